@@ -1,0 +1,50 @@
+#include "com/velmora/memory/Allocation.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+void* allocateZeroed(std::size_t size) {
+    // calloc(0) may return null; a new-expression needs a unique pointer.
+    void* block = std::calloc(size ? size : 1, 1);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
+    std::size_t align = static_cast<std::size_t>(alignment);
+    std::size_t rounded = (size + align - 1) / align * align;
+    void* block = std::aligned_alloc(align, rounded ? rounded : align);
+    if (!block)
+        throw std::bad_alloc();
+    std::memset(block, 0, rounded);
+    return block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocateZeroed(size); }
+void* operator new[](std::size_t size) { return allocateZeroed(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(size ? size : 1, 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(size ? size : 1, 1); }
+void* operator new(std::size_t size, std::align_val_t a) { return allocateZeroedAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateZeroedAligned(size, a); }
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+
+void* operator new(std::size_t size, const char*, int) { return allocateZeroed(size); }
+void* operator new[](std::size_t size, const char*, int) { return allocateZeroed(size); }
+void operator delete(void* block, const char*, int) noexcept { std::free(block); }
+void operator delete[](void* block, const char*, int) noexcept { std::free(block); }
