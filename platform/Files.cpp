@@ -1,0 +1,202 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+Files* installed = nullptr;
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+class PosixInputFile final : public InputFile {
+public:
+    explicit PosixInputFile(int fd) : fd_(fd) {}
+    ~PosixInputFile() override { ::close(fd_); }
+    std::int64_t read(void* buffer, std::int64_t n) override {
+        for (;;) {
+            ssize_t got = ::read(fd_, buffer, static_cast<size_t>(n));
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+class PosixFiles::PosixOutputFile final : public OutputFile {
+public:
+    PosixOutputFile(PosixFiles& owner, int fd) : owner_(owner), fd_(fd) {}
+    ~PosixOutputFile() override { close(); }
+
+    bool write(const void* data, std::int64_t n) override {
+        if (fd_ < 0)
+            return false;
+        auto* bytes = static_cast<const unsigned char*>(data);
+        while (n > 0) {
+            std::int64_t allowed = owner_.allowWrite(n);
+            if (allowed <= 0)
+                return false;
+            ssize_t put = ::write(fd_, bytes, static_cast<size_t>(allowed));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            bytes += put;
+            n -= put;
+        }
+        return true;
+    }
+
+    bool sync() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+    bool close() override {
+        if (fd_ < 0)
+            return true;
+        bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    PosixFiles& owner_;
+    int fd_;
+};
+
+Files& Files::current() {
+    static PosixFiles real(defaultBundleDirectory(), defaultDocumentsDirectory());
+    return installed ? *installed : real;
+}
+
+void Files::install(Files* files) { installed = files; }
+
+std::string Files::defaultBundleDirectory() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "bundle";
+    return (exe.parent_path() / "bundle").string();
+}
+
+std::string Files::defaultDocumentsDirectory() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/')
+        return std::string(data) + "/krox";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/krox";
+}
+
+bool makeDirectories(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+PosixFiles::PosixFiles(std::string bundleDirectory, std::string documentsDirectory)
+    : bundle_(std::move(bundleDirectory)), documents_(std::move(documentsDirectory)) {
+    makeDirectories(documents_);
+}
+
+std::unique_ptr<InputFile> PosixFiles::openRead(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> PosixFiles::openWrite(const std::string& path, bool append) {
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<PosixOutputFile>(*this, fd);
+}
+
+bool PosixFiles::exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::int64_t PosixFiles::size(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool PosixFiles::replace(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    return syncDirectory(parentOf(to));
+}
+
+bool PosixFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::uint64_t PosixFiles::freeSpace(const std::string& path) {
+    struct statvfs st {};
+    if (::statvfs(path.c_str(), &st) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+namespace {
+std::string makeTempRoot() {
+    std::string pattern = "/tmp/krox-files-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+} // namespace
+
+TempFiles::TempFiles() : TempFiles(makeTempRoot()) {}
+
+TempFiles::TempFiles(const std::string& root)
+    : PosixFiles(root + "/bundle", root + "/documents"), root_(root) {
+    makeDirectories(bundleDirectory());
+}
+
+TempFiles::~TempFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::int64_t TempFiles::allowWrite(std::int64_t n) {
+    if (budget_ < 0)
+        return n;
+    std::int64_t allowed = n < budget_ ? n : budget_;
+    budget_ -= allowed;
+    return allowed;
+}
+
+} // namespace host
