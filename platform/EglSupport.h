@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the EGL backends of GLContext: platform displays, extension
+// checks and error names. Included only by platform sources.
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <string>
+
+namespace host::egl {
+
+const char* errorName(EGLint error);
+
+// "<what> failed (EGL_BAD_...)" with the current EGL error.
+std::string failure(const char* what);
+
+// True when `name` is a whole word of `extensions` (a space-separated list or null).
+bool listHas(const char* extensions, const char* name);
+bool hasClientExtension(const char* name);
+bool hasDisplayExtension(EGLDisplay display, const char* name);
+
+// Opens and initialises the display of a platform (EGL_PLATFORM_*), checking the
+// client extensions that platform needs first. EGL_NO_DISPLAY and a sentence in
+// `error` on failure.
+EGLDisplay openPlatformDisplay(EGLenum platform, void* nativeDisplay, std::string* error);
+
+// Creates an OpenGL ES 1 context on `config` (may be EGL_NO_CONFIG_KHR), sharing
+// objects with `share` (may be EGL_NO_CONTEXT).
+EGLContext createES1Context(EGLDisplay display, EGLConfig config, EGLContext share, std::string* error);
+
+} // namespace host::egl

@@ -1,0 +1,182 @@
+#include "platform/WindowGLContext.h"
+
+#include <algorithm>
+
+#include "platform/EglSupport.h"
+#include "platform/gl.h"
+
+namespace host {
+
+namespace {
+
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// The landscape quad in normalised device coordinates: top-left, top-right,
+// bottom-left, bottom-right.
+const GLfloat kQuad[] = {-1, 1, 1, 1, -1, -1, 1, -1};
+
+} // namespace
+
+std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::string* error, int drawableWidth,
+                                                         int drawableHeight) {
+    std::string why;
+    std::unique_ptr<WindowGLContext> self(new WindowGLContext());
+    self->width_ = drawableWidth;
+    self->height_ = drawableHeight;
+    auto fail = [&](std::string reason) -> std::unique_ptr<WindowGLContext> {
+        if (error)
+            *error = "windowed OpenGL ES context: " + reason;
+        return nullptr;
+    };
+
+    GLWindow::NativeHandles native = window.nativeHandles();
+    EGLDisplay display = egl::openPlatformDisplay(native.platform, native.display, &why);
+    if (display == EGL_NO_DISPLAY)
+        return fail(why);
+    self->display_ = display;
+
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT | EGL_PBUFFER_BIT, EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6,
+                                 EGL_BLUE_SIZE, 5, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count == 0)
+        return fail("no OpenGL ES 1 configuration for both windows and pbuffers");
+
+    auto createWindowSurface = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
+        eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
+    if (!createWindowSurface)
+        return fail("eglCreatePlatformWindowSurfaceEXT is missing");
+    EGLSurface windowSurface = createWindowSurface(display, config, native.window, nullptr);
+    if (windowSurface == EGL_NO_SURFACE)
+        return fail(egl::failure("eglCreatePlatformWindowSurfaceEXT"));
+    self->windowSurface_ = windowSurface;
+
+    EGLContext context = egl::createES1Context(display, config, EGL_NO_CONTEXT, &why);
+    if (context == EGL_NO_CONTEXT)
+        return fail(why);
+    self->context_ = context;
+    EGLContext presentContext = egl::createES1Context(display, config, context, &why);
+    if (presentContext == EGL_NO_CONTEXT)
+        return fail("present context: " + why);
+    self->presentContext_ = presentContext;
+
+    if (!egl::hasDisplayExtension(display, "EGL_KHR_surfaceless_context")) {
+        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
+        if (surface == EGL_NO_SURFACE)
+            return fail(egl::failure("eglCreatePbufferSurface"));
+        self->surface_ = surface;
+    }
+    if (!self->makeCurrent())
+        return fail(egl::failure("eglMakeCurrent"));
+    if (!gl::loadExtensions(&why))
+        return fail(why);
+
+    // The texture the portrait frame is copied into for presenting.
+    bool npot = gl::extensions().textureNpot;
+    self->textureWidth_ = npot ? drawableWidth : powerOfTwoAtLeast(drawableWidth);
+    self->textureHeight_ = npot ? drawableHeight : powerOfTwoAtLeast(drawableHeight);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &self->texture_);
+    glBindTexture(GL_TEXTURE_2D, self->texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, self->textureWidth_, self->textureHeight_, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    GLenum status = glGetError();
+    if (status != GL_NO_ERROR)
+        return fail(std::string("cannot create the present texture (") + gl::errorName(status) + ")");
+    return self;
+}
+
+WindowGLContext::~WindowGLContext() {
+    EGLDisplay display = display_;
+    if (!display)
+        return;
+    if (texture_ && makeCurrent())
+        glDeleteTextures(1, &texture_);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (presentContext_)
+        eglDestroyContext(display, presentContext_);
+    if (context_)
+        eglDestroyContext(display, context_);
+    if (windowSurface_)
+        eglDestroySurface(display, windowSurface_);
+    if (surface_)
+        eglDestroySurface(display, surface_);
+}
+
+bool WindowGLContext::makeCurrent() {
+    EGLSurface surface = surface_ ? surface_ : EGL_NO_SURFACE;
+    return eglMakeCurrent(display_, surface, surface, context_) == EGL_TRUE;
+}
+
+bool WindowGLContext::copyToPresentTexture() {
+    // Only the texture binding of unit 0 and the active unit are touched here, and
+    // both are put back.
+    GLint activeTexture = GL_TEXTURE0, previous = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    glActiveTexture(static_cast<GLenum>(activeTexture));
+    glFlush(); // the copy must land before the other context samples the texture
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool WindowGLContext::drawPresentTexture() {
+    EGLint windowWidth = 0, windowHeight = 0;
+    eglQuerySurface(display_, windowSurface_, EGL_WIDTH, &windowWidth);
+    eglQuerySurface(display_, windowSurface_, EGL_HEIGHT, &windowHeight);
+    // Landscape: the drawable's height across, its width down; fit, keeping the shape.
+    int landscapeWidth = height_, landscapeHeight = width_;
+    int w = windowWidth, h = windowHeight;
+    if (static_cast<long>(w) * landscapeHeight > static_cast<long>(h) * landscapeWidth)
+        w = h * landscapeWidth / landscapeHeight;
+    else
+        h = w * landscapeHeight / landscapeWidth;
+
+    // Landscape corner (x, y) shows portrait pixel (width - y, x), whose texel rows
+    // count up from the bottom: s = 1 - y / height of landscape, t = 1 - x / width.
+    GLfloat s = static_cast<GLfloat>(width_) / textureWidth_;
+    GLfloat t = static_cast<GLfloat>(height_) / textureHeight_;
+    const GLfloat texCoords[] = {s, t, s, 0, 0, t, 0, 0};
+
+    glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, kQuad);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    bool drawn = glGetError() == GL_NO_ERROR;
+    return eglSwapBuffers(display_, windowSurface_) == EGL_TRUE && drawn;
+}
+
+bool WindowGLContext::show(unsigned) {
+    bool copied = copyToPresentTexture();
+    if (!eglMakeCurrent(display_, windowSurface_, windowSurface_, presentContext_)) {
+        makeCurrent();
+        return false;
+    }
+    bool drawn = drawPresentTexture();
+    return makeCurrent() && copied && drawn;
+}
+
+} // namespace host

@@ -1,0 +1,52 @@
+#pragma once
+// GLContext on a window (EGL on the window system of a GLWindow). The screen is
+// drawn into a portrait framebuffer object exactly as on the phone; presenting copies
+// its colour buffer into a texture and draws it rotated a quarter turn into the
+// window, so the player sees the landscape screen, scaled to fit with black bars
+// when the window's shape differs.
+//
+// Presenting runs on a second context that shares the texture, so the drawing
+// context's state, which the runtime caches, is never disturbed; the drawing context
+// itself is current on a 1 x 1 pbuffer (or no surface).
+
+#include <memory>
+#include <string>
+
+#include "platform/GLContext.h"
+#include "platform/GLWindow.h"
+
+namespace host {
+
+class WindowGLContext final : public GLContext {
+public:
+    // A current context drawing for `window` (not owned; it must outlive the context),
+    // or null with the reason in `error`.
+    static std::unique_ptr<WindowGLContext> create(GLWindow& window, std::string* error,
+                                                   int drawableWidth = 320, int drawableHeight = 480);
+    ~WindowGLContext() override;
+
+    int drawableWidth() const override { return width_; }
+    int drawableHeight() const override { return height_; }
+    bool makeCurrent() override;
+
+protected:
+    bool show(unsigned framebuffer) override;
+
+private:
+    WindowGLContext() = default;
+    bool copyToPresentTexture();
+    bool drawPresentTexture();
+
+    int width_ = 0;
+    int height_ = 0;
+    void* display_ = nullptr;
+    void* context_ = nullptr;        // drawing context
+    void* surface_ = nullptr;        // its pbuffer, null when surfaceless
+    void* presentContext_ = nullptr; // shares objects with context_
+    void* windowSurface_ = nullptr;
+    unsigned texture_ = 0;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+};
+
+} // namespace host

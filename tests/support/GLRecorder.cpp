@@ -1,0 +1,234 @@
+#include "support/GLRecorder.h"
+
+#include <dlfcn.h>
+
+#include <GLES/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
+
+namespace krox::test {
+
+namespace {
+
+GLRecorder* current = nullptr;
+
+void* realFunction(const char* name) {
+    void* f = dlsym(RTLD_NEXT, name);
+    if (!f) {
+        std::fprintf(stderr, "GLRecorder: %s not found in the GL library\n", name);
+        std::abort();
+    }
+    return f;
+}
+
+template <class T> std::string format(T value) {
+    char text[64];
+    if constexpr (std::is_pointer_v<T>)
+        std::snprintf(text, sizeof text, "%p", static_cast<const void*>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    else if constexpr (std::is_unsigned_v<T>)
+        std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    else
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    return text;
+}
+
+template <class... A> void record(const char* name, bool redundant, A... args) {
+    if (!current)
+        return;
+    std::string text;
+    ((text += (text.empty() ? "" : ", ") + format(args)), ...);
+    current->append(GLCall{name, text, redundant});
+}
+
+bool sameInts(GLenum query, std::initializer_list<GLint> expected) {
+    GLint now[4] = {};
+    glGetIntegerv(query, now);
+    int i = 0;
+    for (GLint v : expected)
+        if (now[i++] != v)
+            return false;
+    return true;
+}
+
+bool samePointer(GLenum pointerQuery, GLenum sizeQuery, GLenum typeQuery, GLenum strideQuery,
+                 GLenum bufferQuery, GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    void* now = nullptr;
+    glGetPointerv(pointerQuery, &now);
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    return now == pointer && sameInts(sizeQuery, {size}) && sameInts(typeQuery, {static_cast<GLint>(type)}) &&
+           sameInts(strideQuery, {stride}) && sameInts(bufferQuery, {arrayBuffer});
+}
+
+} // namespace
+
+GLRecorder::GLRecorder() : previous_(current) { current = this; }
+GLRecorder::~GLRecorder() { current = previous_; }
+GLRecorder* GLRecorder::active() { return current; }
+
+std::size_t GLRecorder::count(const std::string& name) const {
+    std::size_t n = 0;
+    for (const GLCall& call : calls_)
+        n += call.name == name;
+    return n;
+}
+
+std::vector<GLCall> GLRecorder::redundantCalls() const {
+    std::vector<GLCall> found;
+    for (const GLCall& call : calls_)
+        if (call.redundant)
+            found.push_back(call);
+    return found;
+}
+
+std::string GLRecorder::listing() const {
+    std::string text;
+    for (const GLCall& call : calls_)
+        text += call.text() + (call.redundant ? "   <- redundant\n" : "\n");
+    return text;
+}
+
+} // namespace krox::test
+
+using krox::test::record;
+
+// Forwards to the library's function of the same name, recording the call.
+#define KROX_FORWARD(name, ...)                                                                          \
+    static auto real = reinterpret_cast<decltype(&::name)>(krox::test::realFunction(#name));            \
+    return real(__VA_ARGS__)
+
+extern "C" {
+
+// [SECTION] State calls checked for redundancy
+
+void glEnable(GLenum cap) {
+    record("glEnable", glIsEnabled(cap) == GL_TRUE, cap);
+    KROX_FORWARD(glEnable, cap);
+}
+void glDisable(GLenum cap) {
+    record("glDisable", glIsEnabled(cap) == GL_FALSE, cap);
+    KROX_FORWARD(glDisable, cap);
+}
+void glEnableClientState(GLenum array) {
+    record("glEnableClientState", glIsEnabled(array) == GL_TRUE, array);
+    KROX_FORWARD(glEnableClientState, array);
+}
+void glDisableClientState(GLenum array) {
+    record("glDisableClientState", glIsEnabled(array) == GL_FALSE, array);
+    KROX_FORWARD(glDisableClientState, array);
+}
+void glColor4x(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
+    GLfloat now[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, now);
+    const GLfixed asked[4] = {r, g, b, a};
+    bool same = true;
+    for (int i = 0; i < 4; ++i)
+        same = same && std::fabs(now[i] - asked[i] / 65536.0f) < 1e-6f;
+    record("glColor4x", same, r, g, b, a);
+    KROX_FORWARD(glColor4x, r, g, b, a);
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glViewport", krox::test::sameInts(GL_VIEWPORT, {x, y, w, h}), x, y, w, h);
+    KROX_FORWARD(glViewport, x, y, w, h);
+}
+void glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glScissor", krox::test::sameInts(GL_SCISSOR_BOX, {x, y, w, h}), x, y, w, h);
+    KROX_FORWARD(glScissor, x, y, w, h);
+}
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    record("glVertexPointer",
+           krox::test::samePointer(GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE,
+                                   GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_BUFFER_BINDING, size, type, stride,
+                                   pointer),
+           size, type, stride, pointer);
+    KROX_FORWARD(glVertexPointer, size, type, stride, pointer);
+}
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    record("glTexCoordPointer",
+           krox::test::samePointer(GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY_SIZE,
+                                   GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE,
+                                   GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING, size, type, stride, pointer),
+           size, type, stride, pointer);
+    KROX_FORWARD(glTexCoordPointer, size, type, stride, pointer);
+}
+void glActiveTexture(GLenum texture) {
+    record("glActiveTexture", krox::test::sameInts(GL_ACTIVE_TEXTURE, {static_cast<GLint>(texture)}), texture);
+    KROX_FORWARD(glActiveTexture, texture);
+}
+void glClientActiveTexture(GLenum texture) {
+    record("glClientActiveTexture",
+           krox::test::sameInts(GL_CLIENT_ACTIVE_TEXTURE, {static_cast<GLint>(texture)}), texture);
+    KROX_FORWARD(glClientActiveTexture, texture);
+}
+
+// [SECTION] Calls only recorded
+
+#define KROX_RECORDED(name, params, ...)                                                                 \
+    void name params {                                                                                   \
+        record(#name, false __VA_OPT__(, ) __VA_ARGS__);                                                 \
+        KROX_FORWARD(name __VA_OPT__(, ) __VA_ARGS__);                                                   \
+    }
+
+KROX_RECORDED(glBindTexture, (GLenum target, GLuint texture), target, texture)
+KROX_RECORDED(glBlendFunc, (GLenum s, GLenum d), s, d)
+KROX_RECORDED(glTexEnvx, (GLenum target, GLenum pname, GLfixed param), target, pname, param)
+KROX_RECORDED(glTexEnvi, (GLenum target, GLenum pname, GLint param), target, pname, param)
+KROX_RECORDED(glTexEnvf, (GLenum target, GLenum pname, GLfloat param), target, pname, param)
+KROX_RECORDED(glColorPointer, (GLint size, GLenum type, GLsizei stride, const void* p), size, type, stride, p)
+KROX_RECORDED(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), r, g, b, a)
+KROX_RECORDED(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), r, g, b, a)
+KROX_RECORDED(glMatrixMode, (GLenum mode), mode)
+KROX_RECORDED(glLoadIdentity, ())
+KROX_RECORDED(glPushMatrix, ())
+KROX_RECORDED(glPopMatrix, ())
+KROX_RECORDED(glLoadMatrixf, (const GLfloat* m), m)
+KROX_RECORDED(glLoadMatrixx, (const GLfixed* m), m)
+KROX_RECORDED(glMultMatrixf, (const GLfloat* m), m)
+KROX_RECORDED(glOrthof, (GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f), l, r, b, t, n, f)
+KROX_RECORDED(glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), a, x, y, z)
+KROX_RECORDED(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), x, y, z)
+KROX_RECORDED(glDrawArrays, (GLenum mode, GLint first, GLsizei count), mode, first, count)
+KROX_RECORDED(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices), mode, count, type,
+              indices)
+KROX_RECORDED(glClear, (GLbitfield mask), mask)
+KROX_RECORDED(glClearColorx, (GLfixed r, GLfixed g, GLfixed b, GLfixed a), r, g, b, a)
+KROX_RECORDED(glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), r, g, b, a)
+KROX_RECORDED(glGenTextures, (GLsizei n, GLuint* textures), n, textures)
+KROX_RECORDED(glDeleteTextures, (GLsizei n, const GLuint* textures), n, textures)
+KROX_RECORDED(glTexImage2D,
+              (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
+               GLenum type, const void* pixels),
+              target, level, internal, w, h, border, format, type, pixels)
+KROX_RECORDED(glTexSubImage2D,
+              (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+               const void* pixels),
+              target, level, x, y, w, h, format, type, pixels)
+KROX_RECORDED(glTexParameteri, (GLenum target, GLenum pname, GLint param), target, pname, param)
+KROX_RECORDED(glTexParameterx, (GLenum target, GLenum pname, GLfixed param), target, pname, param)
+KROX_RECORDED(glTexParameterf, (GLenum target, GLenum pname, GLfloat param), target, pname, param)
+KROX_RECORDED(glBindBuffer, (GLenum target, GLuint buffer), target, buffer)
+KROX_RECORDED(glDepthMask, (GLboolean flag), flag)
+KROX_RECORDED(glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), r, g, b, a)
+KROX_RECORDED(glShadeModel, (GLenum mode), mode)
+KROX_RECORDED(glHint, (GLenum target, GLenum mode), target, mode)
+KROX_RECORDED(glLightModelx, (GLenum pname, GLfixed param), pname, param)
+KROX_RECORDED(glCullFace, (GLenum mode), mode)
+KROX_RECORDED(glDepthFunc, (GLenum func), func)
+KROX_RECORDED(glAlphaFunc, (GLenum func, GLclampf ref), func, ref)
+KROX_RECORDED(glAlphaFuncx, (GLenum func, GLclampx ref), func, ref)
+KROX_RECORDED(glPixelStorei, (GLenum pname, GLint param), pname, param)
+KROX_RECORDED(glReadPixels,
+              (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels), x, y, w, h,
+              format, type, pixels)
+KROX_RECORDED(glCopyTexSubImage2D,
+              (GLenum target, GLint level, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h), target,
+              level, xo, yo, x, y, w, h)
+KROX_RECORDED(glFlush, ())
+KROX_RECORDED(glFinish, ())
+
+} // extern "C"
