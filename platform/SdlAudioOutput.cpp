@@ -1,0 +1,165 @@
+#include "platform/SdlAudioOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr double kPumpPeriod = 0.01;
+constexpr double kAhead = 0.1;               // seconds mixed ahead of the device
+constexpr std::uint64_t kRingFrames = 16384; // power of two, about 0.37 s
+
+// ALSA (and sndio, which sits on it here) print several lines to stderr when asked for
+// a device on a machine without a card.
+bool hasAlsaCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line)) {
+        if (line.find("no soundcards") != std::string::npos)
+            return false;
+        if (line.find('[') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Single producer (main thread), single consumer (SDL's callback thread).
+struct SdlAudioOutput::Device {
+    SDL_AudioDeviceID id = 0;
+    int channels = 2;
+    std::vector<std::int16_t> ring = std::vector<std::int16_t>(kRingFrames * 2);
+    std::atomic<std::uint64_t> readFrame{0};
+    std::atomic<std::uint64_t> writeFrame{0};
+
+    static void SDLCALL fill(void* userdata, Uint8* stream, int len) {
+        auto* self = static_cast<Device*>(userdata);
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        std::uint64_t want = static_cast<std::uint64_t>(len) / sizeof(std::int16_t) / 2;
+        std::uint64_t read = self->readFrame.load(std::memory_order_relaxed);
+        std::uint64_t available = self->writeFrame.load(std::memory_order_acquire) - read;
+        std::uint64_t n = std::min(want, available);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            std::uint64_t at = ((read + i) & (kRingFrames - 1)) * 2;
+            out[i * 2] = self->ring[at];
+            out[i * 2 + 1] = self->ring[at + 1];
+        }
+        std::memset(out + n * 2, 0, (want - n) * 2 * sizeof(std::int16_t));
+        self->readFrame.store(read + n, std::memory_order_release);
+    }
+
+    std::uint64_t queuedFrames() const {
+        return writeFrame.load(std::memory_order_relaxed) - readFrame.load(std::memory_order_acquire);
+    }
+
+    void push(const std::int16_t* samples, std::uint64_t frames) {
+        std::uint64_t write = writeFrame.load(std::memory_order_relaxed);
+        for (std::uint64_t i = 0; i < frames; ++i) {
+            std::uint64_t at = ((write + i) & (kRingFrames - 1)) * 2;
+            ring[at] = samples[i * 2];
+            ring[at + 1] = samples[i * 2 + 1];
+        }
+        writeFrame.store(write + frames, std::memory_order_release);
+    }
+
+    bool openWith(const char* driver, const AudioFormat& format) {
+        if (SDL_AudioInit(driver) != 0)
+            return false;
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(format.sampleRate);
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Device::fill;
+        want.userdata = this;
+        id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (id == 0) {
+            SDL_AudioQuit();
+            return false;
+        }
+        SDL_PauseAudioDevice(id, 0);
+        return true;
+    }
+};
+
+SdlAudioOutput::SdlAudioOutput() = default;
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (device_ && device_->id != 0) {
+        SDL_CloseAudioDevice(device_->id);
+        SDL_AudioQuit();
+    }
+}
+
+bool SdlAudioOutput::open() {
+    if (opened_)
+        return device_ != nullptr;
+    opened_ = true;
+    auto device = std::make_unique<Device>();
+    bool ok = false;
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    if (chosen && *chosen) {
+        ok = device->openWith(nullptr, format_);
+    } else {
+        bool alsaCard = hasAlsaCard();
+        for (int i = 0; !ok && i < SDL_GetNumAudioDrivers(); ++i) {
+            std::string name = SDL_GetAudioDriver(i);
+            if (name == "dummy" || name == "disk")
+                continue;
+            if ((name == "alsa" || name == "sndio") && !alsaCard)
+                continue;
+            ok = device->openWith(name.c_str(), format_);
+        }
+    }
+    if (!ok)
+        ok = device->openWith("dummy", format_);
+    if (ok)
+        device_ = std::move(device);
+    return ok;
+}
+
+std::string SdlAudioOutput::driverName() const {
+    const char* name = device_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+void SdlAudioOutput::wake() {
+    if (pumping())
+        return;
+    open();
+    lastPump_ = RunLoop::main().clock().now();
+    pump();
+    startPump(kPumpPeriod);
+}
+
+void SdlAudioOutput::pump() {
+    std::uint64_t frames;
+    if (device_) {
+        std::uint64_t target = static_cast<std::uint64_t>(kAhead * format_.sampleRate);
+        std::uint64_t queued = device_->queuedFrames();
+        frames = queued < target ? target - queued : 0;
+    } else {
+        double now = RunLoop::main().clock().now();
+        frames = static_cast<std::uint64_t>(std::max(0.0, (now - lastPump_) * format_.sampleRate));
+        lastPump_ += static_cast<double>(frames) / format_.sampleRate;
+    }
+    if (frames > 0) {
+        scratch_.resize(frames * 2);
+        render(scratch_.data(), static_cast<int>(frames));
+        if (device_)
+            device_->push(scratch_.data(), frames);
+    }
+    if (!anyRunning())
+        stopPump();
+}
+
+} // namespace host

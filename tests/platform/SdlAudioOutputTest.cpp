@@ -1,0 +1,41 @@
+#include "platform/SdlAudioOutput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// CI machines have no sound card: the output must still open (the dummy driver at
+// worst), play on the real clock and say nothing on stderr.
+TEST(SdlAudioOutputTest, OpensQuietlyAndPlaysBuffersOnTheMainLoop) {
+    host::RealRunLoop loop;
+    host::RunLoop::install(&loop);
+    testing::internal::CaptureStderr();
+    {
+        host::SdlAudioOutput output;
+        int returned = 0;
+        std::vector<bool> running;
+        auto queue =
+            output.newQueue({22050.0, 1}, [&](host::AudioQueue&, host::AudioBuffer&) { ++returned; });
+        // Notices come as events; the listener reads the state when its event runs.
+        queue->setRunningListener([&](host::AudioQueue& q) { running.push_back(q.isRunning()); });
+        for (int i = 0; i < 2; ++i) {
+            host::AudioBuffer* b = queue->allocateBuffer(441); // 20 ms of silence
+            b->sampleCount = 441;
+            queue->enqueue(b);
+        }
+        ASSERT_TRUE(queue->start());
+        queue->stop(false);
+        loop.runUntil(loop.clock().now() + 0.3);
+        EXPECT_TRUE(output.open());
+        EXPECT_FALSE(output.driverName().empty());
+        EXPECT_EQ(returned, 2);
+        EXPECT_FALSE(queue->isRunning());
+        ASSERT_EQ(running.size(), 2u);
+        EXPECT_FALSE(running.back());
+    }
+    std::string noise = testing::internal::GetCapturedStderr();
+    host::RunLoop::install(nullptr);
+    EXPECT_EQ(noise, "");
+}
+
+} // namespace
