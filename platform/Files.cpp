@@ -150,7 +150,7 @@ bool PosixFiles::exists(const std::string& path) {
 
 std::int64_t PosixFiles::size(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0)
         return -1;
     return st.st_size;
 }

@@ -43,7 +43,7 @@ public:
     // Creates the file when missing; without append it starts empty. Null on failure.
     virtual std::unique_ptr<OutputFile> openWrite(const std::string& path, bool append) = 0;
     virtual bool exists(const std::string& path) = 0;
-    // The size in bytes, -1 when unknown. Does not follow a final symbolic link.
+    // The size in bytes, -1 when unknown.
     virtual std::int64_t size(const std::string& path) = 0;
     // Replaces `to` by `from` atomically (rename, then sync of the directory).
     virtual bool replace(const std::string& from, const std::string& to) = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "com/velmora/memory/Reference.h"
+#include "java/lang/Class.h"
 #include "java/lang/Integer.h"
 #include "java/lang/String.h"
 
@@ -24,5 +25,7 @@ int Object::hashCode() {
 }
 
 void* Object::queryInterface(ClassId id) { return id == CLASS_ID ? this : nullptr; }
+
+Reference<Class> Object::getClass() { return new Class; }
 
 } // namespace java::lang

@@ -1,0 +1,15 @@
+#pragma once
+// The shell's process-wide services to the runtime: the timer-freeze flag that
+// java::util::Timer consults before running a due task, and the browser hand-off
+// used by MIDlet::platformRequest. They are compiled into the runtime library, which
+// cannot run without them; the rest of the shell is the krox program.
+
+namespace shell {
+
+// While set, java::util::Timer runs no task; a task that fell due runs once at the
+// first check after the flag clears.
+void beginIgnoringTimer();
+void endIgnoringTimer();
+bool isIgnoringTimer();
+
+} // namespace shell
