@@ -12,6 +12,7 @@
 #include "java/lang/Runnable.h"
 #include "java/lang/String.h"
 #include "java/lang/Thread.h"
+#include "javax/microedition/io/HttpConnection.h"
 #include "platform/Clock.h"
 
 using com::velmora::memory::ArrayReference;
@@ -81,6 +82,13 @@ TEST(SystemTest, ConsoleStreamsExistFromStart) {
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "caf\xC3\xA9 out\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "err\n");
+}
+
+TEST(SystemTest, HttpMethodNames) {
+    using javax::microedition::io::HttpConnection;
+    EXPECT_TRUE(HttpConnection::HEAD->equals(u"HEAD"));
+    EXPECT_TRUE(HttpConnection::GET->equals(u"GET"));
+    EXPECT_TRUE(HttpConnection::POST->equals(u"POST"));
 }
 
 TEST(SystemTest, FloatConstantsHaveTheirBitPatterns) {
