@@ -1,0 +1,184 @@
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/RunLoop.h"
+#include "platform/Window.h"
+
+namespace host {
+
+namespace {
+constexpr unsigned kEglPlatformX11 = 0x31D5;
+}
+
+int TouchTracker::begin(std::int64_t key) {
+    if (int id = find(key))
+        return id;
+    for (int i = 0; i < kMax; ++i) {
+        if (!used_[i]) {
+            used_[i] = true;
+            keys_[i] = key;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+int TouchTracker::find(std::int64_t key) const {
+    for (int i = 0; i < kMax; ++i)
+        if (used_[i] && keys_[i] == key)
+            return i + 1;
+    return 0;
+}
+
+int TouchTracker::end(std::int64_t key) {
+    int id = find(key);
+    if (id)
+        used_[id - 1] = false;
+    return id;
+}
+
+int TouchTracker::active() const { return static_cast<int>(std::count(used_, used_ + kMax, true)); }
+
+bool SdlWindow::displayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (!displayAvailable())
+        return fail("no display (DISPLAY is not set)");
+    // EGL draws on the native X11 window; a touch screen should not also move the mouse.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+
+    std::unique_ptr<SdlWindow> window(new SdlWindow);
+    if (scale <= 0) {
+        SDL_Rect usable{};
+        scale = 1;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = std::max(1, std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight));
+    }
+    window->scale_ = scale;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_SHOWN);
+    if (!sdl)
+        return fail(std::string("cannot open the window: ") + SDL_GetError());
+    window->window_ = sdl;
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return fail("the window is not an X11 window");
+    window->x11Window_ = info.info.x11.window;
+    window->handles_.platform = kEglPlatformX11;
+    window->handles_.display = info.info.x11.display;
+    window->handles_.window = &window->x11Window_;
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::attach(RealRunLoop& loop) {
+    loop.setEventPump([this, &loop](double deadline) { return pump(loop, deadline); });
+}
+
+bool SdlWindow::pump(RealRunLoop& loop, double deadline) {
+    SDL_Event event;
+    bool got;
+    if (deadline == RunLoop::kForever) {
+        got = SDL_WaitEvent(&event) != 0;
+    } else {
+        double wait = (deadline - loop.clock().now()) * 1000.0;
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(std::max(0.0, wait)))) != 0;
+    }
+    while (got) {
+        dispatch(&event);
+        got = SDL_PollEvent(&event) != 0;
+    }
+    return true;
+}
+
+void SdlWindow::touch(TouchEvent::Phase phase, int id, float screenX, float screenY) {
+    if (!handler_.touch || id == 0)
+        return;
+    TouchEvent event{phase, id, 0, 0};
+    screenX = std::clamp(screenX, 0.0f, static_cast<float>(kScreenWidth) - 0.01f);
+    screenY = std::clamp(screenY, 0.0f, static_cast<float>(kScreenHeight) - 0.01f);
+    landscapeToView(screenX, screenY, event.x, event.y);
+    handler_.touch(event);
+}
+
+void SdlWindow::dispatch(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    const float k = static_cast<float>(scale_);
+    switch (e.type) {
+    case SDL_QUIT:
+        if (handler_.closeRequested)
+            handler_.closeRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && handler_.focusLost)
+            handler_.focusLost();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && handler_.focusGained)
+            handler_.focusGained();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+            break;
+        mouseDown_ = true;
+        mouseId_ = fingers_.begin(-1);
+        touch(TouchEvent::Phase::Began, mouseId_, static_cast<float>(e.button.x) / k,
+              static_cast<float>(e.button.y) / k);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+            break;
+        touch(TouchEvent::Phase::Moved, mouseId_, static_cast<float>(e.motion.x) / k,
+              static_cast<float>(e.motion.y) / k);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            break;
+        mouseDown_ = false;
+        touch(TouchEvent::Phase::Ended, fingers_.end(-1), static_cast<float>(e.button.x) / k,
+              static_cast<float>(e.button.y) / k);
+        break;
+    case SDL_FINGERDOWN:
+        touch(TouchEvent::Phase::Began, fingers_.begin(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
+              e.tfinger.y * kScreenHeight);
+        break;
+    case SDL_FINGERMOTION:
+        touch(TouchEvent::Phase::Moved, fingers_.find(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
+              e.tfinger.y * kScreenHeight);
+        break;
+    case SDL_FINGERUP:
+        touch(TouchEvent::Phase::Ended, fingers_.end(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
+              e.tfinger.y * kScreenHeight);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (handler_.key && !e.key.repeat)
+            handler_.key(KeyEvent{e.type == SDL_KEYDOWN, static_cast<int>(e.key.keysym.sym)});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,109 @@
+#pragma once
+// The game's window: a 480 x 320 landscape screen (scaled up by a whole factor on
+// large displays) that reports touches, focus and close requests.
+//
+// Touch positions are reported as the phone's view reports them: in portrait view
+// points (320 x 480, origin top left of the portrait screen), so the shell applies
+// the same landscape mapping as on the phone. A landscape point (x, y) of the screen
+// is the portrait point (320 - y, x). Touch ids are small numbers, stable while a
+// finger is down (the mouse is one finger).
+//
+// Events are delivered from the run loop: the window installs its event pump into
+// the RealRunLoop it is given, and calls the handler from there.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/GLWindow.h"
+
+namespace host {
+
+class RealRunLoop;
+
+struct TouchEvent {
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    Phase phase;
+    int id;
+    float x; // portrait view points
+    float y;
+};
+
+struct KeyEvent {
+    bool pressed;
+    int code; // SDL key code; the accelerometer's key feed reads the arrow keys
+};
+
+struct WindowHandler {
+    std::function<void(const TouchEvent&)> touch;
+    std::function<void(const KeyEvent&)> key;
+    std::function<void()> focusLost;
+    std::function<void()> focusGained;
+    std::function<void()> closeRequested;
+};
+
+// Landscape screen size and the portrait view it stands for.
+inline constexpr int kScreenWidth = 480;
+inline constexpr int kScreenHeight = 320;
+
+// The portrait view point of landscape screen point (x, y).
+inline void landscapeToView(float x, float y, float& viewX, float& viewY) {
+    viewX = static_cast<float>(kScreenHeight) - y;
+    viewY = x;
+}
+
+// Turns SDL's touches and mouse into TouchEvents with small stable ids.
+class TouchTracker {
+public:
+    // A new finger: the smallest id not in use (from 1).
+    int begin(std::int64_t key);
+    // The finger's id, or 0 when it is unknown.
+    int find(std::int64_t key) const;
+    // Forgets the finger; returns its id (0 when unknown).
+    int end(std::int64_t key);
+    int active() const;
+
+private:
+    static constexpr int kMax = 16;
+    std::int64_t keys_[kMax] = {};
+    bool used_[kMax] = {};
+};
+
+class SdlWindow final : public GLWindow {
+public:
+    // Opens the window, or returns null with the reason in `error` (no display, no
+    // X11 window system). `scale` 0 picks the largest whole factor that fits the
+    // display with room to spare.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int scale, std::string* error);
+    ~SdlWindow() override;
+
+    NativeHandles nativeHandles() const override { return handles_; }
+    int scale() const { return scale_; }
+
+    void setHandler(WindowHandler handler) { handler_ = std::move(handler); }
+    // Makes `loop` wait for this window's events.
+    void attach(RealRunLoop& loop);
+    // Delivers every pending event, waiting until `deadline` (absolute seconds on the
+    // loop's clock; infinity: until an event comes) for the first one.
+    bool pump(RealRunLoop& loop, double deadline);
+
+    // Whether a display is there to open a window on (DISPLAY is set and answers).
+    static bool displayAvailable();
+
+private:
+    SdlWindow() = default;
+    void dispatch(const void* sdlEvent);
+    void touch(TouchEvent::Phase phase, int id, float screenX, float screenY);
+
+    void* window_ = nullptr; // SDL_Window*
+    unsigned long x11Window_ = 0;
+    NativeHandles handles_;
+    int scale_ = 1;
+    WindowHandler handler_;
+    TouchTracker fingers_;
+    bool mouseDown_ = false;
+    int mouseId_ = 0;
+};
+
+} // namespace host

@@ -1,0 +1,93 @@
+#include "shell/Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace shell {
+
+namespace {
+
+constexpr double kTapLength = 0.1;
+constexpr int kTapId = 1;
+
+bool inScreen(float x, float y) { return x >= 0 && x < 480 && y >= 0 && y < 320; }
+
+} // namespace
+
+std::vector<ScriptCommand> parseScript(const std::string& text, std::string* error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = "line " + std::to_string(number) + ": " + why;
+        return std::vector<ScriptCommand>{};
+    };
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream in(line);
+        std::string word;
+        ScriptCommand c;
+        c.line = number;
+        if (!(in >> word))
+            continue; // blank or comment
+        char* end = nullptr;
+        c.time = std::strtod(word.c_str(), &end);
+        if (*end != 0 || !std::isfinite(c.time) || c.time < 0)
+            return fail("a line starts with its time: a number of seconds, 0 or more");
+        if (!(in >> word))
+            return fail("a command must follow the time");
+        auto point = [&](bool withId) {
+            if (withId && !(in >> c.id))
+                return false;
+            return static_cast<bool>(in >> c.x >> c.y) && inScreen(c.x, c.y);
+        };
+        if (word == "tap") {
+            if (!point(false))
+                return fail("tap takes x and y inside the 480 x 320 screen");
+            c.kind = ScriptCommand::Kind::Down;
+            c.id = kTapId;
+            commands.push_back(c);
+            c.kind = ScriptCommand::Kind::Up;
+            c.time += kTapLength;
+        } else if (word == "down" || word == "move" || word == "up") {
+            if (!point(true) || c.id <= 0)
+                return fail(word + " takes an id (1 or more), x and y inside the 480 x 320 screen");
+            c.kind = word == "down" ? ScriptCommand::Kind::Down
+                     : word == "move" ? ScriptCommand::Kind::Move
+                                      : ScriptCommand::Kind::Up;
+        } else if (word == "cancel") {
+            if (!(in >> c.id) || c.id <= 0)
+                return fail("cancel takes an id");
+            c.kind = ScriptCommand::Kind::Cancel;
+        } else if (word == "capture") {
+            if (!(in >> c.path))
+                return fail("capture takes a file name");
+            c.kind = ScriptCommand::Kind::Capture;
+        } else if (word == "resign") {
+            c.kind = ScriptCommand::Kind::Resign;
+        } else if (word == "activate") {
+            c.kind = ScriptCommand::Kind::Activate;
+        } else if (word == "interrupt") {
+            if (!(in >> word) || (word != "begin" && word != "end"))
+                return fail("interrupt takes begin or end");
+            c.kind = word == "begin" ? ScriptCommand::Kind::InterruptBegin : ScriptCommand::Kind::InterruptEnd;
+        } else if (word == "quit") {
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + word + "\"");
+        }
+        if (in >> word)
+            return fail("unexpected \"" + word + "\" at the end of the line");
+        commands.push_back(c);
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    return commands;
+}
+
+} // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/Script.h"
+
+#include <gtest/gtest.h>
+
+using shell::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+
+TEST(ScriptTest, ParsesCommandsInTimeOrder) {
+    std::string error;
+    auto commands = shell::parseScript("# boot\n"
+                                       "2.0 capture menu.png\n"
+                                       "0.5 tap 240 160   # centre\n"
+                                       "\n"
+                                       "1 down 2 10 20\n"
+                                       "1 move 2 11.5 20\n"
+                                       "1.2 up 2 11.5 20\n"
+                                       "1.3 cancel 3\n"
+                                       "3 resign\n3.5 activate\n4 interrupt begin\n4.1 interrupt end\n"
+                                       "9 quit\n",
+                                       &error);
+    ASSERT_EQ(error, "");
+    struct Expect {
+        double time;
+        Kind kind;
+        int id;
+    } expected[] = {
+        {0.5, Kind::Down, 1},      {0.6, Kind::Up, 1},     {1, Kind::Down, 2},
+        {1, Kind::Move, 2},        {1.2, Kind::Up, 2},     {1.3, Kind::Cancel, 3},
+        {2, Kind::Capture, 0},     {3, Kind::Resign, 0},   {3.5, Kind::Activate, 0},
+        {4, Kind::InterruptBegin, 0}, {4.1, Kind::InterruptEnd, 0}, {9, Kind::Quit, 0},
+    };
+    ASSERT_EQ(commands.size(), std::size(expected));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_NEAR(commands[i].time, expected[i].time, 1e-9) << i;
+        EXPECT_EQ(commands[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(commands[i].id, expected[i].id) << i;
+    }
+    EXPECT_EQ(commands[0].x, 240);
+    EXPECT_EQ(commands[3].x, 11.5f);
+    EXPECT_EQ(commands[6].path, "menu.png");
+}
+
+TEST(ScriptTest, ReportsTheLineOfAnError) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1 quit\ntap 1 2\n", "line 2: a line starts with its time"},
+        {"-1 quit\n", "line 1: a line starts with its time"},
+        {"1\n", "line 1: a command must follow the time"},
+        {"1 tap 480 10\n", "line 1: tap takes x and y inside"},
+        {"1 down 0 1 1\n", "line 1: down takes an id"},
+        {"1 jump\n", "line 1: unknown command \"jump\""},
+        {"1 quit now\n", "line 1: unexpected \"now\""},
+        {"1 interrupt maybe\n", "line 1: interrupt takes begin or end"},
+        {"1 capture\n", "line 1: capture takes a file name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(shell::parseScript(c.text, &error).empty()) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+    }
+}
+
+} // namespace
