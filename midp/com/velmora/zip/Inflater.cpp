@@ -1,0 +1,695 @@
+#include "com/velmora/zip/Inflater.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "com/velmora/zip/Adler32.h"
+#include "com/velmora/zip/HuffmanTable.h"
+
+namespace com::velmora::zip {
+
+struct Inflater::Fault {
+    const char* key;
+    const char* message;
+};
+
+namespace {
+
+using T = HuffmanTable;
+using Fault = Inflater::Fault;
+
+constexpr Fault kHeaderCheck{"header check", "zlib header check bits are wrong"};
+constexpr Fault kMethod{"method", "zlib header names a compression method other than deflate"};
+constexpr Fault kWindow{"window", "zlib header declares a window larger than 32 KiB"};
+constexpr Fault kDictionary{"dictionary", "data needs a preset dictionary"};
+constexpr Fault kBlockType{"block type", "reserved block type 3"};
+constexpr Fault kStoredLength{"stored length", "stored block length does not match its complement"};
+constexpr Fault kOverSubscribed{"over-subscribed", "code lengths describe an over-subscribed code"};
+constexpr Fault kIncomplete{"incomplete", "code lengths describe an incomplete code"};
+constexpr Fault kRepeat{"repeat", "code length repeat without a previous length or past the last length"};
+constexpr Fault kNoEndOfBlock{"no end of block", "literal/length code has no end-of-block symbol"};
+constexpr Fault kCodeLength{"code length", "invalid code length symbol"};
+constexpr Fault kLiteral{"literal", "invalid literal/length symbol"};
+constexpr Fault kDistanceCode{"distance code", "invalid distance symbol"};
+constexpr Fault kDistance{"distance", "distance reaches before the start of the data or beyond the window"};
+constexpr Fault kAdler{"adler32", "Adler-32 checksum of the decoded data does not match"};
+
+// Order in which the code-length code lengths are sent (RFC 1951, 3.2.7).
+constexpr std::uint8_t G_CODELEN_ORDER[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+// The fast loop runs while this much input and output are left: two refills of at
+// most 7 bytes, each loading 8; three literals and a longest match.
+constexpr std::ptrdiff_t kFastInput = 16;
+constexpr std::ptrdiff_t kFastOutput = 3 + 258;
+
+struct FixedTables {
+    std::uint32_t literal[T::kLiteralLengthSize];
+    std::uint32_t distance[T::kDistanceSize];
+
+    FixedTables() {
+        std::uint8_t lengths[288];
+        std::fill(lengths, lengths + 144, 8);
+        std::fill(lengths + 144, lengths + 256, 9);
+        std::fill(lengths + 256, lengths + 280, 7);
+        std::fill(lengths + 280, lengths + 288, 8);
+        T::build(T::Kind::LiteralLength, lengths, 288, literal);
+        std::fill(lengths, lengths + 32, 5);
+        T::build(T::Kind::Distance, lengths, 32, distance);
+    }
+};
+
+const FixedTables& fixedTables() {
+    static const FixedTables tables;
+    return tables;
+}
+
+inline std::uint64_t load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+inline void copy8(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, 8);
+}
+inline void copy4(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, 4);
+}
+
+// Tops the bit buffer up to at least 56 bits with one unaligned load. Bits above
+// `count` already hold the following input, so or-ing the load again is harmless.
+inline void refill(std::uint64_t& bits, unsigned& count, const std::uint8_t*& in) {
+    bits |= load64(in) << count;
+    in += (63 - count) >> 3;
+    count |= 56;
+}
+
+// The entry for the next code, through a subtable when the code is longer than the
+// root (the root bits are dropped then).
+inline std::uint32_t lookup(const std::uint32_t* table, unsigned rootBits, std::uint64_t& bits,
+                            unsigned& count) {
+    std::uint32_t e = table[bits & T::lowBits(rootBits)];
+    if (e & T::kSubtable) {
+        bits >>= rootBits;
+        count -= rootBits;
+        e = table[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
+    }
+    return e;
+}
+
+// The base value of a length or distance entry plus its extra bits, taken from the
+// bits as they were before the entry's bits were dropped.
+inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t saved) {
+    return (e >> 16) + ((std::uint32_t(saved) & T::lowBits(e & 0xFF)) >> ((e >> 8) & 0xF));
+}
+
+inline bool isInvalid(std::uint32_t e) {
+    return (e & (T::kExceptional | T::kEndOfBlock)) == T::kExceptional;
+}
+
+// Copies a match whose source lies wholly in this call's output. Writes exactly
+// out[0 .. length); overlapping sources repeat the last `distance` bytes.
+inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
+    std::uint8_t* const end = out + length;
+    const std::uint8_t* src = out - distance;
+    if (distance >= 8) {
+        if (length >= 8) {
+            do {
+                copy8(out, src);
+                out += 8;
+                src += 8;
+            } while (end - out >= 8);
+            if (out < end)
+                copy8(end - 8, end - 8 - distance);
+        } else if (length >= 4) {
+            copy4(out, src);
+            copy4(end - 4, end - 4 - distance);
+        } else {
+            out[0] = src[0];
+            out[1] = src[1];
+            out[2] = src[2];
+        }
+        return end;
+    }
+    if (distance == 1) {
+        std::memset(out, *src, length);
+        return end;
+    }
+    if (length < 16) {
+        while (out < end)
+            *out++ = *src++;
+        return end;
+    }
+    // The data repeats with every multiple of the distance: write bytes until the
+    // pattern spans a word, then copy words from one such multiple back.
+    const std::uint32_t stride = distance * ((8 + distance - 1) / distance);
+    for (std::uint32_t i = 0; i < stride; ++i)
+        *out++ = *src++;
+    src = out - stride;
+    while (end - out >= 8) {
+        copy8(out, src);
+        out += 8;
+        src += 8;
+    }
+    if (out < end)
+        copy8(end - 8, end - 8 - stride);
+    return end;
+}
+
+// Copies a match whose source starts `back` bytes before this call's output, in the
+// history ending at windowEnd, and may run on into the output.
+std::uint8_t* copyFar(std::uint8_t* out, const std::uint8_t* windowEnd, std::size_t back,
+                      std::uint32_t distance, std::uint32_t length) {
+    std::size_t fromWindow = std::min<std::size_t>(back, length);
+    std::memcpy(out, windowEnd - back, fromWindow);
+    out += fromWindow;
+    for (std::uint32_t i = std::uint32_t(fromWindow); i < length; ++i, ++out)
+        *out = *(out - distance);
+    return out;
+}
+
+} // namespace
+
+Inflater::Inflater(Format format)
+    : format_(format), state_(format == Format::Zlib ? State::ZlibHeader : State::BlockHeader) {}
+
+Inflater::~Inflater() = default;
+
+void Inflater::setInput(const std::uint8_t* data, std::size_t size) {
+    in_ = data;
+    inEnd_ = data + size;
+}
+
+const char* Inflater::errorKey() const {
+    return fault_ ? fault_->key : nullptr;
+}
+
+const char* Inflater::errorMessage() const {
+    return fault_ ? fault_->message : nullptr;
+}
+
+Inflater::Status Inflater::inflate(std::uint8_t* out, std::size_t capacity, std::size_t& produced) {
+    Output o{out, out, out + capacity, out};
+    Status status = run(o);
+    produced = std::size_t(o.cursor - o.start);
+    checksum(o);
+    totalOut_ += produced;
+    if (status == Status::NeedInput || status == Status::OutputFull)
+        keepHistory(o.start, produced);
+    return status;
+}
+
+Inflater::Result Inflater::inflateAll(Format format, const std::uint8_t* in, std::size_t inSize,
+                                      std::uint8_t* out, std::size_t capacity) {
+    auto inflater = std::make_unique<Inflater>(format);
+    inflater->setInput(in, inSize);
+    Result result{};
+    result.status = inflater->inflate(out, capacity, result.produced);
+    result.errorKey = inflater->errorKey();
+    if (result.status == Status::NeedInput) {
+        result.status = Status::Error;
+        result.errorKey = kTruncated;
+    }
+    return result;
+}
+
+Inflater::Status Inflater::run(Output& out) {
+    for (;;) {
+        Step step = Step::Next;
+        switch (state_) {
+        case State::ZlibHeader:
+            step = readZlibHeader();
+            break;
+        case State::BlockHeader:
+            step = readBlockHeader();
+            break;
+        case State::StoredHeader:
+            step = readStoredHeader();
+            break;
+        case State::StoredCopy:
+            step = copyStored(out);
+            break;
+        case State::DynamicHeader:
+            step = readDynamicHeader();
+            break;
+        case State::PrecodeLengths:
+            step = readPrecodeLengths();
+            break;
+        case State::CodeLengths:
+            step = readCodeLengths();
+            break;
+        case State::Codes:
+            step = decodeCodes(out);
+            break;
+        case State::Trailer:
+            step = readTrailer(out);
+            break;
+        case State::Done:
+            return Status::Done;
+        case State::Error:
+            return Status::Error;
+        }
+        switch (step) {
+        case Step::Next:
+            break;
+        case Step::NeedInput:
+            return Status::NeedInput;
+        case Step::OutputFull:
+            return Status::OutputFull;
+        case Step::Error:
+            return Status::Error;
+        }
+    }
+}
+
+Inflater::Step Inflater::fail(const Fault& fault) {
+    fault_ = &fault;
+    state_ = State::Error;
+    return Step::Error;
+}
+
+// [SECTION] Bits
+
+void Inflater::fillBits() {
+    while (bitCount_ <= 48 && in_ < inEnd_) {
+        bits_ |= std::uint64_t(*in_++) << bitCount_;
+        bitCount_ += 8;
+    }
+}
+
+bool Inflater::needBits(unsigned n) {
+    if (bitCount_ < n)
+        fillBits();
+    return bitCount_ >= n;
+}
+
+std::uint32_t Inflater::takeBits(unsigned n) {
+    auto v = std::uint32_t(bits_ & ((std::uint64_t(1) << n) - 1));
+    bits_ >>= n;
+    bitCount_ -= n;
+    return v;
+}
+
+// [SECTION] Headers
+
+Inflater::Step Inflater::readZlibHeader() {
+    if (!needBits(16))
+        return Step::NeedInput;
+    std::uint32_t cmf = takeBits(8);
+    std::uint32_t flg = takeBits(8);
+    if ((cmf << 8 | flg) % 31 != 0)
+        return fail(kHeaderCheck);
+    if ((cmf & 0xF) != 8)
+        return fail(kMethod);
+    if ((cmf >> 4) > 7)
+        return fail(kWindow);
+    if (flg & 0x20)
+        return fail(kDictionary);
+    windowSize_ = 1u << ((cmf >> 4) + 8);
+    state_ = State::BlockHeader;
+    return Step::Next;
+}
+
+Inflater::Step Inflater::readBlockHeader() {
+    if (!needBits(3))
+        return Step::NeedInput;
+    std::uint32_t header = takeBits(3);
+    lastBlock_ = header & 1;
+    switch (header >> 1) {
+    case 0:
+        state_ = State::StoredHeader;
+        return Step::Next;
+    case 1:
+        literalTable_ = fixedTables().literal;
+        distanceTable_ = fixedTables().distance;
+        state_ = State::Codes;
+        return Step::Next;
+    case 2:
+        state_ = State::DynamicHeader;
+        return Step::Next;
+    default:
+        return fail(kBlockType);
+    }
+}
+
+Inflater::Step Inflater::readStoredHeader() {
+    takeBits(bitCount_ & 7);
+    if (!needBits(32))
+        return Step::NeedInput;
+    std::uint32_t length = takeBits(16);
+    std::uint32_t complement = takeBits(16);
+    if (length != (~complement & 0xFFFF))
+        return fail(kStoredLength);
+    storedLeft_ = length;
+    state_ = State::StoredCopy;
+    return Step::Next;
+}
+
+Inflater::Step Inflater::copyStored(Output& out) {
+    while (storedLeft_ > 0) {
+        if (out.cursor == out.end)
+            return Step::OutputFull;
+        // Whole bytes already in the bit buffer come first.
+        if (bitCount_ >= 8) {
+            *out.cursor++ = std::uint8_t(takeBits(8));
+            --storedLeft_;
+            continue;
+        }
+        std::size_t n = std::min({std::size_t(storedLeft_), std::size_t(out.end - out.cursor), inputLeft()});
+        if (n == 0)
+            return Step::NeedInput;
+        std::memcpy(out.cursor, in_, n);
+        out.cursor += n;
+        in_ += n;
+        storedLeft_ -= std::uint32_t(n);
+    }
+    endBlock();
+    return Step::Next;
+}
+
+Inflater::Step Inflater::readDynamicHeader() {
+    if (!needBits(14))
+        return Step::NeedInput;
+    std::uint32_t v = takeBits(14);
+    // Counts up to 288 and 32 are taken as sent; symbols DEFLATE never assigns decode
+    // as invalid if they are ever used.
+    literalCount_ = (v & 0x1F) + 257;
+    distanceCount_ = ((v >> 5) & 0x1F) + 1;
+    precodeCount_ = ((v >> 10) & 0xF) + 4;
+    lengthsRead_ = 0;
+    std::fill(std::begin(precodeLengths_), std::end(precodeLengths_), 0);
+    if (!tables_)
+        tables_.reset(new std::uint32_t[T::kPrecodeSize + T::kLiteralLengthSize + T::kDistanceSize]);
+    state_ = State::PrecodeLengths;
+    return Step::Next;
+}
+
+Inflater::Step Inflater::readPrecodeLengths() {
+    for (; lengthsRead_ < precodeCount_; ++lengthsRead_) {
+        if (!needBits(3))
+            return Step::NeedInput;
+        precodeLengths_[G_CODELEN_ORDER[lengthsRead_]] = std::uint8_t(takeBits(3));
+    }
+    switch (T::build(T::Kind::Precode, precodeLengths_, 19, tables_.get())) {
+    case T::Result::OverSubscribed:
+        return fail(kOverSubscribed);
+    case T::Result::Incomplete:
+        return fail(kIncomplete);
+    case T::Result::Ok:
+        break;
+    }
+    lengthsRead_ = 0;
+    state_ = State::CodeLengths;
+    return Step::Next;
+}
+
+Inflater::Step Inflater::readCodeLengths() {
+    const std::uint32_t* precode = tables_.get();
+    const unsigned total = literalCount_ + distanceCount_;
+    while (lengthsRead_ < total) {
+        fillBits();
+        std::uint32_t e = precode[bits_ & T::lowBits(T::kPrecodeBits)];
+        if (e & T::kExceptional)
+            return bitCount_ < (e & 0xFF) ? Step::NeedInput : fail(kCodeLength);
+        unsigned codeLength = e & 0xFF;
+        unsigned symbol = e >> 16;
+        unsigned extra = symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0;
+        if (bitCount_ < codeLength + extra)
+            return Step::NeedInput;
+        takeBits(codeLength);
+        if (symbol < 16) {
+            lengths_[lengthsRead_++] = std::uint8_t(symbol);
+            continue;
+        }
+        std::uint8_t value = 0;
+        unsigned count;
+        if (symbol == 16) {
+            if (lengthsRead_ == 0)
+                return fail(kRepeat);
+            value = lengths_[lengthsRead_ - 1];
+            count = 3 + takeBits(2);
+        } else if (symbol == 17) {
+            count = 3 + takeBits(3);
+        } else {
+            count = 11 + takeBits(7);
+        }
+        if (count > total - lengthsRead_)
+            return fail(kRepeat);
+        std::fill(lengths_ + lengthsRead_, lengths_ + lengthsRead_ + count, value);
+        lengthsRead_ += count;
+    }
+    if (lengths_[256] == 0)
+        return fail(kNoEndOfBlock);
+
+    std::uint32_t* literal = tables_.get() + T::kPrecodeSize;
+    std::uint32_t* distance = literal + T::kLiteralLengthSize;
+    T::Result r = T::build(T::Kind::LiteralLength, lengths_, literalCount_, literal);
+    if (r == T::Result::Ok)
+        r = T::build(T::Kind::Distance, lengths_ + literalCount_, distanceCount_, distance);
+    if (r != T::Result::Ok)
+        return fail(r == T::Result::OverSubscribed ? kOverSubscribed : kIncomplete);
+    literalTable_ = literal;
+    distanceTable_ = distance;
+    state_ = State::Codes;
+    return Step::Next;
+}
+
+Inflater::Step Inflater::readTrailer(Output& out) {
+    takeBits(bitCount_ & 7);
+    if (!needBits(32))
+        return Step::NeedInput;
+    std::uint32_t stored = __builtin_bswap32(takeBits(32));
+    checksum(out);
+    if (stored != adler_)
+        return fail(kAdler);
+    state_ = State::Done;
+    return Step::Next;
+}
+
+void Inflater::endBlock() {
+    literalTable_ = nullptr;
+    distanceTable_ = nullptr;
+    if (!lastBlock_)
+        state_ = State::BlockHeader;
+    else
+        state_ = format_ == Format::Zlib ? State::Trailer : State::Done;
+}
+
+// [SECTION] Compressed blocks
+
+Inflater::Step Inflater::decodeCodes(Output& out) {
+    for (;;) {
+        if (matchLeft_ > 0) {
+            auto room = std::size_t(out.end - out.cursor);
+            if (room == 0)
+                return Step::OutputFull;
+            std::uint32_t n = std::min<std::size_t>(matchLeft_, room);
+            copyMatch(out, matchDistance_, n);
+            matchLeft_ -= n;
+            if (matchLeft_ > 0)
+                return Step::OutputFull;
+        }
+        if (inEnd_ - in_ >= kFastInput && out.end - out.cursor >= kFastOutput) {
+            switch (decodeFast(out)) {
+            case FastExit::BlockEnd:
+                endBlock();
+                return Step::Next;
+            case FastExit::Error:
+                state_ = State::Error;
+                return Step::Error;
+            case FastExit::Margin:
+                break;
+            }
+        }
+        Step step = decodeSlow(out);
+        if (step != Step::Next || state_ != State::Codes)
+            return step;
+    }
+}
+
+// One literal, match or end of block, taken only when all of its bits are there and
+// it can be written; otherwise nothing changes. Bits past the input's end read as 0,
+// so nothing is decided on them: invalid entries carry their code length too.
+Inflater::Step Inflater::decodeSlow(Output& out) {
+    fillBits();
+    std::uint64_t bits = bits_;
+    int left = int(bitCount_);
+    auto next = [&](const std::uint32_t* table, unsigned rootBits) {
+        std::uint32_t e = table[bits & T::lowBits(rootBits)];
+        if (e & T::kSubtable) {
+            bits >>= rootBits;
+            left -= int(rootBits);
+            e = table[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
+        }
+        return e;
+    };
+    auto drop = [&](std::uint32_t e) {
+        bits >>= e & 0xFF;
+        left -= int(e & 0xFF);
+    };
+
+    std::uint32_t e = next(literalTable_, T::kLiteralLengthBits);
+    std::uint64_t saved = bits;
+    drop(e);
+    if (left < 0)
+        return Step::NeedInput;
+    if (isInvalid(e))
+        return fail(kLiteral);
+    if (e & T::kLiteral) {
+        if (out.cursor == out.end)
+            return Step::OutputFull;
+        *out.cursor++ = std::uint8_t(e >> 16);
+    } else if (e & T::kEndOfBlock) {
+        endBlock();
+    } else {
+        const std::uint32_t length = valueOf(e, saved);
+        e = next(distanceTable_, T::kDistanceBits);
+        saved = bits;
+        drop(e);
+        if (left < 0)
+            return Step::NeedInput;
+        if (isInvalid(e))
+            return fail(kDistanceCode);
+        const std::uint32_t distance = valueOf(e, saved);
+        if (distance > windowSize_ || distance > windowHave_ + std::size_t(out.cursor - out.start))
+            return fail(kDistance);
+        if (out.cursor == out.end)
+            return Step::OutputFull;
+        matchLeft_ = length;
+        matchDistance_ = distance;
+    }
+    bits_ = bits;
+    bitCount_ = unsigned(left);
+    return Step::Next;
+}
+
+Inflater::FastExit Inflater::decodeFast(Output& o) {
+    const std::uint8_t* in = in_;
+    const std::uint8_t* const inLimit = inEnd_ - kFastInput;
+    std::uint8_t* out = o.cursor;
+    std::uint8_t* const start = o.start;
+    std::uint8_t* const outLimit = o.end - kFastOutput;
+    std::uint64_t bits = bits_;
+    unsigned count = bitCount_;
+    const std::uint32_t* const lt = literalTable_;
+    const std::uint32_t* const dt = distanceTable_;
+    const std::size_t history = windowHave_;
+    const std::uint32_t maxDistance = windowSize_;
+    FastExit exit = FastExit::Margin;
+
+    // Bit budget: a refill leaves at least 56 bits; two literals (15 bits each) and a
+    // length (15 + 5) fit in them, and a distance (15 + 13) fits after the second refill.
+    while (in <= inLimit && out <= outLimit) {
+        refill(bits, count, in);
+        std::uint32_t e = lookup(lt, T::kLiteralLengthBits, bits, count);
+        std::uint64_t saved = bits;
+        bits >>= e & 0xFF;
+        count -= e & 0xFF;
+        if (e & T::kLiteral) {
+            *out++ = std::uint8_t(e >> 16);
+            e = lookup(lt, T::kLiteralLengthBits, bits, count);
+            saved = bits;
+            bits >>= e & 0xFF;
+            count -= e & 0xFF;
+            if (e & T::kLiteral) {
+                *out++ = std::uint8_t(e >> 16);
+                e = lookup(lt, T::kLiteralLengthBits, bits, count);
+                saved = bits;
+                bits >>= e & 0xFF;
+                count -= e & 0xFF;
+                if (e & T::kLiteral) {
+                    *out++ = std::uint8_t(e >> 16);
+                    continue;
+                }
+            }
+        }
+        if (e & T::kExceptional) {
+            if (e & T::kEndOfBlock) {
+                exit = FastExit::BlockEnd;
+            } else {
+                fault_ = &kLiteral;
+                exit = FastExit::Error;
+            }
+            break;
+        }
+        const std::uint32_t length = valueOf(e, saved);
+
+        refill(bits, count, in);
+        e = lookup(dt, T::kDistanceBits, bits, count);
+        saved = bits;
+        bits >>= e & 0xFF;
+        count -= e & 0xFF;
+        if (e & T::kExceptional) {
+            fault_ = &kDistanceCode;
+            exit = FastExit::Error;
+            break;
+        }
+        const std::uint32_t distance = valueOf(e, saved);
+        const auto produced = std::size_t(out - start);
+        if (distance > produced || distance > maxDistance) [[unlikely]] {
+            if (distance > maxDistance || distance > produced + history) {
+                fault_ = &kDistance;
+                exit = FastExit::Error;
+                break;
+            }
+            out = copyFar(out, window_.get() + windowEnd_, distance - produced, distance, length);
+            continue;
+        }
+        out = copyNear(out, distance, length);
+    }
+
+    in_ = in;
+    bits_ = bits & ((std::uint64_t(1) << count) - 1);
+    bitCount_ = count;
+    o.cursor = out;
+    return exit;
+}
+
+// [SECTION] History
+
+void Inflater::copyMatch(Output& out, std::uint32_t distance, std::uint32_t length) {
+    auto produced = std::size_t(out.cursor - out.start);
+    if (distance > produced)
+        out.cursor = copyFar(out.cursor, window_.get() + windowEnd_, distance - produced, distance, length);
+    else
+        for (std::uint32_t i = 0; i < length; ++i, ++out.cursor)
+            *out.cursor = *(out.cursor - distance);
+}
+
+// The window keeps the last windowSize_ bytes in a buffer twice that size, so new
+// bytes are appended and the kept ones moved down only once per windowSize_ bytes.
+void Inflater::keepHistory(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return;
+    const std::uint32_t w = windowSize_;
+    if (!window_)
+        window_.reset(new std::uint8_t[2 * std::size_t(w)]);
+    if (size >= w) {
+        std::memcpy(window_.get(), data + size - w, w);
+        windowEnd_ = w;
+        windowHave_ = w;
+        return;
+    }
+    auto n = std::uint32_t(size);
+    if (windowEnd_ + n > 2 * w) {
+        std::uint32_t keep = std::min(windowHave_, w - n);
+        std::memmove(window_.get(), window_.get() + windowEnd_ - keep, keep);
+        windowEnd_ = keep;
+        windowHave_ = keep;
+    }
+    std::memcpy(window_.get() + windowEnd_, data, n);
+    windowEnd_ += n;
+    windowHave_ = std::min(w, windowHave_ + n);
+}
+
+void Inflater::checksum(Output& out) {
+    if (format_ == Format::Zlib && out.cursor != out.checksummed)
+        adler_ = Adler32::update(adler_, out.checksummed, std::size_t(out.cursor - out.checksummed));
+    out.checksummed = out.cursor;
+}
+
+} // namespace com::velmora::zip
