@@ -1,0 +1,333 @@
+// PNG decoding: chunk gathering, inflation in one pass over the IDAT spans, row
+// filters and conversion to ARGB.
+//
+// [SECTION] Chunks
+// [SECTION] Row filters
+// [SECTION] Pixel conversion
+// [SECTION] Decoding
+#include "javax/microedition/lcdui/PngDecoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "com/velmora/zip/Inflater.h"
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::zip::Inflater;
+
+namespace javax::microedition::lcdui {
+
+namespace {
+
+using Result = PngDecoder::Result;
+
+Result failure(const char* key, const char* message) {
+    Result result;
+    result.errorKey = key;
+    result.errorMessage = message;
+    return result;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// DEFLATE cannot expand a byte to more than 1032 (a 258-byte match in two bits), so
+// a claimed size beyond that is refused before anything is allocated for it.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+} // namespace
+
+// [SECTION] Chunks
+
+PngDecoder::Chunks::Chunks() = default;
+
+void PngDecoder::Chunks::add(std::uint32_t type, const std::uint8_t* data, std::size_t length, bool borrow) {
+    if (type == IDAT) {
+        if (length == 0)
+            return;
+        if (borrow) {
+            idat_.push_back({data, 0, length});
+        } else {
+            idat_.push_back({nullptr, owned_.size(), length});
+            owned_.insert(owned_.end(), data, data + length);
+        }
+        idatTotal_ += length;
+    } else if (type == IHDR) {
+        if (length < 13)
+            return;
+        haveHeader_ = true;
+        width_ = bigEndian32(data);
+        height_ = bigEndian32(data + 4);
+        bitDepth_ = data[8];
+        colourType_ = data[9];
+        compression_ = data[10];
+        filter_ = data[11];
+        interlace_ = data[12];
+    } else if (type == PLTE) {
+        havePalette_ = true;
+        paletteEntries_ = static_cast<int>(std::min<std::size_t>(length / 3, 256));
+        std::memcpy(palette_, data, static_cast<std::size_t>(paletteEntries_) * 3);
+    } else if (type == tRNS) {
+        alphaEntries_ = static_cast<int>(std::min<std::size_t>(length, 256));
+        std::memcpy(alpha_, data, static_cast<std::size_t>(alphaEntries_));
+        haveKey_ = length >= 6;
+        if (haveKey_)
+            std::memcpy(key_, data, 6);
+    } else if (type == CgBI) {
+        cgbi_ = true;
+    }
+}
+
+// [SECTION] Row filters
+
+namespace {
+
+inline std::uint8_t paeth(int a, int b, int c) {
+    int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Rebuilds one row in place. `previous` is the rebuilt row above, or null for the
+// first row (all zero). False for an unknown filter type.
+template <int Bpp>
+bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* previous, std::size_t length) {
+    switch (type) {
+    case 0:
+        return true;
+    case 1:
+        for (std::size_t i = Bpp; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+        return true;
+    case 2:
+        if (previous)
+            for (std::size_t i = 0; i < length; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
+        return true;
+    case 3:
+        if (!previous) {
+            for (std::size_t i = Bpp; i < length; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + (row[i - Bpp] >> 1));
+            return true;
+        }
+        for (std::size_t i = 0; i < Bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (previous[i] >> 1));
+        for (std::size_t i = Bpp; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - Bpp] + previous[i]) >> 1));
+        return true;
+    case 4:
+        if (!previous) { // b = c = 0: the predictor is a, as for Sub
+            for (std::size_t i = Bpp; i < length; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
+            return true;
+        }
+        for (std::size_t i = 0; i < Bpp; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
+        for (std::size_t i = Bpp; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - Bpp], previous[i], previous[i - Bpp]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool unfilterRow(int bpp, int type, std::uint8_t* row, const std::uint8_t* previous, std::size_t length) {
+    switch (bpp) {
+    case 1:
+        return unfilterRow<1>(type, row, previous, length);
+    case 3:
+        return unfilterRow<3>(type, row, previous, length);
+    default:
+        return unfilterRow<4>(type, row, previous, length);
+    }
+}
+
+// [SECTION] Pixel conversion
+
+void convertRgba(const std::uint8_t* row, std::uint32_t* out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + 4 * x;
+        out[x] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                 static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    }
+}
+
+void convertRgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + 3 * x;
+        out[x] = 0xFF000000u | static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    }
+}
+
+// The pixels of the key colour become transparent.
+void applyKey(std::uint32_t* out, std::size_t width, std::uint32_t keyRgb) {
+    for (std::size_t x = 0; x < width; ++x)
+        if ((out[x] & 0xFFFFFF) == keyRgb)
+            out[x] &= 0xFFFFFF;
+}
+
+void convertIndexed(const std::uint8_t* row, std::uint32_t* out, std::size_t width, const std::uint32_t* table) {
+    for (std::size_t x = 0; x < width; ++x)
+        out[x] = table[row[x]];
+}
+
+// Blue-green-red to red-green-blue.
+void swapRedBlue(std::uint32_t* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t c = out[i];
+        out[i] = (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF);
+    }
+}
+
+struct FreeDeleter {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
+} // namespace
+
+// [SECTION] Decoding
+
+PngDecoder::Result PngDecoder::Chunks::finish() {
+    if (!haveHeader_)
+        return failure("header", "The PNG data has no IHDR chunk.");
+    if (width_ < 1 || height_ < 1 || width_ > MAX_DIMENSION || height_ > MAX_DIMENSION)
+        return failure("size", "The PNG image size is zero or too large.");
+    if (bitDepth_ != 8)
+        return failure("bit depth", "Only PNG images with 8 bits per channel are supported.");
+    if (colourType_ != 2 && colourType_ != 3 && colourType_ != 6)
+        return failure("colour type", "Only RGB, RGBA and palette PNG images are supported.");
+    if (interlace_ != 0)
+        return failure("interlace", "Interlaced PNG images are not supported.");
+    if (compression_ != 0 || filter_ != 0)
+        return failure("method", "The PNG image declares an unknown compression or filter method.");
+    if (colourType_ == 3 && !havePalette_)
+        return failure("palette", "The palette PNG image has no PLTE chunk.");
+
+    const int bpp = colourType_ == 3 ? 1 : colourType_ == 2 ? 3 : 4;
+    const std::size_t width = static_cast<std::size_t>(width_), height = static_cast<std::size_t>(height_);
+    const std::size_t rowBytes = width * bpp;
+    const std::size_t stride = rowBytes + 1;
+    const std::size_t total = stride * height;
+    if (total > idatTotal_ * kMaxInflateRatio)
+        return failure("truncated", "The PNG image data is too short for its size.");
+
+    std::unique_ptr<std::uint8_t, FreeDeleter> raw(static_cast<std::uint8_t*>(std::malloc(total)));
+    if (!raw)
+        return failure("memory", "Not enough memory for the PNG image.");
+    Inflater inflater(cgbi_ ? Inflater::Format::Raw : Inflater::Format::Zlib);
+    std::size_t produced = 0;
+    Inflater::Status status = Inflater::Status::NeedInput;
+    for (const Span& span : idat_) {
+        inflater.setInput(span.data ? span.data : owned_.data() + span.offset, span.length);
+        std::size_t got = 0;
+        status = inflater.inflate(raw.get() + produced, total - produced, got);
+        produced += got;
+        if (status != Inflater::Status::NeedInput)
+            break;
+    }
+    if (status == Inflater::Status::Error)
+        return failure("deflate", "The PNG image data is corrupt.");
+    // All rows present is enough: a missing trailer or extra data after the image
+    // loses nothing.
+    if (produced < total)
+        return failure("truncated", "The PNG image data ends before the image does.");
+
+    // Indices past the palette read as opaque black, as libpng expands them.
+    std::uint32_t table[256];
+    if (colourType_ == 3) {
+        std::fill(table, table + 256, 0xFF000000u);
+        for (int i = 0; i < paletteEntries_; ++i) {
+            const std::uint8_t* p = palette_ + 3 * i;
+            std::uint32_t a = i < alphaEntries_ ? alpha_[i] : 0xFF;
+            table[i] = a << 24 | static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        }
+    }
+    // An RGB key is three 16-bit samples; at 8 bits only the low bytes can match, and
+    // a key above 255 matches nothing.
+    bool useKey = colourType_ == 2 && haveKey_ && key_[0] == 0 && key_[2] == 0 && key_[4] == 0;
+    std::uint32_t keyRgb = static_cast<std::uint32_t>(key_[1]) << 16 | static_cast<std::uint32_t>(key_[3]) << 8 | key_[5];
+
+    ArrayReference<int> pixels = ArrayReference<int>::create(static_cast<std::int32_t>(width * height));
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels->elements);
+    std::uint8_t* previous = nullptr;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* row = raw.get() + y * stride;
+        if (!unfilterRow(bpp, row[0], row + 1, previous ? previous + 1 : nullptr, rowBytes))
+            return failure("filter", "A PNG image row has an unknown filter type.");
+        std::uint32_t* line = out + y * width;
+        if (colourType_ == 6) {
+            convertRgba(row + 1, line, width);
+        } else if (colourType_ == 2) {
+            convertRgb(row + 1, line, width);
+            if (useKey)
+                applyKey(line, width, keyRgb);
+        } else {
+            convertIndexed(row + 1, line, width, table);
+        }
+        previous = row;
+    }
+    if (cgbi_)
+        swapRedBlue(out, width * height);
+
+    Result result;
+    result.pixels = pixels;
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    return result;
+}
+
+PngDecoder::Result PngDecoder::decode(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 8 || std::memcmp(data, SIGNATURE, 8) != 0)
+        return failure("signature", "The data is not a PNG image.");
+    Chunks chunks;
+    std::size_t at = 8;
+    while (size - at >= 8) {
+        std::uint32_t length = bigEndian32(data + at);
+        std::uint32_t type = bigEndian32(data + at + 4);
+        if (type == IEND || length > 0x7FFFFFFFu)
+            break;
+        at += 8;
+        // A chunk running past the end of the data ends the file where it is.
+        if (length > size - at)
+            break;
+        chunks.add(type, data + at, length, true);
+        at += length;
+        at += std::min<std::size_t>(4, size - at); // the CRC, not checked
+    }
+    return chunks.finish();
+}
+
+std::uint8_t PngDecoder::ReverseFilter(int filterType, std::uint8_t* data, int x, int row, int bytesPerPixel,
+                                       int stride) {
+    std::uint8_t* p = data + x + static_cast<std::ptrdiff_t>(row) * stride;
+    int a = x >= bytesPerPixel ? p[-bytesPerPixel] : 0;
+    int b = row > 0 ? p[-stride] : 0;
+    int c = x >= bytesPerPixel && row > 0 ? p[-stride - bytesPerPixel] : 0;
+    int add;
+    switch (filterType) {
+    case 0:
+        add = 0;
+        break;
+    case 1:
+        add = a;
+        break;
+    case 2:
+        add = b;
+        break;
+    case 3:
+        add = (a + b) >> 1;
+        break;
+    case 4:
+        add = paeth(a, b, c);
+        break;
+    default:
+        return 0;
+    }
+    *p = static_cast<std::uint8_t>(*p + add);
+    return *p;
+}
+
+} // namespace javax::microedition::lcdui
