@@ -4,6 +4,9 @@
 // used by MIDlet::platformRequest. They are compiled into the runtime library, which
 // cannot run without them; the rest of the shell is the krox program.
 
+#include "com/velmora/memory/Reference.h"
+#include "java/lang/String.h"
+
 namespace shell {
 
 // While set, java::util::Timer runs no task; a task that fell due runs once at the
@@ -11,5 +14,9 @@ namespace shell {
 void beginIgnoringTimer();
 void endIgnoringTimer();
 bool isIgnoringTimer();
+
+// Hands `url` to the system browser (host::Browser). True when it was handed over;
+// false for a null or non-web address or when the system could not take it.
+bool openBrowser(com::velmora::memory::Reference<java::lang::String> url);
 
 } // namespace shell
