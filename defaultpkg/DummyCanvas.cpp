@@ -1,0 +1,7 @@
+#include "defaultpkg/DummyCanvas.h"
+
+namespace defaultpkg {
+
+bool DummyCanvas::__initialized = false;
+
+} // namespace defaultpkg
