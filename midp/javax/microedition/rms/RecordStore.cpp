@@ -1,0 +1,199 @@
+#include "javax/microedition/rms/RecordStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "com/velmora/platform/io/File.h"
+#include "com/velmora/platform/io/FileOutputStream.h"
+#include "com/velmora/platform/io/FileSystem.h"
+#include "java/io/InputStream.h"
+#include "java/lang/StringBuffer.h"
+#include "javax/microedition/rms/RecordStoreFile.h"
+#include "platform/Files.h"
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using com::velmora::platform::io::File;
+using com::velmora::platform::io::FileOutputStream;
+using java::lang::String;
+using java::lang::StringBuffer;
+
+namespace javax::microedition::rms {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Reference<String> withSuffix(Reference<String> name, const char16_t* suffix) {
+    Reference<StringBuffer> text(new StringBuffer(16));
+    text->append(name);
+    text->append(suffix);
+    return text->toString();
+}
+
+Reference<File> documentsFile(Reference<String> name) {
+    return Reference<File>(new File(name, false));
+}
+
+// The file's bytes, up to the largest size the layout can describe; false when the
+// file cannot be opened.
+bool readWhole(File& file, Bytes& out) {
+    Reference<java::io::InputStream> in = file.read();
+    if (!in)
+        return false;
+    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(std::max(in->available(), 0)),
+                                             RecordStoreFile::MAX_FILE_SIZE);
+    ArrayReference<std::int8_t> block = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(want));
+    std::size_t got = 0;
+    while (got < want) {
+        int n = in->read(block, static_cast<int>(got), static_cast<int>(want - got));
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    auto* data = reinterpret_cast<const std::uint8_t*>(block->elements);
+    out.assign(data, data + got);
+    return true;
+}
+
+// Writes `bytes` to a temporary file beside `file`, syncs it and renames it over
+// `file`. On failure the temporary file is removed and `file` is as it was.
+bool replaceWhole(File& file, const Bytes& bytes) {
+    if (!file.path)
+        return false;
+    Reference<File> temp = documentsFile(withSuffix(file.name, u".tmp"));
+    if (!temp->path)
+        return false;
+    const std::string tempPath = temp->path->toUtf8();
+    bool ok;
+    {
+        Reference<FileOutputStream> out(new FileOutputStream(temp->path, false));
+        if (!out->isOpen())
+            return false;
+        auto n = static_cast<std::int32_t>(bytes.size());
+        ArrayReference<std::int8_t> block = ArrayReference<std::int8_t>::create(n);
+        std::memcpy(block->elements, bytes.data(), bytes.size());
+        out->write(block, 0, n);
+        out->sync();
+        out->close();
+        ok = !out->failed();
+    }
+    host::Files& files = host::Files::current();
+    if (ok)
+        ok = files.replace(tempPath, file.path->toUtf8());
+    if (!ok)
+        files.remove(tempPath);
+    return ok;
+}
+
+} // namespace
+
+RecordStore::RecordStore(Reference<String> storeName, Reference<String> fileName, bool createIfNecessary,
+                         std::int32_t numRecords)
+    : storeName(storeName), fileName(fileName), createIfNecessary(createIfNecessary), numRecords(numRecords) {
+}
+
+RecordStore::~RecordStore() {
+    fileName = nullptr;
+    storeName = nullptr;
+}
+
+Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStoreName,
+                                                    bool createIfNecessary) {
+    if (!recordStoreName)
+        return nullptr;
+    Reference<String> fileName = withSuffix(recordStoreName, u".rs");
+    Reference<File> file = documentsFile(fileName);
+    if (!file->path)
+        return nullptr;
+
+    Bytes bytes;
+    if (!readWhole(*file, bytes)) {
+        // A file that exists but cannot be read is not replaced by an empty store.
+        if (!createIfNecessary || file->exists())
+            return nullptr;
+        if (static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace()) <= 0)
+            return nullptr;
+        bytes.assign(1, 0);
+        if (!replaceWhole(*file, bytes))
+            return nullptr;
+    }
+    RecordStoreFile contents(std::move(bytes));
+    return Reference<RecordStore>(
+        new RecordStore(recordStoreName, fileName, createIfNecessary, contents.count()));
+}
+
+long long RecordStore::getSizeAvailable() {
+    return static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace());
+}
+
+std::int32_t RecordStore::getRecord(std::int32_t recordId, ArrayReference<std::int8_t> buffer,
+                                    std::int32_t offset) {
+    if (recordId < 1)
+        return 0;
+    Bytes bytes;
+    readWhole(*documentsFile(fileName), bytes);
+    RecordStoreFile contents(std::move(bytes));
+    if (recordId > contents.present())
+        return -1;
+    std::span<const std::uint8_t> record = contents.record(recordId);
+    const auto length = static_cast<std::int32_t>(record.size());
+
+    KROX_CHECK_NOT_NULL(buffer.get());
+    if (!buffer)
+        return length;
+    KROX_CHECK_RANGE(offset, offset, buffer->length);
+    if (offset < 0 || offset >= buffer->length)
+        return length;
+    std::int32_t n = std::min(length, buffer->length - offset);
+    std::memcpy(buffer->elements + offset, record.data(), static_cast<std::size_t>(n));
+    return length;
+}
+
+bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> newData, std::int32_t offset,
+                            std::int32_t numBytes) {
+    if (recordId < 1 || numBytes < 0 || numBytes > RecordStoreFile::MAX_RECORD_LENGTH)
+        return false;
+    const std::uint8_t* data = nullptr;
+    if (numBytes > 0) {
+        KROX_CHECK_NOT_NULL(newData.get());
+        if (!newData)
+            return false;
+        KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + numBytes, newData->length);
+        if (offset < 0 || static_cast<std::int64_t>(offset) + numBytes > newData->length)
+            return false;
+        data = reinterpret_cast<const std::uint8_t*>(newData->elements + offset);
+    }
+
+    Reference<File> file = documentsFile(fileName);
+    Bytes old;
+    readWhole(*file, old);
+    RecordStoreFile contents(std::move(old));
+
+    // Another store object of the same name may have added records meanwhile.
+    const std::int32_t known = std::max(numRecords, contents.count());
+    const std::int32_t count = recordId > known ? known + 1 : known;
+    if (count > RecordStoreFile::MAX_RECORDS)
+        return false;
+    std::vector<std::span<const std::uint8_t>> records(static_cast<std::size_t>(count));
+    for (std::int32_t id = 1; id <= contents.present() && id <= count; ++id)
+        records[static_cast<std::size_t>(id - 1)] = contents.record(id);
+    // Records the file promised but does not hold are written empty.
+    records[static_cast<std::size_t>(std::min(recordId, count) - 1)] = {data,
+                                                                        static_cast<std::size_t>(numBytes)};
+
+    Bytes bytes;
+    if (!RecordStoreFile::encode(records, bytes) || !replaceWhole(*file, bytes))
+        return false;
+    numRecords = count;
+    return true;
+}
+
+std::int32_t RecordStore::addRecord(ArrayReference<std::int8_t> data, std::int32_t offset,
+                                    std::int32_t numBytes) {
+    std::int32_t id = numRecords + 1;
+    return setRecord(id, data, offset, numBytes) ? id : -1;
+}
+
+} // namespace javax::microedition::rms
