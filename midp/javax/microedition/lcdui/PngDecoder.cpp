@@ -214,30 +214,9 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
     if (total > idatTotal_ * kMaxInflateRatio)
         return failure("truncated", "The PNG image data is too short for its size.");
 
-    std::unique_ptr<std::uint8_t, FreeDeleter> raw(static_cast<std::uint8_t*>(std::malloc(total)));
-    if (!raw)
-        return failure("memory", "Not enough memory for the PNG image.");
-    Inflater inflater(cgbi_ ? Inflater::Format::Raw : Inflater::Format::Zlib);
-    std::size_t produced = 0;
-    Inflater::Status status = Inflater::Status::NeedInput;
-    for (const Span& span : idat_) {
-        inflater.setInput(span.data ? span.data : owned_.data() + span.offset, span.length);
-        std::size_t got = 0;
-        status = inflater.inflate(raw.get() + produced, total - produced, got);
-        produced += got;
-        if (status != Inflater::Status::NeedInput)
-            break;
-    }
-    if (status == Inflater::Status::Error)
-        return failure("deflate", "The PNG image data is corrupt.");
-    // All rows present is enough: a missing trailer or extra data after the image
-    // loses nothing.
-    if (produced < total)
-        return failure("truncated", "The PNG image data ends before the image does.");
-
-    // Indices past the palette read as opaque black, as libpng expands them.
     std::uint32_t table[256];
     if (colourType_ == 3) {
+        // Indices past the palette read as opaque black, as libpng expands them.
         std::fill(table, table + 256, 0xFF000000u);
         for (int i = 0; i < paletteEntries_; ++i) {
             const std::uint8_t* p = palette_ + 3 * i;
@@ -250,24 +229,68 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
     bool useKey = colourType_ == 2 && haveKey_ && key_[0] == 0 && key_[2] == 0 && key_[4] == 0;
     std::uint32_t keyRgb = static_cast<std::uint32_t>(key_[1]) << 16 | static_cast<std::uint32_t>(key_[3]) << 8 | key_[5];
 
+    // Rows are inflated a batch at a time into a scratch buffer that stays in cache,
+    // then rebuilt and converted while they are still there. Slot 0 keeps the last
+    // row of the previous batch for the filters.
+    const std::size_t batchRows = std::clamp<std::size_t>((128 * 1024) / stride, 1, height);
+    std::unique_ptr<std::uint8_t, FreeDeleter> scratch(
+        static_cast<std::uint8_t*>(std::malloc(stride * (batchRows + 1))));
+    if (!scratch)
+        return failure("memory", "Not enough memory for the PNG image.");
     ArrayReference<int> pixels = ArrayReference<int>::create(static_cast<std::int32_t>(width * height));
     auto* out = reinterpret_cast<std::uint32_t*>(pixels->elements);
-    std::uint8_t* previous = nullptr;
-    for (std::size_t y = 0; y < height; ++y) {
-        std::uint8_t* row = raw.get() + y * stride;
-        if (!unfilterRow(bpp, row[0], row + 1, previous ? previous + 1 : nullptr, rowBytes))
-            return failure("filter", "A PNG image row has an unknown filter type.");
-        std::uint32_t* line = out + y * width;
-        if (colourType_ == 6) {
-            convertRgba(row + 1, line, width);
-        } else if (colourType_ == 2) {
-            convertRgb(row + 1, line, width);
-            if (useKey)
-                applyKey(line, width, keyRgb);
-        } else {
-            convertIndexed(row + 1, line, width, table);
+
+    Inflater inflater(cgbi_ ? Inflater::Format::Raw : Inflater::Format::Zlib);
+    auto spanData = [&](const Span& s) { return s.data ? s.data : owned_.data() + s.offset; };
+    std::size_t span = 0;
+    if (!idat_.empty())
+        inflater.setInput(spanData(idat_[0]), idat_[0].length);
+    // Fills `want` bytes at `to`; false when the data is corrupt or ends first.
+    bool corrupt = false;
+    auto inflateInto = [&](std::uint8_t* to, std::size_t want) {
+        std::size_t produced = 0;
+        while (produced < want) {
+            std::size_t got = 0;
+            Inflater::Status status = inflater.inflate(to + produced, want - produced, got);
+            produced += got;
+            if (status == Inflater::Status::Error) {
+                corrupt = true;
+                return false;
+            }
+            if (produced == want)
+                return true;
+            if (status != Inflater::Status::NeedInput || ++span >= idat_.size())
+                return false;
+            inflater.setInput(spanData(idat_[span]), idat_[span].length);
         }
-        previous = row;
+        return true;
+    };
+
+    std::uint8_t* base = scratch.get();
+    bool havePrevious = false;
+    for (std::size_t y0 = 0; y0 < height; y0 += batchRows) {
+        std::size_t rows = std::min(batchRows, height - y0);
+        if (!inflateInto(base + stride, rows * stride))
+            return corrupt ? failure("deflate", "The PNG image data is corrupt.")
+                           : failure("truncated", "The PNG image data ends before the image does.");
+        for (std::size_t r = 1; r <= rows; ++r) {
+            std::uint8_t* row = base + r * stride;
+            const std::uint8_t* previous = r > 1 || havePrevious ? row - stride + 1 : nullptr;
+            if (!unfilterRow(bpp, row[0], row + 1, previous, rowBytes))
+                return failure("filter", "A PNG image row has an unknown filter type.");
+            std::uint32_t* line = out + (y0 + r - 1) * width;
+            if (colourType_ == 6) {
+                convertRgba(row + 1, line, width);
+            } else if (colourType_ == 2) {
+                convertRgb(row + 1, line, width);
+                if (useKey)
+                    applyKey(line, width, keyRgb);
+            } else {
+                convertIndexed(row + 1, line, width, table);
+            }
+        }
+        std::memcpy(base, base + rows * stride, stride);
+        havePrevious = true;
     }
     if (cgbi_)
         swapRedBlue(out, width * height);

@@ -85,12 +85,15 @@ TEST(PngDecoderTest, GeneratedImagesMatchLibpngForEveryFilterAndSplit) {
         palette.push_back(static_cast<std::uint8_t>(i * 37 + 11));
     const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
                            PNG_ALL_FILTERS};
-    const std::pair<int, int> sizes[] = {{1, 1}, {3, 5}, {37, 23}, {130, 7}};
+    // The widest rows cross the decoder's batches of rows within a few rows.
+    const std::pair<int, int> sizes[] = {{1, 1}, {3, 5}, {37, 23}, {130, 7}, {9000, 17}};
     unsigned seed = 1;
     for (int colourType : {2, 3, 6})
         for (int filter : filters)
             for (auto [w, h] : sizes)
                 for (std::size_t idat : {std::size_t(0), std::size_t(7)}) {
+                    if (w > 1000 && idat)
+                        continue;
                     PngSpec spec;
                     spec.width = w;
                     spec.height = h;
@@ -344,10 +347,11 @@ TEST(PngDecoderTest, EveryTruncationOfAFileIsRefusedOrWhole) {
     std::vector<std::uint32_t> whole = pixelsOf(decode(file));
     for (std::size_t size = 0; size < file.size(); ++size) {
         PngDecoder::Result image = PngDecoder::decode(file.data(), size);
-        if (image) // only the IEND chunk (or the last CRC) may be missing
+        if (image) { // only the IEND chunk (or the last CRC) may be missing
             EXPECT_EQ(pixelsOf(image), whole) << size;
-        else
+        } else {
             EXPECT_NE(image.errorKey, nullptr);
+        }
     }
 }
 
