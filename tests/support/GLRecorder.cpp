@@ -1,4 +1,4 @@
-#include "support/GLRecorder.h"
+#include "GLRecorder.h"
 
 #include <dlfcn.h>
 

@@ -1,0 +1,195 @@
+#include "com/velmora/m3g/GL.h"
+
+#include "com/velmora/m3g/OpenGL.h"
+#include "com/velmora/memory/Checks.h"
+#include "platform/GLContext.h"
+
+namespace com::velmora::m3g {
+
+// Constant initialisers, so the cache is valid before any dynamic initialisation;
+// reset() restores the same values.
+GLint GL::_viewportX = 0, GL::_viewportY = 0, GL::_viewportWidth = -1, GL::_viewportHeight = -1;
+GLint GL::_vertexPointerSize = 4;
+GLenum GL::_vertexPointerType = GL_FLOAT;
+GLsizei GL::_vertexPointerStride = 0;
+const void* GL::_vertexPointerPointer = nullptr;
+bool GL::_updateVertexPointer = false;
+bool GL::_updateTexCoordPointer = false;
+GLTextureUnitState GL::_textureUnits[GL::kTextureUnitCount] = {{false, false, 4, GL_FLOAT, 0, nullptr},
+                                                               {false, false, 4, GL_FLOAT, 0, nullptr}};
+GLenum GL::_activeTexture = GL_TEXTURE0;
+GLenum GL::_clientActiveTexture = GL_TEXTURE0;
+GLfixed GL::_colorRed = -1, GL::_colorGreen = -1, GL::_colorBlue = -1, GL::_colorAlpha = -1;
+bool GL::_colorMaskRed = true, GL::_colorMaskGreen = true, GL::_colorMaskBlue = true, GL::_colorMaskAlpha = true;
+bool GL::_depthMask = false;
+GLuint GL::_arrayBuffer = 0;
+bool GL::_dither = false, GL::_multisample = false;
+bool GL::_rescaleNormal = false;
+GLint GL::_shadeModel = -1, GL::_cullFace = -1, GL::_perspectiveCorrection = -1;
+GLint GL::_lightModelPname = -1, GL::_lightModelParam = -1;
+GLint GL::_materialParam = 0;
+std::int32_t GL::glState = 0;
+GLint GL::_scissorX = 0, GL::_scissorY = 0, GL::_scissorWidth = -1, GL::_scissorHeight = -1;
+
+void GL::reset() {
+    _viewportX = 0;
+    _viewportY = 0;
+    _viewportWidth = -1;
+    _viewportHeight = -1;
+    _vertexPointerSize = 4;
+    _vertexPointerType = GL_FLOAT;
+    _vertexPointerStride = 0;
+    _vertexPointerPointer = nullptr;
+    _updateVertexPointer = false;
+    _updateTexCoordPointer = false;
+    for (GLTextureUnitState& unit : _textureUnits)
+        unit = GLTextureUnitState{false, false, 4, GL_FLOAT, 0, nullptr};
+    _activeTexture = GL_TEXTURE0;
+    _clientActiveTexture = GL_TEXTURE0;
+    _colorRed = _colorGreen = _colorBlue = _colorAlpha = -1;
+    _colorMaskRed = _colorMaskGreen = _colorMaskBlue = _colorMaskAlpha = true;
+    _depthMask = false;
+    _arrayBuffer = 0;
+    _dither = false;
+    _multisample = false;
+    _rescaleNormal = false;
+    _shadeModel = _cullFace = _perspectiveCorrection = -1;
+    _lightModelPname = _lightModelParam = -1;
+    _materialParam = 0;
+    glState = 0;
+    _scissorX = _scissorY = 0;
+    _scissorWidth = _scissorHeight = -1;
+}
+
+GLTextureUnitState& GL::activeUnit() {
+    int index = static_cast<int>(_activeTexture) - GL_TEXTURE0;
+    KROX_CHECK_INDEX(index, kTextureUnitCount);
+    return _textureUnits[index];
+}
+
+GLTextureUnitState& GL::clientActiveUnit() {
+    int index = static_cast<int>(_clientActiveTexture) - GL_TEXTURE0;
+    KROX_CHECK_INDEX(index, kTextureUnitCount);
+    return _textureUnits[index];
+}
+
+void GL::setViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (x == _viewportX && y == _viewportY && width == _viewportWidth && height == _viewportHeight)
+        return;
+    glViewport(x, y, width, height);
+    _viewportX = x;
+    _viewportY = y;
+    _viewportWidth = width;
+    _viewportHeight = height;
+}
+
+void GL::setScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (x == _scissorX && y == _scissorY && width == _scissorWidth && height == _scissorHeight)
+        return;
+    glScissor(x, y, width, height);
+    _scissorX = x;
+    _scissorY = y;
+    _scissorWidth = width;
+    _scissorHeight = height;
+}
+
+void GL::setActiveTexture(GLenum unit) {
+    if (unit == _activeTexture)
+        return;
+    glActiveTexture(unit);
+    _activeTexture = unit;
+}
+
+void GL::setClientActiveTexture(GLenum unit) {
+    if (unit == _clientActiveTexture)
+        return;
+    glClientActiveTexture(unit);
+    _clientActiveTexture = unit;
+}
+
+void GL::setTexture2D(bool enabled) {
+    GLTextureUnitState& unit = activeUnit();
+    if (unit.texture2D == enabled)
+        return;
+    if (enabled)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    unit.texture2D = enabled;
+}
+
+void GL::setTexCoordArray(bool enabled) {
+    GLTextureUnitState& unit = clientActiveUnit();
+    if (unit.texCoordArray == enabled)
+        return;
+    if (enabled)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    unit.texCoordArray = enabled;
+}
+
+void GL::setColor(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha) {
+    if (red == _colorRed && green == _colorGreen && blue == _colorBlue && alpha == _colorAlpha)
+        return;
+    glColor4x(red, green, blue, alpha);
+    _colorRed = red;
+    _colorGreen = green;
+    _colorBlue = blue;
+    _colorAlpha = alpha;
+}
+
+void GL::setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    if (!_updateVertexPointer && pointer == _vertexPointerPointer && size == _vertexPointerSize &&
+        type == _vertexPointerType && stride == _vertexPointerStride)
+        return;
+    glVertexPointer(size, type, stride, pointer);
+    _vertexPointerSize = size;
+    _vertexPointerType = type;
+    _vertexPointerStride = stride;
+    _vertexPointerPointer = pointer;
+    _updateVertexPointer = false;
+}
+
+void GL::setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    GLTextureUnitState& unit = clientActiveUnit();
+    if (!_updateTexCoordPointer && pointer == unit.texCoordPointerPointer && size == unit.texCoordPointerSize &&
+        type == unit.texCoordPointerType && stride == unit.texCoordPointerStride)
+        return;
+    glTexCoordPointer(size, type, stride, pointer);
+    unit.texCoordPointerSize = size;
+    unit.texCoordPointerType = type;
+    unit.texCoordPointerStride = stride;
+    unit.texCoordPointerPointer = pointer;
+    _updateTexCoordPointer = false;
+}
+
+bool GL::hasContext() { return host::GLContext::current() != nullptr; }
+
+GLuint GL::createTexture(int width, int height, const void* rgba) {
+    if (!hasContext())
+        return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return texture;
+}
+
+void GL::uploadTexture(GLuint texture, int x, int y, int width, int height, const void* rgba) {
+    if (!hasContext() || texture == 0 || width <= 0 || height <= 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GL::deleteTexture(GLuint texture) {
+    if (!hasContext() || texture == 0)
+        return;
+    OpenGL::textureDeleting(texture);
+    glDeleteTextures(1, &texture);
+}
+
+} // namespace com::velmora::m3g

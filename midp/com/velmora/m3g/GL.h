@@ -1,0 +1,100 @@
+#pragma once
+// The OpenGL state cache shared by the screen surface (OpenGL) and the 3D renderer:
+// each static holds the last value given to GL, so that a caller can skip a call
+// whose value is already set. There is one thread and one context; the cache has no
+// locks and is true only while every state change of these kinds goes through it.
+// The setters below issue the GL call only when the value differs; callers that set
+// state directly must update the statics themselves.
+//
+// Texture objects of images are made, filled and deleted here too (createTexture,
+// uploadTexture, deleteTexture). These change the texture binding of the active
+// unit, which the surface sets again before every textured batch; deleting a texture
+// first draws a pending batch that still uses it.
+
+#include <cstdint>
+
+#include "platform/gl.h"
+
+namespace com::velmora::m3g {
+
+// The cached state of one texture unit.
+struct GLTextureUnitState {
+    bool texture2D;     // GL_TEXTURE_2D enabled (server state: the active unit)
+    bool texCoordArray; // texture-coordinate array enabled (client state: the client-active unit)
+    GLint texCoordPointerSize;
+    GLenum texCoordPointerType;
+    GLsizei texCoordPointerStride;
+    const void* texCoordPointerPointer;
+};
+
+class GL {
+public:
+    GL() = delete;
+
+    // OpenGL ES 1.1 guarantees two texture units.
+    static constexpr int kTextureUnitCount = 2;
+
+    static GLint _viewportX, _viewportY, _viewportWidth, _viewportHeight;
+    static GLint _vertexPointerSize;
+    static GLenum _vertexPointerType;
+    static GLsizei _vertexPointerStride;
+    static const void* _vertexPointerPointer;
+    // Set by whoever invalidates the pointers (binding or unbinding a buffer object):
+    // the next set-up reissues them.
+    static bool _updateVertexPointer;
+    static bool _updateTexCoordPointer;
+    static GLTextureUnitState _textureUnits[kTextureUnitCount];
+    static GLenum _activeTexture;
+    static GLenum _clientActiveTexture;
+    // 16.16 fixed point as given to glColor4x; -1: no colour set yet.
+    static GLfixed _colorRed, _colorGreen, _colorBlue, _colorAlpha;
+    static bool _colorMaskRed, _colorMaskGreen, _colorMaskBlue, _colorMaskAlpha;
+    static bool _depthMask;
+    static GLuint _arrayBuffer;
+    static bool _dither, _multisample;
+    static bool _rescaleNormal;
+    static GLint _shadeModel, _cullFace, _perspectiveCorrection;
+    static GLint _lightModelPname, _lightModelParam;
+    static GLint _materialParam;
+    // Capabilities and client arrays the 3D renderer has enabled (0x800: colour array).
+    static std::int32_t glState;
+    // The glScissor box; width -1: none set yet. The surface loads the scissor from
+    // its clip; the test itself stays enabled.
+    static GLint _scissorX, _scissorY, _scissorWidth, _scissorHeight;
+    static constexpr std::int32_t kColorArrayState = 0x800;
+
+    // Back to the initial values, as for a context nothing is known about yet.
+    static void reset();
+
+    // The cache entries of the active unit (server state) and of the client-active
+    // unit (client arrays and the texture-coordinate pointer).
+    static GLTextureUnitState& activeUnit();
+    static GLTextureUnitState& clientActiveUnit();
+
+    // Cached setters: each issues its GL call only when the value changes.
+    static void setViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+    static void setScissor(GLint x, GLint y, GLsizei width, GLsizei height);
+    static void setActiveTexture(GLenum unit);
+    static void setClientActiveTexture(GLenum unit);
+    static void setTexture2D(bool enabled);     // on the active unit
+    static void setTexCoordArray(bool enabled); // on the client-active unit
+    static void setColor(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha);
+    // Reissued also when the matching update flag is set; clears it.
+    static void setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    static void setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+
+    // [Textures of images]
+    // True while a GL context is installed (host::GLContext::current()); without one
+    // the texture functions do nothing and createTexture returns 0.
+    static bool hasContext();
+    // A new texture name with an RGBA level 0 of width x height (both powers of two
+    // for portability), NEAREST filtered, holding `rgba` (R, G, B, A bytes per pixel,
+    // rows top first) or no data; 0 without a context.
+    static GLuint createTexture(int width, int height, const void* rgba = nullptr);
+    // Replaces the block at (x, y) of level 0 with `rgba` (R, G, B, A bytes per pixel,
+    // rows top first, tightly packed).
+    static void uploadTexture(GLuint texture, int x, int y, int width, int height, const void* rgba);
+    static void deleteTexture(GLuint texture);
+};
+
+} // namespace com::velmora::m3g

@@ -1,0 +1,401 @@
+// The surface's life, batching, present rule and hand-over to the 3D renderer. The
+// drawing operations are in OpenGLDrawing.cpp and OpenGLText.cpp.
+//
+// [SECTION] Statics
+// [SECTION] Context and buffers
+// [SECTION] Batching
+// [SECTION] Present and hand-over
+#include "com/velmora/m3g/OpenGL.h"
+
+#include <cstdio>
+
+#include "com/velmora/m3g/GL.h"
+#include "com/velmora/memory/Checks.h"
+#include "platform/GLContext.h"
+
+using namespace host::gl;
+
+namespace com::velmora::m3g {
+
+// [SECTION] Statics
+
+host::GLContext* OpenGL::context = nullptr;
+GLuint OpenGL::viewFramebuffer = 0;
+GLuint OpenGL::viewRenderbuffer = 0;
+GLuint OpenGL::depthRenderbuffer = 0;
+GLint OpenGL::backingWidth = 0;
+GLint OpenGL::backingHeight = 0;
+OpenGL* OpenGL::instance = nullptr;
+OpenGL* OpenGL::lastInstance = nullptr;
+std::int32_t OpenGL::instanceCount = 0;
+bool OpenGL::forceInit = false;
+bool OpenGL::forceRelease = false;
+std::string OpenGL::initError_;
+bool OpenGL::scissorTestEnabled_ = false;
+std::int32_t OpenGL::contextGLFlags_ = 0;
+
+namespace {
+
+// An 8-bit channel as the 16.16 value c / 255, so 255 is exactly 1.0.
+GLfixed channelToFixed(std::uint32_t c) { return static_cast<GLfixed>((c * 65536u + 127u) / 255u); }
+
+} // namespace
+
+// [SECTION] Context and buffers
+
+OpenGL::OpenGL(void* frameBuffer, int width, int height, int bitsPerPixel, bool packed,
+               javax::microedition::lcdui::Image* targetImage)
+    : Graphics(frameBuffer, width, height, bitsPerPixel, packed), targetImage(targetImage), PresentCoverage(0),
+      batchMode(kNoBatch), batchTexture(0), batchFloatCount(0), batchColorCount(0), batchColor(0), batchFlags(0),
+      glFlags(kReloadScissor) {
+    coverage.resize(width, height);
+    init(this);
+    // Blending, texturing and the colour array are context state: take over what an
+    // earlier surface left set.
+    glFlags |= contextGLFlags_;
+    // Through the hand-over and back: 2D mode with the scissor loaded, and one full
+    // canvas already counted, so the first flush presents.
+    startRendering();
+    endRendering();
+}
+
+OpenGL::~OpenGL() {
+    if (!forceRelease)
+        --instanceCount;
+    if (instanceCount <= 0 || forceRelease) {
+        deleteBuffers();
+        instance = nullptr;
+        lastInstance = nullptr;
+        forceRelease = false;
+        instanceCount = 0;
+    }
+    // A surface that outlives this one must not flush or report a destroyed one.
+    if (lastInstance == this)
+        lastInstance = nullptr;
+    if (instance == this)
+        instance = nullptr;
+}
+
+void OpenGL::sizeChanged() { forceInit = true; }
+
+void OpenGL::deleteBuffers() {
+    if (viewFramebuffer)
+        glDeleteFramebuffersOES(1, &viewFramebuffer);
+    if (viewRenderbuffer)
+        glDeleteRenderbuffersOES(1, &viewRenderbuffer);
+    if (depthRenderbuffer)
+        glDeleteRenderbuffersOES(1, &depthRenderbuffer);
+    viewFramebuffer = viewRenderbuffer = depthRenderbuffer = 0;
+}
+
+bool OpenGL::fail(const std::string& why) {
+    initError_ = why;
+    std::fprintf(stderr, "krox: the OpenGL screen surface cannot draw: %s\n", why.c_str());
+    if (context)
+        deleteBuffers();
+    instance = nullptr;
+    lastInstance = nullptr;
+    return false;
+}
+
+bool OpenGL::init(OpenGL* surface) {
+    if (forceInit && instanceCount != 0) {
+        forceRelease = true;
+        deleteBuffers();
+        forceRelease = false;
+        instance = nullptr;
+        lastInstance = nullptr;
+    }
+    host::GLContext* current = host::GLContext::current();
+    if (!current)
+        return fail("no OpenGL ES context is installed");
+    if (current != context) {
+        // A context the cache knows nothing about.
+        context = current;
+        GL::reset();
+        scissorTestEnabled_ = false;
+        contextGLFlags_ = 0;
+    }
+    if (!context->makeCurrent())
+        return fail("the OpenGL ES context cannot be made current");
+
+    ++instanceCount;
+    if (instanceCount != 1 && !forceInit && viewRenderbuffer != 0)
+        return true;
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenFramebuffersOES(1, &viewFramebuffer);
+    glGenRenderbuffersOES(1, &viewRenderbuffer);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
+    if (!context->allocateDrawableStorage())
+        return fail("the drawable refused colour storage of " + std::to_string(context->drawableWidth()) + " x " +
+                    std::to_string(context->drawableHeight()));
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, viewRenderbuffer);
+    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &backingWidth);
+    glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &backingHeight);
+
+    glGenRenderbuffersOES(1, &depthRenderbuffer);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, depthRenderbuffer);
+    glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, backingWidth, backingHeight);
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                 depthRenderbuffer);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
+    glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
+
+    GLenum status = glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
+    if (status != GL_FRAMEBUFFER_COMPLETE_OES)
+        return fail(std::string("the framebuffer of ") + std::to_string(backingWidth) + " x " +
+                    std::to_string(backingHeight) + " is incomplete (" + framebufferStatusName(status) + ")");
+
+    // Cleared whole: a scissor left from an earlier framebuffer must not cut it.
+    if (scissorTestEnabled_)
+        glDisable(GL_SCISSOR_TEST);
+    glClearColorx(0, 0, 0, 0x10000);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST); // never disabled by the surface afterwards
+    scissorTestEnabled_ = true;
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        return fail(std::string("setting up the framebuffer failed (") + errorName(error) + ")");
+
+    initError_.clear();
+    instance = surface;
+    lastInstance = surface;
+    forceInit = false;
+    return true;
+}
+
+// [SECTION] Batching
+
+void OpenGL::setGLFlags(std::int32_t bits, bool on) {
+    if (on)
+        glFlags |= bits;
+    else
+        glFlags &= ~bits;
+    contextGLFlags_ = glFlags & (kBlendEnabled | kTexturing | kColorArray);
+}
+
+void OpenGL::addVertexColor(std::uint32_t argb) {
+    GLubyte* entry = colorArray + 4 * batchColorCount;
+    entry[0] = static_cast<GLubyte>(argb >> 16);
+    entry[1] = static_cast<GLubyte>(argb >> 8);
+    entry[2] = static_cast<GLubyte>(argb);
+    entry[3] = static_cast<GLubyte>(argb >> 24);
+    ++batchColorCount;
+}
+
+void OpenGL::prepareBuffer(GLenum mode, GLuint texture, int count, std::uint32_t color, bool forceBlend,
+                           bool perVertexColor) {
+    KROX_ASSERT(count >= 0 && count <= kBatchFloats, "primitive larger than the vertex batch");
+    bool blended = (color >> 24) != 0xFF || forceBlend;
+    // Only translucent primitives share a batch: opaque ones keep the drawing order
+    // exact without depth.
+    bool joins = !(glFlags & kReloadScissor) && mode == batchMode && texture == batchTexture &&
+                 batchFloatCount + count <= kBatchFloats && blended && (batchFlags & kBatchBlended);
+    if (joins) {
+        if (color != batchColor || perVertexColor)
+            batchFlags |= kBatchVertexColors;
+        if (batchFlags & kBatchVertexColors) {
+            while (batchColorCount < batchFloatCount / 2)
+                addVertexColor(batchColor);
+        }
+        batchColor = color;
+        return;
+    }
+
+    drawBatch();
+    if (glFlags & kReloadScissor) {
+        glFlags &= ~kReloadScissor;
+        loadScissor();
+    }
+    batchTexture = texture;
+    batchMode = mode;
+    batchColor = color;
+    batchFlags = (blended ? kBatchBlended : 0) | (perVertexColor ? kBatchVertexColors : 0);
+    batchColorCount = 0;
+}
+
+void OpenGL::drawBatch() {
+    if (batchFloatCount == 0)
+        return;
+    if (viewRenderbuffer == 0) { // an inert surface draws nothing
+        batchFloatCount = 0;
+        return;
+    }
+    // Cached: no calls unless the 3D pass or another surface moved the pointers.
+    GL::setVertexPointer(2, GL_FLOAT, 0, vertexArray);
+    if (batchTexture == 0) {
+        setGLFlags(kTexturing, false);
+        GL::setTexture2D(false);
+    } else {
+        setGLFlags(kTexturing, true);
+        GL::setTexCoordArray(true);
+        GL::setTexCoordPointer(2, GL_FLOAT, 0, texCoordArray);
+        GL::setTexture2D(true);
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+    }
+
+    if (batchFlags & kBatchVertexColors) {
+        while (batchColorCount < batchFloatCount / 2)
+            addVertexColor(batchColor);
+        if (!(glFlags & kColorArray)) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            setGLFlags(kColorArray, true);
+        }
+    } else {
+        if (glFlags & kColorArray) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            setGLFlags(kColorArray, false);
+        }
+        GL::setColor(channelToFixed((batchColor >> 16) & 0xFF), channelToFixed((batchColor >> 8) & 0xFF),
+                     channelToFixed(batchColor & 0xFF), channelToFixed(batchColor >> 24));
+    }
+
+    if ((batchFlags & kBatchBlended) != (glFlags & kBlendEnabled)) {
+        if (batchFlags & kBatchBlended)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        setGLFlags(kBlendEnabled, (batchFlags & kBatchBlended) != 0);
+    }
+
+    glDrawArrays(batchMode, 0, batchFloatCount / 2);
+    batchFloatCount = 0;
+    if (batchFlags & kBatchVertexColors) {
+        // GL leaves the current colour undefined after drawing with a colour array.
+        GL::_colorRed = GL::_colorGreen = GL::_colorBlue = GL::_colorAlpha = -1;
+    }
+}
+
+void OpenGL::loadScissor() {
+    // The clip turned a quarter, in GL window coordinates (origin bottom left).
+    int bottom = clipBottom, top = clipTop, right = clipRight, left = clipLeft;
+    int w = bottom - top, h = right - left;
+    GL::setScissor(backingWidth - bottom, backingHeight - right, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+
+void OpenGL::activate() {
+    if (lastInstance == this)
+        return;
+    if (lastInstance)
+        lastInstance->flush();
+    lastInstance = this;
+}
+
+void OpenGL::coverRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+    coverage.coverRect(x, y, x + w, y + h, clip());
+    updatePresentCoverage();
+}
+
+void OpenGL::textureDeleting(GLuint texture) {
+    OpenGL* surface = lastInstance;
+    if (surface && surface->batchFloatCount > 0 && surface->batchTexture == texture)
+        surface->closeBatch();
+}
+
+void OpenGL::setClip(int x, int y, int w, int h) {
+    int left = clipLeft, top = clipTop, right = clipRight, bottom = clipBottom;
+    Graphics::setClip(x, y, w, h);
+    if (left != clipLeft || top != clipTop || right != clipRight || bottom != clipBottom)
+        glFlags |= kReloadScissor;
+}
+
+void OpenGL::setColor(int rgb) { color = static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(rgb)); }
+
+void OpenGL::setARGBColor(int argbColor) { color = argbColor; }
+
+int OpenGL::surfaceWidth() { return backingWidth; }
+int OpenGL::surfaceHeight() { return backingHeight; }
+
+// [SECTION] Present and hand-over
+
+void OpenGL::flush() {
+    if (viewRenderbuffer == 0)
+        return;
+    closeBatch();
+    if (coverage.complete() && context && !context->present(viewFramebuffer)) {
+        static bool reported = false;
+        if (!reported)
+            std::fprintf(stderr, "krox: presenting the frame failed\n");
+        reported = true;
+    }
+    coverage.clear();
+    PresentCoverage = 0;
+}
+
+void OpenGL::startRendering() {
+    if (viewRenderbuffer == 0) // an inert surface issues no GL calls
+        return;
+    closeBatch();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (glFlags & kTexturing) {
+        GL::setTexture2D(false);
+        setGLFlags(kTexturing, false);
+    }
+    if (glFlags & kBlendEnabled) {
+        glDisable(GL_BLEND);
+        setGLFlags(kBlendEnabled, false);
+    }
+    if (glFlags & kColorArray) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        setGLFlags(kColorArray, false);
+    }
+    activate();
+    // The 3D pass paints its viewport, the clip.
+    coverage.coverRect(clipLeft, clipTop, clipRight, clipBottom, clip());
+    updatePresentCoverage();
+}
+
+void OpenGL::restoreAfter3D() {
+    // 2D draws single-colour batches with the colour array off; the 3D pass may leave
+    // it on for meshes with vertex colours.
+    if (GL::glState & GL::kColorArrayState) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        GL::glState &= ~GL::kColorArrayState;
+    }
+    if (GL::_arrayBuffer != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GL::_arrayBuffer = 0;
+        GL::_updateVertexPointer = true;
+        GL::_updateTexCoordPointer = true;
+    }
+    // 2D textures only unit 0; other units must not modulate it.
+    for (int unit = 1; unit < GL::kTextureUnitCount; ++unit) {
+        if (GL::_textureUnits[unit].texture2D) {
+            GL::setActiveTexture(GL_TEXTURE0 + unit);
+            GL::setTexture2D(false);
+        }
+        if (GL::_textureUnits[unit].texCoordArray) {
+            GL::setClientActiveTexture(GL_TEXTURE0 + unit);
+            GL::setTexCoordArray(false);
+        }
+    }
+    GL::setActiveTexture(GL_TEXTURE0);
+    GL::setClientActiveTexture(GL_TEXTURE0);
+}
+
+void OpenGL::endRendering() {
+    if (viewRenderbuffer == 0)
+        return;
+    GL::setViewport(0, 0, backingWidth, backingHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, static_cast<GLfloat>(backingWidth), static_cast<GLfloat>(backingHeight), 0, -1000, 1000);
+    // Landscape (x, y) lands on portrait (backingWidth - y - 0.375, x + 0.375).
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 0, 0, 1);
+    glTranslatef(0, static_cast<GLfloat>(-backingWidth), 0);
+    glTranslatef(0.375f, 0.375f, 0);
+    restoreAfter3D();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    GL::setVertexPointer(2, GL_FLOAT, 0, vertexArray);
+    GL::setTexCoordPointer(2, GL_FLOAT, 0, texCoordArray);
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorArray);
+}
+
+} // namespace com::velmora::m3g

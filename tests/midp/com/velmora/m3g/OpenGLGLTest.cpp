@@ -1,0 +1,244 @@
+// The surface's life, present rule, batching, state cache and hand-over to the 3D
+// renderer, on the real headless context with the GL call recorder.
+#include <gtest/gtest.h>
+
+#include "OpenGLSurface.h"
+#include "com/velmora/m3g/GL.h"
+#include "java/lang/String.h"
+#include "platform/GLContext.h"
+#include "support/GLRecorder.h"
+
+using com::velmora::m3g::GL;
+using com::velmora::m3g::OpenGL;
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using krox::test::GLRecorder;
+
+namespace {
+
+class OpenGLGLTest : public krox::test::SurfaceGLTest {
+protected:
+    std::uint64_t presents() const { return host::GLContext::current()->presentCount(); }
+};
+
+// [Present rule]
+
+TEST_F(OpenGLGLTest, ANewSurfacePresentsAtItsFirstFlush) {
+    surface = nullptr;
+    surface = new krox::test::TestSurface(pixels.data());
+    std::uint64_t before = presents();
+    surface->flush();
+    EXPECT_EQ(presents(), before + 1);
+}
+
+TEST_F(OpenGLGLTest, OnlyFramesThatPaintEveryPixelArePresented) {
+    struct Rect {
+        int x, y, w, h;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"one small fill", {{0, 0, 200, 100}}, false},
+        {"the whole canvas", {{0, 0, 480, 320}}, true},
+        // Two fills whose areas add up to more than the canvas, over the same half.
+        {"overlapping halves", {{0, 0, 300, 320}, {0, 0, 300, 320}}, false},
+        // Odd strips that tile the canvas exactly.
+        {"tiles", {{0, 0, 7, 320}, {7, 0, 236, 320}, {243, 0, 237, 200}, {243, 200, 237, 120}}, true},
+        {"tiles but one pixel", {{0, 0, 479, 320}, {479, 0, 1, 319}}, false},
+        {"beyond the canvas", {{-50, -50, 600, 500}}, true},
+    };
+    for (const Case& c : cases) {
+        surface->flush();
+        std::uint64_t before = presents();
+        surface->setColor(0x336699);
+        for (const Rect& r : c.rects)
+            surface->fillRect(r.x, r.y, r.w, r.h);
+        surface->flush();
+        EXPECT_EQ(presents(), before + (c.presented ? 1 : 0)) << c.name;
+        EXPECT_EQ(surface->PresentCoverage, 0) << c.name;
+    }
+}
+
+TEST_F(OpenGLGLTest, CoverageCountsPaintedPixelsInsideTheClip) {
+    surface->flush();
+    surface->setClip(0, 0, 100, 100);
+    surface->setColor(0xFFFFFF);
+    surface->fillRect(0, 0, 480, 320);
+    EXPECT_EQ(surface->PresentCoverage, 100 * 100);
+    surface->drawLine(0, 0, 479, 319); // lines and text paint no area
+    surface->drawString(Reference<java::lang::String>(new java::lang::String(u"text")), 0, 0, 0);
+    EXPECT_EQ(surface->PresentCoverage, 100 * 100);
+    surface->setClip(0, 0, 480, 320);
+    surface->fillTriangle(0, 0, 480, 0, 0, 320);
+    surface->fillTriangle(480, 0, 480, 320, 0, 320); // the two halves of the canvas
+    EXPECT_EQ(surface->PresentCoverage, 480 * 320);
+}
+
+TEST_F(OpenGLGLTest, AThreeDPassCountsItsViewportAndFlushWithoutSurfaceDoesNothing) {
+    surface->flush();
+    std::uint64_t before = presents();
+    surface->startRendering();
+    surface->endRendering();
+    surface->flush();
+    EXPECT_EQ(presents(), before + 1);
+
+    Reference<krox::test::TestSurface> kept = surface;
+    surface = nullptr;
+    kept = nullptr; // the last surface: the framebuffer goes
+    EXPECT_EQ(OpenGL::viewRenderbuffer, 0u);
+    EXPECT_EQ(OpenGL::instance, nullptr);
+    EXPECT_EQ(OpenGL::lastInstance, nullptr);
+}
+
+// [Batching]
+
+TEST_F(OpenGLGLTest, TranslucentPrimitivesShareOneDrawAndOpaqueOnesDoNot) {
+    surface->flush();
+    {
+        GLRecorder recorder;
+        surface->setARGBColor(static_cast<int>(0x80FF0000));
+        surface->fillRect(0, 0, 10, 10);
+        surface->setARGBColor(static_cast<int>(0x8000FF00));
+        surface->fillRect(20, 0, 10, 10);
+        surface->closeBatch();
+        EXPECT_EQ(recorder.count("glDrawArrays"), 1u) << recorder.listing();
+        EXPECT_EQ(recorder.count("glEnableClientState"), 1u) << recorder.listing(); // the colour array
+    }
+    host::Frame f = frame();
+    EXPECT_TRUE(near(f, 5, 5, 0x800000, 1));
+    EXPECT_TRUE(near(f, 25, 5, 0x008000, 1));
+    {
+        GLRecorder recorder;
+        surface->setColor(0xFF0000);
+        surface->fillRect(0, 0, 10, 10);
+        surface->setColor(0x00FF00);
+        surface->fillRect(20, 0, 10, 10);
+        surface->closeBatch();
+        EXPECT_EQ(recorder.count("glDrawArrays"), 2u) << recorder.listing();
+    }
+}
+
+TEST_F(OpenGLGLTest, AClipChangeDrawsThePendingBatchWithTheOldScissor) {
+    surface->flush();
+    surface->setARGBColor(static_cast<int>(0x80FFFFFF));
+    surface->fillRect(0, 0, 100, 100);
+    GLRecorder recorder;
+    surface->setClip(0, 0, 480, 320); // unchanged: nothing to reload
+    surface->fillRect(0, 0, 100, 100);
+    EXPECT_EQ(recorder.count("glDrawArrays"), 0u);
+    surface->setClip(0, 0, 50, 50);
+    surface->fillRect(0, 0, 100, 100);
+    ASSERT_EQ(recorder.count("glDrawArrays"), 1u);
+    // The draw came first, then the new scissor.
+    std::size_t draw = 0, scissor = 0;
+    for (std::size_t i = 0; i < recorder.calls().size(); ++i) {
+        if (recorder.calls()[i].name == "glDrawArrays")
+            draw = i;
+        if (recorder.calls()[i].name == "glScissor")
+            scissor = i;
+    }
+    EXPECT_LT(draw, scissor) << recorder.listing();
+    surface->setClip(0, 0, 480, 320);
+    host::Frame f = frame();
+    EXPECT_TRUE(near(f, 75, 75, 0xBFBFBF, 1)); // two layers of 50% white over black...
+    EXPECT_TRUE(near(f, 25, 25, 0xDFDFDF, 1)); // ...and a third inside the small clip
+}
+
+// [State cache]
+
+TEST_F(OpenGLGLTest, ATypicalFrameIssuesNoStateCallThatChangesNothing) {
+    ArrayReference<int> rgb = ArrayReference<int>::create(16);
+    Reference<java::lang::String> label(new java::lang::String(u"Main menu"));
+    auto drawFrame = [&] {
+        surface->setClip(0, 0, 480, 320);
+        surface->setColor(0x102030);
+        surface->fillRect(0, 0, 480, 320);
+        surface->fillVerticalGradient(0, 0, 480, 40, static_cast<int>(0xFF203040), static_cast<int>(0xFF000000));
+        for (int item = 0; item < 6; ++item) {
+            surface->setClip(40, 50 + item * 40, 400, 36);
+            surface->setColor(item % 2 ? 0x445566 : 0x556677);
+            surface->fillRect(40, 50 + item * 40, 400, 36);
+            surface->setARGBColor(static_cast<int>(0x40FFFFFF));
+            surface->fillTriangle(40, 50 + item * 40, 440, 50 + item * 40, 40, 86 + item * 40);
+            surface->setColor(0xFFFFFF);
+            surface->drawString(label, 240, 60 + item * 40, javax::microedition::lcdui::Graphics::HCENTER |
+                                                             javax::microedition::lcdui::Graphics::TOP);
+            surface->drawLine(40, 86 + item * 40, 440, 86 + item * 40);
+        }
+        surface->setClip(0, 0, 480, 320);
+        surface->drawRGB(rgb, 0, 4, 0, 0, 4, 4, true);
+        surface->fillArc(440, 280, 30, 30, 0, 360);
+        surface->startRendering(); // a 3D pass in the middle of the frame
+        surface->endRendering();
+        surface->setColor(0xFF0000);
+        surface->fillRect(0, 300, 100, 20);
+        surface->flush();
+    };
+    drawFrame(); // the first frame may set what the constructor left
+    GLRecorder recorder;
+    drawFrame();
+    drawFrame();
+    EXPECT_GT(recorder.count("glDrawArrays"), 20u);
+    EXPECT_TRUE(recorder.redundantCalls().empty()) << recorder.listing();
+}
+
+// [Hand-over]
+
+TEST_F(OpenGLGLTest, HandOverLeavesTheStateThe3DRendererExpects) {
+    surface->setARGBColor(static_cast<int>(0x80FF0000));
+    surface->fillRect(0, 0, 10, 10);
+    surface->setARGBColor(static_cast<int>(0x8000FF00));
+    surface->fillRect(10, 0, 10, 10); // a colour-array batch: blending and colour array on
+    surface->startRendering();
+    EXPECT_EQ(surface->batchFloatCount, 0);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    surface->endRendering();
+}
+
+TEST_F(OpenGLGLTest, TakingTheSurfaceBackRestoresWhatA3DPassLeft) {
+    surface->flush();
+    surface->startRendering();
+    // What a 3D pass may leave: the colour array of a mesh with vertex colours, its
+    // own vertex pointer, and a stale current colour.
+    static const GLubyte meshColors[4 * 3] = {};
+    static const GLfloat meshVertices[3 * 3] = {};
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
+    glEnableClientState(GL_COLOR_ARRAY);
+    GL::glState |= GL::kColorArrayState;
+    GL::setVertexPointer(3, GL_FLOAT, 0, meshVertices);
+    GL::setColor(0, 0, 0x10000, 0x10000);
+    surface->endRendering();
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_EQ(GL::glState & GL::kColorArrayState, 0);
+    EXPECT_EQ(GL::_vertexPointerPointer, surface->vertexArray);
+
+    surface->setColor(0xFF8000);
+    surface->fillRect(0, 0, 50, 50);
+    host::Frame f = frame();
+    EXPECT_TRUE(near(f, 25, 25, 0xFF8000));
+}
+
+TEST(OpenGLWithoutContextGLTest, WithNoContextTheSurfaceIsInertAndSaysWhy) {
+    host::GLContext* installed = host::GLContext::current();
+    host::GLContext::install(nullptr);
+    std::vector<std::uint32_t> pixels(480 * 320);
+    {
+        Reference<OpenGL> surface(new OpenGL(pixels.data(), 480, 320, 24, true, nullptr));
+        EXPECT_EQ(OpenGL::instance, nullptr);
+        EXPECT_NE(OpenGL::initError().find("no OpenGL ES context"), std::string::npos) << OpenGL::initError();
+        surface->setColor(0xFFFFFF);
+        surface->fillRect(0, 0, 480, 320);
+        surface->drawString(Reference<java::lang::String>(new java::lang::String(u"x")), 0, 0, 0);
+        surface->flush(); // nothing drawn, nothing presented, no crash
+    }
+    host::GLContext::install(installed);
+}
+
+} // namespace
