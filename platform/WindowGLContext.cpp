@@ -165,8 +165,7 @@ bool WindowGLContext::drawPresentTexture() {
     glVertexPointer(2, GL_FLOAT, 0, kQuad);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    bool drawn = glGetError() == GL_NO_ERROR;
-    return eglSwapBuffers(display_, windowSurface_) == EGL_TRUE && drawn;
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool WindowGLContext::show(unsigned) {
@@ -175,8 +174,23 @@ bool WindowGLContext::show(unsigned) {
         makeCurrent();
         return false;
     }
-    bool drawn = drawPresentTexture();
+    bool drawn = drawPresentTexture() && eglSwapBuffers(display_, windowSurface_) == EGL_TRUE;
     return makeCurrent() && copied && drawn;
+}
+
+Frame WindowGLContext::grabWindow() {
+    Frame frame;
+    if (!eglMakeCurrent(display_, windowSurface_, windowSurface_, presentContext_)) {
+        makeCurrent();
+        return frame;
+    }
+    EGLint width = 0, height = 0;
+    eglQuerySurface(display_, windowSurface_, EGL_WIDTH, &width);
+    eglQuerySurface(display_, windowSurface_, EGL_HEIGHT, &height);
+    if (drawPresentTexture())
+        frame = FrameGrabber::readPortrait(width, height);
+    makeCurrent();
+    return frame;
 }
 
 } // namespace host

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameGrabber.h"
 #include "platform/GLContext.h"
 #include "platform/GLWindow.h"
 
@@ -29,12 +30,18 @@ public:
     int drawableHeight() const override { return height_; }
     bool makeCurrent() override;
 
+    // What the window shows of the last presented frame, read back from the window
+    // (rows top first, the window's size): the landscape picture, scaled to fit.
+    Frame grabWindow();
+
 protected:
     bool show(unsigned framebuffer) override;
 
 private:
     WindowGLContext() = default;
     bool copyToPresentTexture();
+    // Draws the present texture into the window's back buffer; the present context
+    // must be current.
     bool drawPresentTexture();
 
     int width_ = 0;
