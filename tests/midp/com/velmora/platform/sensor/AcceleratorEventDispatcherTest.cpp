@@ -73,6 +73,7 @@ TEST_F(AcceleratorTest, SamplesBecomeOneDataObjectPerChannel) {
     EXPECT_FALSE(AcceleratorEventDispatcher::removeDataListener(recorder));
     script.deliver({1, 1, 1});
     EXPECT_EQ(recorder->samples.size(), 2u);
+    recorder->connection = nullptr; // the connection holds the listener: break the ring
 }
 
 TEST_F(AcceleratorTest, TableHoldsEightListenersAndCleanupEmptiesIt) {
@@ -92,8 +93,10 @@ TEST_F(AcceleratorTest, TableHoldsEightListenersAndCleanupEmptiesIt) {
     EXPECT_FALSE(AcceleratorEventDispatcher::_channelX);
     EXPECT_FALSE(AcceleratorEventDispatcher::_channelY);
     EXPECT_FALSE(AcceleratorEventDispatcher::_channelZ);
-    recorders[0]->connection = nullptr; // the listener's own hold on its connection
-    EXPECT_EQ(recorders[0]->refCount, 1) << "the table let go of its entries";
+    for (auto& r : recorders) {
+        r->connection = nullptr; // the listener's own hold on its connection
+        EXPECT_EQ(r->refCount, 1) << "the table let go of its entries";
+    }
 }
 
 TEST(KeyAccelerometerTest, HeldKeysTiltTheSamplesAtTheDefaultRate) {
