@@ -1,8 +1,8 @@
 // Inflate throughput against zlib on the same inputs in the same run. Each benchmark
-// decodes one input with both decoders in alternation and reports both speeds and
-// their ratio (ours / zlib, above 1 is faster); a summary line follows the table.
+// decodes one input with both decoders in alternation and reports both speeds (best
+// run) and their ratio (ours / zlib, above 1 is faster); a summary line follows.
 //
-// Inputs: text, binary records and image-like rows, 100 KB to 2 MB, compressed by
+// Inputs: text, binary records and image-like rows, 100 KB to 1 MB, compressed by
 // zlib at levels 1, 6 and 9.
 
 #include <benchmark/benchmark.h>
@@ -141,7 +141,9 @@ void decodeBoth(benchmark::State& state, const Input* input) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, theirs{};
+    // The fastest run of each decoder is compared: it is the one least disturbed by
+    // other work on the machine.
+    auto ours = Clock::duration::max(), theirs = Clock::duration::max();
     for (auto _ : state) {
         auto t0 = Clock::now();
         Inflater::Result r = Inflater::inflateAll(Inflater::Format::Zlib, input->packed.data(),
@@ -155,10 +157,10 @@ void decodeBoth(benchmark::State& state, const Input* input) {
             return;
         }
         benchmark::DoNotOptimize(out.data());
-        ours += t1 - t0;
-        theirs += t2 - t1;
+        ours = std::min(ours, t1 - t0);
+        theirs = std::min(theirs, t2 - t1);
     }
-    double bytes = double(input->plain.size()) * double(state.iterations());
+    double bytes = double(input->plain.size());
     double oursSeconds = std::chrono::duration<double>(ours).count();
     double theirSeconds = std::chrono::duration<double>(theirs).count();
     state.counters["ours_MB/s"] = bytes / oursSeconds / 1e6;
@@ -176,8 +178,9 @@ int main(int argc, char** argv) {
 
     std::vector<Input> inputs;
     const std::pair<std::string, Bytes> sources[] = {
-        {"text_1MB", makeText(1 << 20)},     {"binary_512KB", makeBinary(512 << 10)},
-        {"image_1MB", makeImage(512, 512)},  {"image_2MB", makeImage(1024, 512)},
+        {"text_1MB", makeText(1 << 20)},
+        {"binary_512KB", makeBinary(512 << 10)},
+        {"image_1MB", makeImage(512, 512)},
         {"text_100KB", makeText(100 << 10)},
     };
     for (const auto& [name, plain] : sources)

@@ -79,6 +79,9 @@ inline void copy8(std::uint8_t* to, const std::uint8_t* from) {
 inline void copy4(std::uint8_t* to, const std::uint8_t* from) {
     std::memcpy(to, from, 4);
 }
+inline void copy16(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, 16);
+}
 
 // Tops the bit buffer up to at least 56 bits with one unaligned load. Bits above
 // `count` already hold the following input, so or-ing the load again is harmless.
@@ -112,10 +115,22 @@ inline bool isInvalid(std::uint32_t e) {
 }
 
 // Copies a match whose source lies wholly in this call's output. Writes exactly
-// out[0 .. length); overlapping sources repeat the last `distance` bytes.
+// out[0 .. length); overlapping sources repeat the last `distance` bytes. Whole-word
+// copies never read bytes they have not written yet: the source runs at least a word
+// behind, and the last word is copied again ending at the match's end.
 inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
     std::uint8_t* const end = out + length;
     const std::uint8_t* src = out - distance;
+    if (distance >= 16 && length >= 16) {
+        do {
+            copy16(out, src);
+            out += 16;
+            src += 16;
+        } while (end - out >= 16);
+        if (out < end)
+            copy16(end - 16, end - 16 - distance);
+        return end;
+    }
     if (distance >= 8) {
         if (length >= 8) {
             do {
@@ -135,28 +150,25 @@ inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::ui
         }
         return end;
     }
-    if (distance == 1) {
-        std::memset(out, *src, length);
-        return end;
-    }
-    if (length < 16) {
+    if (length < 8) {
         while (out < end)
             *out++ = *src++;
         return end;
     }
-    // The data repeats with every multiple of the distance: write bytes until the
-    // pattern spans a word, then copy words from one such multiple back.
-    const std::uint32_t stride = distance * ((8 + distance - 1) / distance);
-    for (std::uint32_t i = 0; i < stride; ++i)
-        *out++ = *src++;
-    src = out - stride;
+    // The data repeats with every multiple of the distance: build one word of the
+    // pattern, store it, and step by the largest multiple of the distance in a word.
+    std::uint8_t pattern[8];
+    for (unsigned i = 0; i < 8; ++i)
+        pattern[i] = src[i % distance];
+    const std::uint32_t step = 8 - 8 % distance;
     while (end - out >= 8) {
-        copy8(out, src);
-        out += 8;
-        src += 8;
+        std::memcpy(out, pattern, 8);
+        out += step;
     }
-    if (out < end)
-        copy8(end - 8, end - 8 - stride);
+    while (out < end) {
+        *out = *(out - distance);
+        ++out;
+    }
     return end;
 }
 
@@ -581,32 +593,46 @@ Inflater::FastExit Inflater::decodeFast(Output& o) {
     const std::uint32_t maxDistance = windowSize_;
     FastExit exit = FastExit::Margin;
 
-    // Bit budget: a refill leaves at least 56 bits; two literals (15 bits each) and a
-    // length (15 + 5) fit in them, and a distance (15 + 13) fits after the second refill.
+    // Bit budget: a refill leaves at least 56 bits. Root literals take at most 11, so
+    // three of them and a length (15 + 5 bits) fit, and a distance (15 + 13) fits
+    // after the second refill. Literals are tested before subtables: they are the
+    // common case.
+    const std::uint64_t rootMask = T::lowBits(T::kLiteralLengthBits);
     while (in <= inLimit && out <= outLimit) {
         refill(bits, count, in);
-        std::uint32_t e = lookup(lt, T::kLiteralLengthBits, bits, count);
-        std::uint64_t saved = bits;
-        bits >>= e & 0xFF;
-        count -= e & 0xFF;
+        std::uint32_t e = lt[bits & rootMask];
         if (e & T::kLiteral) {
-            *out++ = std::uint8_t(e >> 16);
-            e = lookup(lt, T::kLiteralLengthBits, bits, count);
-            saved = bits;
             bits >>= e & 0xFF;
             count -= e & 0xFF;
+            *out++ = std::uint8_t(e >> 16);
+            e = lt[bits & rootMask];
             if (e & T::kLiteral) {
-                *out++ = std::uint8_t(e >> 16);
-                e = lookup(lt, T::kLiteralLengthBits, bits, count);
-                saved = bits;
                 bits >>= e & 0xFF;
                 count -= e & 0xFF;
+                *out++ = std::uint8_t(e >> 16);
+                e = lt[bits & rootMask];
                 if (e & T::kLiteral) {
+                    bits >>= e & 0xFF;
+                    count -= e & 0xFF;
                     *out++ = std::uint8_t(e >> 16);
                     continue;
                 }
             }
         }
+        if (e & T::kSubtable) {
+            bits >>= T::kLiteralLengthBits;
+            count -= T::kLiteralLengthBits;
+            e = lt[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
+            if (e & T::kLiteral) {
+                bits >>= e & 0xFF;
+                count -= e & 0xFF;
+                *out++ = std::uint8_t(e >> 16);
+                continue;
+            }
+        }
+        std::uint64_t saved = bits;
+        bits >>= e & 0xFF;
+        count -= e & 0xFF;
         if (e & T::kExceptional) {
             if (e & T::kEndOfBlock) {
                 exit = FastExit::BlockEnd;

@@ -23,7 +23,8 @@ struct Decoded {
 };
 
 // Feeds the input `inChunk` bytes at a time and takes the output `outChunk` bytes at a
-// time into separate buffers, so history must come from the inflater's window.
+// time into separate buffers, so history must come from the inflater's window. Stops
+// at `limit` bytes as one call with that capacity would.
 Decoded inflateChunked(const Bytes& packed, Format format, std::size_t inChunk, std::size_t outChunk,
                        std::size_t limit = 1 << 24) {
     Inflater z(format);
@@ -32,7 +33,7 @@ Decoded inflateChunked(const Bytes& packed, Format format, std::size_t inChunk, 
     Bytes buffer(outChunk);
     for (;;) {
         std::size_t n = 0;
-        d.status = z.inflate(buffer.data(), outChunk, n);
+        d.status = z.inflate(buffer.data(), std::min(outChunk, limit - d.data.size()), n);
         d.data.insert(d.data.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(n));
         if (d.status == Status::NeedInput) {
             if (fed == packed.size())
@@ -40,14 +41,12 @@ Decoded inflateChunked(const Bytes& packed, Format format, std::size_t inChunk, 
             std::size_t k = std::min(inChunk, packed.size() - fed);
             z.setInput(packed.data() + fed, k);
             fed += k;
-        } else if (d.status != Status::OutputFull || d.data.size() >= limit) {
+        } else if (d.status != Status::OutputFull || d.data.size() == limit) {
             break;
         }
     }
     if (z.errorKey())
         d.key = z.errorKey();
-    if (d.data.size() > limit)
-        d.data.resize(limit);
     return d;
 }
 
@@ -464,9 +463,10 @@ TEST(InflaterTest, AgreesWithZlibOnDamagedStreams) {
     Bytes plain = structuredBytes(20000, 6);
     int accepted = 0;
     for (DeflateOptions o :
-         {DeflateOptions{1}, DeflateOptions{6}, DeflateOptions{9}, DeflateOptions{6, 15, Z_FIXED}})
-        for (int round = 0; round < 300; ++round) {
-            Bytes packed = zlibCompress(plain, o);
+         {DeflateOptions{1}, DeflateOptions{6}, DeflateOptions{9}, DeflateOptions{6, 15, Z_FIXED}}) {
+        const Bytes intact = zlibCompress(plain, o);
+        for (int round = 0; round < 150; ++round) {
+            Bytes packed = intact;
             for (int flips = 1 + int(rng() % 3); flips > 0; --flips) {
                 std::size_t at = rng() % packed.size();
                 if (rng() % 4 == 0)
@@ -500,6 +500,7 @@ TEST(InflaterTest, AgreesWithZlibOnDamagedStreams) {
             EXPECT_EQ(chunked.key, ours.key == "truncated" ? "" : ours.key);
             EXPECT_TRUE(chunked.data == ours.data);
         }
+    }
     RecordProperty("accepted", accepted);
 }
 

@@ -1,0 +1,29 @@
+#include "com/velmora/zip/Adler32.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "support/DeflateFixtures.h"
+
+using com::velmora::zip::Adler32;
+using namespace krox::test;
+
+namespace {
+
+// Lengths around the 16-byte chunks and the 5552-byte reduction runs, on random bytes
+// and on 0xFF bytes (the largest sums), whole and in uneven pieces.
+TEST(Adler32Test, MatchesZlib) {
+    for (bool ones : {false, true})
+        for (std::size_t size : {0, 1, 15, 16, 17, 5551, 5552, 5553, 5568, 100000, 300001}) {
+            Bytes data = ones ? Bytes(size, 0xFF) : randomBytes(size, std::uint32_t(size));
+            std::uint32_t expected = std::uint32_t(adler32(1, data.data(), uInt(size)));
+            EXPECT_EQ(Adler32::update(Adler32::kInitial, data.data(), size), expected)
+                << size << " ones " << ones;
+            std::uint32_t pieces = Adler32::kInitial;
+            for (std::size_t at = 0, step = 1; at < size; at += step, step = step * 3 % 7919 + 1)
+                pieces = Adler32::update(pieces, data.data() + at, std::min(step, size - at));
+            EXPECT_EQ(pieces, expected) << size << " ones " << ones;
+        }
+}
+
+} // namespace
