@@ -63,6 +63,9 @@ public:
 
     // The smallest power of two not below n; 1 for n <= 1.
     static int textureSize(int n);
+    // One byte of filtered PNG scanline data rebuilt in place (PngDecoder::ReverseFilter).
+    static std::uint8_t ReverseFilter(int filterType, std::uint8_t* data, int x, int row, int bytesPerPixel,
+                                      int stride);
 
 private:
     int width;
