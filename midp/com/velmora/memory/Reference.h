@@ -21,8 +21,8 @@ template <class T> class Reference {
 public:
     using element_type = T;
 
-    Reference() noexcept : target_(nullptr) {}
-    Reference(std::nullptr_t) noexcept : target_(nullptr) {}
+    constexpr Reference() noexcept : target_(nullptr) {}
+    constexpr Reference(std::nullptr_t) noexcept : target_(nullptr) {}
     Reference(T* target) noexcept : target_(target) { take(target_); }
     Reference(const Reference& other) noexcept : target_(other.target_) { take(target_); }
     Reference(Reference&& other) noexcept : target_(std::exchange(other.target_, nullptr)) {}
