@@ -40,23 +40,8 @@ std::unique_ptr<AudioQueue> AudioOutput::newQueue(const AudioFormat& format,
 }
 
 void AudioOutput::startPump(double period) {
-    if (pumping())
-        return;
-    RunLoop& loop = RunLoop::main();
-    pumpToken_ = std::make_shared<int>(0);
-    pumpLoop_ = &loop;
-    auto id = std::make_shared<RunLoop::TimerId>(0);
-    std::weak_ptr<int> token = pumpToken_;
-    *id = loop.addTimer(loop.clock().now() + period, period, [this, token, id, &loop] {
-        if (token.expired())
-            loop.invalidate(*id);
-        else
-            pump();
-    });
-}
-
-bool AudioOutput::pumping() const {
-    return pumpToken_ && pumpLoop_ == &RunLoop::main();
+    if (!pumping())
+        pumpTimer_.start(period, period, [this] { pump(); });
 }
 
 bool AudioOutput::anyRunning() const {
@@ -158,6 +143,8 @@ void AudioQueue::setVolume(float volume) {
 }
 
 void AudioQueue::post(std::function<void(AudioQueue&)> event) {
+    if (!output_)
+        return; // its output is gone (at exit, the run loop may be gone too)
     std::weak_ptr<AudioQueue*> alive = alive_;
     RunLoop::main().post([alive, event = std::move(event)] {
         if (std::shared_ptr<AudioQueue*> queue = alive.lock())
@@ -169,17 +156,18 @@ void AudioQueue::setRunning(bool running) {
     if (running_ == running)
         return;
     running_ = running;
+    // The handlers run from copies: they may destroy the queue that holds them.
     post([](AudioQueue& queue) {
-        if (queue.runningListener_)
-            queue.runningListener_(queue);
+        if (RunningListener listener = queue.runningListener_)
+            listener(queue);
     });
 }
 
 void AudioQueue::returnBuffers(std::vector<AudioBuffer*> buffers) {
     for (AudioBuffer* buffer : buffers) {
         post([buffer](AudioQueue& queue) {
-            if (queue.callback_)
-                queue.callback_(queue, *buffer);
+            if (BufferCallback callback = queue.callback_)
+                callback(queue, *buffer);
         });
     }
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/LoopTimer.h"
 #include "platform/RunLoop.h"
 
 namespace host {
@@ -130,18 +131,16 @@ protected:
     virtual void pump() = 0;
 
     // Runs pump() on the main run loop every `period` seconds from now + period until
-    // stopPump(). Neither call touches an earlier loop, which a test may have destroyed
-    // meanwhile: a timer that is no longer wanted removes itself when it next fires.
+    // stopPump() (see LoopTimer for why neither touches an earlier loop).
     void startPump(double period);
-    void stopPump() { pumpToken_.reset(); }
-    bool pumping() const;
+    void stopPump() { pumpTimer_.cancel(); }
+    bool pumping() const { return pumpTimer_.isActive(); }
 
 private:
     friend class AudioQueue;
     std::vector<AudioQueue*> queues_; // in creation order
     std::vector<float> mix_;
-    std::shared_ptr<int> pumpToken_; // the live pump timer holds it weakly
-    RunLoop* pumpLoop_ = nullptr;
+    LoopTimer pumpTimer_;
 };
 
 } // namespace host

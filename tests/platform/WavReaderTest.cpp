@@ -95,8 +95,8 @@ TEST(WavReaderTest, RejectsMalformedFilesWithAReason) {
     Bytes wide = fmtContent(1, 1, 8000, 40);
     Bytes notRiff = riff({chunk("data", {1})});
     notRiff[0] = 'X';
-    Bytes truncatedFmt = riff({chunk("fmt ", pcm)});
-    truncatedFmt.resize(truncatedFmt.size() - 4);
+    Bytes fullFmt = riff({chunk("fmt ", pcm)});
+    Bytes truncatedFmt(fullFmt.begin(), fullFmt.end() - 4);
     const std::pair<const char*, Bytes> cases[] = {
         {"file too short for a RIFF header", Bytes{'R', 'I', 'F', 'F'}},
         {"not a RIFF WAVE file", notRiff},

@@ -73,6 +73,13 @@ std::vector<std::uint8_t> wav16(const std::vector<std::int16_t>& samples, int ch
     return riff({chunk("fmt ", fmtContent(1, channels, rate, 16)), chunk("data", data)});
 }
 
+std::vector<std::uint8_t> wav8(const std::vector<std::int8_t>& samples) {
+    std::vector<std::uint8_t> data;
+    for (std::int8_t s : samples)
+        data.push_back(static_cast<std::uint8_t>(s + 128));
+    return riff({chunk("fmt ", fmtContent(1, 1, 22050, 8)), chunk("data", data)});
+}
+
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -25,6 +25,8 @@ std::vector<std::uint8_t> fmtContent(int tag, int channels, std::uint32_t rate, 
 std::vector<std::uint8_t> riff(const std::vector<std::vector<std::uint8_t>>& chunks);
 // A 16-bit PCM WAV of the samples.
 std::vector<std::uint8_t> wav16(const std::vector<std::int16_t>& samples, int channels, std::uint32_t rate);
+// An 8-bit mono WAV at 22,050 Hz that decodes to exactly these signed samples.
+std::vector<std::uint8_t> wav8(const std::vector<std::int8_t>& samples);
 
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 bool writeOgg(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int channels,

@@ -1,0 +1,382 @@
+#include "com/velmora/platform/media/AudioPlayer.h"
+
+#include "com/velmora/platform/io/File.h"
+#include "com/velmora/platform/media/AudioMixer.h"
+#include "platform/AudioSession.h"
+#include "platform/Clock.h"
+
+namespace com::velmora::platform::media {
+
+using java::lang::String;
+using javax::microedition::media::Control;
+using memory::Reference;
+
+// Index:
+// [SECTION] Construction and destruction
+// [SECTION] Player operations
+// [SECTION] The queue: priming, refilling, rebuilding
+// [SECTION] Music switch and interruptions
+// [SECTION] Fades
+
+std::int32_t AudioPlayer::_canPlayMusic = -1;
+std::int32_t AudioPlayer::_fadeState = 0;
+host::LoopTimer AudioPlayer::_timer;
+double AudioPlayer::_fadeStartTime = 0;
+AudioPlayer* AudioPlayer::_firstPlayer = nullptr;
+
+namespace {
+
+constexpr double kBufferSeconds = 0.25;
+constexpr std::uint32_t kMaxBufferBytes = 0x50000;
+constexpr std::uint32_t kMinBufferBytes = 0x4000;
+constexpr double kFadeStep = 0.1;
+
+void activateSession(host::AudioSession::Category category) {
+    host::AudioSession& session = host::AudioSession::current();
+    session.setCategory(category);
+    session.setActive(true);
+}
+
+template <class F> void forEachPlayer(F f) {
+    for (AudioPlayer* p = AudioPlayer::_firstPlayer; p; p = p->nextPlayer)
+        f(*p);
+}
+
+} // namespace
+
+// [SECTION] Construction and destruction
+
+AudioPlayer::AudioPlayer(Reference<String> locator)
+    : state(UNREALIZED), loopCount(0), buffers{}, bufferByteSize(0), currentPacket(0), numPacketsToRead(0),
+      nextPlayer(nullptr), fadeFrom(0), currentVolume(0), fadeStopped(false) {
+    if (locator) {
+        // File drops the leading "/"; the path keeps every character of the name.
+        io::File file(locator, true);
+        if (file.path)
+            fileUrl = file.path->toUtf8();
+    }
+    AudioPlayer** link = &_firstPlayer;
+    while (*link)
+        link = &(*link)->nextPlayer;
+    *link = this;
+}
+
+AudioPlayer::~AudioPlayer() {
+    queue.reset();
+    audioFile.reset();
+    for (AudioPlayer** link = &_firstPlayer; *link; link = &(*link)->nextPlayer) {
+        if (*link == this) {
+            *link = nextPlayer;
+            break;
+        }
+    }
+    if (volumeControl)
+        volumeControl->player = nullptr; // a caller may still hold the control
+}
+
+// [SECTION] Player operations
+
+Reference<Control> AudioPlayer::getControl(Reference<String> controlType) {
+    return volumeControl;
+}
+
+void AudioPlayer::close() {
+    if (state == CLOSED)
+        return;
+    disposeQueue();
+    audioFile.reset();
+    state = CLOSED;
+}
+
+void AudioPlayer::deallocate() {
+    if (state == UNREALIZED || state == CLOSED)
+        return;
+    if (state == STARTED)
+        stop();
+    state = REALIZED;
+}
+
+void AudioPlayer::prefetch() {
+    if (state == STARTED || state == CLOSED)
+        return;
+    if (state == UNREALIZED)
+        realize();
+    if (state == UNREALIZED)
+        return; // the file cannot be played
+    state = PREFETCHED;
+}
+
+void AudioPlayer::realize() {
+    if (state != UNREALIZED)
+        return;
+    if (!canPlayMusic()) {
+        // No file and no queue: the player stays silent until music is allowed.
+        volumeControl = new AudioPlayerVolumeControl(this);
+        state = REALIZED;
+        return;
+    }
+    activateSession(host::AudioSession::Category::SoloAmbientSound);
+    audioFile = fileUrl.empty() ? nullptr : host::AudioFile::open(fileUrl);
+    if (!audioFile)
+        return;
+    dataFormat = audioFile->format();
+    // A quarter second of packets per buffer, within 16 KB and 320 KB.
+    auto maxPacketSize = static_cast<std::uint32_t>(audioFile->bytesPerPacket());
+    bufferByteSize = static_cast<std::uint32_t>(dataFormat.sampleRate * kBufferSeconds * maxPacketSize);
+    if (bufferByteSize > kMaxBufferBytes && maxPacketSize < bufferByteSize)
+        bufferByteSize = kMaxBufferBytes;
+    else if (bufferByteSize < kMinBufferBytes)
+        bufferByteSize = kMinBufferBytes;
+    numPacketsToRead = bufferByteSize / maxPacketSize;
+    createQueue();
+    primeBuffers();
+    if (!volumeControl)
+        volumeControl = new AudioPlayerVolumeControl(this);
+    state = REALIZED;
+}
+
+void AudioPlayer::setLoopCount(std::int32_t count) {
+    if (state != STARTED)
+        loopCount = count;
+}
+
+void AudioPlayer::start() {
+    if (state == STARTED || state == CLOSED)
+        return;
+    if (!queue)
+        state = UNREALIZED;
+    if (state == REALIZED || state == UNREALIZED)
+        prefetch();
+    if (state != PREFETCHED)
+        return;
+    if (loopCount == 0)
+        loopCount = 1;
+    state = STARTED;
+    fadeStopped = false;
+    if (queue && !queue->start()) {
+        // The output refused: rebuild the queue from a fresh session and try once more.
+        activateSession(host::AudioSession::Category::SoloAmbientSound);
+        for (int i = 0; i < 2; ++i) {
+            disposeQueue();
+            reload();
+        }
+        if (queue)
+            queue->start();
+    }
+    if (volumeControl)
+        volumeControl->apply();
+}
+
+void AudioPlayer::stop() {
+    if (state != STARTED)
+        return;
+    state = PREFETCHED;
+    fadeStopped = false;
+    if (!queue)
+        return;
+    bool wasRunning = queue->isRunning();
+    queue->stop(true);
+    if (!wasRunning) {
+        // A queue that a fade-out stopped sends no notice: rebuild it here.
+        disposeQueue();
+        reload();
+    }
+}
+
+// [SECTION] The queue: priming, refilling, rebuilding
+
+void AudioPlayer::createQueue() {
+    queue = host::AudioOutput::current().newQueue(
+        dataFormat, [this](host::AudioQueue&, host::AudioBuffer& buffer) { handleOutputBuffer(buffer); });
+    queue->setRunningListener([this](host::AudioQueue& q) { queueRunningNotification(q); });
+}
+
+// Fills and enqueues the three buffers from the current packet (the state must not be
+// REALIZED or PREFETCHED, or nothing is read).
+void AudioPlayer::primeBuffers() {
+    for (host::AudioBuffer*& buffer : buffers) {
+        buffer = queue->allocateBuffer(bufferByteSize / 2);
+        handleOutputBuffer(*buffer);
+    }
+}
+
+void AudioPlayer::disposeQueue() {
+    queue.reset();
+    buffers = {};
+}
+
+void AudioPlayer::handleOutputBuffer(host::AudioBuffer& buffer) {
+    if (state == REALIZED || state == PREFETCHED || !queue || !audioFile)
+        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::int32_t read = audioFile->readPackets(currentPacket, static_cast<std::int32_t>(numPacketsToRead),
+                                                   buffer.samples);
+        if (read > 0) {
+            buffer.sampleCount = static_cast<std::uint32_t>(read * dataFormat.channels);
+            queue->enqueue(&buffer);
+            currentPacket += read;
+            return;
+        }
+        // The end of the file. After the last pass the queue plays out what it has.
+        if (state != STARTED || loopCount == 0)
+            return;
+        if (loopCount > 0 && --loopCount == 0) {
+            queue->stop(false); // the queued buffers play out
+            return;
+        }
+        if (currentPacket == 0)
+            break;         // nothing to play at all: looping would never end
+        currentPacket = 0; // go on from the start in the same buffer, without a gap
+    }
+    queue->stop(false);
+}
+
+void AudioPlayer::queueRunningNotification(host::AudioQueue& stopped) {
+    if (stopped.isRunning())
+        return;
+    // Ready to play again from the start of the file. `stopped` dies here.
+    disposeQueue();
+    reload();
+    state = fadeStopped ? STARTED : PREFETCHED;
+}
+
+void AudioPlayer::reload() {
+    if (!canPlayMusic())
+        return;
+    std::int32_t remembered = state;
+    state = UNREALIZED;
+    if (!audioFile) {
+        realize();
+        return;
+    }
+    activateSession(host::AudioSession::Category::SoloAmbientSound);
+    createQueue();
+    currentPacket = 0;
+    primeBuffers();
+    state = remembered;
+}
+
+void AudioPlayer::restart() {
+    disposeQueue();
+    reload();
+    fadeStopped = false;
+    if (!canPlayMusic() || state != STARTED)
+        return;
+    if ((loopCount == -1 || loopCount > 1) && queue) {
+        queue->setVolume(0.0f); // the fade-in raises it
+        queue->start();
+    } else {
+        state = PREFETCHED;
+    }
+}
+
+// [SECTION] Music switch and interruptions
+
+bool AudioPlayer::canPlayMusic() {
+    if (_canPlayMusic == -1)
+        _canPlayMusic = host::AudioSession::current().otherAudioIsPlaying() ? 0 : 1;
+    return _canPlayMusic == 1;
+}
+
+void AudioPlayer::enableMusic() {
+    if (canPlayMusic())
+        return;
+    host::AudioSession& session = host::AudioSession::current();
+    session.setActive(false);
+    activateSession(host::AudioSession::Category::SoloAmbientSound);
+    _canPlayMusic = 1;
+    AudioMixer::restart();
+}
+
+void AudioPlayer::disableMusic() {
+    if (_canPlayMusic != 1)
+        return;
+    host::AudioSession& session = host::AudioSession::current();
+    session.setActive(false);
+    activateSession(host::AudioSession::Category::AmbientSound);
+    _canPlayMusic = 0;
+    forEachPlayer([](AudioPlayer& p) { p.stop(); });
+    AudioMixer::restart();
+}
+
+void AudioPlayer::restartPlayers() {
+    forEachPlayer([](AudioPlayer& p) { p.restart(); });
+}
+
+void AudioPlayer::disposePlayers() {
+    forEachPlayer([](AudioPlayer& p) { p.disposeQueue(); });
+}
+
+bool AudioPlayer::cleanup() {
+    bool running = _timer.isActive();
+    _timer.cancel();
+    return running;
+}
+
+// [SECTION] Fades
+
+void AudioPlayer::fadeOutPlayers() {
+    if (_fadeState == 2)
+        return;
+    bool fadingIn = _fadeState == 1;
+    _fadeState = 2;
+    _timer.cancel();
+    forEachPlayer([fadingIn](AudioPlayer& p) {
+        if (p.volumeControl)
+            p.fadeFrom = fadingIn ? p.currentVolume : p.volumeControl->getLevel();
+    });
+    _fadeStartTime = host::Clock::current().now();
+    _timer.start(kFadeStep, kFadeStep, &AudioPlayer::fadeOutCallback);
+}
+
+void AudioPlayer::fadeOutCallback() {
+    if (_fadeState != 2)
+        return;
+    double t = host::Clock::current().now() - _fadeStartTime;
+    forEachPlayer([t](AudioPlayer& p) {
+        if (p.state != STARTED || !p.queue || !p.queue->isRunning())
+            return;
+        auto v = static_cast<std::int32_t>(p.fadeFrom - t * p.fadeFrom);
+        p.currentVolume = v;
+        if (v <= 0) {
+            p.currentVolume = 0;
+            p.queue->stop(true);
+            p.fadeStopped = true; // still STARTED, so that restart resumes it
+        } else {
+            p.queue->setVolume(static_cast<float>(v) / 100.0f);
+        }
+    });
+    if (t >= 1.0) {
+        _timer.cancel();
+        _fadeState = 0;
+    }
+}
+
+void AudioPlayer::fadeInPlayers() {
+    if (_fadeState == 1)
+        return;
+    _fadeState = 1;
+    _timer.cancel();
+    _fadeStartTime = host::Clock::current().now();
+    _timer.start(kFadeStep, kFadeStep, &AudioPlayer::fadeInCallback);
+}
+
+void AudioPlayer::fadeInCallback() {
+    if (_fadeState != 1)
+        return;
+    double t = host::Clock::current().now() - _fadeStartTime;
+    forEachPlayer([t](AudioPlayer& p) {
+        if (p.state != STARTED || !p.queue || !p.queue->isRunning() || !p.volumeControl)
+            return;
+        std::int32_t level = p.volumeControl->getLevel();
+        auto v = std::min(static_cast<std::int32_t>(t * level), level);
+        p.currentVolume = v;
+        p.queue->setVolume(static_cast<float>(v) / 100.0f);
+    });
+    if (t >= 1.0) {
+        _timer.cancel();
+        _fadeState = 0;
+    }
+}
+
+} // namespace com::velmora::platform::media
