@@ -14,6 +14,9 @@ namespace krox::test {
 namespace {
 
 GLRecorder* current = nullptr;
+// GL leaves the current colour undefined after drawing with the colour array, so
+// setting a colour then is never redundant.
+bool colorUndefined = false;
 
 void* realFunction(const char* name) {
     void* f = dlsym(RTLD_NEXT, name);
@@ -129,7 +132,8 @@ void glColor4x(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
     bool same = true;
     for (int i = 0; i < 4; ++i)
         same = same && std::fabs(now[i] - asked[i] / 65536.0f) < 1e-6f;
-    record("glColor4x", same, r, g, b, a);
+    record("glColor4x", same && !krox::test::colorUndefined, r, g, b, a);
+    krox::test::colorUndefined = false;
     KROX_FORWARD(glColor4x, r, g, b, a);
 }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
@@ -192,9 +196,16 @@ KROX_RECORDED(glMultMatrixf, (const GLfloat* m), m)
 KROX_RECORDED(glOrthof, (GLfloat l, GLfloat r, GLfloat b, GLfloat t, GLfloat n, GLfloat f), l, r, b, t, n, f)
 KROX_RECORDED(glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), a, x, y, z)
 KROX_RECORDED(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), x, y, z)
-KROX_RECORDED(glDrawArrays, (GLenum mode, GLint first, GLsizei count), mode, first, count)
-KROX_RECORDED(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices), mode, count, type,
-              indices)
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    record("glDrawArrays", false, mode, first, count);
+    krox::test::colorUndefined = krox::test::colorUndefined || glIsEnabled(GL_COLOR_ARRAY);
+    KROX_FORWARD(glDrawArrays, mode, first, count);
+}
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    record("glDrawElements", false, mode, count, type, indices);
+    krox::test::colorUndefined = krox::test::colorUndefined || glIsEnabled(GL_COLOR_ARRAY);
+    KROX_FORWARD(glDrawElements, mode, count, type, indices);
+}
 KROX_RECORDED(glClear, (GLbitfield mask), mask)
 KROX_RECORDED(glClearColorx, (GLfixed r, GLfixed g, GLfixed b, GLfixed a), r, g, b, a)
 KROX_RECORDED(glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), r, g, b, a)

@@ -3,9 +3,14 @@
 // coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
 #include "java/lang/String.h"
+#include "javax/microedition/lcdui/Font.h"
 
 using com::velmora::m3g::GL;
 using com::velmora::m3g::OpenGL;
@@ -255,6 +260,34 @@ TEST_F(OpenGLDrawingGLTest, TranslucentTextBlendsOverTheFrame) {
     surface->drawString(Reference<java::lang::String>(new java::lang::String(u"A")), 10, 10, 0);
     host::Frame f = frame();
     EXPECT_TRUE(near(f, 10 + BoxText::kInkLeft, 10 + BoxText::kInkTop, 0x7F7FFF, 1));
+}
+
+TEST_F(OpenGLDrawingGLTest, SystemFontTextStaysInsideItsMeasuredBox) {
+    host::Text::install(nullptr); // the real text system: FreeType with DejaVu Sans
+    surface->setFont(javax::microedition::lcdui::Font::getDefaultFont());
+    Reference<java::lang::String> label(new java::lang::String(u"Main menu"));
+    int w = surface->getFont()->stringWidth(label), h = surface->getFont()->getHeight();
+    ASSERT_GT(w, 0);
+    surface->setColor(0xFFFFFF);
+    surface->drawString(label, 240, 160, Graphics::HCENTER | Graphics::TOP);
+    host::Frame f = frame();
+    int left = 480, right = -1, top = 320, bottom = -1;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+            if ((f.pixel(x, y) & 0xFFFFFF) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text drawn";
+    EXPECT_GE(left, 240 - w / 2);
+    EXPECT_LT(right, 240 - w / 2 + w);
+    EXPECT_GE(top, 160); // the line's top at y: no lift by the baseline
+    EXPECT_LT(bottom, 160 + h);
+    EXPECT_GT(right - left, w / 2);
+    if (const char* directory = std::getenv("KROX_KEEP_FRAMES"))
+        f.writePng(std::string(directory) + "/system-font-text.png");
 }
 
 } // namespace
