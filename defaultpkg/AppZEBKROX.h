@@ -1,0 +1,472 @@
+#pragma once
+// AppZEBKROX: the game. One class that is at once the MIDlet the shell starts,
+// pauses and destroys, and the implementation of every framework interface through
+// which the framework reaches the game's hooks, painters, list and text providers
+// and thread bodies. Exactly one object exists; it holds the two main-loop fields,
+// and every other piece of game state is a static field.
+//
+// Its methods live in one source file per concern, AppZEBKROX_<concern>.cpp:
+//   framework    start, pause, resume, destroy; main loop and frame; small members
+//   viewhandler  views, transitions, junctions, timeouts, operation/predicate dispatch
+//   viewpainting the per-frame view painting and its painter dispatch
+//   commands     commands, menu items and soft keys
+//   staticdata   the statics' definitions, class initialiser and finaliser
+//   database     database files and table access
+//   resources    resource names, the resource buffer and its readers
+//   screens      drawing primitives and item frames
+//   pending      hooks and services whose subsystems are not built yet: each does
+//                nothing visible until its subsystem replaces it
+//
+// Hooks and painters are declared from the id lists of Ids.h and the provider lists
+// of FrameworkInterfaces.h; the view handler dispatches operations and predicates
+// to them by number.
+//
+// Everything runs on the main thread; nothing locks.
+
+#include <cstdint>
+#include <functional>
+
+#include "com/velmora/memory/ArrayReference.h"
+#include "com/velmora/memory/Reference.h"
+#include "defaultpkg/FrameworkInterfaces.h"
+#include "defaultpkg/Ids.h"
+#include "java/io/DataInputStream.h"
+#include "java/lang/Object.h"
+#include "java/lang/Runnable.h"
+#include "java/lang/String.h"
+#include "java/util/Timer.h"
+#include "javax/microedition/midlet/MIDlet.h"
+
+namespace javax::microedition::lcdui {
+class Display;
+class Graphics;
+class Image;
+} // namespace javax::microedition::lcdui
+
+namespace defaultpkg {
+
+class AppCanvas;
+class Clock;
+class TextBox;
+class TickerTask;
+
+class AppZEBKROX : public javax::microedition::midlet::MIDlet,
+                   public _IMainControl,
+                   public ISoundManipulation,
+                   public IFontSupport,
+                   public ICustomKeySupport,
+                   public IPersistenceSupport,
+                   public _ICommandSupport,
+                   public _ILanguageSupport,
+                   public ICustomLanguageSupport,
+                   public _ITextBoxSupport,
+                   public ICustomTextBoxSupport,
+                   public IListSupport,
+                   public IThreadSupport,
+                   public java::lang::Runnable,
+                   public ICustomLifetimeSupport,
+                   public ISplashSupport,
+                   public IViewHandlerHooks {
+public:
+    template <class T> using Ref = com::velmora::memory::Reference<T>;
+    template <class T> using Array = com::velmora::memory::ArrayReference<T>;
+    using Graphics = javax::microedition::lcdui::Graphics;
+    using String = java::lang::String;
+
+    static constexpr ClassId CLASS_ID = 0x7000001a;
+
+    AppZEBKROX();
+    ~AppZEBKROX() override;
+
+    bool instanceOf(ClassId id) override;
+    void* queryInterface(ClassId id) override;
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Lifecycle (framework)
+    // ---------------------------------------------------------------------------
+
+    void destroyApp(bool unconditional) override;
+    void pauseApp() override;
+    void startApp() override;
+    // The framework start, once per process; false when the bundle's database could
+    // not be read, in which case the run loop is asked to end.
+    virtual bool _frameworkStartApp();
+    virtual void _frameworkDestroyApp(bool unconditional);
+
+    static void _initializeRoot(Ref<AppZEBKROX> instance);
+    static void _startAppImpl(bool fromSystem);
+    static void _pauseAppImpl(bool fromSystem);
+    static void _resumeFromSuspendedState();
+    static void _showNotify();
+    static void _hideNotify();
+    static bool isApplicationSuspended();
+
+    void applicationPaused() override;
+    void applicationResumed() override;
+
+    // Runs the body of thread slot 0-4; other slots do nothing.
+    static void _runningThread(std::int32_t slot);
+    void runThread_VmStopDetection() override;
+    virtual void notifyGameStart();
+    virtual void notifyGameEnd();
+    virtual void initOperatorIntegration();
+    virtual void execute_restartGame();
+    // The assertion hook of the game code; it does nothing.
+    static void ASSERT(bool condition, Ref<String> message);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Main loop and frame (framework)
+    // ---------------------------------------------------------------------------
+
+    void _initializeMainControl() override;
+    void _startMainLoop() override;
+    void _pauseMainLoop() override;
+    void _stopMainLoop() override;
+    void _paintFrame(Ref<Graphics> g, std::int32_t width, std::int32_t height) override;
+    void _paintFrameSecondary(Ref<Graphics> g, std::int32_t width, std::int32_t height) override;
+
+    static void _paintAppCanvas(Ref<Graphics> g, std::int32_t width, std::int32_t height);
+    static void _tick();
+    static bool isFullRepaint();
+    static void requestRepaint(bool full);
+    static std::int32_t getGlobalTime();
+    // 0 .. n - 1 from the shared generator; n > 0.
+    static std::int32_t getPositiveRandom(std::int32_t n);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] View handler (viewhandler)
+    // ---------------------------------------------------------------------------
+
+    static void _initializeViewHandler(Ref<AppCanvas> canvas);
+    static void _tickViewHandler();
+    static bool _triggerNow(std::int32_t trigger);
+    static bool enterTarget(std::int32_t target);
+    static bool enterJunction(std::int32_t target);
+    static void enterView(std::int32_t view, bool back);
+    static void enterCurrentView();
+    static void exitCurrentView();
+    static void setTimeoutForCurrentView();
+    static void performOperation(std::int32_t id);
+    static bool invokePredicate(std::int32_t id);
+    // The transition value (column 1) of the first transition row for (view, trigger),
+    // or 0 when there is none.
+    static std::int32_t findTransition(std::int32_t view, std::int32_t trigger);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] View painting (viewpainting)
+    // ---------------------------------------------------------------------------
+
+    static void _paintView(Ref<Graphics> g);
+    static void prePaint(Ref<Graphics> g);
+    static void postPaint();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Commands and soft keys (commands)
+    // ---------------------------------------------------------------------------
+
+    void _initializeCommandSupport() override;
+    bool _handleSoftKey(std::int32_t code) override;
+    void _commandsChanged() override;
+    void _performBufferedCommands() override;
+
+    static void _initializeViewCommands();
+    static bool isCommandEnabled(std::int32_t view, std::int32_t command);
+    static void addCommandsForCurrentView();
+    static bool areCommandsChanged();
+    static void refreshCommands();
+    static void removeCommand(std::int32_t command);
+    static void swapComponentCommands();
+    static Ref<String> getCommandLabel(std::int32_t command);
+    static Ref<String> getPrimarySoftKeyLabel();
+    static Ref<String> getSecondarySoftKeyLabel();
+    static bool _sendActionEvent(std::int32_t action);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Database (database)
+    // ---------------------------------------------------------------------------
+
+    // Reads "/dbmeta" and loads the base tables of group 0. False, with no table
+    // loaded, when the catalogue is missing or malformed or a table file is cut short.
+    static bool _initializeDatabase();
+    // Loads the tables of group 0 and releases the others, of "/db" (game 0) or
+    // "/dbgame"; false when a wanted table could not be read.
+    static bool _loadDatabaseTables(std::int32_t game);
+    // Brings the loaded tables of one file in line with `wanted` (table number ->
+    // whether it should be loaded); reads the file at most once, and not at all when
+    // nothing has to be loaded. False when a wanted table could not be read.
+    static bool loadTablesOfFile(bool game, const std::function<bool(std::int32_t table)>& wanted);
+    static std::int32_t readDatabase(std::int32_t table, std::int32_t row, std::int32_t column);
+    static void releaseDatabase();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Resource files and the resource buffer (resources)
+    // ---------------------------------------------------------------------------
+
+    static Ref<String> getResourceFile(Ref<String> name);
+    static Ref<javax::microedition::lcdui::Image> loadImage(Ref<String> name);
+    // The whole file into resourceBuffer: its size, or -1 when the file is missing
+    // or longer than the buffer.
+    static std::int32_t loadResourceToResourceBuffer(Ref<String> name);
+    // Entry `index` of an entry file into resourceBuffer: its length, 0 when a zero
+    // length ends the entries first, -1 when the file is missing or cut short.
+    static std::int32_t loadResourceToResourceBuffer(Ref<String> name, std::int32_t index, bool hasHeader);
+    // length, or -1 when the stream ends first (the bytes that came are stored).
+    static std::int32_t _readFully(Ref<java::io::DataInputStream> stream, Array<std::int8_t> buffer,
+                                   std::int32_t offset, std::int32_t length);
+    static Ref<javax::microedition::lcdui::Image> _createImageFromPngData(Array<std::int8_t> data,
+                                                                          std::int32_t length);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Drawing primitives (screens)
+    // ---------------------------------------------------------------------------
+
+    static void setClip(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Services of subsystems not built yet (pending)
+    // ---------------------------------------------------------------------------
+
+    // Input.
+    static void resetAllKeys();
+    static void resetKeyEventBuffer();
+    static void _updatePointerState();
+    static bool _keyPressed(std::int32_t keyCode);
+    static void _keyReleased(std::int32_t keyCode);
+    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t id);
+    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type);
+    // Thread slots and developer overlays.
+    static void startThread(std::int32_t slot, std::int32_t priority);
+    static void _paintFontCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
+    static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
+    static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
+    // Sound.
+    static void _tickAudioCommands();
+    static void _stopAllSoundsInstantly();
+    // Text, resources and lists.
+    static void _initPlatformBasicData();
+    static void _setUpTextBoxForCurrentState();
+    static Array<std::int8_t> readResourceGroupFromDatabase(std::int32_t group);
+    static Array<std::int8_t> callbackGroups(Array<std::int8_t> groups);
+    static bool tickLoadingWithAdditionalOutfits(Array<std::int8_t> groups, Array<std::int32_t> outfits);
+    static bool haveSameGroups(std::int32_t group, Array<std::int8_t> groups);
+    static std::int32_t getListItemCount();
+    static void setSelectedListItemIndex(std::int32_t index);
+    // Match, career and editor set-up.
+    static void initCheats();
+    static void initializeCawEditorAndCaws();
+    static void calcFameStars();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Interface operations implemented by the game's subsystems
+    // ---------------------------------------------------------------------------
+
+    std::int32_t drawString_CustomFont(std::int32_t font, Ref<Graphics> g, Ref<java::lang::Object> text,
+                                       std::int32_t offset, std::int32_t length, std::int32_t x,
+                                       std::int32_t y, std::int32_t anchor) override;
+    std::int32_t charWidth_CustomFont(std::int32_t font, char16_t ch) override;
+    std::int32_t stringWidth_CustomFont(std::int32_t font, Ref<java::lang::Object> text, std::int32_t offset,
+                                        std::int32_t length) override;
+
+    std::int32_t getCustomCurrentDirection() override;
+    std::int32_t getAllCustomCurrentDirections() override;
+    bool isCustomFireKey(std::int32_t keyCode) override;
+
+    std::int32_t storePersistentData(Ref<String> key, Array<std::int8_t> buffer,
+                                     std::int32_t offset) override;
+    std::int32_t restorePersistentData(Ref<String> key, Array<std::int8_t> buffer,
+                                       std::int32_t offset) override;
+    void restoringPersistentDataFailed(Ref<String> key) override;
+    void storingPersistentDataFailed(Ref<String> key) override;
+
+    std::int32_t getLanguageCount() override;
+    Ref<String> getLanguageCode() override;
+    std::int32_t getSelectedLanguageIndex() override;
+    void changeLanguage(std::int32_t index) override;
+    bool isInLanguageMenu() override;
+    void _setSelectedLanguage(std::int32_t index) override;
+    void paintCustomLanguageSelection(Ref<Graphics> g, std::int32_t width, std::int32_t height) override;
+
+    Ref<String> _getCustomTextBoxText() override;
+#define KROX_OVERRIDE_TEXT_PROVIDER(view) Ref<String> getTextForView_##view() override;
+    KROX_TEXT_BOX_VIEWS(KROX_OVERRIDE_TEXT_PROVIDER)
+#undef KROX_OVERRIDE_TEXT_PROVIDER
+
+    std::int32_t getMenuStatus(std::int32_t command) override;
+#define KROX_OVERRIDE_LIST(list)                                                                             \
+    std::int32_t getListItemCount_##list() override;                                                         \
+    Ref<String> getListItemLabel_##list(std::int32_t index) override;
+#define KROX_OVERRIDE_STATUS_LIST(list)                                                                      \
+    KROX_OVERRIDE_LIST(list)                                                                                 \
+    std::int32_t getListItemStatus_##list(std::int32_t index) override;
+    KROX_LISTS(KROX_OVERRIDE_LIST, KROX_OVERRIDE_STATUS_LIST)
+#undef KROX_OVERRIDE_STATUS_LIST
+#undef KROX_OVERRIDE_LIST
+
+    void runThread_ResourceLoader() override;
+    void runThread_CharacterModelLoader() override;
+    void runThread_OpenBrowser() override;
+    void runThread_Initialization() override;
+    void run() override;
+
+#define KROX_OVERRIDE_SPLASH(name)                                                                           \
+    void loadSplash_##name() override;                                                                       \
+    void paintSplash_##name(std::int32_t elapsed) override;                                                  \
+    void unloadSplash_##name() override;
+    KROX_SPLASHES(KROX_OVERRIDE_SPLASH)
+#undef KROX_OVERRIDE_SPLASH
+
+    // View painters, operation hooks and predicate hooks, by number (Ids.h).
+#define KROX_OVERRIDE_PAINTER(number, view) void paintView_##view() override;
+    KROX_VIEWS(KROX_OVERRIDE_PAINTER)
+#undef KROX_OVERRIDE_PAINTER
+#define KROX_OVERRIDE_OPERATION(number, name) void hook_##name() override;
+    KROX_OPERATIONS(KROX_OVERRIDE_OPERATION)
+#undef KROX_OVERRIDE_OPERATION
+#define KROX_OVERRIDE_PREDICATE(number, name) bool hook_##name() override;
+    KROX_PREDICATES(KROX_OVERRIDE_PREDICATE)
+#undef KROX_OVERRIDE_PREDICATE
+    void cheat(std::int32_t code) override;
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Class initialisation (staticdata)
+    // ---------------------------------------------------------------------------
+
+    static void __clinit();
+    static void __clfinalize();
+    void __fieldInitializer();
+    static bool __initialized;
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Instance fields
+    // ---------------------------------------------------------------------------
+
+    Ref<java::util::Timer> _mainLoopTimer;
+    Ref<TickerTask> _mainLoopTask;
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Statics, in declaration order; the class initialiser assigns them in
+    // this order. Each block is one area of the game; later areas add theirs in place.
+    // ---------------------------------------------------------------------------
+
+    // Application objects and item frames.
+    static Ref<String> initFailedMessage;
+    static std::int32_t tickInterval;
+    static Ref<AppCanvas> appCanvas;
+    static Ref<javax::microedition::lcdui::Display> display;
+    static Ref<AppZEBKROX> Instance;
+    static Array<std::int8_t> _testModeOverHead;
+    static std::int32_t _testModeToggleTime;
+    static Ref<Graphics> graphics;
+    static std::int32_t cw;
+    static std::int32_t ch;
+    static std::int32_t _translatedX;
+    static std::int32_t _translatedY;
+    static Array<std::int32_t> _itemStack;
+    static std::int32_t itemStackStop;
+    // Sound control.
+    // Loaded strings.
+    static Array<Ref<String>> _loadedStrings;
+
+    // Resource loader, outfits and fonts.
+    static Array<std::int8_t> resourceBuffer;
+
+    // Input, database, drawing, text boxes and list selections.
+    static std::int64_t _actions;
+    static std::int64_t _actionsOnCurrentTick;
+    static std::int64_t _actionReleases;
+    static Array<std::int8_t> _keyPresses;
+    static Array<std::int8_t> _keyPressesOnCurrentTick;
+    static Array<std::int8_t> _keyReleases;
+    static std::int32_t _lastKeyPressTime;
+    static std::int32_t _lastKeyReleaseTime;
+    static Ref<String> _DATABASE_RESOURCE_NAME;
+    static Ref<String> _DATABASE_GAME_RESOURCE_NAME;
+    static Ref<String> _DATABASE_METADATA_NAME;
+    static std::int32_t _dbTableCount;
+    static std::int32_t _dbTableGameCount;
+    static Array<Array<std::int8_t>> _dbTables;
+    static Array<Array<std::int8_t>> _dbFieldLengths;
+    static Array<std::int16_t> _dbRowCounts;
+    static Array<std::int8_t> _dbResourceGroups;
+    static std::int32_t selectedIntroDecisionList;
+    static std::int32_t selectedMatchOutroList;
+    static std::int32_t selectedHelpChapter;
+    static std::int32_t selectedCawEditorMenuList;
+    static std::int32_t selectedCawEditorSubMenuList;
+    static std::int32_t selectedWrestlerMenuList;
+    static std::int32_t selectedGameMode;
+    static std::int32_t selectedWrestlerSubMenuList;
+    static std::int32_t selectedCareerMenuList;
+    static std::int32_t selectedCharacterMenuList;
+    static std::int32_t selectedAddAttributesList;
+
+    // View handler, pointer and application state.
+    static Array<Ref<String>> _platformStrings;
+    static std::int32_t tickNumber;
+    static std::int32_t _applicationSuperState;
+    static bool _ignorePauseEvents;
+    static bool _platformInitialized;
+    static Array<Array<std::int8_t>> _viewCommands;
+    static Array<std::int32_t> _selectedMenuItemIndices;
+    static Ref<Clock> _clock;
+    static std::int32_t _currentView;
+    static std::int32_t _lastTrigger;
+    static Array<std::int32_t> _currentCommands;
+    static Array<std::int32_t> _menuItems;
+    static std::int32_t _menuItemCount;
+    static std::int32_t _entryTime;
+    static std::int32_t _timeout;
+    static std::int32_t _lastPaintTime;
+    static bool _repaintRequested;
+    static bool _fullRepaintInternal;
+    static bool _fullRepaintPublic;
+    static Ref<TextBox> _textBox;
+    static std::int32_t _listItemCount;
+    static std::int32_t _selectedListItemIndex;
+    static bool _viewSpecificOperationAlreadyPerformed;
+    static bool _viewSpecificThreadAlreadyStarted;
+    static bool _viewAlreadyPainted;
+    static bool _inTransition;
+    static std::int32_t _lastComponentPrimaryCommand;
+    static Array<std::int32_t> _lastView;
+    static std::int32_t _pointerCount;
+
+    // 3D models, textures and save stores.
+
+    // Match, controls, AI, cut scenes, tutorial and effects.
+    static Array<std::int8_t> fxType;
+    static std::int32_t firstEmptyFx;
+    static std::int32_t currentMaxId;
+    static Ref<Clock> gameClock;
+
+    // Created-wrestler slots; arena lights and camera; fame, rewards and attributes;
+    // created-wrestler catalogues; roster; editor; links, splashes and properties;
+    // match HUD and touch controls.
+
+    // Menus, lists and wrestler selection.
+    static std::int32_t loadingBarType;
+    static std::int32_t loadingBackground;
+
+    // ---------------------------------------------------------------------------
+    // Sizes of the statics above.
+    // ---------------------------------------------------------------------------
+
+    static constexpr std::int32_t TICK_INTERVAL = 60;
+    static constexpr std::int32_t SCREEN_WIDTH = 480;
+    static constexpr std::int32_t SCREEN_HEIGHT = 320;
+    static constexpr std::int32_t ITEM_STACK_LENGTH = 72;
+    static constexpr std::int32_t LOADED_STRING_COUNT = 533;
+    static constexpr std::int32_t RESOURCE_BUFFER_LENGTH = 1679274;
+    static constexpr std::int32_t KEY_SLOTS = 64;
+    static constexpr std::int32_t PLATFORM_STRING_COUNT = 19;
+    static constexpr std::int32_t VIEW_COMMAND_BYTES = 9;
+    static constexpr std::int32_t MENU_ITEM_CAPACITY = 16;
+    static constexpr std::int32_t FX_SLOTS = 59;
+    static constexpr std::int32_t NO_TIMEOUT = 0x7FFFFFFF;
+    static constexpr std::int32_t SUPER_STATE_NOT_STARTED = 0;
+    static constexpr std::int32_t SUPER_STATE_RUNNING = 1;
+    static constexpr std::int32_t SUPER_STATE_SUSPENDED = 2;
+};
+
+} // namespace defaultpkg

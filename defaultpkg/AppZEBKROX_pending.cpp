@@ -1,0 +1,776 @@
+// Hooks, painters, providers and services of subsystems that are not built yet.
+// Each does nothing visible: operations and painters do nothing, predicates answer
+// false, providers give 0 or null. A subsystem that lands moves its functions out of
+// this file into its own AppZEBKROX_<concern>.cpp, so what remains here is exactly
+// what the game cannot do yet.
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/TextBox.h"
+
+namespace defaultpkg {
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using java::lang::String;
+using javax::microedition::lcdui::Graphics;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Services the framework calls
+// ---------------------------------------------------------------------------
+
+// Key and pointer input.
+void AppZEBKROX::resetAllKeys() {}
+void AppZEBKROX::resetKeyEventBuffer() {}
+void AppZEBKROX::_updatePointerState() {}
+bool AppZEBKROX::_keyPressed(std::int32_t) {
+    return false;
+}
+void AppZEBKROX::_keyReleased(std::int32_t) {}
+void AppZEBKROX::_setPointer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::_setPointer(std::int32_t, std::int32_t, std::int32_t) {}
+
+// Thread slots and the developer overlays.
+void AppZEBKROX::startThread(std::int32_t, std::int32_t) {}
+void AppZEBKROX::_paintFontCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
+void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
+void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
+
+// Sound.
+void AppZEBKROX::_tickAudioCommands() {}
+void AppZEBKROX::_stopAllSoundsInstantly() {}
+
+// Text, resource groups and lists.
+void AppZEBKROX::_initPlatformBasicData() {}
+void AppZEBKROX::_setUpTextBoxForCurrentState() {}
+ArrayReference<std::int8_t> AppZEBKROX::readResourceGroupFromDatabase(std::int32_t) {
+    return nullptr;
+}
+ArrayReference<std::int8_t> AppZEBKROX::callbackGroups(ArrayReference<std::int8_t> groups) {
+    return groups;
+}
+bool AppZEBKROX::tickLoadingWithAdditionalOutfits(ArrayReference<std::int8_t>, ArrayReference<std::int32_t>) {
+    return false;
+}
+bool AppZEBKROX::haveSameGroups(std::int32_t, ArrayReference<std::int8_t>) {
+    return false;
+}
+std::int32_t AppZEBKROX::getListItemCount() {
+    return 0;
+}
+void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
+
+// Match, career and editor set-up.
+void AppZEBKROX::initCheats() {}
+void AppZEBKROX::initializeCawEditorAndCaws() {}
+void AppZEBKROX::calcFameStars() {}
+
+// The text box of a view.
+bool TextBox::__initialized = false;
+void TextBox::__clinit() {
+    __initialized = true;
+}
+void TextBox::__clfinalize() {
+    __initialized = false;
+}
+std::int32_t TextBox::_getMoreCommand() {
+    return Command::EMPTY;
+}
+void TextBox::nextPage() {}
+void TextBox::_tick() {}
+void TextBox::_empty() {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Interface operations
+// ---------------------------------------------------------------------------
+
+std::int32_t AppZEBKROX::drawString_CustomFont(std::int32_t, Reference<Graphics>,
+                                               Reference<java::lang::Object>, std::int32_t, std::int32_t,
+                                               std::int32_t, std::int32_t, std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::charWidth_CustomFont(std::int32_t, char16_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::stringWidth_CustomFont(std::int32_t, Reference<java::lang::Object>, std::int32_t,
+                                                std::int32_t) {
+    return 0;
+}
+
+std::int32_t AppZEBKROX::getCustomCurrentDirection() {
+    return 0;
+}
+std::int32_t AppZEBKROX::getAllCustomCurrentDirections() {
+    return 0;
+}
+bool AppZEBKROX::isCustomFireKey(std::int32_t) {
+    return false;
+}
+
+std::int32_t AppZEBKROX::storePersistentData(Reference<String>, ArrayReference<std::int8_t>,
+                                             std::int32_t offset) {
+    return offset;
+}
+std::int32_t AppZEBKROX::restorePersistentData(Reference<String>, ArrayReference<std::int8_t>,
+                                               std::int32_t offset) {
+    return offset;
+}
+void AppZEBKROX::restoringPersistentDataFailed(Reference<String>) {}
+void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
+
+std::int32_t AppZEBKROX::getLanguageCount() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getLanguageCode() {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getSelectedLanguageIndex() {
+    return 0;
+}
+void AppZEBKROX::changeLanguage(std::int32_t) {}
+bool AppZEBKROX::isInLanguageMenu() {
+    return false;
+}
+void AppZEBKROX::_setSelectedLanguage(std::int32_t) {}
+void AppZEBKROX::paintCustomLanguageSelection(Reference<Graphics>, std::int32_t, std::int32_t) {}
+
+void AppZEBKROX::runThread_ResourceLoader() {}
+void AppZEBKROX::runThread_CharacterModelLoader() {}
+void AppZEBKROX::runThread_OpenBrowser() {}
+void AppZEBKROX::runThread_Initialization() {}
+void AppZEBKROX::run() {}
+
+void AppZEBKROX::loadSplash_ZEB() {}
+void AppZEBKROX::paintSplash_ZEB(std::int32_t) {}
+void AppZEBKROX::unloadSplash_ZEB() {}
+void AppZEBKROX::loadSplash_Velmora() {}
+void AppZEBKROX::paintSplash_Velmora(std::int32_t) {}
+void AppZEBKROX::unloadSplash_Velmora() {}
+void AppZEBKROX::loadSplash_Licensor() {}
+void AppZEBKROX::paintSplash_Licensor(std::int32_t) {}
+void AppZEBKROX::unloadSplash_Licensor() {}
+void AppZEBKROX::loadSplash_Game() {}
+void AppZEBKROX::paintSplash_Game(std::int32_t) {}
+void AppZEBKROX::unloadSplash_Game() {}
+
+void AppZEBKROX::cheat(std::int32_t) {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Text-box texts and list providers
+// ---------------------------------------------------------------------------
+
+Reference<String> AppZEBKROX::_getCustomTextBoxText() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Hint() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_ConfirmQuitToMenu() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_OpenBrowserConfirm() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_BrowserMessage() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_ExitToOpenBrowserConfirm() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Help() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CawDeleteAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_NoRoomForNewAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CharacterGroupLocked() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Journal() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_SomethingUnlocked() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenuEnter() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenu() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AddAttributesEnter() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AttributesAssigned() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AttributeInfo() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_EndingCredits() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_ConfirmResetGame() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AboutView() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CawNameInvalid() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CawEditorCloseConfirmation() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Rules() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Difficulty() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Venue() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Summary() {
+    return nullptr;
+}
+
+std::int32_t AppZEBKROX::getMenuStatus(std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::getListItemCount_IntroDecisionList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_IntroDecisionList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_MatchOutroList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_HelpChapter() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_HelpChapter(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_AboutPage() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_AboutPage(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_CawEditorMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CawEditorMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_CawEditorSubMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CawEditorSubMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_WrestlerMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_WrestlerMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_GameMode() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_GameMode(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_WrestlerSubMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_WrestlerSubMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_DifficultyList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_DifficultyList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_MatchRulesList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_MatchRulesList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_VenueList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_VenueList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_CareerMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CareerMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemStatus_CareerMenuList(std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::getListItemCount_CharacterMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CharacterMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemStatus_CharacterMenuList(std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::getListItemCount_WrestlingStyleList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_WrestlingStyleList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_AddAttributesList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_AddAttributesList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_JournalList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_JournalList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_Language() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_Language(std::int32_t) {
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] View painters
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintView_OptionsMenu() {}
+void AppZEBKROX::paintView_SoundSelected() {}
+void AppZEBKROX::paintView_Pause() {}
+void AppZEBKROX::paintView_PauseSoundSelected() {}
+void AppZEBKROX::paintView_Game() {}
+void AppZEBKROX::paintView_Hint() {}
+void AppZEBKROX::paintView_MatchOutro() {}
+void AppZEBKROX::paintView_MatchOutroDecision() {}
+void AppZEBKROX::paintView_GameIntro() {}
+void AppZEBKROX::paintView_OpenGame() {}
+void AppZEBKROX::paintView_ConfirmQuitToMenu() {}
+void AppZEBKROX::paintView_SplashScreen() {}
+void AppZEBKROX::paintView_SplashScreensShown() {}
+void AppZEBKROX::paintView_InitialWait() {}
+void AppZEBKROX::paintView_OpenBrowserConfirm() {}
+void AppZEBKROX::paintView_BrowserMessage() {}
+void AppZEBKROX::paintView_ExitToOpenBrowserConfirm() {}
+void AppZEBKROX::paintView_MainMenu() {}
+void AppZEBKROX::paintView_Intro() {}
+void AppZEBKROX::paintView_InitializationFailed() {}
+void AppZEBKROX::paintView_SimpleOutro() {}
+void AppZEBKROX::paintView_Outro() {}
+void AppZEBKROX::paintView_HelpMenu() {}
+void AppZEBKROX::paintView_Help() {}
+void AppZEBKROX::paintView_WrestlerMenu() {}
+void AppZEBKROX::paintView_CawDeleteAlert() {}
+void AppZEBKROX::paintView_DeleteCaw() {}
+void AppZEBKROX::paintView_NoRoomForNewAlert() {}
+void AppZEBKROX::paintView_LoadCharacterMenu() {}
+void AppZEBKROX::paintView_LoadCareerMenu() {}
+void AppZEBKROX::paintView_LoadAddAttributesMenu() {}
+void AppZEBKROX::paintView_LoadRewards() {}
+void AppZEBKROX::paintView_LoadWrestlingStyleMenu() {}
+void AppZEBKROX::paintView_Rewards() {}
+void AppZEBKROX::paintView_CharacterMenu() {}
+void AppZEBKROX::paintView_CharacterGroupLocked() {}
+void AppZEBKROX::paintView_CareerMenu() {}
+void AppZEBKROX::paintView_Journal() {}
+void AppZEBKROX::paintView_EventConfirmation() {}
+void AppZEBKROX::paintView_SomethingUnlocked() {}
+void AppZEBKROX::paintView_WrestlingStyleMenuEnter() {}
+void AppZEBKROX::paintView_WrestlingStyleMenu() {}
+void AppZEBKROX::paintView_WrestlingStyleAlert() {}
+void AppZEBKROX::paintView_AddAttributesEnter() {}
+void AppZEBKROX::paintView_AttributesAssigned() {}
+void AppZEBKROX::paintView_AddAttributesMenu() {}
+void AppZEBKROX::paintView_AttributeInfo() {}
+void AppZEBKROX::paintView_SaveAttributes() {}
+void AppZEBKROX::paintView_FirstCareerAlert() {}
+void AppZEBKROX::paintView_EndingCredits() {}
+void AppZEBKROX::paintView_SaveGame() {}
+void AppZEBKROX::paintView_GameIntroDecision() {}
+void AppZEBKROX::paintView_GameIntroDecisionComment() {}
+void AppZEBKROX::paintView_ConfirmResetGame() {}
+void AppZEBKROX::paintView_ResetGame() {}
+void AppZEBKROX::paintView_AboutView() {}
+void AppZEBKROX::paintView_EnterSplashScreens() {}
+void AppZEBKROX::paintView_StartSplashShow() {}
+void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {}
+void AppZEBKROX::paintView_SavingNotPossibleAlert() {}
+void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
+void AppZEBKROX::paintView_SaveCharacter() {}
+void AppZEBKROX::paintView_SaveCharacterFailed() {}
+void AppZEBKROX::paintView_DeleteCawFailed() {}
+void AppZEBKROX::paintView_SaveAttributesFailed() {}
+void AppZEBKROX::paintView_SaveOptions() {}
+void AppZEBKROX::paintView_SaveGameFailed() {}
+void AppZEBKROX::paintView_SaveOptionsFailed() {}
+void AppZEBKROX::paintView_ResetGameFailed() {}
+void AppZEBKROX::paintView_LoadCawEditor() {}
+void AppZEBKROX::paintView_CawEditor() {}
+void AppZEBKROX::paintView_LoadCawItem() {}
+void AppZEBKROX::paintView_CawVirtualKeyboard() {}
+void AppZEBKROX::paintView_CawNameInvalid() {}
+void AppZEBKROX::paintView_CawColorPicker() {}
+void AppZEBKROX::paintView_CawSubColorPicker() {}
+void AppZEBKROX::paintView_LoadPickedColor() {}
+void AppZEBKROX::paintView_CawEditorSubMenu() {}
+void AppZEBKROX::paintView_CawEditorCloseConfirmation() {}
+void AppZEBKROX::paintView_Rules() {}
+void AppZEBKROX::paintView_Difficulty() {}
+void AppZEBKROX::paintView_Venue() {}
+void AppZEBKROX::paintView_GameModeMenu() {}
+void AppZEBKROX::paintView_TutorialSelect() {}
+void AppZEBKROX::paintView_LoadWrestlerMenu() {}
+void AppZEBKROX::paintView_WrestlerSubMenu() {}
+void AppZEBKROX::paintView_LoadWrestler() {}
+void AppZEBKROX::paintView_Summary() {}
+void AppZEBKROX::paintView_EnterInitialLoad() {}
+void AppZEBKROX::paintView_LoadMenuFirst() {}
+void AppZEBKROX::paintView_LoadMenu() {}
+void AppZEBKROX::paintView_LoadOutro() {}
+void AppZEBKROX::paintView_LoadSimpleOutro() {}
+void AppZEBKROX::paintView_LoadGame() {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Operation hooks (hook_initialize is in the framework file)
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::hook_handleToggling() {}
+void AppZEBKROX::hook_startGameLogic() {}
+void AppZEBKROX::hook_pauseGameLogic() {}
+void AppZEBKROX::hook_resumeGameLogic() {}
+void AppZEBKROX::hook_stopGameLogic() {}
+void AppZEBKROX::hook_initIntro() {}
+void AppZEBKROX::hook_tickGameIntro() {}
+void AppZEBKROX::hook_skipIntro() {}
+void AppZEBKROX::hook_tickGame() {}
+void AppZEBKROX::hook_enterRing() {}
+void AppZEBKROX::hook_exitRing() {}
+void AppZEBKROX::hook_setMatchWin() {}
+void AppZEBKROX::hook_setMatchLose() {}
+void AppZEBKROX::hook_initGame() {}
+void AppZEBKROX::hook_tickMatchOutro() {}
+void AppZEBKROX::hook_initMatchOutro() {}
+void AppZEBKROX::hook_skipMatchOutro() {}
+void AppZEBKROX::hook_nextIntroState() {}
+void AppZEBKROX::hook_exitIntroState() {}
+void AppZEBKROX::hook_progressCareer() {}
+void AppZEBKROX::hook_enterGame() {}
+void AppZEBKROX::hook_enableBrowser() {}
+void AppZEBKROX::hook_disableBrowser() {}
+void AppZEBKROX::hook_tryOpenBrowser() {}
+void AppZEBKROX::hook_tryOpenBrowserBeforeExit() {}
+void AppZEBKROX::hook_enterMenu() {}
+void AppZEBKROX::hook_tickVerticalMenu() {}
+void AppZEBKROX::hook_enterAboutScreen() {}
+void AppZEBKROX::hook_toggleSounds() {}
+void AppZEBKROX::hook_initCareerMenu() {}
+void AppZEBKROX::hook_initRewards() {}
+void AppZEBKROX::hook_tickRewards() {}
+void AppZEBKROX::hook_skipRewardsAnimation() {}
+void AppZEBKROX::hook_autoAssignAttributes() {}
+void AppZEBKROX::hook_initAddAttributes() {}
+void AppZEBKROX::hook_initAddAttributesMenu() {}
+void AppZEBKROX::hook_tickAddAtributesMenu() {}
+void AppZEBKROX::hook_tickWrestlingStyleMenu() {}
+void AppZEBKROX::hook_setWrestlingStyle() {}
+void AppZEBKROX::hook_setAttributes() {}
+void AppZEBKROX::hook_autoAssignPrimaryAttributes() {}
+void AppZEBKROX::hook_tickJournal() {}
+void AppZEBKROX::hook_deleteCaw() {}
+void AppZEBKROX::hook_setCaw() {}
+void AppZEBKROX::hook_setFirstNewCaw() {}
+void AppZEBKROX::hook_initWrestlerMenu() {}
+void AppZEBKROX::hook_initCareerEvent() {}
+void AppZEBKROX::hook_giveRewardAttributePoints() {}
+void AppZEBKROX::hook_giveNotAssignedAttributePointsRemaining() {}
+void AppZEBKROX::hook_nextEvent() {}
+void AppZEBKROX::hook_checkCareerMenuSelection() {}
+void AppZEBKROX::hook_gameOver() {}
+void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
+void AppZEBKROX::hook_exitGameIntroDecision() {}
+void AppZEBKROX::hook_tickEndingCredits() {}
+void AppZEBKROX::hook_initEndingCredits() {}
+void AppZEBKROX::hook_exitEndingCredits() {}
+void AppZEBKROX::hook_setLoadingBarTypeToMiddle() {}
+void AppZEBKROX::hook_setLoadingBarTypeFromMiddle() {}
+void AppZEBKROX::hook_initSaveGame() {}
+void AppZEBKROX::hook_tickAboutView() {}
+void AppZEBKROX::hook_loadSplashScreen() {}
+void AppZEBKROX::hook_unloadSplashScreen() {}
+void AppZEBKROX::hook_loadSplashResources() {}
+void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
+void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
+void AppZEBKROX::hook_newCharacterSaveFailed() {}
+void AppZEBKROX::hook_leaveCawEditorWithoutSave() {}
+void AppZEBKROX::hook_initCawEditor() {}
+void AppZEBKROX::hook_initCawEditorMenu() {}
+void AppZEBKROX::hook_applyCawEditorChanges() {}
+void AppZEBKROX::hook_declineCawEditorChanges() {}
+void AppZEBKROX::hook_tickCawEditor() {}
+void AppZEBKROX::hook_initCawEditorSubMenu() {}
+void AppZEBKROX::hook_initLoadCawItem() {}
+void AppZEBKROX::hook_tickLoadCawItem() {}
+void AppZEBKROX::hook_enterLoadPickedColor() {}
+void AppZEBKROX::hook_tickLoadPickedColor() {}
+void AppZEBKROX::hook_newCharacterSaved() {}
+void AppZEBKROX::hook_initCawSave() {}
+void AppZEBKROX::hook_initCawVirtualKeyboard() {}
+void AppZEBKROX::hook_tickCawVirtualKeyboard() {}
+void AppZEBKROX::hook_applyCawVirtualKeyboardChanges() {}
+void AppZEBKROX::hook_declineCawVirtualKeyboardChanges() {}
+void AppZEBKROX::hook_inputChar() {}
+void AppZEBKROX::hook_initCawColorPicker() {}
+void AppZEBKROX::hook_tickCawColorPicker() {}
+void AppZEBKROX::hook_tickCawSubColorPicker() {}
+void AppZEBKROX::hook_initCawSubColorPicker() {}
+void AppZEBKROX::hook_applyCawColorPickerChanges() {}
+void AppZEBKROX::hook_declineCawColorPickerChanges() {}
+void AppZEBKROX::hook_enterCawColorPicker() {}
+void AppZEBKROX::hook_enterCawSubColorPicker() {}
+void AppZEBKROX::hook_initLoadCawCharacter() {}
+void AppZEBKROX::hook_tickOptionsMenu() {}
+void AppZEBKROX::hook_initRules() {}
+void AppZEBKROX::hook_initTutorial() {}
+void AppZEBKROX::hook_initGameMode() {}
+void AppZEBKROX::hook_tickWrestlerMenu() {}
+void AppZEBKROX::hook_initWrestlerSubMenu() {}
+void AppZEBKROX::hook_initLoadWrestler() {}
+void AppZEBKROX::hook_tickLoadWrestler() {}
+void AppZEBKROX::hook_setPlayer() {}
+void AppZEBKROX::hook_setDifficulty() {}
+void AppZEBKROX::hook_tickDifficulty() {}
+void AppZEBKROX::hook_setRules() {}
+void AppZEBKROX::hook_tickRules() {}
+void AppZEBKROX::hook_setVenue() {}
+void AppZEBKROX::hook_tickVenue() {}
+void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
+void AppZEBKROX::hook_setPlayerSelectionMode() {}
+void AppZEBKROX::hook_setOpponentSelectionMode() {}
+void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
+void AppZEBKROX::hook_tickPlatformInitialization() {}
+void AppZEBKROX::hook_playMenuMusic() {}
+void AppZEBKROX::hook_setLoadingBarTypeNormal() {}
+void AppZEBKROX::hook_initLoadMenu() {}
+void AppZEBKROX::hook_initLoadEngine() {}
+void AppZEBKROX::hook_initLoadGame() {}
+void AppZEBKROX::hook_playCrowdAmbience() {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Predicate hooks
+// ---------------------------------------------------------------------------
+
+bool AppZEBKROX::hook_isSelectedItemTogglable() {
+    return false;
+}
+bool AppZEBKROX::hook_isRematchSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_showEnterRing() {
+    return false;
+}
+bool AppZEBKROX::hook_showExitRing() {
+    return false;
+}
+bool AppZEBKROX::hook_showHint() {
+    return false;
+}
+bool AppZEBKROX::hook_isExhibitionMode() {
+    return false;
+}
+bool AppZEBKROX::hook_isMatchOutroFinished() {
+    return false;
+}
+bool AppZEBKROX::hook_isIntroTextBoxShown() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameIntroNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameRunning() {
+    return false;
+}
+bool AppZEBKROX::hook_isIngameHelpAvailable() {
+    return false;
+}
+bool AppZEBKROX::hook_canOpenBrowser() {
+    return false;
+}
+bool AppZEBKROX::hook_canOpenBrowserWithoutExitingApplication() {
+    return false;
+}
+bool AppZEBKROX::hook_isBrowserOpeningLater() {
+    return false;
+}
+bool AppZEBKROX::hook_showMessageAfterExit() {
+    return false;
+}
+bool AppZEBKROX::hook_isFullOutro() {
+    return false;
+}
+bool AppZEBKROX::hook_isVolumeControlInPauseMenu() {
+    return false;
+}
+bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
+    return false;
+}
+bool AppZEBKROX::hook_isAttributePointsLeft() {
+    return false;
+}
+bool AppZEBKROX::hook_isSomethingUnlocked() {
+    return false;
+}
+bool AppZEBKROX::hook_isAttributePointsGained() {
+    return false;
+}
+bool AppZEBKROX::hook_isCareerMode() {
+    return false;
+}
+bool AppZEBKROX::hook_isRoomForNewCharacter() {
+    return false;
+}
+bool AppZEBKROX::hook_isNewCharacterSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isNewCharacter() {
+    return false;
+}
+bool AppZEBKROX::hook_isDeleteCawSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isPrimaryWrestlerMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCharacterGroupLocked() {
+    return false;
+}
+bool AppZEBKROX::hook_isNotAssignedAttributePointsRemaining() {
+    return false;
+}
+bool AppZEBKROX::hook_isWrestlingStyleNotSelectedButShouldBe() {
+    return false;
+}
+bool AppZEBKROX::hook_isCutSceneNeededAfterMatchOutro() {
+    return false;
+}
+bool AppZEBKROX::hook_isWrestlingStyleMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isExistingCareerExist() {
+    return false;
+}
+bool AppZEBKROX::hook_isCareerModeSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isLastCutScene() {
+    return false;
+}
+bool AppZEBKROX::hook_isTutorialNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isBackToGameIntro() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
+    return false;
+}
+bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
+    return false;
+}
+bool AppZEBKROX::hook_isResetInOptionsMenu() {
+    return false;
+}
+bool AppZEBKROX::hook_isSplashScreensToShow() {
+    return false;
+}
+bool AppZEBKROX::hook_isPlatformInitializedAndSplashScreensShown() {
+    return false;
+}
+bool AppZEBKROX::hook_isGetMoreGamesSimpleEnabled() {
+    return false;
+}
+bool AppZEBKROX::hook_wasBrowserEnteredFromGetMoreGamesSimple() {
+    return false;
+}
+bool AppZEBKROX::hook_isEnoughSpaceForSaving() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawOptionLocked() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawVirtualKeyboardNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawNameValid() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawColorPickerNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isDoneSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isPrimaryCawEditorMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isSubColorPickerNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawEditorCloseConfirmationNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawEditorVirtualKeyboardSelectNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isOptionsChanged() {
+    return false;
+}
+bool AppZEBKROX::hook_isTutorialSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isExhibitionModeSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isOpponentSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isBackSoftkey() {
+    return false;
+}
+bool AppZEBKROX::hook_isCharacterLocked() {
+    return false;
+}
+
+} // namespace defaultpkg

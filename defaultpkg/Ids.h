@@ -1,0 +1,482 @@
+#pragma once
+// The game's id numbers with their names: views, triggers and commands, operations,
+// predicates and database tables. The game code and the bundle builder (tools/bundle)
+// both use this header, so the readable sources in data/ can name what the tables
+// number.
+//
+// Views, operations and predicates are X-macro lists, X(number, name): a view's name
+// is its painter's suffix (view 18 MainMenu is painted by paintView_MainMenu), an
+// operation's or predicate's name is its hook's suffix (operation 26 enterMenu runs
+// hook_enterMenu). The hook and painter declarations of the game class and the view
+// handler's dispatch tables are generated from these same lists, so a number and its
+// method cannot drift apart. Numbers missing from a list are unassigned: they paint
+// nothing, do nothing or (predicates) answer false.
+//
+// This header holds numbers only; it includes nothing of the runtime.
+
+#include <cstdint>
+#include <string_view>
+
+// ViewId 1..99: X(ViewId, painter suffix).
+#define KROX_VIEWS(X)                                                                                        \
+    X(1, OptionsMenu)                                                                                        \
+    X(2, SoundSelected)                                                                                      \
+    X(3, Pause)                                                                                              \
+    X(4, PauseSoundSelected)                                                                                 \
+    X(5, Game)                                                                                               \
+    X(6, Hint)                                                                                               \
+    X(7, MatchOutro)                                                                                         \
+    X(8, MatchOutroDecision)                                                                                 \
+    X(9, GameIntro)                                                                                          \
+    X(10, OpenGame)                                                                                          \
+    X(11, ConfirmQuitToMenu)                                                                                 \
+    X(12, SplashScreen)                                                                                      \
+    X(13, SplashScreensShown)                                                                                \
+    X(14, InitialWait)                                                                                       \
+    X(15, OpenBrowserConfirm)                                                                                \
+    X(16, BrowserMessage)                                                                                    \
+    X(17, ExitToOpenBrowserConfirm)                                                                          \
+    X(18, MainMenu)                                                                                          \
+    X(19, Intro)                                                                                             \
+    X(20, InitializationFailed)                                                                              \
+    X(21, SimpleOutro)                                                                                       \
+    X(22, Outro)                                                                                             \
+    X(23, HelpMenu)                                                                                          \
+    X(24, Help)                                                                                              \
+    X(25, WrestlerMenu)                                                                                      \
+    X(26, CawDeleteAlert)                                                                                    \
+    X(27, DeleteCaw)                                                                                         \
+    X(28, NoRoomForNewAlert)                                                                                 \
+    X(29, LoadCharacterMenu)                                                                                 \
+    X(30, LoadCareerMenu)                                                                                    \
+    X(31, LoadAddAttributesMenu)                                                                             \
+    X(32, LoadRewards)                                                                                       \
+    X(33, LoadWrestlingStyleMenu)                                                                            \
+    X(34, Rewards)                                                                                           \
+    X(35, CharacterMenu)                                                                                     \
+    X(36, CharacterGroupLocked)                                                                              \
+    X(37, CareerMenu)                                                                                        \
+    X(38, Journal)                                                                                           \
+    X(39, EventConfirmation)                                                                                 \
+    X(40, SomethingUnlocked)                                                                                 \
+    X(41, WrestlingStyleMenuEnter)                                                                           \
+    X(42, WrestlingStyleMenu)                                                                                \
+    X(43, WrestlingStyleAlert)                                                                               \
+    X(44, AddAttributesEnter)                                                                                \
+    X(45, AttributesAssigned)                                                                                \
+    X(46, AddAttributesMenu)                                                                                 \
+    X(47, AttributeInfo)                                                                                     \
+    X(48, SaveAttributes)                                                                                    \
+    X(49, FirstCareerAlert)                                                                                  \
+    X(50, EndingCredits)                                                                                     \
+    X(51, SaveGame)                                                                                          \
+    X(52, GameIntroDecision)                                                                                 \
+    X(53, GameIntroDecisionComment)                                                                          \
+    X(54, ConfirmResetGame)                                                                                  \
+    X(55, ResetGame)                                                                                         \
+    X(56, AboutView)                                                                                         \
+    X(57, EnterSplashScreens)                                                                                \
+    X(58, StartSplashShow)                                                                                   \
+    X(59, LoadGetMoreGamesSimple)                                                                            \
+    X(60, SavingNotPossibleAlert)                                                                            \
+    X(61, LoadCharacterMenuAndSaveNewUnlocks)                                                                \
+    X(62, SaveCharacter)                                                                                     \
+    X(63, SaveCharacterFailed)                                                                               \
+    X(64, DeleteCawFailed)                                                                                   \
+    X(65, SaveAttributesFailed)                                                                              \
+    X(66, SaveOptions)                                                                                       \
+    X(67, SaveGameFailed)                                                                                    \
+    X(68, SaveOptionsFailed)                                                                                 \
+    X(69, ResetGameFailed)                                                                                   \
+    X(70, LoadCawEditor)                                                                                     \
+    X(71, CawEditor)                                                                                         \
+    X(72, LoadCawItem)                                                                                       \
+    X(73, CawVirtualKeyboard)                                                                                \
+    X(74, CawNameInvalid)                                                                                    \
+    X(75, CawColorPicker)                                                                                    \
+    X(76, CawSubColorPicker)                                                                                 \
+    X(77, LoadPickedColor)                                                                                   \
+    X(78, CawEditorSubMenu)                                                                                  \
+    X(79, CawEditorCloseConfirmation)                                                                        \
+    X(84, Rules)                                                                                             \
+    X(85, Difficulty)                                                                                        \
+    X(86, Venue)                                                                                             \
+    X(87, GameModeMenu)                                                                                      \
+    X(88, TutorialSelect)                                                                                    \
+    X(90, LoadWrestlerMenu)                                                                                  \
+    X(91, WrestlerSubMenu)                                                                                   \
+    X(92, LoadWrestler)                                                                                      \
+    X(93, Summary)                                                                                           \
+    X(94, EnterInitialLoad)                                                                                  \
+    X(95, LoadMenuFirst)                                                                                     \
+    X(96, LoadMenu)                                                                                          \
+    X(97, LoadOutro)                                                                                         \
+    X(98, LoadSimpleOutro)                                                                                   \
+    X(99, LoadGame)
+
+// OperationId 1..125: X(OperationId, hook suffix).
+#define KROX_OPERATIONS(X)                                                                                   \
+    X(1, handleToggling)                                                                                     \
+    X(2, startGameLogic)                                                                                     \
+    X(3, pauseGameLogic)                                                                                     \
+    X(4, resumeGameLogic)                                                                                    \
+    X(5, stopGameLogic)                                                                                      \
+    X(6, initIntro)                                                                                          \
+    X(7, tickGameIntro)                                                                                      \
+    X(8, skipIntro)                                                                                          \
+    X(9, tickGame)                                                                                           \
+    X(10, enterRing)                                                                                         \
+    X(11, exitRing)                                                                                          \
+    X(12, setMatchWin)                                                                                       \
+    X(13, setMatchLose)                                                                                      \
+    X(14, initGame)                                                                                          \
+    X(15, tickMatchOutro)                                                                                    \
+    X(16, initMatchOutro)                                                                                    \
+    X(17, skipMatchOutro)                                                                                    \
+    X(18, nextIntroState)                                                                                    \
+    X(19, exitIntroState)                                                                                    \
+    X(20, progressCareer)                                                                                    \
+    X(21, enterGame)                                                                                         \
+    X(22, enableBrowser)                                                                                     \
+    X(23, disableBrowser)                                                                                    \
+    X(24, tryOpenBrowser)                                                                                    \
+    X(25, tryOpenBrowserBeforeExit)                                                                          \
+    X(26, enterMenu)                                                                                         \
+    X(27, tickVerticalMenu)                                                                                  \
+    X(28, enterAboutScreen)                                                                                  \
+    X(29, initialize)                                                                                        \
+    X(30, toggleSounds)                                                                                      \
+    X(31, initCareerMenu)                                                                                    \
+    X(32, initRewards)                                                                                       \
+    X(33, tickRewards)                                                                                       \
+    X(34, skipRewardsAnimation)                                                                              \
+    X(35, autoAssignAttributes)                                                                              \
+    X(36, initAddAttributes)                                                                                 \
+    X(37, initAddAttributesMenu)                                                                             \
+    X(38, tickAddAtributesMenu)                                                                              \
+    X(39, tickWrestlingStyleMenu)                                                                            \
+    X(40, setWrestlingStyle)                                                                                 \
+    X(41, setAttributes)                                                                                     \
+    X(42, autoAssignPrimaryAttributes)                                                                       \
+    X(43, tickJournal)                                                                                       \
+    X(44, deleteCaw)                                                                                         \
+    X(45, setCaw)                                                                                            \
+    X(46, setFirstNewCaw)                                                                                    \
+    X(47, initWrestlerMenu)                                                                                  \
+    X(48, initCareerEvent)                                                                                   \
+    X(49, giveRewardAttributePoints)                                                                         \
+    X(50, giveNotAssignedAttributePointsRemaining)                                                           \
+    X(51, nextEvent)                                                                                         \
+    X(52, checkCareerMenuSelection)                                                                          \
+    X(53, gameOver)                                                                                          \
+    X(54, nextGameIntroDecisionComment)                                                                      \
+    X(55, exitGameIntroDecision)                                                                             \
+    X(56, tickEndingCredits)                                                                                 \
+    X(57, initEndingCredits)                                                                                 \
+    X(58, exitEndingCredits)                                                                                 \
+    X(59, setLoadingBarTypeToMiddle)                                                                         \
+    X(60, setLoadingBarTypeFromMiddle)                                                                       \
+    X(61, initSaveGame)                                                                                      \
+    X(62, tickAboutView)                                                                                     \
+    X(63, loadSplashScreen)                                                                                  \
+    X(64, unloadSplashScreen)                                                                                \
+    X(65, loadSplashResources)                                                                               \
+    X(66, enterBrowserFromGetMoreGamesSimple)                                                                \
+    X(67, exitBrowserFromGetMoreGamesSimple)                                                                 \
+    X(68, newCharacterSaveFailed)                                                                            \
+    X(69, leaveCawEditorWithoutSave)                                                                         \
+    X(70, initCawEditor)                                                                                     \
+    X(71, initCawEditorMenu)                                                                                 \
+    X(72, applyCawEditorChanges)                                                                             \
+    X(73, declineCawEditorChanges)                                                                           \
+    X(74, tickCawEditor)                                                                                     \
+    X(75, initCawEditorSubMenu)                                                                              \
+    X(76, initLoadCawItem)                                                                                   \
+    X(77, tickLoadCawItem)                                                                                   \
+    X(78, enterLoadPickedColor)                                                                              \
+    X(79, tickLoadPickedColor)                                                                               \
+    X(80, newCharacterSaved)                                                                                 \
+    X(81, initCawSave)                                                                                       \
+    X(82, initCawVirtualKeyboard)                                                                            \
+    X(83, tickCawVirtualKeyboard)                                                                            \
+    X(84, applyCawVirtualKeyboardChanges)                                                                    \
+    X(85, declineCawVirtualKeyboardChanges)                                                                  \
+    X(86, inputChar)                                                                                         \
+    X(87, initCawColorPicker)                                                                                \
+    X(88, tickCawColorPicker)                                                                                \
+    X(89, tickCawSubColorPicker)                                                                             \
+    X(90, initCawSubColorPicker)                                                                             \
+    X(91, applyCawColorPickerChanges)                                                                        \
+    X(92, declineCawColorPickerChanges)                                                                      \
+    X(93, enterCawColorPicker)                                                                               \
+    X(94, enterCawSubColorPicker)                                                                            \
+    X(95, initLoadCawCharacter)                                                                              \
+    X(96, tickOptionsMenu)                                                                                   \
+    X(101, initRules)                                                                                        \
+    X(102, initTutorial)                                                                                     \
+    X(103, initGameMode)                                                                                     \
+    X(104, tickWrestlerMenu)                                                                                 \
+    X(105, initWrestlerSubMenu)                                                                              \
+    X(106, initLoadWrestler)                                                                                 \
+    X(107, tickLoadWrestler)                                                                                 \
+    X(108, setPlayer)                                                                                        \
+    X(109, setDifficulty)                                                                                    \
+    X(110, tickDifficulty)                                                                                   \
+    X(111, setRules)                                                                                         \
+    X(112, tickRules)                                                                                        \
+    X(113, setVenue)                                                                                         \
+    X(114, tickVenue)                                                                                        \
+    X(115, increaseWrestlerSelectedCount)                                                                    \
+    X(116, setPlayerSelectionMode)                                                                           \
+    X(117, setOpponentSelectionMode)                                                                         \
+    X(118, randomizeRestExhibitionParameters)                                                                \
+    X(119, tickPlatformInitialization)                                                                       \
+    X(120, playMenuMusic)                                                                                    \
+    X(121, setLoadingBarTypeNormal)                                                                          \
+    X(122, initLoadMenu)                                                                                     \
+    X(123, initLoadEngine)                                                                                   \
+    X(124, initLoadGame)                                                                                     \
+    X(125, playCrowdAmbience)
+
+// PredicateId 1..63: X(PredicateId, hook suffix).
+#define KROX_PREDICATES(X)                                                                                   \
+    X(1, isSelectedItemTogglable)                                                                            \
+    X(2, isRematchSelected)                                                                                  \
+    X(3, showEnterRing)                                                                                      \
+    X(4, showExitRing)                                                                                       \
+    X(5, showHint)                                                                                           \
+    X(6, isExhibitionMode)                                                                                   \
+    X(7, isMatchOutroFinished)                                                                               \
+    X(8, isIntroTextBoxShown)                                                                                \
+    X(9, isGameIntroNeeded)                                                                                  \
+    X(10, isGameRunning)                                                                                     \
+    X(11, isIngameHelpAvailable)                                                                             \
+    X(12, canOpenBrowser)                                                                                    \
+    X(13, canOpenBrowserWithoutExitingApplication)                                                           \
+    X(14, isBrowserOpeningLater)                                                                             \
+    X(15, showMessageAfterExit)                                                                              \
+    X(16, isFullOutro)                                                                                       \
+    X(17, isVolumeControlInPauseMenu)                                                                        \
+    X(18, hasRewardsAnimationEnded)                                                                          \
+    X(19, isAttributePointsLeft)                                                                             \
+    X(20, isSomethingUnlocked)                                                                               \
+    X(21, isAttributePointsGained)                                                                           \
+    X(22, isCareerMode)                                                                                      \
+    X(23, isRoomForNewCharacter)                                                                             \
+    X(24, isNewCharacterSelected)                                                                            \
+    X(25, isNewCharacter)                                                                                    \
+    X(26, isDeleteCawSelected)                                                                               \
+    X(27, isPrimaryWrestlerMenuNeeded)                                                                       \
+    X(28, isCharacterGroupLocked)                                                                            \
+    X(29, isNotAssignedAttributePointsRemaining)                                                             \
+    X(30, isWrestlingStyleNotSelectedButShouldBe)                                                            \
+    X(31, isCutSceneNeededAfterMatchOutro)                                                                   \
+    X(32, isWrestlingStyleMenuNeeded)                                                                        \
+    X(33, isExistingCareerExist)                                                                             \
+    X(34, isCareerModeSelected)                                                                              \
+    X(35, isLastCutScene)                                                                                    \
+    X(36, isTutorialNeeded)                                                                                  \
+    X(37, isBackToGameIntro)                                                                                 \
+    X(38, isGameOverAfterGameIntro)                                                                          \
+    X(39, isMoreGameIntroDecisionComments)                                                                   \
+    X(40, isResetInOptionsMenu)                                                                              \
+    X(41, isSplashScreensToShow)                                                                             \
+    X(42, isPlatformInitializedAndSplashScreensShown)                                                        \
+    X(43, isGetMoreGamesSimpleEnabled)                                                                       \
+    X(44, wasBrowserEnteredFromGetMoreGamesSimple)                                                           \
+    X(45, isEnoughSpaceForSaving)                                                                            \
+    X(46, isCawOptionLocked)                                                                                 \
+    X(47, isCawVirtualKeyboardNeeded)                                                                        \
+    X(48, isCawNameValid)                                                                                    \
+    X(49, isCawColorPickerNeeded)                                                                            \
+    X(50, isDoneSelected)                                                                                    \
+    X(51, isPrimaryCawEditorMenuNeeded)                                                                      \
+    X(52, isSubColorPickerNeeded)                                                                            \
+    X(53, isCawEditorCloseConfirmationNeeded)                                                                \
+    X(54, isCawEditorVirtualKeyboardSelectNeeded)                                                            \
+    X(55, isOptionsChanged)                                                                                  \
+    X(59, isTutorialSelected)                                                                                \
+    X(60, isExhibitionModeSelected)                                                                          \
+    X(61, isOpponentSelected)                                                                                \
+    X(62, isBackSoftkey)                                                                                     \
+    X(63, isCharacterLocked)
+
+namespace defaultpkg {
+
+namespace View {
+enum : std::int32_t {
+    NONE = 0, // before the first view and after quitting
+#define KROX_VIEW_ENUM(number, name) name = number,
+    KROX_VIEWS(KROX_VIEW_ENUM)
+#undef KROX_VIEW_ENUM
+        FIRST = InitialWait, // entered by the view handler at start-up
+    COUNT = 100,             // ViewId-indexed arrays have this many entries
+};
+} // namespace View
+
+namespace Operation {
+enum : std::int32_t {
+    NONE = 0,
+#define KROX_OPERATION_ENUM(number, name) name = number,
+    KROX_OPERATIONS(KROX_OPERATION_ENUM)
+#undef KROX_OPERATION_ENUM
+        LAST = 125,
+};
+} // namespace Operation
+
+// A PredicateId byte: bits 0-6 the predicate (0 = always true), bit 7 negates it.
+namespace Predicate {
+enum : std::int32_t {
+    ALWAYS = 0,
+#define KROX_PREDICATE_ENUM(number, name) name = number,
+    KROX_PREDICATES(KROX_PREDICATE_ENUM)
+#undef KROX_PREDICATE_ENUM
+        LAST = 65, // 56-58, 64 and 65 have no hook and answer false
+    NUMBER_MASK = 0x7F,
+    NEGATE = 0x80,
+};
+} // namespace Predicate
+
+// TriggerId: commands 0-63 (see Command), the events below, and minus a game action
+// that no command took.
+namespace Trigger {
+enum : std::int32_t {
+    NONE = -1, // nothing posted in _lastTrigger
+    FIRST_EVENT = 64,
+    TIMEOUT = 64,
+    ANY_KEY = 65,
+    VOLUME_CHANGED = 66,
+    LOSE = 67,
+    WIN = 68,
+    TUTORIAL_STEP = 69,
+    TUTORIAL_STEP_NEXT = 70,
+    DIALOGUE_STEP = 71,
+    MATCH_OUTRO_DONE = 72,
+    MATCH_OUTRO_CUT_SCENE = 73,
+    GET_MORE_GAMES_READY = 74,
+    ABOUT_PAGE = 75,        // horizontal list paging of the about screen
+    CAREER_MENU_FIRST = 76, // career menu choices 76, 77, 78
+    CAREER_MENU_SECOND = 77,
+    CAREER_MENU_THIRD = 78,
+    DIFFICULTY_PAGE = 80,
+    RULES_PAGE = 81,
+    VENUE_PAGE = 82,
+    LOAD_WRESTLER = 83,
+    WRESTLING_STYLE_PAGE = 84,
+    JOURNAL_PAGE = 85,
+    EDITOR_CHANGES_DONE = 86,
+    COLOR_PICKED = 87,
+    KEYBOARD_INPUT = 88,
+    LIST_ITEM_ACTIVATED = 89,
+    PLATFORM_INITIALIZED = 91,
+    LOADED = 92,
+    LOADED_AFTER_FAILED_SAVE = 93,
+};
+} // namespace Trigger
+
+// Command ids 0-63, each also the TriggerId it fires. Commands 0-52 are labelled by
+// loaded string 167 + id, 53-63 by the built-in labels 3-13; only the commands the
+// code refers to by meaning have names here.
+namespace Command {
+enum : std::int32_t {
+    EMPTY = -128, // an empty CommandSlot
+    COUNT = 64,
+    TEXT_BOX_MORE = 11,
+    VOLUME = 31,
+    MUSIC = 32,
+    EFFECTS = 33,
+    GET_MORE_GAMES = 42,
+    LAST_LOADED_LABEL = 52, // commands up to here take _loadedStrings[id + 167]
+    SELECT = 53,            // built-in label 3, "Select"
+    EXIT = 54,
+    CONTINUE = 55,
+    YES = 56,
+    NO = 57,
+    MORE = 58,
+    BACK = 59,
+    ACCEPT = 60,
+    START = 61,
+    YES_ALTERNATIVE = 62,
+    NO_ALTERNATIVE = 63,
+};
+} // namespace Command
+
+// CommandSlot: the index into _currentCommands, and the CommandTable value of a command.
+namespace CommandSlot {
+enum : std::int32_t {
+    PRIMARY = 0,
+    SECONDARY = 1,
+    MENU_ITEM = 2, // never a slot: the command is appended to the view's menu
+    SECONDARY_ALTERNATIVE = 3,
+    KEY = 4,  // a key without a game action
+    FIRE = 5, // the fire key; the primary soft key when slot 0 is empty
+    COUNT = 6,
+};
+} // namespace CommandSlot
+
+// TransitionTarget values other than views 1-99 and junctions 100 and up.
+namespace Target {
+enum : std::int32_t {
+    NOTHING = 0,
+    QUIT = -1,
+    SELECTED_MENU_ITEM = -2,
+    HANDLED = -3,
+    BACK = -4,
+    FIRST_JUNCTION = 100,
+};
+} // namespace Target
+
+// ViewComponentKind, bits 0-7 of view-table column 2.
+namespace Component {
+enum : std::int32_t {
+    NONE = 0,
+    TEXT_BOX = 1,
+    LIST = 2,
+    LOADING = 3,
+};
+} // namespace Component
+
+// Database table numbers.
+namespace Table {
+enum : std::int32_t {
+    VIEWS = 0,
+    COMMANDS = 1,
+    JUNCTION_STARTS = 2,
+    JUNCTIONS = 3,
+    TRANSITIONS = 4,
+    STRING_GROUPS = 5,
+    OUTFIT_GROUPS = 6,
+    SOUNDS = 7,
+    RESOURCE_GROUPS = 8,
+    CUSTOM_RESOURCES = 9,
+    CAW_ITEMS = 10,
+    ANIMATIONS = 11,
+    ROSTER = 12,
+    FAME_MILESTONES = 13,
+    MOVES = 14,
+    ACTION_STATES = 16,
+    STYLE_ATTRIBUTES = 17,
+};
+} // namespace Table
+
+// Name tables for the bundle builder and diagnostics, in number order.
+struct IdName {
+    std::int32_t id;
+    std::string_view name;
+};
+
+#define KROX_ID_NAME(number, name) IdName{number, #name},
+inline constexpr IdName kViewNames[] = {KROX_VIEWS(KROX_ID_NAME)};
+inline constexpr IdName kOperationNames[] = {KROX_OPERATIONS(KROX_ID_NAME)};
+inline constexpr IdName kPredicateNames[] = {KROX_PREDICATES(KROX_ID_NAME)};
+#undef KROX_ID_NAME
+
+// The id of `name` in `table`, or -1.
+template <std::size_t N> constexpr std::int32_t idOf(const IdName (&table)[N], std::string_view name) {
+    for (const IdName& entry : table)
+        if (entry.name == name)
+            return entry.id;
+    return -1;
+}
+
+} // namespace defaultpkg

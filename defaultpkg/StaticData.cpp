@@ -1,0 +1,62 @@
+#include "defaultpkg/StaticData.h"
+
+#include "defaultpkg/AppCanvas.h"
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Clock.h"
+#include "defaultpkg/Config.h"
+#include "defaultpkg/DummyCanvas.h"
+#include "defaultpkg/FrameworkInterfaces.h"
+#include "defaultpkg/Midp1PauseCanvas.h"
+#include "defaultpkg/TextBox.h"
+#include "defaultpkg/TickerTask.h"
+
+namespace defaultpkg {
+
+namespace {
+
+// Every game class after the game class, in ASCII order of name (upper case, then
+// '_'); each class that joins the game takes its place in this list.
+#define KROX_GAME_CLASSES(X)                                                                                 \
+    X(AppCanvas)                                                                                             \
+    X(Clock)                                                                                                 \
+    X(ClockExtension)                                                                                        \
+    X(Config)                                                                                                \
+    X(DummyCanvas)                                                                                           \
+    X(ICustomKeySupport)                                                                                     \
+    X(ICustomLanguageSupport)                                                                                \
+    X(ICustomLifetimeSupport)                                                                                \
+    X(ICustomTextBoxSupport)                                                                                 \
+    X(IFontSupport)                                                                                          \
+    X(IListSupport)                                                                                          \
+    X(IPersistenceSupport)                                                                                   \
+    X(ISoundManipulation)                                                                                    \
+    X(ISplashSupport)                                                                                        \
+    X(IThreadSupport)                                                                                        \
+    X(IViewHandlerHooks)                                                                                     \
+    X(Midp1PauseCanvas)                                                                                      \
+    X(RepaintTicker)                                                                                         \
+    X(TextBox)                                                                                               \
+    X(TickerTask)                                                                                            \
+    X(_IAppCanvas)                                                                                           \
+    X(_ICommandSupport)                                                                                      \
+    X(_ILanguageSupport)                                                                                     \
+    X(_IMainControl)                                                                                         \
+    X(_ITextBoxSupport)
+
+} // namespace
+
+void StaticData::__clinit() {
+    AppZEBKROX::__clinit();
+#define KROX_CLASS_INIT(name) name::__clinit();
+    KROX_GAME_CLASSES(KROX_CLASS_INIT)
+#undef KROX_CLASS_INIT
+}
+
+void StaticData::__clfinalize() {
+    AppZEBKROX::__clfinalize();
+#define KROX_CLASS_FINALIZE(name) name::__clfinalize();
+    KROX_GAME_CLASSES(KROX_CLASS_FINALIZE)
+#undef KROX_CLASS_FINALIZE
+}
+
+} // namespace defaultpkg

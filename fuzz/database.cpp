@@ -1,0 +1,65 @@
+// Database files from outside: the catalogue and the table files must be read
+// within their bytes whatever they hold, and every cell of every table that loads
+// must be readable. Input: a 2-byte little-endian catalogue length, the catalogue
+// ("/dbmeta"), then the rest is both table files ("/db" and "/dbgame").
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "platform/Files.h"
+
+using defaultpkg::AppZEBKROX;
+
+namespace {
+
+void writeResource(const std::string& name, const std::uint8_t* bytes, std::size_t n) {
+    host::Files& files = host::Files::current();
+    auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
+    out->write(bytes, static_cast<std::int64_t>(n));
+    out->close();
+}
+
+void readEveryCell() {
+    std::int32_t tables = AppZEBKROX::_dbTableCount + AppZEBKROX::_dbTableGameCount;
+    for (std::int32_t t = 0; t < tables; ++t) {
+        if (AppZEBKROX::_dbTables[t] == nullptr)
+            continue;
+        std::int32_t rows = AppZEBKROX::_dbRowCounts[t] & 0xFFFF;
+        std::int32_t columns = AppZEBKROX::_dbFieldLengths[t]->length;
+        std::int32_t sum = 0;
+        for (std::int32_t r = 0; r < rows; ++r) {
+            for (std::int32_t c = 0; c < columns; ++c)
+                sum += AppZEBKROX::readDatabase(t, r, c);
+        }
+        if (sum == 0x7FFFFFFF) // keeps the reads
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool initialized = [] {
+        static host::TempFiles files;
+        host::Files::install(&files);
+        AppZEBKROX::__clinit();
+        return true;
+    }();
+    (void)initialized;
+    if (size < 2)
+        return 0;
+    std::size_t metaLength = std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
+    writeResource("dbmeta", data + 2, metaLength);
+    writeResource("db", data + 2 + metaLength, size - 2 - metaLength);
+    writeResource("dbgame", data + 2 + metaLength, size - 2 - metaLength);
+    if (AppZEBKROX::_initializeDatabase()) {
+        AppZEBKROX::_loadDatabaseTables(1);
+        readEveryCell();
+    }
+    AppZEBKROX::releaseDatabase();
+    return 0;
+}

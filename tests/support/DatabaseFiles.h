@@ -1,0 +1,42 @@
+#pragma once
+// Builds the bundle's database files ("/dbmeta", "/db", "/dbgame") from small tables
+// written row by row, in the layout of defaultpkg/DatabaseFormat.h, for tests that
+// drive the game's database reader and view handler. Values are stored in each
+// column's width, big-endian, truncated to it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class VirtualPlatform;
+
+class DatabaseFiles {
+public:
+    struct Table {
+        std::vector<int> widths;
+        std::vector<std::vector<std::int32_t>> rows; // rows[r][c]
+        int group = 0;
+    };
+
+    // Appends a base table ("/db"); returns its number. Base tables must all be added
+    // before the first game table.
+    int addBaseTable(std::vector<int> widths, std::vector<std::vector<std::int32_t>> rows, int group = 0);
+    // Appends a game table ("/dbgame"); returns its number.
+    int addGameTable(std::vector<int> widths, std::vector<std::vector<std::int32_t>> rows, int group = 0);
+
+    std::string metadata() const;
+    std::string baseFile() const;
+    std::string gameFile() const;
+    // The cells of one table, column-major.
+    static std::string tableData(const Table& table);
+
+    // Writes the three files into the platform's bundle.
+    void install(VirtualPlatform& platform) const;
+
+    std::vector<Table> base;
+    std::vector<Table> game;
+};
+
+} // namespace testing_support
