@@ -104,15 +104,17 @@ Bytes flatIndexed(int size) {
 }
 
 Bytes flatRgba(int size) {
-    static const std::uint32_t colours[] = {0xFF202020, 0xFF3050A0, 0xFF4070C0, 0xFF5090E0, 0xFFF0C040, 0xFF101010};
+    static const std::uint32_t colours[] = {0xFF202020, 0xFF3050A0, 0xFF4070C0,
+                                            0xFF5090E0, 0xFFF0C040, 0xFF101010};
     Bytes samples;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             std::uint32_t c = colours[uiColour(x, y, size)];
             int edge = std::min({x, y, size - 1 - x, size - 1 - y});
             std::uint32_t a = edge < 8 ? static_cast<std::uint32_t>(edge * 32) : 255;
-            samples.insert(samples.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                           static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a)});
+            samples.insert(samples.end(),
+                           {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                            static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a)});
         }
     return samples;
 }
@@ -221,9 +223,11 @@ int main(int argc, char** argv) {
         std::string s = std::to_string(size);
         std::size_t pixels = static_cast<std::size_t>(size) * size;
         inputs.push_back({"photo_rgb/" + s, encode(size, size, PNG_COLOR_TYPE_RGB, photo(size, 3)), pixels});
-        inputs.push_back({"photo_rgba/" + s, encode(size, size, PNG_COLOR_TYPE_RGBA, photo(size, 4)), pixels});
         inputs.push_back(
-            {"ui_palette/" + s, encode(size, size, PNG_COLOR_TYPE_PALETTE, flatIndexed(size), palette, alpha), pixels});
+            {"photo_rgba/" + s, encode(size, size, PNG_COLOR_TYPE_RGBA, photo(size, 4)), pixels});
+        inputs.push_back({"ui_palette/" + s,
+                          encode(size, size, PNG_COLOR_TYPE_PALETTE, flatIndexed(size), palette, alpha),
+                          pixels});
         inputs.push_back({"ui_rgba/" + s, encode(size, size, PNG_COLOR_TYPE_RGBA, flatRgba(size)), pixels});
     }
     for (const Input& input : inputs)
@@ -240,7 +244,8 @@ int main(int argc, char** argv) {
         logSum += std::log(ratio);
         lowest = std::min(lowest, ratio);
     }
-    std::printf("PNG decoding vs libpng (libpng time / ours): geometric mean %.2f, lowest %.2f over %zu files\n",
-                std::exp(logSum / double(ratios.size())), lowest, ratios.size());
+    std::printf(
+        "PNG decoding vs libpng (libpng time / ours): geometric mean %.2f, lowest %.2f over %zu files\n",
+        std::exp(logSum / double(ratios.size())), lowest, ratios.size());
     return 0;
 }

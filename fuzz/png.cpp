@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     ArrayReference<int> pixels = ArrayReference<int>::create(direct.width * direct.height);
     streamed->getRGB(pixels, 0, direct.width, 0, 0, direct.width, direct.height);
-    if (std::memcmp(pixels->elements, direct.pixels->elements, sizeof(int) * static_cast<std::size_t>(pixels->length)))
+    if (std::memcmp(pixels->elements, direct.pixels->elements,
+                    sizeof(int) * static_cast<std::size_t>(pixels->length)))
         std::abort();
     return 0;
 }

@@ -11,11 +11,15 @@ Accelerometer& Accelerometer::current() {
     return installedAccelerometer ? *installedAccelerometer : keys;
 }
 
-void Accelerometer::install(Accelerometer* accelerometer) { installedAccelerometer = accelerometer; }
+void Accelerometer::install(Accelerometer* accelerometer) {
+    installedAccelerometer = accelerometer;
+}
 
 // ---- KeyAccelerometer ----
 
-KeyAccelerometer::~KeyAccelerometer() { setHandler(nullptr); }
+KeyAccelerometer::~KeyAccelerometer() {
+    setHandler(nullptr);
+}
 
 void KeyAccelerometer::setHandler(Handler handler) {
     if (loop_) {
@@ -33,7 +37,9 @@ void KeyAccelerometer::setHandler(Handler handler) {
     });
 }
 
-void KeyAccelerometer::setKey(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
+void KeyAccelerometer::setKey(Key key, bool down) {
+    keys_[static_cast<int>(key)] = down;
+}
 
 Acceleration KeyAccelerometer::sample() const {
     Acceleration a = kRest;

@@ -102,7 +102,8 @@ std::vector<char32_t> codePoints(const char16_t* text, int length) {
     codes.reserve(static_cast<std::size_t>(std::max(length, 0)));
     for (int i = 0; i < length; ++i) {
         char32_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             codes.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
@@ -133,7 +134,8 @@ public:
         auto found = fonts_.find(key);
         if (found != fonts_.end())
             return found->second.get();
-        std::string path = std::string(kFontDirectory) + (style == BOLD ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        std::string path =
+            std::string(kFontDirectory) + (style == BOLD ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
         FT_Face face = nullptr;
         if (FT_New_Face(library_, path.c_str(), 0, &face) != 0)
             return nullptr;
@@ -155,8 +157,8 @@ public:
         return pen;
     }
 
-    void draw(const SystemFont& font, const char16_t* text, int length, std::uint32_t argb, std::uint8_t* rgba,
-              int width, int height, int stride) override {
+    void draw(const SystemFont& font, const char16_t* text, int length, std::uint32_t argb,
+              std::uint8_t* rgba, int width, int height, int stride) override {
         FreeTypeFont& face = own(font);
         std::vector<char32_t> codes = codePoints(text, length);
         int baseline = static_cast<int>(std::lround(face.metrics().ascender));
@@ -165,8 +167,8 @@ public:
             if (i > 0)
                 pen += face.kerning(codes[i - 1], codes[i]);
             const Glyph& glyph = face.glyph(codes[i]);
-            blend(glyph, static_cast<int>(std::lround(pen)) + glyph.left, baseline - glyph.top, argb, rgba, width,
-                  height, stride);
+            blend(glyph, static_cast<int>(std::lround(pen)) + glyph.left, baseline - glyph.top, argb, rgba,
+                  width, height, stride);
             pen += glyph.advance;
         }
     }
@@ -189,11 +191,13 @@ private:
                 int x = x0 + column;
                 if (x < 0 || x >= width)
                     continue;
-                std::uint32_t a = glyph.coverage[static_cast<std::size_t>(row) * glyph.width + column] * alpha;
+                std::uint32_t a =
+                    glyph.coverage[static_cast<std::size_t>(row) * glyph.width + column] * alpha;
                 a = (a + 127) / 255; // coverage × colour alpha, 0-255
                 if (a == 0)
                     continue;
-                std::uint8_t* p = rgba + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+                std::uint8_t* p =
+                    rgba + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
                 for (int c = 0; c < 3; ++c)
                     p[c] = static_cast<std::uint8_t>((channel[c] * a + p[c] * (255 - a) + 127) / 255);
                 p[3] = static_cast<std::uint8_t>(a + (p[3] * (255 - a) + 127) / 255);
@@ -214,6 +218,8 @@ Text& Text::current() {
     return installedText ? *installedText : freeType;
 }
 
-void Text::install(Text* text) { installedText = text; }
+void Text::install(Text* text) {
+    installedText = text;
+}
 
 } // namespace host

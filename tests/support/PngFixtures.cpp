@@ -61,9 +61,9 @@ std::vector<std::uint8_t> encodePng(const PngSpec& spec, const std::vector<std::
         return {};
     }
     png_set_write_fn(png, &out, appendToVector, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+                 spec.bitDepth, spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!spec.palette.empty()) {
         std::vector<png_color> colours(spec.palette.size() / 3);
         for (std::size_t i = 0; i < colours.size(); ++i)
@@ -121,12 +121,13 @@ std::vector<std::uint8_t> randomSamples(const PngSpec& spec, unsigned seed) {
 
 LibpngImage decodeWithLibpng(const std::uint8_t* data, std::size_t size) {
     LibpngImage image;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &image.error,
-                                             [](png_structp p, png_const_charp message) {
-                                                 *static_cast<std::string*>(png_get_error_ptr(p)) = message;
-                                                 png_longjmp(p, 1);
-                                             },
-                                             quietWarning);
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, &image.error,
+        [](png_structp p, png_const_charp message) {
+            *static_cast<std::string*>(png_get_error_ptr(p)) = message;
+            png_longjmp(p, 1);
+        },
+        quietWarning);
     png_infop info = png_create_info_struct(png);
     Reader reader{data, size, 0};
     std::vector<std::uint8_t> rgba;
@@ -179,6 +180,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string goPngTestData() { return "/usr/share/go-1.19/src/image/png/testdata"; }
+std::string goPngTestData() {
+    return "/usr/share/go-1.19/src/image/png/testdata";
+}
 
 } // namespace krox::test

@@ -13,7 +13,9 @@ namespace javax::microedition::lcdui {
 
 namespace {
 // The float result of the text system truncated towards zero, as the layout expects.
-int truncate(float value) { return static_cast<int>(value); }
+int truncate(float value) {
+    return static_cast<int>(value);
+}
 } // namespace
 
 int FontUtils::measure(Font* font, const char16_t* text, int length) {
@@ -22,7 +24,9 @@ int FontUtils::measure(Font* font, const char16_t* text, int length) {
     return truncate(host::Text::current().measure(*font->systemFont, text, length));
 }
 
-int FontUtils::charWidth(Font* font, char16_t ch) { return measure(font, &ch, 1); }
+int FontUtils::charWidth(Font* font, char16_t ch) {
+    return measure(font, &ch, 1);
+}
 
 int FontUtils::charsWidth(Font* font, ArrayReference<char16_t> chars, int offset, int length) {
     if (length <= 0)
@@ -68,8 +72,8 @@ const host::SystemFont* FontUtils::getFont(int face, int style, int size) {
     }
 }
 
-void FontUtils::draw(Font* font, const char16_t* text, int length, std::uint32_t argb, std::uint8_t* rgba, int width,
-                     int height, int stride) {
+void FontUtils::draw(Font* font, const char16_t* text, int length, std::uint32_t argb, std::uint8_t* rgba,
+                     int width, int height, int stride) {
     if (!font || !font->systemFont || length <= 0)
         return;
     host::Text::current().draw(*font->systemFont, text, length, argb, rgba, width, height, stride);

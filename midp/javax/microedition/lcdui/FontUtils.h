@@ -26,9 +26,10 @@ public:
     FontUtils() = delete;
 
     static int charWidth(Font* font, char16_t ch);
-    static int charsWidth(Font* font, com::velmora::memory::ArrayReference<char16_t> chars, int offset, int length);
-    static int substringWidth(Font* font, com::velmora::memory::Reference<java::lang::String> string, int offset,
-                              int length);
+    static int charsWidth(Font* font, com::velmora::memory::ArrayReference<char16_t> chars, int offset,
+                          int length);
+    static int substringWidth(Font* font, com::velmora::memory::Reference<java::lang::String> string,
+                              int offset, int length);
     // Width of `length` units at `text`.
     static int measure(Font* font, const char16_t* text, int length);
     // (int)(ascender + descender + leading): the line height.
@@ -40,8 +41,8 @@ public:
     static const host::SystemFont* getFont(int face, int style, int size);
     // Draws `length` units with the top of the line at row 0 into an RGBA bitmap
     // (see host::Text::draw), in the colour 0xAARRGGBB.
-    static void draw(Font* font, const char16_t* text, int length, std::uint32_t argb, std::uint8_t* rgba, int width,
-                     int height, int stride);
+    static void draw(Font* font, const char16_t* text, int length, std::uint32_t argb, std::uint8_t* rgba,
+                     int width, int height, int stride);
 };
 
 } // namespace javax::microedition::lcdui

@@ -19,7 +19,9 @@ Graphics::Graphics(void* pixels, int width, int height, int bitsPerPixel, bool p
       clipLeft(0), clipTop(0), clipRequestedWidth(width), clipRequestedHeight(height), clipRight(width),
       clipBottom(height), bitsPerPixel(bitsPerPixel), packed(packed), font(Font::getDefaultFont()) {}
 
-Graphics::~Graphics() { font = nullptr; }
+Graphics::~Graphics() {
+    font = nullptr;
+}
 
 std::uint32_t Graphics::toNative(std::uint32_t rgb, std::uint32_t fallback) const {
     std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -79,14 +81,22 @@ void Graphics::clipRect(int x, int y, int w, int h) {
     std::int64_t bottom = std::min(top + h, static_cast<std::int64_t>(clipBottom));
     left = std::max(left, static_cast<std::int64_t>(clipLeft));
     top = std::max(top, static_cast<std::int64_t>(clipTop));
-    setClip(static_cast<int>(left - translateX), static_cast<int>(top - translateY), static_cast<int>(right - left),
-            static_cast<int>(bottom - top));
+    setClip(static_cast<int>(left - translateX), static_cast<int>(top - translateY),
+            static_cast<int>(right - left), static_cast<int>(bottom - top));
 }
 
-int Graphics::getClipHeight() { return clipBottom - clipTop; }
-int Graphics::getClipWidth() { return clipRight - clipLeft; }
-int Graphics::getClipX() { return clipLeft - translateX; }
-int Graphics::getClipY() { return clipTop - translateY; }
+int Graphics::getClipHeight() {
+    return clipBottom - clipTop;
+}
+int Graphics::getClipWidth() {
+    return clipRight - clipLeft;
+}
+int Graphics::getClipX() {
+    return clipLeft - translateX;
+}
+int Graphics::getClipY() {
+    return clipTop - translateY;
+}
 
 // ---- Colour ----
 
@@ -99,22 +109,38 @@ void Graphics::setColor(int red, int green, int blue) {
     setColor((red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF));
 }
 
-int Graphics::getColor() { return color; }
-int Graphics::getRedComponent() { return (color >> 16) & 0xFF; }
-int Graphics::getGreenComponent() { return (color >> 8) & 0xFF; }
-int Graphics::getBlueComponent() { return color & 0xFF; }
+int Graphics::getColor() {
+    return color;
+}
+int Graphics::getRedComponent() {
+    return (color >> 16) & 0xFF;
+}
+int Graphics::getGreenComponent() {
+    return (color >> 8) & 0xFF;
+}
+int Graphics::getBlueComponent() {
+    return color & 0xFF;
+}
 
 // ---- Font and translation ----
 
-Reference<Font> Graphics::getFont() { return font; }
-void Graphics::setFont(Reference<Font> newFont) { font = newFont; }
+Reference<Font> Graphics::getFont() {
+    return font;
+}
+void Graphics::setFont(Reference<Font> newFont) {
+    font = newFont;
+}
 
 void Graphics::translate(int dx, int dy) {
     translateX += dx;
     translateY += dy;
 }
-int Graphics::getTranslateX() { return translateX; }
-int Graphics::getTranslateY() { return translateY; }
+int Graphics::getTranslateX() {
+    return translateX;
+}
+int Graphics::getTranslateY() {
+    return translateY;
+}
 
 // ---- Text and images: drawn only by the surface ----
 
@@ -142,15 +168,21 @@ void Graphics::fillHorizontalGradient(int, int, int, int, int, int) {}
 void Graphics::drawTriangleStrip(ArrayReference<int>, ArrayReference<int>, int, int) {}
 void Graphics::fillTriangleStrip(ArrayReference<int>, ArrayReference<int>, int, int) {}
 void Graphics::drawLineStrip(ArrayReference<int>, ArrayReference<int>, int, int) {}
-int Graphics::surfaceWidth() { return width; }
-int Graphics::surfaceHeight() { return height; }
+int Graphics::surfaceWidth() {
+    return width;
+}
+int Graphics::surfaceHeight() {
+    return height;
+}
 void Graphics::startRendering() {}
 void Graphics::endRendering() {}
 void Graphics::flush() {}
 
 // ---- Class ids ----
 
-bool Graphics::instanceOf(ClassId id) { return id == CLASS_ID || Object::instanceOf(id); }
+bool Graphics::instanceOf(ClassId id) {
+    return id == CLASS_ID || Object::instanceOf(id);
+}
 
 void* Graphics::queryInterface(ClassId id) {
     if (id == CLASS_ID)

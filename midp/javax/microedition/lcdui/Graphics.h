@@ -76,8 +76,8 @@ public:
     // Outline of an elliptical arc in the box; degrees counter-clockwise from 3 o'clock.
     virtual void drawArc(int x, int y, int w, int h, int startAngle, int arcAngle);
     virtual void drawChar(char16_t ch, int x, int y, int anchor);
-    virtual void drawChars(com::velmora::memory::ArrayReference<char16_t> chars, int offset, int length, int x,
-                           int y, int anchor);
+    virtual void drawChars(com::velmora::memory::ArrayReference<char16_t> chars, int offset, int length,
+                           int x, int y, int anchor);
     virtual void drawImage(com::velmora::memory::Reference<Image> image, int x, int y, int anchor);
     // One-pixel line, both ends included.
     virtual void drawLine(int x1, int y1, int x2, int y2);
@@ -86,14 +86,15 @@ public:
     virtual void drawRegion(com::velmora::memory::Reference<Image> image, int srcX, int srcY, int w, int h,
                             int transform, int x, int y, int anchor);
     // A block of 0xAARRGGBB ints, row i at offset + i × scanLength.
-    virtual void drawRGB(com::velmora::memory::ArrayReference<int> rgb, int offset, int scanLength, int x, int y,
-                         int w, int h, bool processAlpha);
+    virtual void drawRGB(com::velmora::memory::ArrayReference<int> rgb, int offset, int scanLength, int x,
+                         int y, int w, int h, bool processAlpha);
     // Circular corners only: nothing when arcW != arcH.
     virtual void drawRoundRect(int x, int y, int w, int h, int arcW, int arcH);
     // drawSubstring over the whole string.
-    virtual void drawString(com::velmora::memory::Reference<java::lang::String> string, int x, int y, int anchor);
-    virtual void drawSubstring(com::velmora::memory::Reference<java::lang::String> string, int offset, int length,
-                               int x, int y, int anchor);
+    virtual void drawString(com::velmora::memory::Reference<java::lang::String> string, int x, int y,
+                            int anchor);
+    virtual void drawSubstring(com::velmora::memory::Reference<java::lang::String> string, int offset,
+                               int length, int x, int y, int anchor);
     // A 0-terminated UTF-16 buffer, made into a String for the virtual drawString.
     virtual void drawString(const char16_t* chars, int x, int y, int anchor);
     virtual void fillArc(int x, int y, int w, int h, int startAngle, int arcAngle);
@@ -122,7 +123,8 @@ public:
     virtual void translate(int dx, int dy);
     // Scaled (4096 = 1.0), rotated (512 units per turn) and faded (alpha 0-255).
     virtual void drawRegion(com::velmora::memory::Reference<Image> image, int srcX, int srcY, int w, int h,
-                            int transform, int x, int y, int anchor, int scaleX, int scaleY, int angle, int alpha);
+                            int transform, int x, int y, int anchor, int scaleX, int scaleY, int angle,
+                            int alpha);
     // A light with the shadows of boxes of five ints (x, y, height, width, length).
     virtual void drawLight(int x, int y, int z, int radius, com::velmora::memory::ArrayReference<int> boxes,
                            int count);
@@ -162,20 +164,20 @@ public:
     void blit1_2x1_2(const std::uint32_t* source, int x, int y, int w, int h);
 
 protected:
-    int color;                // as last given to setColor, high byte included
+    int color;                 // as last given to setColor, high byte included
     std::uint32_t nativeColor; // color at the surface depth, full alpha in the high byte
-    void* pixels;             // not owned
-    int width;                // surface size in pixels; the row stride is the width
+    void* pixels;              // not owned
+    int width;                 // surface size in pixels; the row stride is the width
     int height;
     int translateX;
     int translateY;
-    int clipLeft;             // surface coordinates, clamped to the surface
+    int clipLeft; // surface coordinates, clamped to the surface
     int clipTop;
-    int clipRequestedWidth;   // as last passed to setClip, before clamping
+    int clipRequestedWidth; // as last passed to setClip, before clamping
     int clipRequestedHeight;
-    int clipRight;            // exclusive
+    int clipRight; // exclusive
     int clipBottom;
-    int bitsPerPixel;         // 12, 16, 18 or 24; anything else writes nothing
+    int bitsPerPixel; // 12, 16, 18 or 24; anything else writes nothing
     bool packed;
     com::velmora::memory::Reference<Font> font;
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "javax/microedition/lcdui/Graphics.h"
 
@@ -49,7 +48,8 @@ struct Surface {
     int left, top, right, bottom; // the clip, right and bottom exclusive
 
     bool supported() const {
-        return pixels && (bitsPerPixel == 12 || bitsPerPixel == 16 || bitsPerPixel == 18 || bitsPerPixel == 24);
+        return pixels &&
+               (bitsPerPixel == 12 || bitsPerPixel == 16 || bitsPerPixel == 18 || bitsPerPixel == 24);
     }
     bool halfwords() const { return packed && bitsPerPixel <= 16; }
     bool inClip(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
@@ -74,14 +74,17 @@ struct Surface {
             return;
         std::uint32_t value = stored(native);
         if (halfwords())
-            fn(Pen<std::uint16_t>{static_cast<std::uint16_t*>(pixels), width, static_cast<std::uint16_t>(value)});
+            fn(Pen<std::uint16_t>{static_cast<std::uint16_t*>(pixels), width,
+                                  static_cast<std::uint16_t>(value)});
         else
             fn(Pen<std::uint32_t>{static_cast<std::uint32_t*>(pixels), width, value});
     }
 };
 
-#define KROX_SURFACE()                                                                                             \
-    Surface { pixels, width, height, bitsPerPixel, packed, clipLeft, clipTop, clipRight, clipBottom }
+#define KROX_SURFACE()                                                                                       \
+    Surface {                                                                                                \
+        pixels, width, height, bitsPerPixel, packed, clipLeft, clipTop, clipRight, clipBottom                \
+    }
 
 // Clamps a 64-bit coordinate into int range for comparisons with the clip.
 int clampInt(std::int64_t v) {
@@ -180,7 +183,8 @@ void Graphics::fillRect(int x, int y, int w, int h) {
     if (w < 1 || h < 1)
         return;
     const Surface s = KROX_SURFACE();
-    std::int64_t ax = static_cast<std::int64_t>(x) + translateX, ay = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t ax = static_cast<std::int64_t>(x) + translateX,
+                 ay = static_cast<std::int64_t>(y) + translateY;
     int x0 = clampInt(std::max<std::int64_t>(ax, s.left));
     int x1 = clampInt(std::min<std::int64_t>(ax + w, s.right));
     int y0 = clampInt(std::max<std::int64_t>(ay, s.top));
@@ -212,8 +216,10 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2) {
         }
         std::int64_t dx = static_cast<std::int64_t>(x2) - x1, dy = static_cast<std::int64_t>(y2) - y1;
         std::int64_t t0 = 0, t1 = 0x10000;
-        if (!clipParameter(x1, dx, s.left, true, t0, t1) || !clipParameter(x1, dx, s.right - 1, false, t0, t1) ||
-            !clipParameter(y1, dy, s.top, true, t0, t1) || !clipParameter(y1, dy, s.bottom - 1, false, t0, t1))
+        if (!clipParameter(x1, dx, s.left, true, t0, t1) ||
+            !clipParameter(x1, dx, s.right - 1, false, t0, t1) ||
+            !clipParameter(y1, dy, s.top, true, t0, t1) ||
+            !clipParameter(y1, dy, s.bottom - 1, false, t0, t1))
             return;
         // Rounding may leave an end a pixel outside; pulling it back keeps every store
         // inside the clip, since the walk stays in the box of its two ends.
@@ -350,9 +356,12 @@ constexpr std::uint32_t kQuarter = 0x40000000;
 
 // The midpoint walk of an ellipse with radii rx, ry from the top row towards the
 // centre row. For each of ry rows it reports (row, i, d) for every column offset i
-// it plots, d being the walk's running angle from the vertical.
-template <class Fn> void walkEllipse(int rx, int ry, Fn&& plot) {
-    std::int64_t k = rx == ry ? 0x10000 : (static_cast<std::int64_t>(ry) * ry << 16) / (static_cast<std::int64_t>(rx) * rx);
+// it plots, d being the walk's running angle from the vertical, then rowEnd(row, i)
+// with the row's outermost offset.
+template <class Plot, class RowEnd> void walkEllipse(int rx, int ry, Plot&& plot, RowEnd&& rowEnd) {
+    std::int64_t k = rx == ry
+                         ? 0x10000
+                         : (static_cast<std::int64_t>(ry) * ry << 16) / (static_cast<std::int64_t>(rx) * rx);
     std::int64_t D = rx == 1 ? 0x40000000 : -(static_cast<std::int64_t>(ry) << 16);
     if (ry <= 3)
         D -= 0x20000;
@@ -379,6 +388,7 @@ template <class Fn> void walkEllipse(int rx, int ry, Fn&& plot) {
                     break;
             }
         }
+        rowEnd(row, i);
         d += rowStep;
         D += 0x10000 - 0x20000 * static_cast<std::int64_t>(toGo);
     }
@@ -419,13 +429,16 @@ void Graphics::drawArc(int x, int y, int w, int h, int startAngle, int arcAngle)
             point(leftColumn, cy, 2 * kQuarter);
             point(rightColumn, cy, 0);
         }
-        walkEllipse(rx, ry, [&](int row, int i, std::uint32_t d) {
-            int right = cx + i - evenW, left = cx - i;
-            point(right, top + row, kQuarter - d);
-            point(left, top + row, kQuarter + d);
-            point(right, bottom - row, 3 * kQuarter + d);
-            point(left, bottom - row, 3 * kQuarter - d);
-        });
+        walkEllipse(
+            rx, ry,
+            [&](int row, int i, std::uint32_t d) {
+                int right = cx + i - evenW, left = cx - i;
+                point(right, top + row, kQuarter - d);
+                point(left, top + row, kQuarter + d);
+                point(right, bottom - row, 3 * kQuarter + d);
+                point(left, bottom - row, 3 * kQuarter - d);
+            },
+            [](int, int) {});
     });
 }
 
@@ -434,8 +447,8 @@ namespace {
 // One boundary ray of a filled sector, as the half-plane on its counter-clockwise
 // side, evaluated per row in doubled coordinates about the true centre.
 struct Ray {
-    double dx, dy;        // direction in the box's proportions
-    std::int64_t slope;   // x per row, 16.16
+    double dx, dy;      // direction in the box's proportions
+    std::int64_t slope; // x per row, 16.16
     bool horizontal;
 
     Ray(double degrees, int rx, int ry) {
@@ -490,10 +503,6 @@ void Graphics::fillArc(int x, int y, int w, int h, int startAngle, int arcAngle)
     int cx = x + translateX + rx, cy = y + translateY + ry;
     int top = y + translateY, bottom = cy + ry - evenH;
 
-    // Half-width of every row from the top to the centre row, from the same walk as drawArc.
-    std::vector<int> halfWidth(static_cast<std::size_t>(ry) + 1, rx);
-    walkEllipse(rx, ry, [&](int row, int i, std::uint32_t) { halfWidth[static_cast<std::size_t>(row)] = i; });
-
     bool whole = extent >= 360;
     Ray first(start, rx, ry), second(start + std::min(extent, 360), rx, ry);
     bool reflex = extent >= 180;
@@ -508,8 +517,8 @@ void Graphics::fillArc(int x, int y, int w, int h, int startAngle, int arcAngle)
             }
             std::int64_t v2 = centre2y - 2 * py;
             std::int64_t lo1, hi1, lo2, hi2;
-            first.range(v2, false, lo1, hi1);  // counter-clockwise of the start ray
-            second.range(v2, true, lo2, hi2);  // clockwise of the end ray
+            first.range(v2, false, lo1, hi1); // counter-clockwise of the start ray
+            second.range(v2, true, lo2, hi2); // clockwise of the end ray
             auto column = [&](std::int64_t u2, bool low) {
                 // Doubled column u2 to a pixel column: u2 = 2px − centre2x.
                 std::int64_t sum = u2 + centre2x;
@@ -528,11 +537,13 @@ void Graphics::fillArc(int x, int y, int w, int h, int startAngle, int arcAngle)
                 part(lo2, hi2);
             }
         };
-        for (int row = 0; row < ry; ++row) {
-            int i = halfWidth[static_cast<std::size_t>(row)];
-            fillRow(top + row, cx - i, cx + i - evenW);
-            fillRow(bottom - row, cx - i, cx + i - evenW);
-        }
+        // Each row's half-width comes from the same walk as drawArc.
+        walkEllipse(
+            rx, ry, [](int, int, std::uint32_t) {},
+            [&](int row, int i) {
+                fillRow(top + row, cx - i, cx + i - evenW);
+                fillRow(bottom - row, cx - i, cx + i - evenW);
+            });
         if (!evenH)
             fillRow(cy, x + translateX, cx + rx - evenW);
     });
@@ -553,11 +564,12 @@ void Graphics::fillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {
         std::swap(x1, x2), std::swap(y1, y2);
     if (y1 == y3)
         return;
-    auto step = [](int xa, int ya, int xb, int yb) -> std::int64_t {
-        return yb == ya ? 0 : (static_cast<std::int64_t>(xb - xa) << 16) / (yb - ya);
+    auto step = [](std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb) -> std::int64_t {
+        return yb == ya ? 0 : ((xb - xa) << 16) / (yb - ya);
     };
     std::int64_t longStep = step(x1, y1, x3, y3);
-    std::int64_t longAtMiddle = (static_cast<std::int64_t>(x1) << 16) + longStep * (y2 - y1);
+    std::int64_t longAtMiddle =
+        (static_cast<std::int64_t>(x1) << 16) + longStep * (static_cast<std::int64_t>(y2) - y1);
     std::int64_t offset = longAtMiddle - (static_cast<std::int64_t>(x2) << 16);
     if (offset >= 0 && offset < 0x10000)
         return;
@@ -568,9 +580,11 @@ void Graphics::fillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {
     std::int64_t upperStep = step(x1, y1, x2, y2), lowerStep = step(x2, y2, x3, y3);
     s.withPen(nativeColor, [&](const auto& pen) {
         for (int y = yBegin; y < yEnd; ++y) {
-            std::int64_t longX = (static_cast<std::int64_t>(x1) << 16) + longStep * (y - y1);
-            std::int64_t shortX = y < y2 ? (static_cast<std::int64_t>(x1) << 16) + upperStep * (y - y1)
-                                         : (static_cast<std::int64_t>(x2) << 16) + lowerStep * (y - y2);
+            std::int64_t fromTop = static_cast<std::int64_t>(y) - y1,
+                         fromMiddle = static_cast<std::int64_t>(y) - y2;
+            std::int64_t longX = (static_cast<std::int64_t>(x1) << 16) + longStep * fromTop;
+            std::int64_t shortX = y < y2 ? (static_cast<std::int64_t>(x1) << 16) + upperStep * fromTop
+                                         : (static_cast<std::int64_t>(x2) << 16) + lowerStep * fromMiddle;
             std::int64_t leftX = longOnRight ? shortX : longX, rightX = longOnRight ? longX : shortX;
             int x0 = clampInt(std::max<std::int64_t>(leftX >> 16, s.left));
             int xEnd = clampInt(std::min<std::int64_t>((rightX >> 16) + 1, s.right));
@@ -589,22 +603,30 @@ void Graphics::drawRGB(ArrayReference<int> rgb, int offset, int scanLength, int 
     const Surface s = KROX_SURFACE();
     if (!s.supported())
         return;
-    std::int64_t ax = static_cast<std::int64_t>(x) + translateX, ay = static_cast<std::int64_t>(y) + translateY;
-    int x0 = clampInt(std::max<std::int64_t>(ax, s.left)), x1 = clampInt(std::min<std::int64_t>(ax + w, s.right));
-    int y0 = clampInt(std::max<std::int64_t>(ay, s.top)), y1 = clampInt(std::min<std::int64_t>(ay + h, s.bottom));
+    std::int64_t ax = static_cast<std::int64_t>(x) + translateX,
+                 ay = static_cast<std::int64_t>(y) + translateY;
+    int x0 = clampInt(std::max<std::int64_t>(ax, s.left)),
+        x1 = clampInt(std::min<std::int64_t>(ax + w, s.right));
+    int y0 = clampInt(std::max<std::int64_t>(ay, s.top)),
+        y1 = clampInt(std::min<std::int64_t>(ay + h, s.bottom));
     if (x0 >= x1 || y0 >= y1)
         return;
     KROX_CHECK_NOT_NULL(rgb.get());
     // The first and last source elements read must lie in the array.
     KROX_CHECK_INDEX(offset + (x0 - ax) + (y0 - ay) * static_cast<std::int64_t>(scanLength), rgb->length);
-    KROX_CHECK_INDEX(offset + (x1 - 1 - ax) + (y1 - 1 - ay) * static_cast<std::int64_t>(scanLength), rgb->length);
+    KROX_CHECK_INDEX(offset + (x1 - 1 - ax) + (y1 - 1 - ay) * static_cast<std::int64_t>(scanLength),
+                     rgb->length);
     const int bits = bitsPerPixel == 12 ? 4 : bitsPerPixel == 16 ? 5 : bitsPerPixel == 18 ? 6 : 8;
     const std::uint32_t full = (1u << bits) - 1;
     // Red and blue blend as one group, green alone.
-    const std::uint32_t greenMask = bitsPerPixel == 12 ? 0x0F0 : bitsPerPixel == 16 ? 0x7E0
-                                    : bitsPerPixel == 18 ? 0xFC0 : 0xFF00;
-    const std::uint32_t colourMask = bitsPerPixel == 12 ? 0xFFF : bitsPerPixel == 16 ? 0xFFFF
-                                     : bitsPerPixel == 18 ? 0x3FFFF : 0xFFFFFF;
+    const std::uint32_t greenMask = bitsPerPixel == 12   ? 0x0F0
+                                    : bitsPerPixel == 16 ? 0x7E0
+                                    : bitsPerPixel == 18 ? 0xFC0
+                                                         : 0xFF00;
+    const std::uint32_t colourMask = bitsPerPixel == 12   ? 0xFFF
+                                     : bitsPerPixel == 16 ? 0xFFFF
+                                     : bitsPerPixel == 18 ? 0x3FFFF
+                                                          : 0xFFFFFF;
     const std::uint32_t redBlueMask = colourMask & ~greenMask;
     const std::uint32_t fullAlpha = nativeOf(0, bitsPerPixel) & 0xFF000000u;
     const int* source = rgb->elements;
@@ -672,8 +694,10 @@ void Graphics::blit(const std::uint32_t* source, int x, int y, int w, int h) {
     const Surface s = KROX_SURFACE();
     if (!source || w < 1 || h < 1)
         return;
-    int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
-    int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
+    int x0 = std::max(x, 0),
+        x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
+    int y0 = std::max(y, 0),
+        y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
     BlitTarget convert{s};
     withTarget(s, [&](auto* target) {
         using P = std::remove_pointer_t<decltype(target)>;
@@ -690,8 +714,10 @@ void Graphics::blit2x2(const std::uint32_t* source, int x, int y, int w, int h) 
     const Surface s = KROX_SURFACE();
     if (!source || w < 1 || h < 1)
         return;
-    int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
-    int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
+    int x0 = std::max(x, 0),
+        x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
+    int y0 = std::max(y, 0),
+        y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
     const std::ptrdiff_t sourceRow = 2 * static_cast<std::ptrdiff_t>(w);
     BlitTarget convert{s};
     withTarget(s, [&](auto* target) {
@@ -703,8 +729,8 @@ void Graphics::blit2x2(const std::uint32_t* source, int x, int y, int w, int h) 
             for (int col = x0; col < x1; ++col) {
                 std::ptrdiff_t i = 2 * static_cast<std::ptrdiff_t>(col - x);
                 // Two low bits cleared per channel, so the four sums shift down cleanly.
-                std::uint32_t sum = (upper[i] & 0xFCFCFC) + (upper[i + 1] & 0xFCFCFC) + (lower[i] & 0xFCFCFC) +
-                                    (lower[i + 1] & 0xFCFCFC);
+                std::uint32_t sum = (upper[i] & 0xFCFCFC) + (upper[i + 1] & 0xFCFCFC) +
+                                    (lower[i] & 0xFCFCFC) + (lower[i + 1] & 0xFCFCFC);
                 dst[col] = static_cast<P>(convert(sum >> 2));
             }
         }
@@ -718,8 +744,10 @@ void Graphics::blit1_2x1_2(const std::uint32_t* source, int x, int y, int w, int
     h &= ~1;
     if (!source || w < 2 || h < 2)
         return;
-    int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
-    int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
+    int x0 = std::max(x, 0),
+        x1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, width));
+    int y0 = std::max(y, 0),
+        y1 = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, height));
     const std::ptrdiff_t sourceRow = w / 2;
     BlitTarget convert{s};
     withTarget(s, [&](auto* target) {

@@ -156,11 +156,17 @@ Reference<Image> Image::parsePNG(Reference<DataInputStream> dataStream) {
     return imageOf(chunks.finish());
 }
 
-Reference<Graphics> Image::getGraphics() { return nullptr; }
+Reference<Graphics> Image::getGraphics() {
+    return nullptr;
+}
 
-int Image::getHeight() { return height; }
+int Image::getHeight() {
+    return height;
+}
 
-int Image::getWidth() { return width; }
+int Image::getWidth() {
+    return width;
+}
 
 void Image::getRGB(ArrayReference<int> rgbData, int offset, int scanLength, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0)
@@ -181,7 +187,8 @@ void Image::getRGB(ArrayReference<int> rgbData, int offset, int scanLength, int 
                     sizeof(int) * static_cast<std::size_t>(w));
 }
 
-std::uint8_t Image::ReverseFilter(int filterType, std::uint8_t* data, int x, int row, int bytesPerPixel, int stride) {
+std::uint8_t Image::ReverseFilter(int filterType, std::uint8_t* data, int x, int row, int bytesPerPixel,
+                                  int stride) {
     return PngDecoder::ReverseFilter(filterType, data, x, row, bytesPerPixel, stride);
 }
 

@@ -36,12 +36,14 @@ public:
     Image& operator=(const Image&) = delete;
 
     // A bundle resource by name ("/splash.png").
-    static com::velmora::memory::Reference<Image> createImage(com::velmora::memory::Reference<java::lang::String> name);
+    static com::velmora::memory::Reference<Image>
+    createImage(com::velmora::memory::Reference<java::lang::String> name);
     // PNG data from a stream: the 8-byte signature, then the chunks.
-    static com::velmora::memory::Reference<Image> createImage(com::velmora::memory::Reference<java::io::InputStream> stream);
+    static com::velmora::memory::Reference<Image>
+    createImage(com::velmora::memory::Reference<java::io::InputStream> stream);
     // PNG data in data[offset, offset + length).
-    static com::velmora::memory::Reference<Image> createImage(com::velmora::memory::ArrayReference<std::int8_t> data,
-                                                              int offset, int length);
+    static com::velmora::memory::Reference<Image>
+    createImage(com::velmora::memory::ArrayReference<std::int8_t> data, int offset, int length);
     // Decodes the chunks that follow the signature.
     static com::velmora::memory::Reference<Image>
     parsePNG(com::velmora::memory::Reference<java::io::DataInputStream> dataStream);
@@ -50,8 +52,8 @@ public:
     virtual com::velmora::memory::Reference<Graphics> getGraphics();
     virtual int getHeight();
     // Copies the w × h pixels at (x, y) into rgbData, row i at offset + i × scanLength.
-    virtual void getRGB(com::velmora::memory::ArrayReference<int> rgbData, int offset, int scanLength, int x, int y,
-                        int w, int h);
+    virtual void getRGB(com::velmora::memory::ArrayReference<int> rgbData, int offset, int scanLength, int x,
+                        int y, int w, int h);
     virtual int getWidth();
 
     // The GL texture, uploaded on the first call; 0 while no GL surface exists.

@@ -158,7 +158,8 @@ void convertRgba(const std::uint8_t* row, std::uint32_t* out, std::size_t width)
 void convertRgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* p = row + 3 * x;
-        out[x] = 0xFF000000u | static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        out[x] = 0xFF000000u | static_cast<std::uint32_t>(p[0]) << 16 |
+                 static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
 }
 
@@ -169,7 +170,8 @@ void applyKey(std::uint32_t* out, std::size_t width, std::uint32_t keyRgb) {
             out[x] &= 0xFFFFFF;
 }
 
-void convertIndexed(const std::uint8_t* row, std::uint32_t* out, std::size_t width, const std::uint32_t* table) {
+void convertIndexed(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
+                    const std::uint32_t* table) {
     for (std::size_t x = 0; x < width; ++x)
         out[x] = table[row[x]];
 }
@@ -221,13 +223,15 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
         for (int i = 0; i < paletteEntries_; ++i) {
             const std::uint8_t* p = palette_ + 3 * i;
             std::uint32_t a = i < alphaEntries_ ? alpha_[i] : 0xFF;
-            table[i] = a << 24 | static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+            table[i] = a << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                       static_cast<std::uint32_t>(p[1]) << 8 | p[2];
         }
     }
     // An RGB key is three 16-bit samples; at 8 bits only the low bytes can match, and
     // a key above 255 matches nothing.
     bool useKey = colourType_ == 2 && haveKey_ && key_[0] == 0 && key_[2] == 0 && key_[4] == 0;
-    std::uint32_t keyRgb = static_cast<std::uint32_t>(key_[1]) << 16 | static_cast<std::uint32_t>(key_[3]) << 8 | key_[5];
+    std::uint32_t keyRgb =
+        static_cast<std::uint32_t>(key_[1]) << 16 | static_cast<std::uint32_t>(key_[3]) << 8 | key_[5];
 
     // Rows are inflated a batch at a time into a scratch buffer that stays in cache,
     // then rebuilt and converted while they are still there. Slot 0 keeps the last

@@ -10,9 +10,10 @@ namespace javax::microedition::sensor {
 
 class DataListener : public virtual java::lang::Object {
 public:
-    virtual void dataReceived(com::velmora::memory::Reference<SensorConnection> sensor,
-                              com::velmora::memory::ArrayReference<com::velmora::memory::Reference<Data>> data,
-                              bool isDataLost) = 0;
+    virtual void
+    dataReceived(com::velmora::memory::Reference<SensorConnection> sensor,
+                 com::velmora::memory::ArrayReference<com::velmora::memory::Reference<Data>> data,
+                 bool isDataLost) = 0;
     ~DataListener() override = default;
 };
 

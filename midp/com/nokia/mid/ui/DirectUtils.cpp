@@ -6,7 +6,8 @@ using com::velmora::memory::Reference;
 
 namespace com::nokia::mid::ui {
 
-Reference<DirectGraphics> DirectUtils::getDirectGraphics(Reference<javax::microedition::lcdui::Graphics> graphics) {
+Reference<DirectGraphics>
+DirectUtils::getDirectGraphics(Reference<javax::microedition::lcdui::Graphics> graphics) {
     return Reference<DirectGraphics>(graphics.get());
 }
 

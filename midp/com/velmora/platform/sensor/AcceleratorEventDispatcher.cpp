@@ -55,7 +55,8 @@ void AcceleratorEventDispatcher::cleanup() {
     _channelZ = nullptr;
 }
 
-Reference<AcceleratorConnection> AcceleratorEventDispatcher::addDataListener(Reference<DataListener> listener) {
+Reference<AcceleratorConnection>
+AcceleratorEventDispatcher::addDataListener(Reference<DataListener> listener) {
     if (!listener || _listenerCount >= MAX_LISTENERS)
         return nullptr;
     if (!_listeners)

@@ -7,10 +7,13 @@ namespace com::velmora::platform::sensor {
 
 class IntegerData : public javax::microedition::sensor::Data {
 public:
-    IntegerData(memory::ArrayReference<int> values, memory::Reference<javax::microedition::sensor::ChannelInfo> info)
+    IntegerData(memory::ArrayReference<int> values,
+                memory::Reference<javax::microedition::sensor::ChannelInfo> info)
         : values(values), channelInfo(info) {}
     memory::ArrayReference<int> getIntValues() override { return values; }
-    memory::Reference<javax::microedition::sensor::ChannelInfo> getChannelInfo() override { return channelInfo; }
+    memory::Reference<javax::microedition::sensor::ChannelInfo> getChannelInfo() override {
+        return channelInfo;
+    }
 
     memory::ArrayReference<int> values;
     memory::Reference<javax::microedition::sensor::ChannelInfo> channelInfo;

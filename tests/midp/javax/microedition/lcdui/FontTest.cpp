@@ -35,7 +35,8 @@ public:
         lastLength = length;
         return 7.5f * static_cast<float>(length);
     }
-    void draw(const host::SystemFont&, const char16_t*, int, std::uint32_t, std::uint8_t*, int, int, int) override {}
+    void draw(const host::SystemFont&, const char16_t*, int, std::uint32_t, std::uint8_t*, int, int,
+              int) override {}
 
     std::map<std::pair<float, int>, std::unique_ptr<host::SystemFont>> fonts;
     int measures = 0;

@@ -18,7 +18,8 @@ namespace {
 struct Canvas {
     Canvas(int w, int h, int bpp = 24, bool packed = true)
         : w(w), h(h), words(static_cast<std::size_t>(w) * h), halves(static_cast<std::size_t>(w) * h),
-          g(new Graphics(bpp <= 16 && packed ? static_cast<void*>(halves.data()) : words.data(), w, h, bpp, packed)) {
+          g(new Graphics(bpp <= 16 && packed ? static_cast<void*>(halves.data()) : words.data(), w, h, bpp,
+                         packed)) {
         g->setColor(0xFFFFFF);
     }
     std::uint32_t at(int x, int y) const {
@@ -78,7 +79,7 @@ TEST(GraphicsRasterTest, EveryDepthAndStorageFormStoresItsNativeForm) {
         bool packed;
         std::uint32_t stored;
     } cases[] = {
-        {12, true, 0x0357},     {16, true, 0x32AF},     {18, true, 0xD55E},     {24, true, 0x345678},
+        {12, true, 0x0357},      {16, true, 0x32AF},      {18, true, 0xD55E},      {24, true, 0x345678},
         {12, false, 0x0F000357}, {16, false, 0x1F0032AF}, {18, false, 0x3F00D55E}, {24, false, 0xFF345678},
     };
     for (const Case& k : cases) {
@@ -98,13 +99,13 @@ TEST(GraphicsRasterTest, EveryDepthAndStorageFormStoresItsNativeForm) {
 
 TEST(GraphicsRasterTest, Lines) {
     Canvas c(12, 6);
-    c.g->drawLine(3, 1, 3, 1); // one pixel
+    c.g->drawLine(3, 1, 3, 1);  // one pixel
     c.g->drawLine(10, 0, 5, 0); // x 5 to 10
     c.g->drawLine(0, 5, 0, 2);
     c.g->drawLine(1, 2, 9, 5);
-        // At the exact tie in the middle both half-walks plot their own pixel.
-    EXPECT_EQ(c.art(), picture({".....######.", "...#........", "###.........", "#..###......", "#....###....",
-                                "#.......##.."}));
+    // At the exact tie in the middle both half-walks plot their own pixel.
+    EXPECT_EQ(c.art(), picture({".....######.", "...#........", "###.........", "#..###......",
+                                "#....###....", "#.......##.."}));
 }
 
 TEST(GraphicsRasterTest, ClippedLinesStayInsideTheClipAndKeepTheirCourse) {
@@ -113,7 +114,8 @@ TEST(GraphicsRasterTest, ClippedLinesStayInsideTheClipAndKeepTheirCourse) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> coordinate(-60, 100);
     for (int i = 0; i < 300; ++i) {
-        int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random), y2 = coordinate(random);
+        int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random),
+            y2 = coordinate(random);
         full.clear();
         clipped.clear();
         full.g->drawLine(x1, y1, x2, y2);
@@ -151,8 +153,8 @@ TEST(GraphicsRasterTest, RectanglesAndRoundedRectangles) {
     Canvas c(12, 7);
     c.g->drawRect(0, 0, 10, 5);
     c.g->drawRect(0, 0, 0, 5); // nothing for a zero size
-    EXPECT_EQ(c.art(), picture({"###########.", "#.........#.", "#.........#.", "#.........#.", "#.........#.",
-                                "###########.", "............"}));
+    EXPECT_EQ(c.art(), picture({"###########.", "#.........#.", "#.........#.", "#.........#.",
+                                "#.........#.", "###########.", "............"}));
 
     Canvas r(12, 10);
     r.g->drawRoundRect(0, 0, 10, 8, 8, 6);
@@ -267,8 +269,8 @@ TEST(GraphicsRasterTest, Triangles) {
     c.g->fillTriangle(0, 0, 4, 2, 8, 4); // the middle corner lies on the long edge: nothing
     EXPECT_EQ(c.count(), 0);
     c.g->fillTriangle(1, 0, 8, 4, 1, 4);
-    EXPECT_EQ(c.art(), picture({".#........", ".##.......", ".####.....", ".######...", "..........",
-                                ".........."}));
+    EXPECT_EQ(c.art(),
+              picture({".#........", ".##.......", ".####.....", ".######...", "..........", ".........."}));
     // The winding does not matter.
     Canvas d(10, 6);
     d.g->fillTriangle(8, 4, 1, 0, 1, 4);
@@ -291,9 +293,9 @@ TEST(GraphicsRasterTest, DrawRGBShowsTheSamePartOfTheSourceWhenClipped) {
 
 TEST(GraphicsRasterTest, DrawRGBBlendsAtTheDepthsAlphaPrecision) {
     ArrayReference<int> pixels = ArrayReference<int>::create(3);
-    pixels[0] = 0x00FF0000;                           // alpha 0: untouched
-    pixels[1] = static_cast<int>(0xFF00FF00u);        // full: replaced
-    pixels[2] = static_cast<int>(0x80FFFFFFu);        // half
+    pixels[0] = 0x00FF0000;                    // alpha 0: untouched
+    pixels[1] = static_cast<int>(0xFF00FF00u); // full: replaced
+    pixels[2] = static_cast<int>(0x80FFFFFFu); // half
     Canvas c(3, 1);
     c.g->setColor(0x204060);
     c.g->fillRect(0, 0, 3, 1);

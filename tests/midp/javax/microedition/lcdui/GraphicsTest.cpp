@@ -39,15 +39,17 @@ public:
 struct Clip {
     int x, y, w, h;
 };
-Clip clipOf(Graphics& g) { return {g.getClipX(), g.getClipY(), g.getClipWidth(), g.getClipHeight()}; }
+Clip clipOf(Graphics& g) {
+    return {g.getClipX(), g.getClipY(), g.getClipWidth(), g.getClipHeight()};
+}
 
-#define EXPECT_CLIP(g, ex, ey, ew, eh)                                                                             \
-    do {                                                                                                           \
-        Clip got_ = clipOf(g);                                                                                      \
-        EXPECT_EQ(got_.x, ex);                                                                                        \
-        EXPECT_EQ(got_.y, ey);                                                                                        \
-        EXPECT_EQ(got_.w, ew);                                                                                        \
-        EXPECT_EQ(got_.h, eh);                                                                                        \
+#define EXPECT_CLIP(g, ex, ey, ew, eh)                                                                       \
+    do {                                                                                                     \
+        Clip got_ = clipOf(g);                                                                               \
+        EXPECT_EQ(got_.x, ex);                                                                               \
+        EXPECT_EQ(got_.y, ey);                                                                               \
+        EXPECT_EQ(got_.w, ew);                                                                               \
+        EXPECT_EQ(got_.h, eh);                                                                               \
     } while (0)
 
 TEST(GraphicsTest, NewContextClipsToTheSurfaceWithTheDefaultFont) {
@@ -88,9 +90,9 @@ TEST(GraphicsTest, ClipRectIntersectsAndNeverWidens) {
     struct Case {
         Clip before, rect, after;
     } cases[] = {
-        {{10, 10, 100, 100}, {50, 50, 100, 100}, {50, 50, 60, 60}},   // overlap
-        {{10, 10, 100, 100}, {0, 0, 480, 320}, {10, 10, 100, 100}},   // larger
-        {{10, 10, 100, 100}, {20, 30, 5, 6}, {20, 30, 5, 6}},         // inside
+        {{10, 10, 100, 100}, {50, 50, 100, 100}, {50, 50, 60, 60}}, // overlap
+        {{10, 10, 100, 100}, {0, 0, 480, 320}, {10, 10, 100, 100}}, // larger
+        {{10, 10, 100, 100}, {20, 30, 5, 6}, {20, 30, 5, 6}},       // inside
     };
     for (const Case& c : cases) {
         g->setClip(c.before.x, c.before.y, c.before.w, c.before.h);
@@ -117,11 +119,8 @@ TEST(GraphicsTest, ColourKeepsTheValueAndConvertsToTheDepth) {
         int rgb;
         std::uint32_t native;
     } cases[] = {
-        {12, 0x12345678, 0x0F000357},
-        {16, 0x12345678, 0x1F0032AF},
-        {18, 0x12345678, 0x3F00D55E},
-        {24, 0x12345678, 0xFF345678},
-        {24, 0x00FFFFFF, 0xFFFFFFFF},
+        {12, 0x12345678, 0x0F000357}, {16, 0x12345678, 0x1F0032AF}, {18, 0x12345678, 0x3F00D55E},
+        {24, 0x12345678, 0xFF345678}, {24, 0x00FFFFFF, 0xFFFFFFFF},
     };
     for (const Case& c : cases) {
         Reference<Probe> g(new Probe(4, 4, c.bpp));

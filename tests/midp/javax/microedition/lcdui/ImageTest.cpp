@@ -32,7 +32,8 @@ ArrayReference<int> argbArray(std::initializer_list<std::uint32_t> values) {
 }
 
 ArrayReference<std::int8_t> byteArray(const Bytes& bytes, int before = 0, int after = 0) {
-    ArrayReference<std::int8_t> a = ArrayReference<std::int8_t>::create(static_cast<int>(bytes.size()) + before + after);
+    ArrayReference<std::int8_t> a =
+        ArrayReference<std::int8_t>::create(static_cast<int>(bytes.size()) + before + after);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         a[before + static_cast<int>(i)] = static_cast<std::int8_t>(bytes[i]);
     return a;
@@ -88,7 +89,8 @@ TEST(ImageTest, GetRGBReturnsThePixels) {
     Reference<Image> image(new Image(argbArray({1, 2, 3, 4, 5, 6}), 3, 2));
     ArrayReference<int> out = ArrayReference<int>::create(10);
     image->getRGB(out, 1, 4, 1, 0, 2, 2); // a 2 × 2 region into rows 4 apart
-    EXPECT_EQ((std::vector<int>(out->elements, out->elements + 10)), (std::vector<int>{0, 2, 3, 0, 0, 5, 6, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>(out->elements, out->elements + 10)),
+              (std::vector<int>{0, 2, 3, 0, 0, 5, 6, 0, 0, 0}));
 #ifdef KROX_CHECKS
     EXPECT_DEATH(image->getRGB(out, 0, 3, 2, 0, 2, 1), "outside the image");
     EXPECT_DEATH(image->getRGB(out, 9, 3, 0, 0, 3, 2), "outside the array");
@@ -97,19 +99,22 @@ TEST(ImageTest, GetRGBReturnsThePixels) {
 
 TEST(ImageTest, CreateFromBytesStreamsAndResources) {
     Sample sample;
-    Reference<Image> fromBytes = Image::createImage(byteArray(sample.file, 7, 3), 7, static_cast<int>(sample.file.size()));
+    Reference<Image> fromBytes =
+        Image::createImage(byteArray(sample.file, 7, 3), 7, static_cast<int>(sample.file.size()));
     ASSERT_TRUE(fromBytes);
     EXPECT_EQ(fromBytes->getWidth(), 5);
     EXPECT_EQ(rgbOf(*fromBytes), sample.argb);
 
-    Reference<Image> fromStream = Image::createImage(Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(sample.file))));
+    Reference<Image> fromStream = Image::createImage(
+        Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(sample.file))));
     ASSERT_TRUE(fromStream);
     EXPECT_EQ(rgbOf(*fromStream), sample.argb);
 
     host::TempFiles files;
     host::Files::install(&files);
     std::ofstream(files.bundleDirectory() + "/sample.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(sample.file.data()), static_cast<std::streamsize>(sample.file.size()));
+        .write(reinterpret_cast<const char*>(sample.file.data()),
+               static_cast<std::streamsize>(sample.file.size()));
     Reference<Image> fromResource = Image::createImage(Reference<String>(new String(u"/sample.png")));
     ASSERT_TRUE(fromResource);
     EXPECT_EQ(rgbOf(*fromResource), sample.argb);
@@ -139,11 +144,13 @@ TEST(ImageTest, BadInputGivesNull) {
     // A chunk promising 2 GB after the header costs nothing: the data simply ends.
     Bytes huge(sample.file.begin(), sample.file.begin() + 33);
     huge.insert(huge.end(), {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 1, 2, 3});
-    EXPECT_FALSE(Image::createImage(Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(huge)))));
+    EXPECT_FALSE(
+        Image::createImage(Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(huge)))));
     // Not a PNG signature.
     Bytes wrong = sample.file;
     wrong[1] = 'Q';
-    EXPECT_FALSE(Image::createImage(Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(wrong)))));
+    EXPECT_FALSE(
+        Image::createImage(Reference<java::io::InputStream>(new ByteArrayInputStream(byteArray(wrong)))));
     EXPECT_FALSE(Image::createImage(byteArray(wrong), 0, static_cast<int>(wrong.size())));
 }
 

@@ -22,7 +22,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-PngDecoder::Result decode(const Bytes& file) { return PngDecoder::decode(file.data(), file.size()); }
+PngDecoder::Result decode(const Bytes& file) {
+    return PngDecoder::decode(file.data(), file.size());
+}
 
 // Our pixels equal libpng's for every file libpng reads in a supported kind; every
 // other file (unsupported kind, or corrupt for libpng) is refused.
@@ -31,7 +33,8 @@ void expectLikeLibpng(const Bytes& file, const std::string& name) {
     PngDecoder::Result ours = decode(file);
     bool supported = reference.ok && !reference.argb.empty();
     if (!supported) {
-        EXPECT_FALSE(ours) << name << ": libpng " << (reference.ok ? "reads an unsupported kind" : reference.error);
+        EXPECT_FALSE(ours) << name << ": libpng "
+                           << (reference.ok ? "reads an unsupported kind" : reference.error);
         EXPECT_NE(ours.errorKey, nullptr) << name;
         return;
     }
@@ -43,7 +46,8 @@ void expectLikeLibpng(const Bytes& file, const std::string& name) {
         auto got = static_cast<std::uint32_t>(ours.pixels[static_cast<int>(i)]);
         if (got != reference.argb[i]) {
             ++mismatches;
-            ADD_FAILURE() << name << " pixel " << i << ": " << std::hex << got << " libpng " << reference.argb[i];
+            ADD_FAILURE() << name << " pixel " << i << ": " << std::hex << got << " libpng "
+                          << reference.argb[i];
         }
     }
 }
@@ -83,8 +87,8 @@ TEST(PngDecoderTest, GeneratedImagesMatchLibpngForEveryFilterAndSplit) {
     std::vector<std::uint8_t> palette;
     for (int i = 0; i < 200 * 3; ++i)
         palette.push_back(static_cast<std::uint8_t>(i * 37 + 11));
-    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
-                           PNG_ALL_FILTERS};
+    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                           PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
     // The widest rows cross the decoder's batches of rows within a few rows.
     const std::pair<int, int> sizes[] = {{1, 1}, {3, 5}, {37, 23}, {130, 7}, {9000, 17}};
     unsigned seed = 1;
@@ -190,7 +194,9 @@ Bytes compress(const Bytes& raw, bool bare = false) {
     return out;
 }
 
-Bytes signature() { return Bytes(PngDecoder::SIGNATURE, PngDecoder::SIGNATURE + 8); }
+Bytes signature() {
+    return Bytes(PngDecoder::SIGNATURE, PngDecoder::SIGNATURE + 8);
+}
 
 // A 2 × 2 palette image with the given PLTE and tRNS chunks (in that order) and rows.
 Bytes paletteFile(const std::vector<Bytes>& before, const Bytes& rows, const std::vector<Bytes>& after = {}) {
@@ -205,7 +211,9 @@ Bytes paletteFile(const std::vector<Bytes>& before, const Bytes& rows, const std
     return file;
 }
 
-Bytes name(const char* type) { return Bytes(type, type + 5); }
+Bytes name(const char* type) {
+    return Bytes(type, type + 5);
+}
 
 std::vector<std::uint32_t> pixelsOf(const PngDecoder::Result& image) {
     std::vector<std::uint32_t> out;
@@ -217,21 +225,28 @@ std::vector<std::uint32_t> pixelsOf(const PngDecoder::Result& image) {
 TEST(PngDecoderTest, PaletteAlphaAndOutOfRangeIndices) {
     Bytes plte = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
     // Four entries, two transparency bytes; index 7 lies past the palette.
-    PngDecoder::Result image = decode(paletteFile({name("PLTE"), plte, name("tRNS"), {0x00, 0x80}},
-                                                  {0, 0, 1, 0, 2, 3}));
+    PngDecoder::Result image =
+        decode(paletteFile({name("PLTE"), plte, name("tRNS"), {0x00, 0x80}}, {0, 0, 1, 0, 2, 3}));
     ASSERT_TRUE(image) << image.errorMessage;
     EXPECT_EQ(pixelsOf(image), (std::vector<std::uint32_t>{0x000A141E, 0x8028323C, 0xFF46505A, 0xFF646E78}));
     // Out of range: opaque black, as libpng expands them (its palette is 256 black
     // entries); transparency bytes past the palette do not count.
-    image = decode(paletteFile({name("PLTE"), plte, name("tRNS"), {1, 2, 3, 4, 5, 6, 7, 8}}, {0, 7, 255, 0, 3, 0}));
+    image = decode(
+        paletteFile({name("PLTE"), plte, name("tRNS"), {1, 2, 3, 4, 5, 6, 7, 8}}, {0, 7, 255, 0, 3, 0}));
     ASSERT_TRUE(image);
     EXPECT_EQ(pixelsOf(image), (std::vector<std::uint32_t>{0xFF000000, 0xFF000000, 0x04646E78, 0x010A141E}));
 }
 
 TEST(PngDecoderTest, LaterPaletteReplacesTheFirstAndKeepsTheStreamInStep) {
     // A second, longer PLTE and tRNS: read whole, so the chunks after them still parse.
-    Bytes file = paletteFile({name("PLTE"), {1, 1, 1}, name("tRNS"), {0x11}, name("PLTE"), {2, 2, 2, 3, 3, 3},
-                              name("tRNS"), {0x22, 0x33}},
+    Bytes file = paletteFile({name("PLTE"),
+                              {1, 1, 1},
+                              name("tRNS"),
+                              {0x11},
+                              name("PLTE"),
+                              {2, 2, 2, 3, 3, 3},
+                              name("tRNS"),
+                              {0x22, 0x33}},
                              {0, 0, 1, 0, 1, 0});
     PngDecoder::Result image = decode(file);
     ASSERT_TRUE(image) << image.errorMessage;
@@ -240,7 +255,8 @@ TEST(PngDecoderTest, LaterPaletteReplacesTheFirstAndKeepsTheStreamInStep) {
 
 TEST(PngDecoderTest, StaleCrcsAncillaryChunksAndChunkOrder) {
     Bytes plte = {10, 20, 30, 40, 50, 60};
-    Bytes file = paletteFile({name("tEXt"), {'a', 0, 'b'}, name("PLTE"), plte, name("zTXt"), {}}, {0, 1, 0, 0, 0, 1});
+    Bytes file =
+        paletteFile({name("tEXt"), {'a', 0, 'b'}, name("PLTE"), plte, name("zTXt"), {}}, {0, 1, 0, 0, 0, 1});
     // Rewrite the palette in place: same length, CRC left stale.
     auto at = std::search(file.begin(), file.end(), plte.begin(), plte.end());
     ASSERT_NE(at, file.end());
@@ -370,11 +386,12 @@ TEST(PngDecoderTest, ReverseFilterMatchesTheRowFilters) {
         Bytes reference = raw;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < rowBytes; ++x)
-                PngDecoder::ReverseFilter(reference[static_cast<std::size_t>(y * stride)], reference.data() + 1, x, y,
-                                          bpp, stride);
+                PngDecoder::ReverseFilter(reference[static_cast<std::size_t>(y * stride)],
+                                          reference.data() + 1, x, y, bpp, stride);
         std::uint8_t colourType = bpp == 1 ? 3 : bpp == 3 ? 2 : 6;
         Bytes file = signature();
-        chunk(file, "IHDR", header(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), colourType));
+        chunk(file, "IHDR",
+              header(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), colourType));
         Bytes identity;
         for (int i = 0; i < 256; ++i)
             identity.insert(identity.end(), {static_cast<std::uint8_t>(i), 0, 0});
@@ -385,10 +402,12 @@ TEST(PngDecoderTest, ReverseFilterMatchesTheRowFilters) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = reference.data() + 1 + y * stride + x * bpp;
-                std::uint32_t expected = bpp == 1   ? 0xFF000000u | static_cast<std::uint32_t>(p[0]) << 16
-                                         : bpp == 3 ? 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2]
-                                                    : static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-                EXPECT_EQ(static_cast<std::uint32_t>(image.pixels[y * width + x]), expected) << bpp << " " << x << "," << y;
+                std::uint32_t expected =
+                    bpp == 1   ? 0xFF000000u | static_cast<std::uint32_t>(p[0]) << 16
+                    : bpp == 3 ? 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2]
+                               : static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+                EXPECT_EQ(static_cast<std::uint32_t>(image.pixels[y * width + x]), expected)
+                    << bpp << " " << x << "," << y;
             }
     }
     std::uint8_t byte[1] = {42};
