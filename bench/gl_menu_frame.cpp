@@ -110,7 +110,8 @@ void BM_MenuFrame(benchmark::State& state) {
     scene = Scene();
     host::GLContext::install(nullptr);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+// llvmpipe renders on its own threads, so only wall time tells the frame rate.
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
