@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "com/velmora/memory/Checks.h"
 #include "com/velmora/zip/Adler32.h"
 #include "com/velmora/zip/HuffmanTable.h"
 
@@ -205,6 +206,7 @@ const char* Inflater::errorMessage() const {
 }
 
 Inflater::Status Inflater::inflate(std::uint8_t* out, std::size_t capacity, std::size_t& produced) {
+    KROX_ASSERT(out != nullptr || capacity == 0, "inflate into a null buffer");
     Output o{out, out, out + capacity, out};
     Status status = run(o);
     produced = std::size_t(o.cursor - o.start);

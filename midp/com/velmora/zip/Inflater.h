@@ -50,12 +50,18 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
+    // Replaces the input: bytes not taken yet are dropped, so give more only after
+    // NeedInput (or before the first call).
     void setInput(const std::uint8_t* data, std::size_t size);
     // Input bytes given to setInput and not taken yet.
     std::size_t inputLeft() const { return static_cast<std::size_t>(inEnd_ - in_); }
     Status inflate(std::uint8_t* out, std::size_t capacity, std::size_t& produced);
 
-    // Short fixed key of the fault ("distance", "adler32", ...), null unless Error.
+    // Short fixed key of the fault, null unless Error: "header check", "method",
+    // "window", "dictionary" (zlib header); "block type", "stored length";
+    // "over-subscribed", "incomplete", "repeat", "no end of block", "code length"
+    // (code lengths); "literal", "distance code" (unassigned symbols); "distance"
+    // (reaches before the data or beyond the window); "adler32".
     const char* errorKey() const;
     // A sentence for people, null unless Error.
     const char* errorMessage() const;
@@ -65,7 +71,9 @@ public:
     // once it has been read.
     std::uint32_t windowSize() const { return windowSize_; }
 
-    // Decodes a whole stream held in memory into out[0 .. capacity) in one call.
+    // Decodes a whole stream held in memory into out[0 .. capacity) in one call. Data
+    // that ends early gives Error with kTruncated; OutputFull means it decodes to more
+    // than `capacity` bytes.
     struct Result {
         Status status;
         std::size_t produced;
@@ -74,7 +82,7 @@ public:
     static Result inflateAll(Format format, const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
                              std::size_t capacity);
 
-    struct Fault;
+    struct Fault; // a key and its sentence
 
 private:
     enum class State : std::uint8_t {
