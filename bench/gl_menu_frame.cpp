@@ -61,7 +61,8 @@ void drawMenuFrame(Scene& s) {
         g.setClip(20, y, 440, 28);
         g.drawImage(s.panel, 20, y, Graphics::LEFT | Graphics::TOP);
         if (item == 2)
-            g.fillHorizontalGradient(20, y, 440, 28, static_cast<int>(0x80FFFF00u), static_cast<int>(0x00FFFF00u));
+            g.fillHorizontalGradient(20, y, 440, 28, static_cast<int>(0x80FFFF00u),
+                                     static_cast<int>(0x00FFFF00u));
         g.drawRegion(s.icon, 0, 0, 24, 24, item % 8, 26, y + 2, Graphics::LEFT | Graphics::TOP);
         g.setColor(item == 2 ? 0x000000 : 0xE0E0E0);
         g.drawString(s.labels[1 + item % 4], 60, y + 4, Graphics::LEFT | Graphics::TOP);
@@ -92,8 +93,8 @@ void BM_MenuFrame(benchmark::State& state) {
     scene.surface = new OpenGL(pixels.data(), 480, 320, 24, true, nullptr);
     scene.icon = makeImage(24, 24, true);
     scene.panel = makeImage(440, 28, false);
-    for (const char16_t* text : {u"MAIN MENU", u"Exhibition", u"Career", u"Create a wrestler", u"Options", u"Back",
-                                 u"Select"})
+    for (const char16_t* text :
+         {u"MAIN MENU", u"Exhibition", u"Career", u"Create a wrestler", u"Options", u"Back", u"Select"})
         scene.labels.push_back(new java::lang::String(text));
 
     drawMenuFrame(scene); // textures made, pointers set
@@ -105,7 +106,8 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         drawMenuFrame(scene);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
     scene = Scene();
     host::GLContext::install(nullptr);

@@ -6,26 +6,44 @@ namespace host::egl {
 
 const char* errorName(EGLint error) {
     switch (error) {
-    case EGL_SUCCESS: return "EGL_SUCCESS";
-    case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
-    case EGL_BAD_ACCESS: return "EGL_BAD_ACCESS";
-    case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
-    case EGL_BAD_ATTRIBUTE: return "EGL_BAD_ATTRIBUTE";
-    case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
-    case EGL_BAD_CONTEXT: return "EGL_BAD_CONTEXT";
-    case EGL_BAD_CURRENT_SURFACE: return "EGL_BAD_CURRENT_SURFACE";
-    case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
-    case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
-    case EGL_BAD_NATIVE_PIXMAP: return "EGL_BAD_NATIVE_PIXMAP";
-    case EGL_BAD_NATIVE_WINDOW: return "EGL_BAD_NATIVE_WINDOW";
-    case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
-    case EGL_BAD_SURFACE: return "EGL_BAD_SURFACE";
-    case EGL_CONTEXT_LOST: return "EGL_CONTEXT_LOST";
-    default: return "unknown EGL error";
+    case EGL_SUCCESS:
+        return "EGL_SUCCESS";
+    case EGL_NOT_INITIALIZED:
+        return "EGL_NOT_INITIALIZED";
+    case EGL_BAD_ACCESS:
+        return "EGL_BAD_ACCESS";
+    case EGL_BAD_ALLOC:
+        return "EGL_BAD_ALLOC";
+    case EGL_BAD_ATTRIBUTE:
+        return "EGL_BAD_ATTRIBUTE";
+    case EGL_BAD_CONFIG:
+        return "EGL_BAD_CONFIG";
+    case EGL_BAD_CONTEXT:
+        return "EGL_BAD_CONTEXT";
+    case EGL_BAD_CURRENT_SURFACE:
+        return "EGL_BAD_CURRENT_SURFACE";
+    case EGL_BAD_DISPLAY:
+        return "EGL_BAD_DISPLAY";
+    case EGL_BAD_MATCH:
+        return "EGL_BAD_MATCH";
+    case EGL_BAD_NATIVE_PIXMAP:
+        return "EGL_BAD_NATIVE_PIXMAP";
+    case EGL_BAD_NATIVE_WINDOW:
+        return "EGL_BAD_NATIVE_WINDOW";
+    case EGL_BAD_PARAMETER:
+        return "EGL_BAD_PARAMETER";
+    case EGL_BAD_SURFACE:
+        return "EGL_BAD_SURFACE";
+    case EGL_CONTEXT_LOST:
+        return "EGL_CONTEXT_LOST";
+    default:
+        return "unknown EGL error";
     }
 }
 
-std::string failure(const char* what) { return std::string(what) + " failed (" + errorName(eglGetError()) + ")"; }
+std::string failure(const char* what) {
+    return std::string(what) + " failed (" + errorName(eglGetError()) + ")";
+}
 
 bool listHas(const char* extensions, const char* name) {
     if (!extensions || !name || !*name)
@@ -54,11 +72,16 @@ namespace {
 
 const char* platformExtension(EGLenum platform) {
     switch (platform) {
-    case EGL_PLATFORM_SURFACELESS_MESA: return "EGL_MESA_platform_surfaceless";
-    case EGL_PLATFORM_X11_KHR: return "EGL_KHR_platform_x11";
-    case EGL_PLATFORM_WAYLAND_KHR: return "EGL_KHR_platform_wayland";
-    case EGL_PLATFORM_GBM_MESA: return "EGL_MESA_platform_gbm";
-    default: return nullptr;
+    case EGL_PLATFORM_SURFACELESS_MESA:
+        return "EGL_MESA_platform_surfaceless";
+    case EGL_PLATFORM_X11_KHR:
+        return "EGL_KHR_platform_x11";
+    case EGL_PLATFORM_WAYLAND_KHR:
+        return "EGL_KHR_platform_wayland";
+    case EGL_PLATFORM_GBM_MESA:
+        return "EGL_MESA_platform_gbm";
+    default:
+        return nullptr;
     }
 }
 
@@ -74,10 +97,10 @@ EGLDisplay openPlatformDisplay(EGLenum platform, void* nativeDisplay, std::strin
         return fail("EGL lacks EGL_EXT_platform_base, so no platform display can be chosen");
     const char* needed = platformExtension(platform);
     // Debian's X11 EGL may announce only the EXT spelling of the platform extension.
-    bool supported = needed && (hasClientExtension(needed) ||
-                                (platform == EGL_PLATFORM_X11_KHR && hasClientExtension("EGL_EXT_platform_x11")) ||
-                                (platform == EGL_PLATFORM_WAYLAND_KHR &&
-                                 hasClientExtension("EGL_EXT_platform_wayland")));
+    bool supported =
+        needed && (hasClientExtension(needed) ||
+                   (platform == EGL_PLATFORM_X11_KHR && hasClientExtension("EGL_EXT_platform_x11")) ||
+                   (platform == EGL_PLATFORM_WAYLAND_KHR && hasClientExtension("EGL_EXT_platform_wayland")));
     if (!supported)
         return fail(std::string("EGL does not support the platform ") + (needed ? needed : "requested") +
                     (platform == EGL_PLATFORM_SURFACELESS_MESA ? " (is Mesa's libEGL_mesa installed?)" : ""));

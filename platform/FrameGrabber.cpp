@@ -45,7 +45,8 @@ Frame FrameGrabber::toLandscape(const Frame& portrait) {
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
             const std::uint8_t* from =
-                portrait.rgba.data() + (static_cast<std::size_t>(x) * portrait.width + (portrait.width - 1 - y)) * 4;
+                portrait.rgba.data() +
+                (static_cast<std::size_t>(x) * portrait.width + (portrait.width - 1 - y)) * 4;
             std::memcpy(frame.rgba.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4, from, 4);
         }
     }

@@ -13,9 +13,13 @@ GLContext::~GLContext() {
         installed = nullptr;
 }
 
-GLContext* GLContext::current() { return installed; }
+GLContext* GLContext::current() {
+    return installed;
+}
 
-void GLContext::install(GLContext* context) { installed = context; }
+void GLContext::install(GLContext* context) {
+    installed = context;
+}
 
 bool GLContext::allocateDrawableStorage() {
     while (glGetError() != GL_NO_ERROR) {

@@ -22,8 +22,8 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(std::string* error,
         return fail(why);
     self->display_ = display;
 
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                       EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count))
@@ -33,7 +33,8 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(std::string* error,
                          egl::hasDisplayExtension(display, "EGL_KHR_no_config_context")))
         return fail("no OpenGL ES 1 pbuffer configuration and no surfaceless contexts");
 
-    EGLContext context = egl::createES1Context(display, surfaceless ? EGL_NO_CONFIG_KHR : config, EGL_NO_CONTEXT, &why);
+    EGLContext context =
+        egl::createES1Context(display, surfaceless ? EGL_NO_CONFIG_KHR : config, EGL_NO_CONTEXT, &why);
     if (context == EGL_NO_CONTEXT)
         return fail(why);
     self->context_ = context;

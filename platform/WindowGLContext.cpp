@@ -22,8 +22,8 @@ const GLfloat kQuad[] = {-1, 1, 1, 1, -1, -1, 1, -1};
 
 } // namespace
 
-std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::string* error, int drawableWidth,
-                                                         int drawableHeight) {
+std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::string* error,
+                                                         int drawableWidth, int drawableHeight) {
     std::string why;
     std::unique_ptr<WindowGLContext> self(new WindowGLContext());
     self->width_ = drawableWidth;
@@ -40,9 +40,17 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::
         return fail(why);
     self->display_ = display;
 
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE,
-                                 EGL_WINDOW_BIT | EGL_PBUFFER_BIT, EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6,
-                                 EGL_BLUE_SIZE, 5, EGL_NONE};
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES_BIT,
+                                 EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT | EGL_PBUFFER_BIT,
+                                 EGL_RED_SIZE,
+                                 5,
+                                 EGL_GREEN_SIZE,
+                                 6,
+                                 EGL_BLUE_SIZE,
+                                 5,
+                                 EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, &config, 1, &count) || count == 0)

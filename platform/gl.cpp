@@ -17,7 +17,9 @@ template <class F> bool fetch(F& slot, const char* name) {
 
 } // namespace
 
-const Extensions& extensions() { return loaded; }
+const Extensions& extensions() {
+    return loaded;
+}
 
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -75,29 +77,45 @@ bool loadExtensions(std::string* error) {
 
 const char* errorName(GLenum error) {
     switch (error) {
-    case GL_NO_ERROR: return "GL_NO_ERROR";
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    case GL_INVALID_FRAMEBUFFER_OPERATION_OES: return "GL_INVALID_FRAMEBUFFER_OPERATION_OES";
-    default: return "unknown GL error";
+    case GL_NO_ERROR:
+        return "GL_NO_ERROR";
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW:
+        return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW:
+        return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    case GL_INVALID_FRAMEBUFFER_OPERATION_OES:
+        return "GL_INVALID_FRAMEBUFFER_OPERATION_OES";
+    default:
+        return "unknown GL error";
     }
 }
 
 const char* framebufferStatusName(GLenum status) {
     switch (status) {
-    case GL_FRAMEBUFFER_COMPLETE_OES: return "GL_FRAMEBUFFER_COMPLETE_OES";
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_OES: return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_OES";
+    case GL_FRAMEBUFFER_COMPLETE_OES:
+        return "GL_FRAMEBUFFER_COMPLETE_OES";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_OES:
+        return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_OES";
     case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_OES:
         return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_OES";
-    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_OES: return "GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_OES";
-    case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_OES: return "GL_FRAMEBUFFER_INCOMPLETE_FORMATS_OES";
-    case GL_FRAMEBUFFER_UNSUPPORTED_OES: return "GL_FRAMEBUFFER_UNSUPPORTED_OES";
-    case 0: return "no status (the check itself failed)";
-    default: return "unknown framebuffer status";
+    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_OES:
+        return "GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_OES";
+    case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_OES:
+        return "GL_FRAMEBUFFER_INCOMPLETE_FORMATS_OES";
+    case GL_FRAMEBUFFER_UNSUPPORTED_OES:
+        return "GL_FRAMEBUFFER_UNSUPPORTED_OES";
+    case 0:
+        return "no status (the check itself failed)";
+    default:
+        return "unknown framebuffer status";
     }
 }
 

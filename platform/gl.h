@@ -55,21 +55,39 @@ const char* errorName(GLenum error);
 const char* framebufferStatusName(GLenum status);
 
 // OES_framebuffer_object
-inline GLboolean glIsRenderbufferOES(GLuint rb) { return extensions().isRenderbuffer(rb); }
-inline void glBindRenderbufferOES(GLenum target, GLuint rb) { extensions().bindRenderbuffer(target, rb); }
-inline void glDeleteRenderbuffersOES(GLsizei n, const GLuint* rbs) { extensions().deleteRenderbuffers(n, rbs); }
-inline void glGenRenderbuffersOES(GLsizei n, GLuint* rbs) { extensions().genRenderbuffers(n, rbs); }
+inline GLboolean glIsRenderbufferOES(GLuint rb) {
+    return extensions().isRenderbuffer(rb);
+}
+inline void glBindRenderbufferOES(GLenum target, GLuint rb) {
+    extensions().bindRenderbuffer(target, rb);
+}
+inline void glDeleteRenderbuffersOES(GLsizei n, const GLuint* rbs) {
+    extensions().deleteRenderbuffers(n, rbs);
+}
+inline void glGenRenderbuffersOES(GLsizei n, GLuint* rbs) {
+    extensions().genRenderbuffers(n, rbs);
+}
 inline void glRenderbufferStorageOES(GLenum target, GLenum format, GLsizei w, GLsizei h) {
     extensions().renderbufferStorage(target, format, w, h);
 }
 inline void glGetRenderbufferParameterivOES(GLenum target, GLenum pname, GLint* params) {
     extensions().getRenderbufferParameteriv(target, pname, params);
 }
-inline GLboolean glIsFramebufferOES(GLuint fb) { return extensions().isFramebuffer(fb); }
-inline void glBindFramebufferOES(GLenum target, GLuint fb) { extensions().bindFramebuffer(target, fb); }
-inline void glDeleteFramebuffersOES(GLsizei n, const GLuint* fbs) { extensions().deleteFramebuffers(n, fbs); }
-inline void glGenFramebuffersOES(GLsizei n, GLuint* fbs) { extensions().genFramebuffers(n, fbs); }
-inline GLenum glCheckFramebufferStatusOES(GLenum target) { return extensions().checkFramebufferStatus(target); }
+inline GLboolean glIsFramebufferOES(GLuint fb) {
+    return extensions().isFramebuffer(fb);
+}
+inline void glBindFramebufferOES(GLenum target, GLuint fb) {
+    extensions().bindFramebuffer(target, fb);
+}
+inline void glDeleteFramebuffersOES(GLsizei n, const GLuint* fbs) {
+    extensions().deleteFramebuffers(n, fbs);
+}
+inline void glGenFramebuffersOES(GLsizei n, GLuint* fbs) {
+    extensions().genFramebuffers(n, fbs);
+}
+inline GLenum glCheckFramebufferStatusOES(GLenum target) {
+    return extensions().checkFramebufferStatus(target);
+}
 inline void glFramebufferRenderbufferOES(GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb) {
     extensions().framebufferRenderbuffer(target, attachment, rbTarget, rb);
 }
@@ -79,7 +97,9 @@ inline void glFramebufferTexture2DOES(GLenum target, GLenum attachment, GLenum t
 }
 
 // OES_draw_texture
-inline void glDrawTexiOES(GLint x, GLint y, GLint z, GLint w, GLint h) { extensions().drawTexi(x, y, z, w, h); }
+inline void glDrawTexiOES(GLint x, GLint y, GLint z, GLint w, GLint h) {
+    extensions().drawTexi(x, y, z, w, h);
+}
 inline void glDrawTexfOES(GLfloat x, GLfloat y, GLfloat z, GLfloat w, GLfloat h) {
     extensions().drawTexf(x, y, z, w, h);
 }

@@ -1,7 +1,7 @@
+#include "platform/gl.h"
 #include "platform/FrameGrabber.h"
 #include "platform/GLContext.h"
 #include "platform/PngWriter.h"
-#include "platform/gl.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -26,7 +26,8 @@ protected:
         glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
         glBindRenderbufferOES(GL_RENDERBUFFER_OES, renderbuffer);
         ASSERT_TRUE(context().allocateDrawableStorage());
-        glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer);
+        glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                     renderbuffer);
         GLenum status = glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
         ASSERT_EQ(status, static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES)) << framebufferStatusName(status);
     }

@@ -55,8 +55,10 @@ TEST(PngWriterTest, ImagesRoundTripThroughLibpng) {
         bool alpha;
         int pattern; // 0 flat, 1 noise, 2 stripes and gradients
     };
-    const Case cases[] = {{"1x1", 1, 1, true, 1},        {"flat frame", 480, 320, false, 0},
-                          {"noise rgba", 97, 61, true, 1}, {"noise rgb", 64, 300, false, 1},
+    const Case cases[] = {{"1x1", 1, 1, true, 1},
+                          {"flat frame", 480, 320, false, 0},
+                          {"noise rgba", 97, 61, true, 1},
+                          {"noise rgb", 64, 300, false, 1},
                           {"patterns", 333, 77, true, 2}};
     std::mt19937 random(7);
     for (const Case& c : cases) {
@@ -64,9 +66,15 @@ TEST(PngWriterTest, ImagesRoundTripThroughLibpng) {
         for (std::size_t i = 0; i < rgba.size(); ++i) {
             std::size_t pixel = i / 4, x = pixel % c.width, y = pixel / c.width;
             switch (c.pattern) {
-            case 0: rgba[i] = static_cast<std::uint8_t>(0x40 + (i % 4)); break;
-            case 1: rgba[i] = static_cast<std::uint8_t>(random()); break;
-            default: rgba[i] = static_cast<std::uint8_t>((x / 7) * 13 + y * (i % 4)); break;
+            case 0:
+                rgba[i] = static_cast<std::uint8_t>(0x40 + (i % 4));
+                break;
+            case 1:
+                rgba[i] = static_cast<std::uint8_t>(random());
+                break;
+            default:
+                rgba[i] = static_cast<std::uint8_t>((x / 7) * 13 + y * (i % 4));
+                break;
             }
         }
         std::vector<std::uint8_t> png = host::encodePng(c.width, c.height, rgba.data(), c.alpha);

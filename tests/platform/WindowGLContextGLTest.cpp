@@ -26,8 +26,10 @@ TEST(WindowGLContextGLTest, PresentShowsThePortraitBufferTurnedIntoTheLandscapeW
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
     glBindRenderbufferOES(GL_RENDERBUFFER_OES, renderbuffer);
     ASSERT_TRUE(context->allocateDrawableStorage());
-    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, renderbuffer);
-    ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                 renderbuffer);
+    ASSERT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
 
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -70,9 +70,15 @@ bool samePointer(GLenum pointerQuery, GLenum sizeQuery, GLenum typeQuery, GLenum
 
 } // namespace
 
-GLRecorder::GLRecorder() : previous_(current) { current = this; }
-GLRecorder::~GLRecorder() { current = previous_; }
-GLRecorder* GLRecorder::active() { return current; }
+GLRecorder::GLRecorder() : previous_(current) {
+    current = this;
+}
+GLRecorder::~GLRecorder() {
+    current = previous_;
+}
+GLRecorder* GLRecorder::active() {
+    return current;
+}
 
 std::size_t GLRecorder::count(const std::string& name) const {
     std::size_t n = 0;
@@ -101,8 +107,8 @@ std::string GLRecorder::listing() const {
 using krox::test::record;
 
 // Forwards to the library's function of the same name, recording the call.
-#define KROX_FORWARD(name, ...)                                                                          \
-    static auto real = reinterpret_cast<decltype(&::name)>(krox::test::realFunction(#name));            \
+#define KROX_FORWARD(name, ...)                                                                              \
+    static auto real = reinterpret_cast<decltype(&::name)>(krox::test::realFunction(#name));                 \
     return real(__VA_ARGS__)
 
 extern "C" {
@@ -161,7 +167,8 @@ void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* poin
     KROX_FORWARD(glTexCoordPointer, size, type, stride, pointer);
 }
 void glActiveTexture(GLenum texture) {
-    record("glActiveTexture", krox::test::sameInts(GL_ACTIVE_TEXTURE, {static_cast<GLint>(texture)}), texture);
+    record("glActiveTexture", krox::test::sameInts(GL_ACTIVE_TEXTURE, {static_cast<GLint>(texture)}),
+           texture);
     KROX_FORWARD(glActiveTexture, texture);
 }
 void glClientActiveTexture(GLenum texture) {
@@ -172,10 +179,10 @@ void glClientActiveTexture(GLenum texture) {
 
 // [SECTION] Calls only recorded
 
-#define KROX_RECORDED(name, params, ...)                                                                 \
-    void name params {                                                                                   \
-        record(#name, false __VA_OPT__(, ) __VA_ARGS__);                                                 \
-        KROX_FORWARD(name __VA_OPT__(, ) __VA_ARGS__);                                                   \
+#define KROX_RECORDED(name, params, ...)                                                                     \
+    void name params {                                                                                       \
+        record(#name, false __VA_OPT__(, ) __VA_ARGS__);                                                     \
+        KROX_FORWARD(name __VA_OPT__(, ) __VA_ARGS__);                                                       \
     }
 
 KROX_RECORDED(glBindTexture, (GLenum target, GLuint texture), target, texture)
@@ -237,8 +244,8 @@ KROX_RECORDED(glReadPixels,
               (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels), x, y, w, h,
               format, type, pixels)
 KROX_RECORDED(glCopyTexSubImage2D,
-              (GLenum target, GLint level, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h), target,
-              level, xo, yo, x, y, w, h)
+              (GLenum target, GLint level, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h),
+              target, level, xo, yo, x, y, w, h)
 KROX_RECORDED(glFlush, ())
 KROX_RECORDED(glFinish, ())
 

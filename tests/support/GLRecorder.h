@@ -17,8 +17,8 @@
 namespace krox::test {
 
 struct GLCall {
-    std::string name;      // "glEnable"
-    std::string arguments; // "0x0BE2"
+    std::string name;       // "glEnable"
+    std::string arguments;  // "0x0BE2"
     bool redundant = false; // a state call that set the value GL already held
     std::string text() const { return name + "(" + arguments + ")"; }
 };

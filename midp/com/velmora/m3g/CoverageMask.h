@@ -27,7 +27,8 @@ public:
     bool complete() const { return covered_ >= width_ * height_ && width_ > 0; }
 
     // The integer rectangle [left, right) x [top, bottom).
-    void coverRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const Clip& clip);
+    void coverRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                   const Clip& clip);
     // A convex polygon of n points (x, y pairs), in either winding.
     void coverConvex(const float* xy, int n, const Clip& clip);
 

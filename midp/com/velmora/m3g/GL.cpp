@@ -20,7 +20,8 @@ GLTextureUnitState GL::_textureUnits[GL::kTextureUnitCount] = {{false, false, 4,
 GLenum GL::_activeTexture = GL_TEXTURE0;
 GLenum GL::_clientActiveTexture = GL_TEXTURE0;
 GLfixed GL::_colorRed = -1, GL::_colorGreen = -1, GL::_colorBlue = -1, GL::_colorAlpha = -1;
-bool GL::_colorMaskRed = true, GL::_colorMaskGreen = true, GL::_colorMaskBlue = true, GL::_colorMaskAlpha = true;
+bool GL::_colorMaskRed = true, GL::_colorMaskGreen = true, GL::_colorMaskBlue = true,
+     GL::_colorMaskAlpha = true;
 bool GL::_depthMask = false;
 GLuint GL::_arrayBuffer = 0;
 bool GL::_dither = false, GL::_multisample = false;
@@ -153,8 +154,9 @@ void GL::setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* p
 
 void GL::setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     GLTextureUnitState& unit = clientActiveUnit();
-    if (!_updateTexCoordPointer && pointer == unit.texCoordPointerPointer && size == unit.texCoordPointerSize &&
-        type == unit.texCoordPointerType && stride == unit.texCoordPointerStride)
+    if (!_updateTexCoordPointer && pointer == unit.texCoordPointerPointer &&
+        size == unit.texCoordPointerSize && type == unit.texCoordPointerType &&
+        stride == unit.texCoordPointerStride)
         return;
     glTexCoordPointer(size, type, stride, pointer);
     unit.texCoordPointerSize = size;
@@ -164,7 +166,9 @@ void GL::setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void*
     _updateTexCoordPointer = false;
 }
 
-bool GL::hasContext() { return host::GLContext::current() != nullptr; }
+bool GL::hasContext() {
+    return host::GLContext::current() != nullptr;
+}
 
 GLuint GL::createTexture(int width, int height, const void* rgba) {
     if (!hasContext())

@@ -37,7 +37,9 @@ std::int32_t OpenGL::contextGLFlags_ = 0;
 namespace {
 
 // An 8-bit channel as the 16.16 value c / 255, so 255 is exactly 1.0.
-GLfixed channelToFixed(std::uint32_t c) { return static_cast<GLfixed>((c * 65536u + 127u) / 255u); }
+GLfixed channelToFixed(std::uint32_t c) {
+    return static_cast<GLfixed>((c * 65536u + 127u) / 255u);
+}
 
 } // namespace
 
@@ -45,9 +47,9 @@ GLfixed channelToFixed(std::uint32_t c) { return static_cast<GLfixed>((c * 65536
 
 OpenGL::OpenGL(void* frameBuffer, int width, int height, int bitsPerPixel, bool packed,
                javax::microedition::lcdui::Image* targetImage)
-    : Graphics(frameBuffer, width, height, bitsPerPixel, packed), targetImage(targetImage), PresentCoverage(0),
-      batchMode(kNoBatch), batchTexture(0), batchFloatCount(0), batchColorCount(0), batchColor(0), batchFlags(0),
-      glFlags(kReloadScissor) {
+    : Graphics(frameBuffer, width, height, bitsPerPixel, packed), targetImage(targetImage),
+      PresentCoverage(0), batchMode(kNoBatch), batchTexture(0), batchFloatCount(0), batchColorCount(0),
+      batchColor(0), batchFlags(0), glFlags(kReloadScissor) {
     coverage.resize(width, height);
     init(this);
     // Blending, texturing and the colour array are context state: take over what an
@@ -76,7 +78,9 @@ OpenGL::~OpenGL() {
         instance = nullptr;
 }
 
-void OpenGL::sizeChanged() { forceInit = true; }
+void OpenGL::sizeChanged() {
+    forceInit = true;
+}
 
 void OpenGL::deleteBuffers() {
     if (viewFramebuffer)
@@ -130,9 +134,10 @@ bool OpenGL::init(OpenGL* surface) {
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, viewFramebuffer);
     glBindRenderbufferOES(GL_RENDERBUFFER_OES, viewRenderbuffer);
     if (!context->allocateDrawableStorage())
-        return fail("the drawable refused colour storage of " + std::to_string(context->drawableWidth()) + " x " +
-                    std::to_string(context->drawableHeight()));
-    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, viewRenderbuffer);
+        return fail("the drawable refused colour storage of " + std::to_string(context->drawableWidth()) +
+                    " x " + std::to_string(context->drawableHeight()));
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                 viewRenderbuffer);
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &backingWidth);
     glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &backingHeight);
 
@@ -302,12 +307,20 @@ void OpenGL::setClip(int x, int y, int w, int h) {
         glFlags |= kReloadScissor;
 }
 
-void OpenGL::setColor(int rgb) { color = static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(rgb)); }
+void OpenGL::setColor(int rgb) {
+    color = static_cast<int>(0xFF000000u | static_cast<std::uint32_t>(rgb));
+}
 
-void OpenGL::setARGBColor(int argbColor) { color = argbColor; }
+void OpenGL::setARGBColor(int argbColor) {
+    color = argbColor;
+}
 
-int OpenGL::surfaceWidth() { return backingWidth; }
-int OpenGL::surfaceHeight() { return backingHeight; }
+int OpenGL::surfaceWidth() {
+    return backingWidth;
+}
+int OpenGL::surfaceHeight() {
+    return backingHeight;
+}
 
 // [SECTION] Present and hand-over
 

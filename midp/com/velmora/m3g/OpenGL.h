@@ -86,13 +86,13 @@ public:
                    int anchor) override;
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawRect(int x, int y, int w, int h) override;
-    void drawRegion(com::velmora::memory::Reference<javax::microedition::lcdui::Image> image, int srcX, int srcY,
-                    int w, int h, int transform, int x, int y, int anchor) override;
-    void drawRGB(com::velmora::memory::ArrayReference<int> rgb, int offset, int scanLength, int x, int y, int w,
-                 int h, bool processAlpha) override;
+    void drawRegion(com::velmora::memory::Reference<javax::microedition::lcdui::Image> image, int srcX,
+                    int srcY, int w, int h, int transform, int x, int y, int anchor) override;
+    void drawRGB(com::velmora::memory::ArrayReference<int> rgb, int offset, int scanLength, int x, int y,
+                 int w, int h, bool processAlpha) override;
     void drawRoundRect(int x, int y, int w, int h, int arcW, int arcH) override;
-    void drawSubstring(com::velmora::memory::Reference<java::lang::String> string, int offset, int length, int x,
-                       int y, int anchor) override;
+    void drawSubstring(com::velmora::memory::Reference<java::lang::String> string, int offset, int length,
+                       int x, int y, int anchor) override;
     void fillArc(int x, int y, int w, int h, int startAngle, int arcAngle) override;
     void fillRect(int x, int y, int w, int h) override;
     void fillRoundRect(int x, int y, int w, int h, int arcW, int arcH) override;
@@ -100,20 +100,21 @@ public:
     void setClip(int x, int y, int w, int h) override;
     // Always opaque: the colour becomes 0xFF000000 | rgb.
     void setColor(int rgb) override;
-    void drawRegion(com::velmora::memory::Reference<javax::microedition::lcdui::Image> image, int srcX, int srcY,
-                    int w, int h, int transform, int x, int y, int anchor, int scaleX, int scaleY, int angle,
-                    int alpha) override;
+    void drawRegion(com::velmora::memory::Reference<javax::microedition::lcdui::Image> image, int srcX,
+                    int srcY, int w, int h, int transform, int x, int y, int anchor, int scaleX, int scaleY,
+                    int angle, int alpha) override;
     void drawLight(int x, int y, int z, int radius, com::velmora::memory::ArrayReference<int> boxes,
                    int count) override;
-    void fillGradientTriangle(int x1, int y1, int x2, int y2, int x3, int y3, int c1, int c2, int c3) override;
+    void fillGradientTriangle(int x1, int y1, int x2, int y2, int x3, int y3, int c1, int c2,
+                              int c3) override;
     void fillVerticalGradient(int x, int y, int w, int h, int top, int bottom) override;
     void fillHorizontalGradient(int x, int y, int w, int h, int left, int right) override;
-    void drawTriangleStrip(com::velmora::memory::ArrayReference<int> xs, com::velmora::memory::ArrayReference<int> ys,
-                           int offset, int count) override;
-    void fillTriangleStrip(com::velmora::memory::ArrayReference<int> xs, com::velmora::memory::ArrayReference<int> ys,
-                           int offset, int count) override;
-    void drawLineStrip(com::velmora::memory::ArrayReference<int> xs, com::velmora::memory::ArrayReference<int> ys,
-                       int offset, int count) override;
+    void drawTriangleStrip(com::velmora::memory::ArrayReference<int> xs,
+                           com::velmora::memory::ArrayReference<int> ys, int offset, int count) override;
+    void fillTriangleStrip(com::velmora::memory::ArrayReference<int> xs,
+                           com::velmora::memory::ArrayReference<int> ys, int offset, int count) override;
+    void drawLineStrip(com::velmora::memory::ArrayReference<int> xs,
+                       com::velmora::memory::ArrayReference<int> ys, int offset, int count) override;
     // The portrait colour buffer's size (backingWidth, backingHeight).
     int surfaceWidth() override;
     int surfaceHeight() override;
@@ -191,8 +192,8 @@ private:
     void loadScissor();
     void restoreAfter3D();
     void writeTriangleStrip(const int* xs, const int* ys, int count, GLenum mode, int overlap);
-    void addRegionQuad(javax::microedition::lcdui::Image& image, int srcX, int srcY, int w, int h, int transform,
-                       const float corners[8]);
+    void addRegionQuad(javax::microedition::lcdui::Image& image, int srcX, int srcY, int w, int h,
+                       int transform, const float corners[8]);
     static bool fail(const std::string& why);
     static void deleteBuffers();
 

@@ -32,7 +32,7 @@ namespace com::velmora::m3g {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRoundRectStep = 0.19634954085f; // 11.25 degrees
+constexpr float kRoundRectStep = 0.19634954085f;     // 11.25 degrees
 constexpr float kAngleUnitsToRadians = 0.012271847f; // 512 units per turn
 
 // v + 0.5 truncated to an integer, as every arc and rounded-rectangle point is placed;
@@ -46,7 +46,9 @@ float roundedCoordinate(float v) {
     return static_cast<float>(static_cast<int>(v));
 }
 
-std::uint32_t argb(int value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t argb(int value) {
+    return static_cast<std::uint32_t>(value);
+}
 
 } // namespace
 
@@ -82,7 +84,8 @@ void OpenGL::fillRect(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
     activate();
-    std::int64_t left = static_cast<std::int64_t>(x) + translateX, top = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t left = static_cast<std::int64_t>(x) + translateX,
+                 top = static_cast<std::int64_t>(y) + translateY;
     coverRect(left, top, w, h);
     prepareBuffer(GL_TRIANGLES, 0, 12, argb(color), false, false);
     float l = static_cast<float>(left), t = static_cast<float>(top), r = l + w, b = t + h;
@@ -128,7 +131,8 @@ void OpenGL::fillVerticalGradient(int x, int y, int w, int h, int top, int botto
     if (w <= 0 || h <= 0)
         return;
     activate();
-    std::int64_t left = static_cast<std::int64_t>(x) + translateX, upper = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t left = static_cast<std::int64_t>(x) + translateX,
+                 upper = static_cast<std::int64_t>(y) + translateY;
     coverRect(left, upper, w, h);
     prepareBuffer(GL_TRIANGLES, 0, 12, argb(top) & argb(bottom), true, true);
     float l = static_cast<float>(left), t = static_cast<float>(upper), r = l + w, b = t + h;
@@ -143,7 +147,8 @@ void OpenGL::fillHorizontalGradient(int x, int y, int w, int h, int left, int ri
     if (w < 1 || h < 1)
         return;
     activate();
-    std::int64_t x0 = static_cast<std::int64_t>(x) + translateX, y0 = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t x0 = static_cast<std::int64_t>(x) + translateX,
+                 y0 = static_cast<std::int64_t>(y) + translateY;
     coverRect(x0, y0, w, h);
     prepareBuffer(GL_TRIANGLES, 0, 12, argb(left) & argb(right), true, true);
     float l = static_cast<float>(x0), t = static_cast<float>(y0), r = l + w, b = t + h;
@@ -196,7 +201,8 @@ void normaliseArc(std::int64_t& start, std::int64_t& arc) {
 void roundRectOutline(float x, float y, int w, int h, int arcW, int arcH, float out[72]) {
     float rx = arcW / 2.0f, ry = arcH / 2.0f;
     float right = x + w, bottom = y + h;
-    const float centres[8] = {right - rx, y + ry, x + rx, y + ry, x + rx, bottom - ry, right - rx, bottom - ry};
+    const float centres[8] = {right - rx, y + ry,      x + rx,     y + ry,
+                              x + rx,     bottom - ry, right - rx, bottom - ry};
     int k = 0;
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= 8; ++i, ++k) {
@@ -218,7 +224,8 @@ void OpenGL::fillArc(int x, int y, int w, int h, int startAngle, int arcAngle) {
     if (p.n == 0)
         return;
     for (int k = 0; k < p.n; ++k) {
-        const float triangle[6] = {p.cx, p.cy, p.xy[2 * k], p.xy[2 * k + 1], p.xy[2 * k + 2], p.xy[2 * k + 3]};
+        const float triangle[6] = {p.cx,           p.cy, p.xy[2 * k], p.xy[2 * k + 1], p.xy[2 * k + 2],
+                                   p.xy[2 * k + 3]};
         coverConvex(triangle, 3);
     }
     updatePresentCoverage();
@@ -251,7 +258,8 @@ void OpenGL::drawRoundRect(int x, int y, int w, int h, int arcW, int arcH) {
     activate();
     float outline[72];
     roundRectOutline(static_cast<float>(static_cast<std::int64_t>(x) + translateX),
-                     static_cast<float>(static_cast<std::int64_t>(y) + translateY), w, h, arcW, arcH, outline);
+                     static_cast<float>(static_cast<std::int64_t>(y) + translateY), w, h, arcW, arcH,
+                     outline);
     prepareBuffer(GL_LINES, 0, 144, argb(color), false, false);
     for (int k = 0; k < 36; ++k) {
         int next = (k + 1) % 36;
@@ -271,8 +279,8 @@ void OpenGL::fillRoundRect(int x, int y, int w, int h, int arcW, int arcH) {
     float cx = roundedCoordinate(left + w / 2.0f), cy = roundedCoordinate(top + h / 2.0f);
     for (int k = 0; k < 36; ++k) {
         int next = (k + 1) % 36;
-        const float triangle[6] = {cx, cy, outline[2 * k], outline[2 * k + 1], outline[2 * next],
-                                   outline[2 * next + 1]};
+        const float triangle[6] = {
+            cx, cy, outline[2 * k], outline[2 * k + 1], outline[2 * next], outline[2 * next + 1]};
         coverConvex(triangle, 3);
     }
     updatePresentCoverage();
@@ -394,7 +402,8 @@ void anchorOffsets(int anchor, int dw, int dh, int* dx, int* dy) {
 
 } // namespace
 
-void OpenGL::addRegionQuad(Image& image, int srcX, int srcY, int w, int h, int transform, const float corners[8]) {
+void OpenGL::addRegionQuad(Image& image, int srcX, int srcY, int w, int h, int transform,
+                           const float corners[8]) {
     float sScale = image.getTextureScaleX(), tScale = image.getTextureScaleY();
     const float s[2] = {srcX * sScale, (static_cast<float>(srcX) + w) * sScale};
     const float t[2] = {srcY * tScale, (static_cast<float>(srcY) + h) * tScale};
@@ -477,7 +486,8 @@ void OpenGL::drawRGB(ArrayReference<int> rgb, int offset, int scanLength, int x,
     if (w < 1 || h < 1)
         return;
     activate();
-    std::int64_t left = static_cast<std::int64_t>(x) + translateX, top = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t left = static_cast<std::int64_t>(x) + translateX,
+                 top = static_cast<std::int64_t>(y) + translateY;
     coverRect(left, top, w, h);
     closeBatch();
     // The block as R, G, B, A bytes, rows packed.
@@ -518,7 +528,8 @@ void OpenGL::drawRGB(ArrayReference<int> rgb, int offset, int scanLength, int x,
 void OpenGL::drawLight(int x, int y, int z, int radius, ArrayReference<int> boxes, int count) {
     // The light is hidden inside a box at least as high as itself.
     for (int k = 0; boxes && k + 4 < count && k + 4 < boxes->length; k += 5) {
-        int bx = boxes[k], by = boxes[k + 1], height = boxes[k + 2], width = boxes[k + 3], length = boxes[k + 4];
+        int bx = boxes[k], by = boxes[k + 1], height = boxes[k + 2], width = boxes[k + 3],
+            length = boxes[k + 4];
         if (x >= bx && x < bx + width && y >= by && y < by + length && height >= z)
             return;
     }

@@ -40,7 +40,9 @@ void unpremultiply(std::vector<GLubyte>& rgba) {
 
 } // namespace
 
-void OpenGL::drawChar(char16_t ch, int x, int y, int anchor) { drawSubstring(&ch, 0, 1, x, y, anchor); }
+void OpenGL::drawChar(char16_t ch, int x, int y, int anchor) {
+    drawSubstring(&ch, 0, 1, x, y, anchor);
+}
 
 void OpenGL::drawChars(ArrayReference<char16_t> chars, int offset, int length, int x, int y, int anchor) {
     if (length <= 0)
@@ -49,7 +51,8 @@ void OpenGL::drawChars(ArrayReference<char16_t> chars, int offset, int length, i
     drawSubstring(chars->elements, offset, length, x, y, anchor);
 }
 
-void OpenGL::drawSubstring(Reference<java::lang::String> string, int offset, int length, int x, int y, int anchor) {
+void OpenGL::drawSubstring(Reference<java::lang::String> string, int offset, int length, int x, int y,
+                           int anchor) {
     if (length <= 0)
         return;
     KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + length, string->length());
@@ -69,7 +72,8 @@ void OpenGL::drawSubstring(const char16_t* chars, int offset, int length, int x,
         return;
     int textureWidth = Image::textureSize(w), textureHeight = Image::textureSize(h);
 
-    std::int64_t left = static_cast<std::int64_t>(x) + translateX, top = static_cast<std::int64_t>(y) + translateY;
+    std::int64_t left = static_cast<std::int64_t>(x) + translateX,
+                 top = static_cast<std::int64_t>(y) + translateY;
     if (anchor & RIGHT)
         left -= w;
     else if (anchor & HCENTER)

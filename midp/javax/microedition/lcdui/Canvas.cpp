@@ -17,12 +17,24 @@ void Canvas::keyUpEvent(int) {}
 void Canvas::pointerPressed(int, int) {}
 void Canvas::pointerReleased(int, int) {}
 void Canvas::pointerDragged(int, int) {}
-int Canvas::getGameAction(int) { return 0; }
-int Canvas::getKeyCode(int) { return 0; }
-bool Canvas::hasPointerEvents() { return false; }
-bool Canvas::hasPointerMotionEvents() { return false; }
-bool Canvas::hasRepeatEvents() { return false; }
-bool Canvas::isDoubleBuffered() { return true; }
+int Canvas::getGameAction(int) {
+    return 0;
+}
+int Canvas::getKeyCode(int) {
+    return 0;
+}
+bool Canvas::hasPointerEvents() {
+    return false;
+}
+bool Canvas::hasPointerMotionEvents() {
+    return false;
+}
+bool Canvas::hasRepeatEvents() {
+    return false;
+}
+bool Canvas::isDoubleBuffered() {
+    return true;
+}
 void Canvas::setFullScreenMode(bool) {}
 void Canvas::hideNotify() {}
 void Canvas::showNotify() {}

@@ -7,9 +7,13 @@ namespace javax::microedition::lcdui {
 
 Reference<Display> Display::_display;
 
-Display::~Display() { current = nullptr; }
+Display::~Display() {
+    current = nullptr;
+}
 
-Reference<Displayable> Display::getCurrent() { return current; }
+Reference<Displayable> Display::getCurrent() {
+    return current;
+}
 
 void Display::setCurrent(Reference<Displayable> next) {
     if (next == nullptr || next == current)
@@ -17,7 +21,9 @@ void Display::setCurrent(Reference<Displayable> next) {
     current = next;
 }
 
-bool Display::vibrate(int) { return true; }
+bool Display::vibrate(int) {
+    return true;
+}
 
 Reference<Display> Display::getDisplay(const Reference<MIDlet>&) {
     if (_display == nullptr)
@@ -25,6 +31,8 @@ Reference<Display> Display::getDisplay(const Reference<MIDlet>&) {
     return _display;
 }
 
-void Display::deleteDisplay(const Reference<MIDlet>&) { _display = nullptr; }
+void Display::deleteDisplay(const Reference<MIDlet>&) {
+    _display = nullptr;
+}
 
 } // namespace javax::microedition::lcdui

@@ -27,10 +27,11 @@ public:
 
     // The one Display, made on first use. The MIDlet is ignored (the shell passes
     // null), so it is taken by reference and Display needs no MIDlet definition.
-    static com::velmora::memory::Reference<Display> getDisplay(
-        const com::velmora::memory::Reference<javax::microedition::midlet::MIDlet>& midlet);
+    static com::velmora::memory::Reference<Display>
+    getDisplay(const com::velmora::memory::Reference<javax::microedition::midlet::MIDlet>& midlet);
     // Releases the one Display; the next getDisplay makes a fresh one.
-    static void deleteDisplay(const com::velmora::memory::Reference<javax::microedition::midlet::MIDlet>& midlet);
+    static void
+    deleteDisplay(const com::velmora::memory::Reference<javax::microedition::midlet::MIDlet>& midlet);
 
     com::velmora::memory::Reference<Displayable> current;
 

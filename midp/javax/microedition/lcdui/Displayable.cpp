@@ -5,8 +5,12 @@ using com::velmora::memory::Reference;
 namespace javax::microedition::lcdui {
 
 void Displayable::addCommand(Reference<Command>) {}
-int Displayable::getHeight() { return height; }
-int Displayable::getWidth() { return width; }
+int Displayable::getHeight() {
+    return height;
+}
+int Displayable::getWidth() {
+    return width;
+}
 void Displayable::setCommandListener(Reference<CommandListener>) {}
 void Displayable::sizeChanged(int, int) {}
 void Displayable::keyDownEvent(int) {}

@@ -18,7 +18,9 @@ std::uint32_t* newFrameBuffer(int width, int height) {
 }
 } // namespace
 
-GameCanvas::GameCanvas(bool) { frameBuffer = newFrameBuffer(getWidth(), getHeight()); }
+GameCanvas::GameCanvas(bool) {
+    frameBuffer = newFrameBuffer(getWidth(), getHeight());
+}
 
 GameCanvas::~GameCanvas() {
     graphics = nullptr;
@@ -38,7 +40,9 @@ Reference<Graphics> GameCanvas::getGraphics() {
 
 void GameCanvas::paint(Reference<Graphics>) {}
 
-void GameCanvas::flushGraphics() { flushGraphics(0, 0, getWidth(), getHeight()); }
+void GameCanvas::flushGraphics() {
+    flushGraphics(0, 0, getWidth(), getHeight());
+}
 
 void GameCanvas::flushGraphics(int, int, int, int) {
     Reference<Graphics> g = getGraphics();

@@ -117,7 +117,8 @@ TEST_F(OpenGLDrawingGLTest, TranslucentTrianglesBlendAndKeepTheirOwnColours) {
 
 TEST_F(OpenGLDrawingGLTest, GradientsInterpolateAcrossTheirSpan) {
     surface->fillVerticalGradient(0, 0, 10, 256, 0xFF000000 | 0xFF0000, 0xFF000000 | 0x0000FF);
-    surface->fillHorizontalGradient(100, 0, 256, 10, static_cast<int>(0xFF000000), static_cast<int>(0xFF00FF00));
+    surface->fillHorizontalGradient(100, 0, 256, 10, static_cast<int>(0xFF000000),
+                                    static_cast<int>(0xFF00FF00));
     surface->fillGradientTriangle(300, 100, 400, 100, 300, 200, static_cast<int>(0xFFFF0000),
                                   static_cast<int>(0xFF00FF00), static_cast<int>(0xFF0000FF));
     host::Frame f = frame();
@@ -137,7 +138,7 @@ TEST_F(OpenGLDrawingGLTest, GradientsInterpolateAcrossTheirSpan) {
 
 TEST_F(OpenGLDrawingGLTest, ArcsAndRoundedRectangles) {
     surface->setColor(0xFFFFFF);
-    surface->fillArc(0, 0, 100, 100, 0, 360); // full disc, centre (50, 50)
+    surface->fillArc(0, 0, 100, 100, 0, 360);    // full disc, centre (50, 50)
     surface->fillArc(200, 0, 100, 100, 90, -90); // the sector from 0 to 90 degrees: upper right
     surface->fillArc(0, 150, 100, 100, 0, 720);  // more than a turn: the full disc
     surface->fillRoundRect(300, 150, 100, 60, 40, 40);
@@ -185,7 +186,8 @@ TEST_F(OpenGLDrawingGLTest, StripsLongerThanTheBatchAreDrawnWhole) {
 TEST_F(OpenGLDrawingGLTest, RgbBlocksHonourTheirAlphaOnlyWhenAsked) {
     ArrayReference<int> block = ArrayReference<int>::create(4 * 4);
     for (int i = 0; i < 16; ++i)
-        block[i] = static_cast<int>(i < 8 ? 0xFFFF0000 : 0x000000FF); // top half opaque red, bottom transparent blue
+        block[i] =
+            static_cast<int>(i < 8 ? 0xFFFF0000 : 0x000000FF); // top half opaque red, bottom transparent blue
     surface->setColor(0xFFFFFF);
     surface->fillRect(0, 0, 40, 10);
     surface->drawRGB(block, 0, 4, 0, 0, 4, 4, false);

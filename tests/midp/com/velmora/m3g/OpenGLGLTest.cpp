@@ -156,7 +156,8 @@ TEST_F(OpenGLGLTest, ATypicalFrameIssuesNoStateCallThatChangesNothing) {
         surface->setClip(0, 0, 480, 320);
         surface->setColor(0x102030);
         surface->fillRect(0, 0, 480, 320);
-        surface->fillVerticalGradient(0, 0, 480, 40, static_cast<int>(0xFF203040), static_cast<int>(0xFF000000));
+        surface->fillVerticalGradient(0, 0, 480, 40, static_cast<int>(0xFF203040),
+                                      static_cast<int>(0xFF000000));
         for (int item = 0; item < 6; ++item) {
             surface->setClip(40, 50 + item * 40, 400, 36);
             surface->setColor(item % 2 ? 0x445566 : 0x556677);
@@ -164,8 +165,9 @@ TEST_F(OpenGLGLTest, ATypicalFrameIssuesNoStateCallThatChangesNothing) {
             surface->setARGBColor(static_cast<int>(0x40FFFFFF));
             surface->fillTriangle(40, 50 + item * 40, 440, 50 + item * 40, 40, 86 + item * 40);
             surface->setColor(0xFFFFFF);
-            surface->drawString(label, 240, 60 + item * 40, javax::microedition::lcdui::Graphics::HCENTER |
-                                                             javax::microedition::lcdui::Graphics::TOP);
+            surface->drawString(label, 240, 60 + item * 40,
+                                javax::microedition::lcdui::Graphics::HCENTER |
+                                    javax::microedition::lcdui::Graphics::TOP);
             surface->drawLine(40, 86 + item * 40, 440, 86 + item * 40);
         }
         surface->setClip(0, 0, 480, 320);

@@ -83,8 +83,8 @@ TEST_F(OpenGLImageGLTest, TheEightRegionTransforms) {
 
 TEST_F(OpenGLImageGLTest, ScaledRotatedAndFadedRegions) {
     Reference<Image> image = quadrants(20, 10);
-    surface->drawRegion(image, 0, 0, 20, 10, 0, 10, 10, 0, 8192, 8192, 0, 255); // twice the size
-    surface->drawRegion(image, 0, 0, 20, 10, 0, 100, 10, 0, 4096, 4096, 0, 128); // half faded
+    surface->drawRegion(image, 0, 0, 20, 10, 0, 10, 10, 0, 8192, 8192, 0, 255);     // twice the size
+    surface->drawRegion(image, 0, 0, 20, 10, 0, 100, 10, 0, 4096, 4096, 0, 128);    // half faded
     surface->drawRegion(image, 0, 0, 20, 10, 0, 200, 200, 0, 4096, 4096, 128, 255); // a quarter turn
     host::Frame f = frame();
     EXPECT_TRUE(near(f, 10, 10, kRed));
@@ -133,13 +133,14 @@ TEST_F(OpenGLImageGLTest, ACompositeFrameGrabbedAsPng) {
     surface->fillRect(0, 0, 1, 1);
     host::Frame f = frame();
     EXPECT_TRUE(near(f, 0, 0, kRed));
-    EXPECT_TRUE(near(f, 208, 128, kRed));    // the image's top-left quadrant
-    EXPECT_TRUE(near(f, 271, 191, kWhite));  // its bottom-right
-    EXPECT_TRUE(near(f, 40, 128, kBlue));    // rotated a quarter: the region's bottom left
+    EXPECT_TRUE(near(f, 208, 128, kRed));     // the image's top-left quadrant
+    EXPECT_TRUE(near(f, 271, 191, kWhite));   // its bottom-right
+    EXPECT_TRUE(near(f, 40, 128, kBlue));     // rotated a quarter: the region's bottom left
     EXPECT_TRUE(near(f, 425, 255, 0xFFFF00)); // inside the arc's filled three quarters
     EXPECT_TRUE(near(f, 442, 282, 0x203040)); // its open quarter (lower right)
 
-    std::string directory = std::getenv("KROX_KEEP_FRAMES") ? std::getenv("KROX_KEEP_FRAMES") : testing::TempDir();
+    std::string directory =
+        std::getenv("KROX_KEEP_FRAMES") ? std::getenv("KROX_KEEP_FRAMES") : testing::TempDir();
     std::string path = directory + "/composite-frame.png";
     std::string error;
     ASSERT_TRUE(f.writePng(path, &error)) << error;

@@ -47,7 +47,8 @@ protected:
         return host::FrameGrabber::grab(context());
     }
 
-    static ::testing::AssertionResult near(const host::Frame& f, int x, int y, std::uint32_t rgb, int tolerance = 0) {
+    static ::testing::AssertionResult near(const host::Frame& f, int x, int y, std::uint32_t rgb,
+                                           int tolerance = 0) {
         std::uint32_t got = f.pixel(x, y);
         for (int shift = 0; shift <= 16; shift += 8) {
             int a = (got >> shift) & 0xFF, b = (rgb >> shift) & 0xFF;
