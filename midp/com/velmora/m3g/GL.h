@@ -6,6 +6,18 @@
 // The setters below issue the GL call only when the value differs; callers that set
 // state directly must update the statics themselves.
 //
+// The 3D renderer's side of sharing the screen surface (OpenGL::instance non-null):
+// - bindTarget calls the surface's startRendering first (pending 2D drawn; vertex
+//   array, 2D texturing, blending and colour array off), then sets its viewport from
+//   the clip through setViewport (y flipped with surfaceHeight).
+// - While bound it changes state through this cache and records the capabilities and
+//   client arrays it enables in glState (kColorArrayState for the colour array);
+//   binding or unbinding a buffer object sets _updateVertexPointer and
+//   _updateTexCoordPointer.
+// - releaseTarget disables what glState records, GL_TEXTURE_2D where the cache says it
+//   is on, unbinds buffer objects, and calls the surface's endRendering last, which
+//   sets up 2D again (and turns off a colour array or other texture units left on).
+//
 // Texture objects of images are made, filled and deleted here too (createTexture,
 // uploadTexture, deleteTexture). These change the texture binding of the active
 // unit, which the surface sets again before every textured batch; deleting a texture
