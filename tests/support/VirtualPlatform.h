@@ -1,7 +1,9 @@
 #pragma once
 // Installs the test backends of the platform layer for the life of a test: a virtual
-// run loop (with its virtual clock) and temporary bundle and documents directories.
+// run loop (with its virtual clock), temporary bundle and documents directories, and a
+// browser that only records what it is asked to open.
 
+#include "platform/Browser.h"
 #include "platform/Files.h"
 #include "platform/RunLoop.h"
 
@@ -12,8 +14,10 @@ public:
     VirtualPlatform() {
         host::RunLoop::install(&loop);
         host::Files::install(&files);
+        host::Browser::install(&browser);
     }
     ~VirtualPlatform() {
+        host::Browser::install(nullptr);
         host::Files::install(nullptr);
         host::RunLoop::install(nullptr);
     }
@@ -26,6 +30,7 @@ public:
 
     host::VirtualRunLoop loop;
     host::TempFiles files;
+    host::RecordingBrowser browser;
 };
 
 } // namespace testing_support
