@@ -11,7 +11,8 @@ Reference<ClockExtension> Clock::_clockExtension;
 bool Clock::__initialized = false;
 bool ClockExtension::__initialized = false;
 
-Clock::Clock(Reference<Clock> parent) : _parent(parent) {}
+Clock::Clock(Reference<Clock> parent)
+    : _time(0), _pausedTime(0), _pauseStartTime(0), _startTime(0), _state(_STATE_STOPPED), _parent(parent) {}
 
 Clock::~Clock() = default;
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -15,6 +14,8 @@
 using defaultpkg::AppZEBKROX;
 
 namespace {
+
+volatile std::uint32_t cellSink; // keeps the reads
 
 void writeResource(const std::string& name, const std::uint8_t* bytes, std::size_t n) {
     host::Files& files = host::Files::current();
@@ -30,13 +31,12 @@ void readEveryCell() {
             continue;
         std::int32_t rows = AppZEBKROX::_dbRowCounts[t] & 0xFFFF;
         std::int32_t columns = AppZEBKROX::_dbFieldLengths[t]->length;
-        std::int32_t sum = 0;
+        std::uint32_t sum = 0;
         for (std::int32_t r = 0; r < rows; ++r) {
             for (std::int32_t c = 0; c < columns; ++c)
-                sum += AppZEBKROX::readDatabase(t, r, c);
+                sum += static_cast<std::uint32_t>(AppZEBKROX::readDatabase(t, r, c));
         }
-        if (sum == 0x7FFFFFFF) // keeps the reads
-            std::abort();
+        cellSink = sum;
     }
 }
 

@@ -342,6 +342,31 @@ TEST_F(ViewHandlerTest, ASuspendedFramePaintsAndFiresButDoesNotTick) {
     EXPECT_EQ(AppZEBKROX::_keyPresses[0], 1);
 }
 
+TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
+    tables.view(View::GameModeMenu).component = defaultpkg::Component::LIST;
+    tables.transition(kMenu, 9, 0, 0, View::GameModeMenu);
+    startInMenu();
+    AppZEBKROX::selectedGameMode = 3; // the game-mode menu remembers its own selection
+    AppZEBKROX::_triggerNow(9);
+    ASSERT_EQ(AppZEBKROX::_currentView, View::GameModeMenu);
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 0);
+    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, -1) << "an empty list selects nothing";
+}
+
+TEST_F(ViewHandlerTest, TheTestModeBannerCoversEveryPainterFor2500ms) {
+    startInMenu();
+    frame();
+    AppZEBKROX::_testModeToggleTime = AppZEBKROX::_clock->getTime();
+    frame();
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu) << "white over the painter";
+    EXPECT_EQ(AppZEBKROX::_testModeToggleTime, AppZEBKROX::_clock->getTime() - 60);
+    EXPECT_EQ(AppZEBKROX::graphics, nullptr) << "released after the paint";
+    while (AppZEBKROX::_testModeToggleTime > 0 && AppZEBKROX::_clock->getTime() < 5000)
+        frame();
+    EXPECT_GT(AppZEBKROX::_clock->getTime(), 2500);
+    EXPECT_LE(AppZEBKROX::_clock->getTime(), 2500 + 2 * 60 + 60);
+}
+
 TEST_F(ViewHandlerTest, CommandsOfAView) {
     AppZEBKROX::_selectedMenuItemIndices[kMenu] = 5;
     AppZEBKROX::_selectedMenuItemIndices[kOptions] = 5;
