@@ -6,6 +6,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/Config.h"
+#include "defaultpkg/MIDletEnvironment.h"
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/TickerTask.h"
 #include "support/RecordingGame.h"
@@ -72,6 +73,17 @@ TEST_F(FrameworkTest, FinalisationReleasesEveryReferenceAndKeepsTheScalars) {
     defaultpkg::StaticData::__clfinalize();
     defaultpkg::StaticData::__clinit();
     EXPECT_NE(AppZEBKROX::_clock, nullptr);
+}
+
+TEST(MIDletEnvironmentTest, InitialisesTheStaticsBeforeMakingTheGameAndFinalisesThem) {
+    testing_support::VirtualPlatform platform;
+    auto midlet = defaultpkg::MIDletEnvironment::initializeMIDletEnvironment();
+    EXPECT_TRUE(AppZEBKROX::__initialized);
+    EXPECT_TRUE(midlet->instanceOf(AppZEBKROX::CLASS_ID));
+    EXPECT_EQ(AppZEBKROX::Instance, nullptr) << "set by the framework start, not here";
+    defaultpkg::MIDletEnvironment::finalizeMIDletEnvironment(midlet);
+    EXPECT_FALSE(AppZEBKROX::__initialized);
+    EXPECT_EQ(AppZEBKROX::_clock, nullptr);
 }
 
 TEST_F(FrameworkTest, TheGameAnswersForItsOwnIdAndItsInterfacesOnly) {
