@@ -193,8 +193,7 @@ TEST_F(BundleBuilderTest, DatabaseFilesFollowTheCatalogueLayout) {
 }
 
 TEST_F(BundleBuilderTest, TheSampleDataBuilds) {
-    const char* source = std::getenv("KROX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const char* source = KROX_SOURCE_DIR;
     Database db;
     bundle::readViewGraph(std::string(source) + "/data/views.txt", db);
     for (const auto& entry : fs::directory_iterator(std::string(source) + "/data/tables"))
