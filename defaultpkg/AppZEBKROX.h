@@ -224,6 +224,13 @@ public:
                         std::int32_t height);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Splash screens (splash)
+    // ---------------------------------------------------------------------------
+
+    // Fills the whole screen with one colour, whatever translation and clip are in force.
+    static void _paintPlainScreen(std::int32_t rgb);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 

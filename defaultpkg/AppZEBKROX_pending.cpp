@@ -380,13 +380,10 @@ void AppZEBKROX::paintView_GameIntro() {}
 void AppZEBKROX::paintView_OpenGame() {}
 void AppZEBKROX::paintView_ConfirmQuitToMenu() {}
 void AppZEBKROX::paintView_SplashScreen() {}
-void AppZEBKROX::paintView_SplashScreensShown() {}
-void AppZEBKROX::paintView_InitialWait() {}
 void AppZEBKROX::paintView_OpenBrowserConfirm() {}
 void AppZEBKROX::paintView_BrowserMessage() {}
 void AppZEBKROX::paintView_ExitToOpenBrowserConfirm() {}
 void AppZEBKROX::paintView_MainMenu() {}
-void AppZEBKROX::paintView_Intro() {}
 void AppZEBKROX::paintView_InitializationFailed() {}
 void AppZEBKROX::paintView_SimpleOutro() {}
 void AppZEBKROX::paintView_Outro() {}
@@ -424,8 +421,6 @@ void AppZEBKROX::paintView_GameIntroDecisionComment() {}
 void AppZEBKROX::paintView_ConfirmResetGame() {}
 void AppZEBKROX::paintView_ResetGame() {}
 void AppZEBKROX::paintView_AboutView() {}
-void AppZEBKROX::paintView_EnterSplashScreens() {}
-void AppZEBKROX::paintView_StartSplashShow() {}
 void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {}
 void AppZEBKROX::paintView_SavingNotPossibleAlert() {}
 void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}

@@ -94,6 +94,13 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::setScreenSaverEnabled(bool enabled) {
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 void SdlWindow::attach(RealRunLoop& loop) {
     loop.setEventPump([this, &loop](double deadline) { return pump(loop, deadline); });
 }
@@ -173,8 +180,26 @@ void SdlWindow::dispatch(const void* sdlEvent) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (handler_.key && !e.key.repeat)
-            handler_.key(KeyEvent{e.type == SDL_KEYDOWN, static_cast<int>(e.key.keysym.sym)});
+        if (handler_.key && !e.key.repeat) {
+            KeyEvent::Key key = KeyEvent::Key::Other;
+            switch (e.key.keysym.sym) {
+            case SDLK_LEFT:
+                key = KeyEvent::Key::Left;
+                break;
+            case SDLK_RIGHT:
+                key = KeyEvent::Key::Right;
+                break;
+            case SDLK_UP:
+                key = KeyEvent::Key::Up;
+                break;
+            case SDLK_DOWN:
+                key = KeyEvent::Key::Down;
+                break;
+            default:
+                break;
+            }
+            handler_.key(KeyEvent{e.type == SDL_KEYDOWN, key});
+        }
         break;
     default:
         break;

@@ -31,8 +31,9 @@ struct TouchEvent {
 };
 
 struct KeyEvent {
+    enum class Key { Other, Left, Right, Up, Down }; // the arrows tilt the accelerometer
     bool pressed;
-    int code; // SDL key code; the accelerometer's key feed reads the arrow keys
+    Key key;
 };
 
 struct WindowHandler {
@@ -88,7 +89,10 @@ public:
     // loop's clock; infinity: until an event comes) for the first one.
     bool pump(RealRunLoop& loop, double deadline);
 
-    // Whether a display is there to open a window on (DISPLAY is set and answers).
+    // Keeps the screen from blanking while the game runs.
+    void setScreenSaverEnabled(bool enabled);
+
+    // Whether a display is there to open a window on (DISPLAY is set).
     static bool displayAvailable();
 
 private:

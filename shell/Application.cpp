@@ -1,0 +1,148 @@
+#include "shell/Application.h"
+
+#include <cstdio>
+
+#include "platform/Accelerometer.h"
+#include "platform/Browser.h"
+#include "platform/RunLoop.h"
+#include "platform/WindowGLContext.h"
+#include "shell/kroxAppDelegate.h"
+#include "shell/kroxView.h"
+
+namespace shell {
+
+namespace {
+Application* sharedApplication = nullptr;
+}
+
+Application::Application() = default;
+Application::~Application() = default;
+
+Application* Application::shared() { return sharedApplication; }
+
+bool Application::openURL(const std::string& url) { return host::Browser::current().open(url); }
+
+void Application::deliverTouch(const host::TouchEvent& touch) {
+    if (ignoringTouches_ || !view_)
+        return;
+    switch (touch.phase) {
+    case host::TouchEvent::Phase::Began:
+        view_->touchesBegan(touch);
+        break;
+    case host::TouchEvent::Phase::Moved:
+        view_->touchesMoved(touch);
+        break;
+    case host::TouchEvent::Phase::Ended:
+        view_->touchesEnded(touch);
+        break;
+    case host::TouchEvent::Phase::Cancelled:
+        view_->touchesCancelled(touch);
+        break;
+    }
+}
+
+int Application::run() {
+    sharedApplication = this;
+    host::RunLoop::install(&loop());
+    delegate_ = std::make_unique<kroxAppDelegate>(*this);
+    delegate_->applicationDidFinishLaunching();
+    int status = 1;
+    if (view_) {
+        delegate_->applicationDidBecomeActive(); // the activation that follows launch
+        if (willRun())
+            loop().run();
+        status = 0;
+    }
+    delegate_->applicationWillTerminate();
+    if (status == 0)
+        status = didTerminate();
+    delegate_.reset();
+    view_ = nullptr;
+    host::RunLoop::install(nullptr);
+    sharedApplication = nullptr;
+    return status;
+}
+
+// -- The window --
+
+struct WindowedApplication::Backends {
+    host::RealRunLoop loop;
+    host::KeyAccelerometer accelerometer;
+    std::unique_ptr<host::SdlWindow> window;
+    std::unique_ptr<host::WindowGLContext> gl;
+    bool active = true;
+};
+
+WindowedApplication::WindowedApplication(int scale) : backends_(std::make_unique<Backends>()), scale_(scale) {
+    host::Accelerometer::install(&backends_->accelerometer);
+}
+
+WindowedApplication::~WindowedApplication() {
+    host::GLContext::install(nullptr);
+    backends_->gl.reset();
+    backends_->window.reset();
+    host::Accelerometer::install(nullptr);
+}
+
+host::RunLoop& WindowedApplication::loop() { return backends_->loop; }
+
+bool WindowedApplication::createWindow(std::string* error) {
+    backends_->window = host::SdlWindow::open("krox", scale_, error);
+    if (!backends_->window)
+        return false;
+    host::SdlWindow& window = *backends_->window;
+    window.attach(backends_->loop);
+    host::WindowHandler handler;
+    handler.touch = [this](const host::TouchEvent& touch) { deliverTouch(touch); };
+    handler.key = [this](const host::KeyEvent& key) {
+        using Tilt = host::KeyAccelerometer::Key;
+        switch (key.key) {
+        case host::KeyEvent::Key::Left:
+            backends_->accelerometer.setKey(Tilt::Left, key.pressed);
+            break;
+        case host::KeyEvent::Key::Right:
+            backends_->accelerometer.setKey(Tilt::Right, key.pressed);
+            break;
+        case host::KeyEvent::Key::Up:
+            backends_->accelerometer.setKey(Tilt::Up, key.pressed);
+            break;
+        case host::KeyEvent::Key::Down:
+            backends_->accelerometer.setKey(Tilt::Down, key.pressed);
+            break;
+        case host::KeyEvent::Key::Other:
+            break;
+        }
+    };
+    // Focus changes are the phone's resign and become active; only a regained focus
+    // after a loss counts, not the first focus of a new window.
+    handler.focusLost = [this] {
+        if (!backends_->active)
+            return;
+        backends_->active = false;
+        delegate().applicationWillResignActive();
+    };
+    handler.focusGained = [this] {
+        if (backends_->active)
+            return;
+        backends_->active = true;
+        delegate().applicationDidBecomeActive();
+    };
+    handler.closeRequested = [this] { backends_->loop.quit(); };
+    window.setHandler(std::move(handler));
+    return true;
+}
+
+bool WindowedApplication::createDrawable(std::string* error) {
+    backends_->gl = host::WindowGLContext::create(*backends_->window, error);
+    if (!backends_->gl)
+        return false;
+    host::GLContext::install(backends_->gl.get());
+    return true;
+}
+
+void WindowedApplication::setIdleTimerDisabled(bool disabled) {
+    if (backends_->window)
+        backends_->window->setScreenSaverEnabled(!disabled);
+}
+
+} // namespace shell

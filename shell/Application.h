@@ -1,0 +1,98 @@
+#pragma once
+// The application object the shell runs in: our stand-in for the phone's application
+// object. It owns the platform backends of one way of running (a window on the real
+// clock, or headless on the virtual clock), drives the application delegate through
+// launch, activation changes and termination, and runs the main run loop in between.
+//
+// WindowedApplication and HeadlessApplication (Headless.h) differ only in where the
+// screen, time, touches and sound come from; the delegate, view and view controller
+// are the same for both.
+
+#include <memory>
+#include <string>
+
+#include "platform/Window.h"
+
+namespace host {
+class GLContext;
+class RunLoop;
+} // namespace host
+
+namespace shell {
+
+class kroxAppDelegate;
+class kroxView;
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Launches, runs until the run loop is left (window closed, the game quit, the
+    // script ended) and terminates. Returns the process's exit status.
+    int run();
+
+    // The running application, or null.
+    static Application* shared();
+
+    // -- What the delegate and the view ask of the phone --
+    // The screen-sized window; false with the reason when there is none.
+    virtual bool createWindow(std::string* error) = 0;
+    // The drawable of the view (its layer): a GL context installed for the runtime.
+    virtual bool createDrawable(std::string* error) = 0;
+    virtual void makeKeyAndVisible() {}
+    virtual void setIdleTimerDisabled(bool disabled) {}
+    // While ignoring, touches are dropped before they reach the view.
+    void beginIgnoringInteractionEvents() { ignoringTouches_ = true; }
+    void endIgnoringInteractionEvents() { ignoringTouches_ = false; }
+    bool isIgnoringInteractionEvents() const { return ignoringTouches_; }
+    // Hands the URL to the browser; false when it could not.
+    bool openURL(const std::string& url);
+
+    kroxAppDelegate& delegate() { return *delegate_; }
+    // The main run loop of this way of running; timers added before run() fire once
+    // the game has launched.
+    host::RunLoop& runLoop() { return loop(); }
+    // Set by the view controller when it loads its view.
+    void setContentView(kroxView* view) { view_ = view; }
+
+protected:
+    // A touch from the window or the script, in portrait view points.
+    void deliverTouch(const host::TouchEvent& touch);
+    virtual host::RunLoop& loop() = 0;
+    // Called after launch and before the loop runs; false ends the run at once.
+    virtual bool willRun() { return true; }
+    // Called after termination; the exit status of run().
+    virtual int didTerminate() { return 0; }
+
+    std::string failure_; // why launching failed, printed by run()
+
+private:
+    std::unique_ptr<kroxAppDelegate> delegate_;
+    kroxView* view_ = nullptr;
+    bool ignoringTouches_ = false;
+};
+
+// The game in a 480 x 320 window (scaled up on large screens) on the real clock, with
+// the SDL audio device and the arrow keys tilting the accelerometer.
+class WindowedApplication final : public Application {
+public:
+    explicit WindowedApplication(int scale = 0);
+    ~WindowedApplication() override;
+
+    bool createWindow(std::string* error) override;
+    bool createDrawable(std::string* error) override;
+    void setIdleTimerDisabled(bool disabled) override;
+
+protected:
+    host::RunLoop& loop() override;
+
+private:
+    struct Backends;
+    std::unique_ptr<Backends> backends_;
+    int scale_;
+};
+
+} // namespace shell

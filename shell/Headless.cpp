@@ -1,0 +1,153 @@
+#include "shell/Headless.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Accelerometer.h"
+#include "platform/AudioSession.h"
+#include "platform/Browser.h"
+#include "platform/FrameGrabber.h"
+#include "platform/HeadlessGLContext.h"
+#include "platform/RunLoop.h"
+#include "platform/VirtualAudioOutput.h"
+#include "shell/kroxAppDelegate.h"
+
+namespace shell {
+
+namespace {
+// A run that neither quits nor counts frames still ends, so a stuck game cannot hang
+// a test: an hour of game time.
+constexpr double kLongestRun = 3600.0;
+} // namespace
+
+struct HeadlessApplication::Backends {
+    host::VirtualRunLoop loop;
+    host::VirtualAudioOutput audio;
+    host::VirtualAudioSession session;
+    host::ScriptedAccelerometer accelerometer;
+    host::RecordingBrowser browser;
+    std::unique_ptr<host::HeadlessGLContext> gl;
+};
+
+HeadlessApplication::HeadlessApplication(HeadlessOptions options)
+    : options_(std::move(options)), backends_(std::make_unique<Backends>()) {
+    backends_->audio.setRecording(false);
+    backends_->browser.answer = false;
+    host::AudioOutput::install(&backends_->audio);
+    host::AudioSession::install(&backends_->session);
+    host::Accelerometer::install(&backends_->accelerometer);
+    host::Browser::install(&backends_->browser);
+}
+
+HeadlessApplication::~HeadlessApplication() {
+    host::GLContext::install(nullptr);
+    backends_->gl.reset();
+    host::Browser::install(nullptr);
+    host::Accelerometer::install(nullptr);
+    host::AudioSession::install(nullptr);
+    host::AudioOutput::install(nullptr);
+}
+
+host::RunLoop& HeadlessApplication::loop() { return backends_->loop; }
+
+const std::vector<std::string>& HeadlessApplication::browserRequests() const { return backends_->browser.requests; }
+
+bool HeadlessApplication::createDrawable(std::string* error) {
+    backends_->gl = host::HeadlessGLContext::create(error);
+    if (!backends_->gl)
+        return false;
+    backends_->gl->setPresentObserver([this](std::uint64_t) { presented(); });
+    host::GLContext::install(backends_->gl.get());
+    return true;
+}
+
+bool HeadlessApplication::writeFrame(const std::string& path) {
+    std::string error;
+    if (!host::FrameGrabber::grab(*backends_->gl).writePng(path, &error)) {
+        std::fprintf(stderr, "krox: cannot write %s: %s\n", path.c_str(), error.c_str());
+        failed_ = true;
+        return false;
+    }
+    written_.push_back(path);
+    return true;
+}
+
+void HeadlessApplication::presented() {
+    ++presented_;
+    for (const std::string& path : pendingCaptures_)
+        writeFrame(path);
+    pendingCaptures_.clear();
+    if (!options_.captureDir.empty() && options_.captureEvery > 0 && presented_ % options_.captureEvery == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", presented_);
+        writeFrame(options_.captureDir + name);
+    }
+    if (options_.frames > 0 && presented_ >= options_.frames)
+        backends_->loop.quit();
+}
+
+void HeadlessApplication::runCommand(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    auto touch = [&](host::TouchEvent::Phase phase) {
+        host::TouchEvent event{phase, command.id, 0, 0};
+        host::landscapeToView(command.x, command.y, event.x, event.y);
+        deliverTouch(event);
+    };
+    switch (command.kind) {
+    case Kind::Down:
+        touch(host::TouchEvent::Phase::Began);
+        break;
+    case Kind::Move:
+        touch(host::TouchEvent::Phase::Moved);
+        break;
+    case Kind::Up:
+        touch(host::TouchEvent::Phase::Ended);
+        break;
+    case Kind::Cancel:
+        touch(host::TouchEvent::Phase::Cancelled);
+        break;
+    case Kind::Capture: {
+        bool relative = command.path.empty() || command.path[0] != '/';
+        pendingCaptures_.push_back(relative && !options_.captureDir.empty() ? options_.captureDir + "/" + command.path
+                                                                            : command.path);
+        break;
+    }
+    case Kind::Resign:
+        delegate().applicationWillResignActive();
+        break;
+    case Kind::Activate:
+        delegate().applicationDidBecomeActive();
+        break;
+    case Kind::InterruptBegin:
+        backends_->session.interrupt(host::AudioSession::Interruption::Begin);
+        break;
+    case Kind::InterruptEnd:
+        backends_->session.interrupt(host::AudioSession::Interruption::End);
+        break;
+    case Kind::Quit:
+        backends_->loop.quit();
+        break;
+    }
+}
+
+bool HeadlessApplication::willRun() {
+    host::VirtualRunLoop& loop = backends_->loop;
+    const double start = loop.clock().now();
+    double end = start + kLongestRun;
+    if (!options_.script.empty())
+        end = std::min(end, start + options_.script.back().time + 1.0);
+    for (const ScriptCommand& command : options_.script)
+        loop.addTimer(start + command.time, 0, [this, command] { runCommand(command); });
+    loop.addTimer(end, 0, [&loop] { loop.quit(); });
+    return true;
+}
+
+int HeadlessApplication::didTerminate() {
+    for (const std::string& path : pendingCaptures_) {
+        std::fprintf(stderr, "krox: no frame was presented for the capture %s\n", path.c_str());
+        failed_ = true;
+    }
+    return failed_ ? 1 : 0;
+}
+
+} // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+// The game without a display: a virtual clock (each 60 ms frame costs no waiting, so
+// runs are fast and repeat exactly), a GL context on Mesa's surfaceless platform, a
+// silent audio output pulled in virtual time, and a script of timed touches, focus
+// changes and frame captures (Script.h).
+//
+// The run ends at the script's quit, after `frames` presented frames, one second after
+// the script's last command, or when the game quits, whichever comes first.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/Application.h"
+#include "shell/Script.h"
+
+namespace shell {
+
+struct HeadlessOptions {
+    std::vector<ScriptCommand> script;
+    int frames = 0;          // stop after this many presented frames; 0: no limit
+    std::string captureDir;  // where captures go (and, with captureEvery, a frame every so often)
+    int captureEvery = 0;    // with captureDir: write every n-th presented frame
+};
+
+class HeadlessApplication final : public Application {
+public:
+    explicit HeadlessApplication(HeadlessOptions options);
+    ~HeadlessApplication() override;
+
+    bool createWindow(std::string* error) override { return true; }
+    bool createDrawable(std::string* error) override;
+
+    // The PNG files written, in order.
+    const std::vector<std::string>& written() const { return written_; }
+    int presentedFrames() const { return presented_; }
+    // The URLs the game asked to open (nothing is opened headless).
+    const std::vector<std::string>& browserRequests() const;
+
+protected:
+    host::RunLoop& loop() override;
+    bool willRun() override;
+    int didTerminate() override;
+
+private:
+    struct Backends;
+    void runCommand(const ScriptCommand& command);
+    void presented();
+    bool writeFrame(const std::string& path);
+
+    HeadlessOptions options_;
+    std::unique_ptr<Backends> backends_;
+    std::vector<std::string> pendingCaptures_;
+    std::vector<std::string> written_;
+    int presented_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace shell
