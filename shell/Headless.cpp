@@ -89,8 +89,12 @@ void HeadlessApplication::presented() {
 void HeadlessApplication::runCommand(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     auto touch = [&](host::TouchEvent::Phase phase) {
+        // A cancel names only the finger: it ends where the finger last was.
+        auto [x, y] = phase == host::TouchEvent::Phase::Cancelled ? lastPositions_[command.id]
+                                                                  : std::pair{command.x, command.y};
+        lastPositions_[command.id] = {x, y};
         host::TouchEvent event{phase, command.id, 0, 0};
-        host::landscapeToView(command.x, command.y, event.x, event.y);
+        host::landscapeToView(x, y, event.x, event.y);
         deliverTouch(event);
     };
     switch (command.kind) {

@@ -7,6 +7,7 @@
 // The run ends at the script's quit, after `frames` presented frames, one second after
 // the script's last command, or when the game quits, whichever comes first.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ private:
     HeadlessOptions options_;
     std::unique_ptr<Backends> backends_;
     std::vector<std::string> pendingCaptures_;
+    std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
     std::vector<std::string> written_;
     int presented_ = 0;
     bool failed_ = false;

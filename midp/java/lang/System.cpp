@@ -18,7 +18,10 @@ Reference<PrintStream> System::out(new PrintStream(Reference<SystemOutStream>(ne
 Reference<PrintStream> System::err(new PrintStream(Reference<SystemOutStream>(new SystemOutStream(true))));
 
 std::int64_t System::currentTimeMillis() {
-    return static_cast<std::int64_t>(host::Clock::current().now() * 1000.0);
+    // Absolute times near 8e8 s carry about 0.1 us of rounding: a microsecond of
+    // slack keeps a time such as start + 0.06 s from reading a millisecond short
+    // (the virtual clock lands exactly on such times).
+    return static_cast<std::int64_t>(host::Clock::current().now() * 1000.0 + 1e-3);
 }
 
 namespace {

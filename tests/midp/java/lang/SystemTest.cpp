@@ -32,6 +32,11 @@ TEST(SystemTest, CurrentTimeMillisCountsFrom2001) {
     EXPECT_EQ(System::currentTimeMillis(), 2234);
     clock.set(788918400.0); // 2026-01-01
     EXPECT_EQ(System::currentTimeMillis(), 788918400000LL);
+    // Frames of 60 ms on the virtual clock read whole milliseconds, never one short.
+    for (int frame = 1; frame <= 2000; ++frame) {
+        clock.set(788918400.0 + frame * 0.06);
+        ASSERT_EQ(System::currentTimeMillis(), 788918400000LL + frame * 60) << frame;
+    }
     host::Clock::install(nullptr);
 
     // The real clock: well past 2001 but nowhere near 1970's count.
