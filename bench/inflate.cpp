@@ -11,13 +11,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PeerReport.h"
 #include "com/velmora/zip/Inflater.h"
 
 using com::velmora::zip::Inflater;
@@ -130,8 +129,6 @@ struct Input {
     Bytes packed;
 };
 
-std::map<std::string, double> ratios;
-
 void decodeBoth(benchmark::State& state, const Input* input) {
     Bytes out(input->plain.size());
     Inflater::Result check = Inflater::inflateAll(Inflater::Format::Zlib, input->packed.data(),
@@ -160,13 +157,9 @@ void decodeBoth(benchmark::State& state, const Input* input) {
         ours = std::min(ours, t1 - t0);
         theirs = std::min(theirs, t2 - t1);
     }
-    double bytes = double(input->plain.size());
-    double oursSeconds = std::chrono::duration<double>(ours).count();
-    double theirSeconds = std::chrono::duration<double>(theirs).count();
-    state.counters["ours_MB/s"] = bytes / oursSeconds / 1e6;
-    state.counters["zlib_MB/s"] = bytes / theirSeconds / 1e6;
-    state.counters["ratio"] = theirSeconds / oursSeconds;
-    ratios[input->name] = theirSeconds / oursSeconds;
+    bench::reportAgainstPeer(state, input->name, "zlib", "MB/s", double(input->plain.size()),
+                             std::chrono::duration<double>(ours).count(),
+                             std::chrono::duration<double>(theirs).count());
 }
 
 } // namespace
@@ -189,19 +182,5 @@ int main(int argc, char** argv) {
     for (const Input& input : inputs)
         benchmark::RegisterBenchmark(("inflate/" + input.name).c_str(), decodeBoth, &input)
             ->Unit(benchmark::kMicrosecond);
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (ratios.empty())
-        return 0;
-    double logSum = 0, lowest = 1e9;
-    for (const auto& [name, ratio] : ratios) {
-        logSum += std::log(ratio);
-        lowest = std::min(lowest, ratio);
-    }
-    std::printf(
-        "inflate throughput vs zlib (ours / zlib): geometric mean %.2f, lowest %.2f over %zu inputs\n",
-        std::exp(logSum / double(ratios.size())), lowest, ratios.size());
-    return 0;
+    return bench::runAndSummarise("inflate throughput vs zlib (ours / zlib)", "inputs");
 }

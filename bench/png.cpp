@@ -14,13 +14,12 @@
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PeerReport.h"
 #include "javax/microedition/lcdui/PngDecoder.h"
 
 using javax::microedition::lcdui::PngDecoder;
@@ -163,8 +162,6 @@ struct Input {
     std::size_t pixels;
 };
 
-std::map<std::string, double> ratios;
-
 void decodeBoth(benchmark::State& state, const Input* input) {
     Bytes rgba;
     std::vector<png_bytep> rows;
@@ -200,13 +197,9 @@ void decodeBoth(benchmark::State& state, const Input* input) {
         ours += t1 - t0;
         theirs += t2 - t1;
     }
-    double pixels = double(input->pixels) * double(state.iterations());
-    double oursSeconds = std::chrono::duration<double>(ours).count();
-    double theirSeconds = std::chrono::duration<double>(theirs).count();
-    state.counters["ours_Mpix/s"] = pixels / oursSeconds / 1e6;
-    state.counters["libpng_Mpix/s"] = pixels / theirSeconds / 1e6;
-    state.counters["ratio"] = theirSeconds / oursSeconds;
-    ratios[input->name] = theirSeconds / oursSeconds;
+    bench::reportAgainstPeer(
+        state, input->name, "libpng", "Mpix/s", double(input->pixels) * double(state.iterations()),
+        std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(theirs).count());
 }
 
 } // namespace
@@ -233,19 +226,5 @@ int main(int argc, char** argv) {
     for (const Input& input : inputs)
         benchmark::RegisterBenchmark(("png/" + input.name).c_str(), decodeBoth, &input)
             ->Unit(benchmark::kMicrosecond);
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (ratios.empty())
-        return 0;
-    double logSum = 0, lowest = 1e9;
-    for (const auto& [name, ratio] : ratios) {
-        logSum += std::log(ratio);
-        lowest = std::min(lowest, ratio);
-    }
-    std::printf(
-        "PNG decoding vs libpng (libpng time / ours): geometric mean %.2f, lowest %.2f over %zu files\n",
-        std::exp(logSum / double(ratios.size())), lowest, ratios.size());
-    return 0;
+    return bench::runAndSummarise("PNG decoding vs libpng (libpng time / ours)", "files");
 }
