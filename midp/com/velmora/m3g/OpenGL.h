@@ -192,6 +192,9 @@ private:
     void loadScissor();
     void restoreAfter3D();
     void writeTriangleStrip(const int* xs, const int* ys, int count, GLenum mode, int overlap);
+    // The body of both gradient fills: `first` to `second`, top to bottom when
+    // vertical, else left to right.
+    void fillGradientRect(int x, int y, int w, int h, int first, int second, bool vertical);
     void addRegionQuad(javax::microedition::lcdui::Image& image, int srcX, int srcY, int w, int h,
                        int transform, const float corners[8]);
     static bool fail(const std::string& why);

@@ -128,33 +128,28 @@ void OpenGL::fillGradientTriangle(int x1, int y1, int x2, int y2, int x3, int y3
 }
 
 void OpenGL::fillVerticalGradient(int x, int y, int w, int h, int top, int bottom) {
+    fillGradientRect(x, y, w, h, top, bottom, true);
+}
+
+void OpenGL::fillHorizontalGradient(int x, int y, int w, int h, int left, int right) {
+    fillGradientRect(x, y, w, h, left, right, false);
+}
+
+// Two triangles whose corners take `first` on the top edge (vertical) or the left
+// edge (horizontal) and `second` on the opposite one; GL interpolates between them.
+void OpenGL::fillGradientRect(int x, int y, int w, int h, int first, int second, bool vertical) {
     if (w <= 0 || h <= 0)
         return;
     activate();
     std::int64_t left = static_cast<std::int64_t>(x) + translateX,
-                 upper = static_cast<std::int64_t>(y) + translateY;
-    coverRect(left, upper, w, h);
-    prepareBuffer(GL_TRIANGLES, 0, 12, argb(top) & argb(bottom), true, true);
-    float l = static_cast<float>(left), t = static_cast<float>(upper), r = l + w, b = t + h;
+                 top = static_cast<std::int64_t>(y) + translateY;
+    coverRect(left, top, w, h);
+    prepareBuffer(GL_TRIANGLES, 0, 12, argb(first) & argb(second), true, true);
+    float l = static_cast<float>(left), t = static_cast<float>(top), r = l + w, b = t + h;
     const float corners[12] = {l, t, l, b, r, t, r, b, l, b, r, t};
     for (int k = 0; k < 6; ++k) {
-        addVertexColor(argb(corners[2 * k + 1] == t ? top : bottom));
-        addVertex(corners[2 * k], corners[2 * k + 1]);
-    }
-}
-
-void OpenGL::fillHorizontalGradient(int x, int y, int w, int h, int left, int right) {
-    if (w < 1 || h < 1)
-        return;
-    activate();
-    std::int64_t x0 = static_cast<std::int64_t>(x) + translateX,
-                 y0 = static_cast<std::int64_t>(y) + translateY;
-    coverRect(x0, y0, w, h);
-    prepareBuffer(GL_TRIANGLES, 0, 12, argb(left) & argb(right), true, true);
-    float l = static_cast<float>(x0), t = static_cast<float>(y0), r = l + w, b = t + h;
-    const float corners[12] = {l, t, l, b, r, t, r, b, l, b, r, t};
-    for (int k = 0; k < 6; ++k) {
-        addVertexColor(argb(corners[2 * k] == l ? left : right));
+        bool nearEdge = vertical ? corners[2 * k + 1] == t : corners[2 * k] == l;
+        addVertexColor(argb(nearEdge ? first : second));
         addVertex(corners[2 * k], corners[2 * k + 1]);
     }
 }
