@@ -195,6 +195,11 @@ private:
     // The body of both gradient fills: `first` to `second`, top to bottom when
     // vertical, else left to right.
     void fillGradientRect(int x, int y, int w, int h, int first, int second, bool vertical);
+    // Draws texels (0, 0)-(w, h) of a textureWidth x textureHeight texture as a quad at
+    // (left, top) in a batch of its own, then deletes the texture: the path of text runs
+    // and RGB blocks, which upload a texture per call.
+    void drawTemporaryTexture(GLuint texture, std::int64_t left, std::int64_t top, int w, int h,
+                              int textureWidth, int textureHeight, bool blend);
     void addRegionQuad(javax::microedition::lcdui::Image& image, int srcX, int srcY, int w, int h,
                        int transform, const float corners[8]);
     static bool fail(const std::string& why);

@@ -505,9 +505,14 @@ void OpenGL::drawRGB(ArrayReference<int> rgb, int offset, int scanLength, int x,
     if (texture == 0)
         return;
     GL::uploadTexture(texture, 0, 0, w, h, block.data());
-    // Opaque white under GL_MODULATE shows the texels unchanged; blended only when the
-    // block's alpha is to be honoured.
-    prepareBuffer(GL_TRIANGLE_STRIP, texture, 8, 0xFFFFFFFFu, processAlpha, false);
+    // Blended only when the block's alpha is to be honoured.
+    drawTemporaryTexture(texture, left, top, w, h, textureWidth, textureHeight, processAlpha);
+}
+
+void OpenGL::drawTemporaryTexture(GLuint texture, std::int64_t left, std::int64_t top, int w, int h,
+                                  int textureWidth, int textureHeight, bool blend) {
+    // Opaque white under GL_MODULATE shows the texels unchanged.
+    prepareBuffer(GL_TRIANGLE_STRIP, texture, 8, 0xFFFFFFFFu, blend, false);
     float l = static_cast<float>(left), t = static_cast<float>(top), r = l + w, b = t + h;
     float s1 = static_cast<float>(w) / textureWidth, t1 = static_cast<float>(h) / textureHeight;
     addVertex(l, t, 0, 0);

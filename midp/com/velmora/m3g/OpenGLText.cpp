@@ -91,15 +91,7 @@ void OpenGL::drawSubstring(const char16_t* chars, int offset, int length, int x,
     GLuint texture = GL::createTexture(textureWidth, textureHeight, bitmap.data());
     if (texture == 0)
         return;
-    prepareBuffer(GL_TRIANGLE_STRIP, texture, 8, 0xFFFFFFFFu, true, false);
-    float l = static_cast<float>(left), t = static_cast<float>(top), r = l + w, b = t + h;
-    float s1 = static_cast<float>(w) / textureWidth, t1 = static_cast<float>(h) / textureHeight;
-    addVertex(l, t, 0, 0);
-    addVertex(r, t, s1, 0);
-    addVertex(l, b, 0, t1);
-    addVertex(r, b, s1, t1);
-    closeBatch();
-    GL::deleteTexture(texture);
+    drawTemporaryTexture(texture, left, top, w, h, textureWidth, textureHeight, true);
 }
 
 } // namespace com::velmora::m3g
