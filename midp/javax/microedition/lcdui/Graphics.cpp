@@ -23,7 +23,7 @@ Graphics::~Graphics() {
     font = nullptr;
 }
 
-std::uint32_t Graphics::toNative(std::uint32_t rgb, std::uint32_t fallback) const {
+std::uint32_t Graphics::toNative(std::uint32_t rgb, int bitsPerPixel, std::uint32_t fallback) {
     std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     switch (bitsPerPixel) {
     case 12:
@@ -102,7 +102,7 @@ int Graphics::getClipY() {
 
 void Graphics::setColor(int rgb) {
     color = rgb;
-    nativeColor = toNative(static_cast<std::uint32_t>(rgb), nativeColor);
+    nativeColor = toNative(static_cast<std::uint32_t>(rgb), bitsPerPixel, nativeColor);
 }
 
 void Graphics::setColor(int red, int green, int blue) {

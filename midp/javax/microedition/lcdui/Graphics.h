@@ -163,6 +163,10 @@ public:
     // Each source pixel fills a 2 × 2 target block.
     void blit1_2x1_2(const std::uint32_t* source, int x, int y, int w, int h);
 
+    // The native form of 0xRRGGBB at a depth, with the depth's full alpha in the high
+    // byte; `fallback` for an unsupported depth.
+    static std::uint32_t toNative(std::uint32_t rgb, int bitsPerPixel, std::uint32_t fallback);
+
 protected:
     int color;                 // as last given to setColor, high byte included
     std::uint32_t nativeColor; // color at the surface depth, full alpha in the high byte
@@ -180,10 +184,6 @@ protected:
     int bitsPerPixel; // 12, 16, 18 or 24; anything else writes nothing
     bool packed;
     com::velmora::memory::Reference<Font> font;
-
-    // The native form of 0xRRGGBB at this surface's depth, with the depth's full alpha
-    // in the high byte; `fallback` for an unsupported depth.
-    std::uint32_t toNative(std::uint32_t rgb, std::uint32_t fallback) const;
 };
 
 } // namespace javax::microedition::lcdui

@@ -91,19 +91,9 @@ int clampInt(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
 }
 
-// Native colour of 0x..RRGGBB at a depth (same table as Graphics::setColor).
+// Native colour of 0x..RRGGBB at a depth the caller has checked is supported.
 std::uint32_t nativeOf(std::uint32_t rgb, int bitsPerPixel) {
-    std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    switch (bitsPerPixel) {
-    case 12:
-        return 0x0F000000u | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
-    case 16:
-        return 0x1F000000u | (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
-    case 18:
-        return 0x3F000000u | (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
-    default:
-        return 0xFF000000u | (rgb & 0xFFFFFF);
-    }
+    return Graphics::toNative(rgb, bitsPerPixel, 0);
 }
 
 // [SECTION] Rectangles and lines (helpers in surface coordinates)
