@@ -339,77 +339,92 @@ enum : std::int32_t {
 
 // TriggerId: commands 0-63 (see Command), the events below, and minus a game action
 // that no command took.
+#define KROX_TRIGGERS(X)                                                                                     \
+    X(64, TIMEOUT)                                                                                           \
+    X(65, ANY_KEY)                                                                                           \
+    X(66, VOLUME_CHANGED)                                                                                    \
+    X(67, LOSE)                                                                                              \
+    X(68, WIN)                                                                                               \
+    X(69, TUTORIAL_STEP)                                                                                     \
+    X(70, TUTORIAL_STEP_NEXT)                                                                                \
+    X(71, DIALOGUE_STEP)                                                                                     \
+    X(72, MATCH_OUTRO_DONE)                                                                                  \
+    X(73, MATCH_OUTRO_CUT_SCENE)                                                                             \
+    X(74, GET_MORE_GAMES_READY)                                                                              \
+    X(75, ABOUT_PAGE) /* horizontal list paging of the about screen */                                       \
+    X(76, CAREER_MENU_FIRST) /* career menu choices 76, 77, 78 */                                            \
+    X(77, CAREER_MENU_SECOND)                                                                                \
+    X(78, CAREER_MENU_THIRD)                                                                                 \
+    X(80, DIFFICULTY_PAGE)                                                                                   \
+    X(81, RULES_PAGE)                                                                                        \
+    X(82, VENUE_PAGE)                                                                                        \
+    X(83, LOAD_WRESTLER)                                                                                     \
+    X(84, WRESTLING_STYLE_PAGE)                                                                              \
+    X(85, JOURNAL_PAGE)                                                                                      \
+    X(86, EDITOR_CHANGES_DONE)                                                                               \
+    X(87, COLOR_PICKED)                                                                                      \
+    X(88, KEYBOARD_INPUT)                                                                                    \
+    X(89, LIST_ITEM_ACTIVATED)                                                                               \
+    X(91, PLATFORM_INITIALIZED)                                                                              \
+    X(92, LOADED)                                                                                            \
+    X(93, LOADED_AFTER_FAILED_SAVE)
+
 namespace Trigger {
 enum : std::int32_t {
     NONE = -1, // nothing posted in _lastTrigger
     FIRST_EVENT = 64,
-    TIMEOUT = 64,
-    ANY_KEY = 65,
-    VOLUME_CHANGED = 66,
-    LOSE = 67,
-    WIN = 68,
-    TUTORIAL_STEP = 69,
-    TUTORIAL_STEP_NEXT = 70,
-    DIALOGUE_STEP = 71,
-    MATCH_OUTRO_DONE = 72,
-    MATCH_OUTRO_CUT_SCENE = 73,
-    GET_MORE_GAMES_READY = 74,
-    ABOUT_PAGE = 75,        // horizontal list paging of the about screen
-    CAREER_MENU_FIRST = 76, // career menu choices 76, 77, 78
-    CAREER_MENU_SECOND = 77,
-    CAREER_MENU_THIRD = 78,
-    DIFFICULTY_PAGE = 80,
-    RULES_PAGE = 81,
-    VENUE_PAGE = 82,
-    LOAD_WRESTLER = 83,
-    WRESTLING_STYLE_PAGE = 84,
-    JOURNAL_PAGE = 85,
-    EDITOR_CHANGES_DONE = 86,
-    COLOR_PICKED = 87,
-    KEYBOARD_INPUT = 88,
-    LIST_ITEM_ACTIVATED = 89,
-    PLATFORM_INITIALIZED = 91,
-    LOADED = 92,
-    LOADED_AFTER_FAILED_SAVE = 93,
+#define KROX_TRIGGER_ENUM(number, name) name = number,
+    KROX_TRIGGERS(KROX_TRIGGER_ENUM)
+#undef KROX_TRIGGER_ENUM
 };
 } // namespace Trigger
 
 // Command ids 0-63, each also the TriggerId it fires. Commands 0-52 are labelled by
 // loaded string 167 + id, 53-63 by the built-in labels 3-13; only the commands the
 // code refers to by meaning have names here.
+#define KROX_COMMANDS(X)                                                                                     \
+    X(11, TEXT_BOX_MORE)                                                                                     \
+    X(31, VOLUME)                                                                                            \
+    X(32, MUSIC)                                                                                             \
+    X(33, EFFECTS)                                                                                           \
+    X(42, GET_MORE_GAMES)                                                                                    \
+    X(53, SELECT) /* built-in label 3, "Select" */                                                           \
+    X(54, EXIT)                                                                                              \
+    X(55, CONTINUE)                                                                                          \
+    X(56, YES)                                                                                               \
+    X(57, NO)                                                                                                \
+    X(58, MORE)                                                                                              \
+    X(59, BACK)                                                                                              \
+    X(60, ACCEPT)                                                                                            \
+    X(61, START)                                                                                             \
+    X(62, YES_ALTERNATIVE)                                                                                   \
+    X(63, NO_ALTERNATIVE)
+
 namespace Command {
 enum : std::int32_t {
     EMPTY = -128, // an empty CommandSlot
     COUNT = 64,
-    TEXT_BOX_MORE = 11,
-    VOLUME = 31,
-    MUSIC = 32,
-    EFFECTS = 33,
-    GET_MORE_GAMES = 42,
     LAST_LOADED_LABEL = 52, // commands up to here take _loadedStrings[id + 167]
-    SELECT = 53,            // built-in label 3, "Select"
-    EXIT = 54,
-    CONTINUE = 55,
-    YES = 56,
-    NO = 57,
-    MORE = 58,
-    BACK = 59,
-    ACCEPT = 60,
-    START = 61,
-    YES_ALTERNATIVE = 62,
-    NO_ALTERNATIVE = 63,
+#define KROX_COMMAND_ENUM(number, name) name = number,
+    KROX_COMMANDS(KROX_COMMAND_ENUM)
+#undef KROX_COMMAND_ENUM
 };
 } // namespace Command
 
 // CommandSlot: the index into _currentCommands, and the CommandTable value of a command.
+#define KROX_COMMAND_SLOTS(X)                                                                                \
+    X(0, PRIMARY)                                                                                            \
+    X(1, SECONDARY)                                                                                          \
+    X(2, MENU_ITEM) /* never a slot: the command is appended to the view's menu */                           \
+    X(3, SECONDARY_ALTERNATIVE)                                                                              \
+    X(4, KEY) /* a key without a game action */                                                              \
+    X(5, FIRE) /* the fire key; the primary soft key when slot 0 is empty */
+
 namespace CommandSlot {
 enum : std::int32_t {
-    PRIMARY = 0,
-    SECONDARY = 1,
-    MENU_ITEM = 2, // never a slot: the command is appended to the view's menu
-    SECONDARY_ALTERNATIVE = 3,
-    KEY = 4,  // a key without a game action
-    FIRE = 5, // the fire key; the primary soft key when slot 0 is empty
+#define KROX_COMMANDSLOT_ENUM(number, name) name = number,
+    KROX_COMMAND_SLOTS(KROX_COMMANDSLOT_ENUM)
+#undef KROX_COMMANDSLOT_ENUM
     COUNT = 6,
 };
 } // namespace CommandSlot
@@ -427,35 +442,45 @@ enum : std::int32_t {
 } // namespace Target
 
 // ViewComponentKind, bits 0-7 of view-table column 2.
+#define KROX_COMPONENTS(X)                                                                                   \
+    X(0, NONE)                                                                                               \
+    X(1, TEXT_BOX)                                                                                           \
+    X(2, LIST)                                                                                               \
+    X(3, LOADING)
+
 namespace Component {
 enum : std::int32_t {
-    NONE = 0,
-    TEXT_BOX = 1,
-    LIST = 2,
-    LOADING = 3,
+#define KROX_COMPONENT_ENUM(number, name) name = number,
+    KROX_COMPONENTS(KROX_COMPONENT_ENUM)
+#undef KROX_COMPONENT_ENUM
 };
 } // namespace Component
 
 // Database table numbers.
+#define KROX_TABLES(X)                                                                                       \
+    X(0, VIEWS)                                                                                              \
+    X(1, COMMANDS)                                                                                           \
+    X(2, JUNCTION_STARTS)                                                                                    \
+    X(3, JUNCTIONS)                                                                                          \
+    X(4, TRANSITIONS)                                                                                        \
+    X(5, STRING_GROUPS)                                                                                      \
+    X(6, OUTFIT_GROUPS)                                                                                      \
+    X(7, SOUNDS)                                                                                             \
+    X(8, RESOURCE_GROUPS)                                                                                    \
+    X(9, CUSTOM_RESOURCES)                                                                                   \
+    X(10, CAW_ITEMS)                                                                                         \
+    X(11, ANIMATIONS)                                                                                        \
+    X(12, ROSTER)                                                                                            \
+    X(13, FAME_MILESTONES)                                                                                   \
+    X(14, MOVES)                                                                                             \
+    X(16, ACTION_STATES)                                                                                     \
+    X(17, STYLE_ATTRIBUTES)
+
 namespace Table {
 enum : std::int32_t {
-    VIEWS = 0,
-    COMMANDS = 1,
-    JUNCTION_STARTS = 2,
-    JUNCTIONS = 3,
-    TRANSITIONS = 4,
-    STRING_GROUPS = 5,
-    OUTFIT_GROUPS = 6,
-    SOUNDS = 7,
-    RESOURCE_GROUPS = 8,
-    CUSTOM_RESOURCES = 9,
-    CAW_ITEMS = 10,
-    ANIMATIONS = 11,
-    ROSTER = 12,
-    FAME_MILESTONES = 13,
-    MOVES = 14,
-    ACTION_STATES = 16,
-    STYLE_ATTRIBUTES = 17,
+#define KROX_TABLE_ENUM(number, name) name = number,
+    KROX_TABLES(KROX_TABLE_ENUM)
+#undef KROX_TABLE_ENUM
 };
 } // namespace Table
 
@@ -469,6 +494,11 @@ struct IdName {
 inline constexpr IdName kViewNames[] = {KROX_VIEWS(KROX_ID_NAME)};
 inline constexpr IdName kOperationNames[] = {KROX_OPERATIONS(KROX_ID_NAME)};
 inline constexpr IdName kPredicateNames[] = {KROX_PREDICATES(KROX_ID_NAME)};
+inline constexpr IdName kTriggerNames[] = {KROX_TRIGGERS(KROX_ID_NAME)};
+inline constexpr IdName kCommandNames[] = {KROX_COMMANDS(KROX_ID_NAME)};
+inline constexpr IdName kCommandSlotNames[] = {KROX_COMMAND_SLOTS(KROX_ID_NAME)};
+inline constexpr IdName kComponentNames[] = {KROX_COMPONENTS(KROX_ID_NAME)};
+inline constexpr IdName kTableNames[] = {KROX_TABLES(KROX_ID_NAME)};
 #undef KROX_ID_NAME
 
 // The id of `name` in `table`, or -1.
