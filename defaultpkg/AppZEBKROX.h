@@ -30,6 +30,7 @@
 #include "com/velmora/memory/Reference.h"
 #include "defaultpkg/FrameworkInterfaces.h"
 #include "defaultpkg/Ids.h"
+#include "defaultpkg/StaticLists.h"
 #include "java/io/DataInputStream.h"
 #include "java/lang/Object.h"
 #include "java/lang/Runnable.h"
@@ -70,7 +71,9 @@ class AppZEBKROX : public javax::microedition::midlet::MIDlet,
 public:
     template <class T> using Ref = com::velmora::memory::Reference<T>;
     template <class T> using Array = com::velmora::memory::ArrayReference<T>;
+    using Display = javax::microedition::lcdui::Display;
     using Graphics = javax::microedition::lcdui::Graphics;
+    using Image = javax::microedition::lcdui::Image;
     using String = java::lang::String;
 
     static constexpr ClassId CLASS_ID = 0x7000001a;
@@ -352,108 +355,63 @@ public:
     Ref<TickerTask> _mainLoopTask;
 
     // ---------------------------------------------------------------------------
-    // [SECTION] Statics, in declaration order; the class initialiser assigns them in
-    // this order. Each block is one area of the game; later areas add theirs in place.
+    // [SECTION] Statics, in declaration order. Each area's list in
+    // defaultpkg/statics/ is the one place a static is written (StaticLists.h); the
+    // class initialiser runs the areas' initialisers in this order.
     // ---------------------------------------------------------------------------
 
-    // Application objects and item frames.
-    static Ref<String> initFailedMessage;
-    static std::int32_t tickInterval;
-    static Ref<AppCanvas> appCanvas;
-    static Ref<javax::microedition::lcdui::Display> display;
-    static Ref<AppZEBKROX> Instance;
-    static Array<std::int8_t> _testModeOverHead;
-    static std::int32_t _testModeToggleTime;
-    static Ref<Graphics> graphics;
-    static std::int32_t cw;
-    static std::int32_t ch;
-    static std::int32_t _translatedX;
-    static std::int32_t _translatedY;
-    static Array<std::int32_t> _itemStack;
-    static std::int32_t itemStackStop;
-    // Sound control.
-    // Loaded strings.
-    static Array<Ref<String>> _loadedStrings;
+#define KROX_DECLARE_AREA(area, list)                                                                        \
+    list(KROX_DECLARE_STATIC, KROX_SKIP_STATEMENT) static void __clinit_##area();
+    KROX_STATIC_AREAS(KROX_DECLARE_AREA)
+#undef KROX_DECLARE_AREA
 
-    // Resource loader, outfits and fonts.
-    static Array<std::int8_t> resourceBuffer;
+    // ---------------------------------------------------------------------------
+    // [SECTION] Named constants
+    // ---------------------------------------------------------------------------
 
-    // Input, database, drawing, text boxes and list selections.
-    static std::int64_t _actions;
-    static std::int64_t _actionsOnCurrentTick;
-    static std::int64_t _actionReleases;
-    static Array<std::int8_t> _keyPresses;
-    static Array<std::int8_t> _keyPressesOnCurrentTick;
-    static Array<std::int8_t> _keyReleases;
-    static std::int32_t _lastKeyPressTime;
-    static std::int32_t _lastKeyReleaseTime;
-    static Ref<String> _DATABASE_RESOURCE_NAME;
-    static Ref<String> _DATABASE_GAME_RESOURCE_NAME;
-    static Ref<String> _DATABASE_METADATA_NAME;
-    static std::int32_t _dbTableCount;
-    static std::int32_t _dbTableGameCount;
-    static Array<Array<std::int8_t>> _dbTables;
-    static Array<Array<std::int8_t>> _dbFieldLengths;
-    static Array<std::int16_t> _dbRowCounts;
-    static Array<std::int8_t> _dbResourceGroups;
-    static std::int32_t selectedIntroDecisionList;
-    static std::int32_t selectedMatchOutroList;
-    static std::int32_t selectedHelpChapter;
-    static std::int32_t selectedCawEditorMenuList;
-    static std::int32_t selectedCawEditorSubMenuList;
-    static std::int32_t selectedWrestlerMenuList;
-    static std::int32_t selectedGameMode;
-    static std::int32_t selectedWrestlerSubMenuList;
-    static std::int32_t selectedCareerMenuList;
-    static std::int32_t selectedCharacterMenuList;
-    static std::int32_t selectedAddAttributesList;
-
-    // View handler, pointer and application state.
-    static Array<Ref<String>> _platformStrings;
-    static std::int32_t tickNumber;
-    static std::int32_t _applicationSuperState;
-    static bool _ignorePauseEvents;
-    static bool _platformInitialized;
-    static Array<Array<std::int8_t>> _viewCommands;
-    static Array<std::int32_t> _selectedMenuItemIndices;
-    static Ref<Clock> _clock;
-    static std::int32_t _currentView;
-    static std::int32_t _lastTrigger;
-    static Array<std::int32_t> _currentCommands;
-    static Array<std::int32_t> _menuItems;
-    static std::int32_t _menuItemCount;
-    static std::int32_t _entryTime;
-    static std::int32_t _timeout;
-    static std::int32_t _lastPaintTime;
-    static bool _repaintRequested;
-    static bool _fullRepaintInternal;
-    static bool _fullRepaintPublic;
-    static Ref<TextBox> _textBox;
-    static std::int32_t _listItemCount;
-    static std::int32_t _selectedListItemIndex;
-    static bool _viewSpecificOperationAlreadyPerformed;
-    static bool _viewSpecificThreadAlreadyStarted;
-    static bool _viewAlreadyPainted;
-    static bool _inTransition;
-    static std::int32_t _lastComponentPrimaryCommand;
-    static Array<std::int32_t> _lastView;
-    static std::int32_t _pointerCount;
-
-    // 3D models, textures and save stores.
-
-    // Match, controls, AI, cut scenes, tutorial and effects.
-    static Array<std::int8_t> fxType;
-    static std::int32_t firstEmptyFx;
-    static std::int32_t currentMaxId;
-    static Ref<Clock> gameClock;
-
-    // Created-wrestler slots; arena lights and camera; fame, rewards and attributes;
-    // created-wrestler catalogues; roster; editor; links, splashes and properties;
-    // match HUD and touch controls.
-
-    // Menus, lists and wrestler selection.
-    static std::int32_t loadingBarType;
-    static std::int32_t loadingBackground;
+    static constexpr std::int32_t HIGHLIGHT_TYPE_SELECTED_TOUCH = 3;
+    static constexpr std::int32_t HIGHLIGHT_TYPE_SELECTED = 1;
+    static constexpr std::int32_t ITEM_BACKGROUND_GMG = 3;
+    static constexpr std::int32_t ITEM_BACKGROUND_ROTATED = 0;
+    static constexpr std::int32_t CAMERA_ENTRANCE_MIDDLE_VIEW = 19;
+    static constexpr std::int32_t CAMERA_ENTRANCE_FAR_VIEW = 7;
+    static constexpr std::int32_t FX_FALSE = 0;
+    static constexpr std::int32_t FX_TRUE = 1;
+    static constexpr std::int32_t CUTSCENE5_2_PART2 = 13;
+    static constexpr std::int32_t CUTSCENE5_2_PART1 = 12;
+    static constexpr std::int32_t CUTSCENE5_1 = 11;
+    static constexpr std::int32_t CUTSCENE4_2_PART2 = 10;
+    static constexpr std::int32_t CUTSCENE4_2_PART1 = 9;
+    static constexpr std::int32_t CUTSCENE4_1 = 8;
+    static constexpr std::int32_t WEAPON_TYPE_EXTINGUISHER = 2;
+    static constexpr std::int32_t WEAPON_TYPE_CHAIR = 0;
+    static constexpr std::int32_t WEAPON_BROKEN = 4;
+    static constexpr std::int32_t WEAPON_DROPPED = 3;
+    static constexpr std::int32_t MATCH_STATE_LOST = 3;
+    static constexpr std::int32_t MATCH_STATE_WON = 2;
+    static constexpr std::int32_t MATCH_STATE_STARTED = 1;
+    static constexpr std::int32_t MATCH_STATE_NONE = 0;
+    static constexpr std::int32_t ACTION_ELBOW_DROP = 0x1000000;
+    static constexpr std::int32_t ACTION_SHOVE = 0x80000;
+    static constexpr std::int32_t ACTION_BODY_PUNCH = 0x10000;
+    static constexpr std::int32_t ACTION_SPEAR = 8;
+    static constexpr std::int32_t ACTION_RECOVER = 4;
+    static constexpr std::int32_t ACTION_CLOTHESLINE = 2;
+    static constexpr std::int32_t ACTION_SHOWBOAT = 1;
+    static constexpr std::int32_t KEY_8 = 4;
+    static constexpr std::int32_t KEY_6 = 1;
+    static constexpr std::int32_t KEY_4 = 16;
+    static constexpr std::int32_t KEY_2 = 64;
+    static constexpr std::int32_t POINTERACTION_ACT = 2;
+    static constexpr std::int32_t POINTERACTION_HIGHLIGHT = 1;
+    static constexpr std::int32_t _COLOR_PLATFORM_LIGHT_MENU_ITEM_TOP_FILL = 0xC3F0FF;
+    static constexpr std::int32_t _COLOR_PLATFORM_LIGHT_MENU_ITEM_FILL = 0x9FE5FF;
+    static constexpr std::int32_t _COLOR_PLATFORM_LIGHT_MENU_ITEM_TOP_DECORATION = 0xC3F0FF;
+    static constexpr std::int32_t _COLOR_PLATFORM_LIGHT_MENU_ITEM_BOTTOM_DECORATION = 0xC3E9F9;
+    static constexpr std::int32_t _COLOR_PLATFORM_DARK_MENU_ITEM_TOP_FILL = 0x219AD9;
+    static constexpr std::int32_t _COLOR_PLATFORM_DARK_MENU_ITEM_FILL = 0x0071B2;
+    static constexpr std::int32_t _COLOR_PLATFORM_DARK_MENU_ITEM_TOP_DECORATION = 0x61BEEB;
+    static constexpr std::int32_t _COLOR_PLATFORM_DARK_MENU_ITEM_BOTTOM_DECORATION = 0x61A9DE;
 
     // ---------------------------------------------------------------------------
     // Sizes of the statics above.

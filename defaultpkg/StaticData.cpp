@@ -4,6 +4,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/Config.h"
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/DummyCanvas.h"
 #include "defaultpkg/FrameworkInterfaces.h"
 #include "defaultpkg/Midp1PauseCanvas.h"
@@ -18,6 +19,7 @@ namespace {
 // '_'); each class that joins the game takes its place in this list.
 #define KROX_GAME_CLASSES(X)                                                                                 \
     X(AppCanvas)                                                                                             \
+    KROX_CONSTANT_HOLDERS(X)                                                                                 \
     X(Clock)                                                                                                 \
     X(ClockExtension)                                                                                        \
     X(Config)                                                                                                \

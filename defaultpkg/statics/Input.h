@@ -1,0 +1,35 @@
+#pragma once
+// [SECTION] Statics: input, database, drawing, text boxes and list selections.
+// Keys and actions, record-store and database names, the loaded tables, the saved clip
+// and colour of the drawing routines, text-layout state, the CRC table and the
+// remembered selection of every list. Entry format: StaticLists.h.
+
+#define KROX_STATICS_INPUT(X, RUN)                                                                           \
+    X(std::int64_t, _actions, 0)                                                                             \
+    X(std::int64_t, _actionsOnCurrentTick, 0)                                                                \
+    X(std::int64_t, _actionReleases, 0)                                                                      \
+    X(Array<std::int8_t>, _keyPresses, newArray(KEY_SLOTS))                                                  \
+    X(Array<std::int8_t>, _keyPressesOnCurrentTick, newArray(KEY_SLOTS))                                     \
+    X(Array<std::int8_t>, _keyReleases, newArray(KEY_SLOTS))                                                 \
+    X(std::int32_t, _lastKeyPressTime, 0)                                                                    \
+    X(std::int32_t, _lastKeyReleaseTime, 0)                                                                  \
+    X(Ref<String>, _DATABASE_RESOURCE_NAME, u"/db")                                                          \
+    X(Ref<String>, _DATABASE_GAME_RESOURCE_NAME, u"/dbgame")                                                 \
+    X(Ref<String>, _DATABASE_METADATA_NAME, u"/dbmeta")                                                      \
+    X(std::int32_t, _dbTableCount, 0)                                                                        \
+    X(std::int32_t, _dbTableGameCount, 0)                                                                    \
+    X(Array<Array<std::int8_t>>, _dbTables, nullptr)                                                         \
+    X(Array<Array<std::int8_t>>, _dbFieldLengths, nullptr)                                                   \
+    X(Array<std::int16_t>, _dbRowCounts, nullptr)                                                            \
+    X(Array<std::int8_t>, _dbResourceGroups, nullptr)                                                        \
+    X(std::int32_t, selectedIntroDecisionList, 0)                                                            \
+    X(std::int32_t, selectedMatchOutroList, 0)                                                               \
+    X(std::int32_t, selectedHelpChapter, 0)                                                                  \
+    X(std::int32_t, selectedCawEditorMenuList, 0)                                                            \
+    X(std::int32_t, selectedCawEditorSubMenuList, 0)                                                         \
+    X(std::int32_t, selectedWrestlerMenuList, 0)                                                             \
+    X(std::int32_t, selectedGameMode, 0)                                                                     \
+    X(std::int32_t, selectedWrestlerSubMenuList, 0)                                                          \
+    X(std::int32_t, selectedCareerMenuList, 0)                                                               \
+    X(std::int32_t, selectedCharacterMenuList, 0)                                                            \
+    X(std::int32_t, selectedAddAttributesList, 0)

@@ -1,0 +1,4 @@
+#pragma once
+// [SECTION] Statics: roster. Entry format: StaticLists.h.
+
+#define KROX_STATICS_ROSTER(X, RUN)

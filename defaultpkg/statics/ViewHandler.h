@@ -1,0 +1,36 @@
+#pragma once
+// [SECTION] Statics: view handler, pointer and application state.
+// Thread slots, platform labels, pointer lock and splash sequence, the application
+// super-state, the view handler's state, the application clock, the touch tracks, the
+// exit URL and the effects' random state. Entry format: StaticLists.h.
+
+#define KROX_STATICS_VIEW_HANDLER(X, RUN)                                                                    \
+    X(Array<Ref<String>>, _platformStrings, newArray(PLATFORM_STRING_COUNT))                                 \
+    X(std::int32_t, tickNumber, 0)                                                                           \
+    X(std::int32_t, _applicationSuperState, SUPER_STATE_NOT_STARTED)                                         \
+    X(bool, _ignorePauseEvents, false)                                                                       \
+    X(bool, _platformInitialized, false)                                                                     \
+    X(Array<Array<std::int8_t>>, _viewCommands, newRows(View::COUNT, VIEW_COMMAND_BYTES))                    \
+    X(Array<std::int32_t>, _selectedMenuItemIndices, newArray(View::COUNT))                                  \
+    X(Ref<Clock>, _clock, new Clock(nullptr))                                                                \
+    X(std::int32_t, _currentView, View::NONE)                                                                \
+    X(std::int32_t, _lastTrigger, Trigger::NONE)                                                             \
+    X(Array<std::int32_t>, _currentCommands, newArray(CommandSlot::COUNT))                                   \
+    X(Array<std::int32_t>, _menuItems, newArray(MENU_ITEM_CAPACITY))                                         \
+    X(std::int32_t, _menuItemCount, 0)                                                                       \
+    X(std::int32_t, _entryTime, 0)                                                                           \
+    X(std::int32_t, _timeout, NO_TIMEOUT)                                                                    \
+    X(std::int32_t, _lastPaintTime, 0)                                                                       \
+    X(bool, _repaintRequested, false)                                                                        \
+    X(bool, _fullRepaintInternal, false)                                                                     \
+    X(bool, _fullRepaintPublic, false)                                                                       \
+    X(Ref<TextBox>, _textBox, nullptr)                                                                       \
+    X(std::int32_t, _listItemCount, 0)                                                                       \
+    X(std::int32_t, _selectedListItemIndex, 0)                                                               \
+    X(bool, _viewSpecificOperationAlreadyPerformed, false)                                                   \
+    X(bool, _viewSpecificThreadAlreadyStarted, false)                                                        \
+    X(bool, _viewAlreadyPainted, false)                                                                      \
+    X(bool, _inTransition, false)                                                                            \
+    X(std::int32_t, _lastComponentPrimaryCommand, Command::EMPTY)                                            \
+    X(Array<std::int32_t>, _lastView, newArray(View::COUNT))                                                 \
+    X(std::int32_t, _pointerCount, 0)
