@@ -140,6 +140,89 @@ void GL::setColor(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha) {
     _colorAlpha = alpha;
 }
 
+GLenum GL::stateCapability(std::int32_t bit) {
+    switch (bit) {
+    case kDepthTestState:
+        return GL_DEPTH_TEST;
+    case kBlendState:
+        return GL_BLEND;
+    case kAlphaTestState:
+        return GL_ALPHA_TEST;
+    case kFogState:
+        return GL_FOG;
+    case kLightingState:
+        return GL_LIGHTING;
+    case kCullFaceState:
+        return GL_CULL_FACE;
+    case kPolygonOffsetFillState:
+        return GL_POLYGON_OFFSET_FILL;
+    case kColorMaterialState:
+        return GL_COLOR_MATERIAL;
+    case kVertexArrayState:
+        return GL_VERTEX_ARRAY;
+    case kNormalArrayState:
+        return GL_NORMAL_ARRAY;
+    case kColorArrayState:
+        return GL_COLOR_ARRAY;
+    default:
+        KROX_ASSERT(false, "not one glState bit");
+        return 0;
+    }
+}
+
+void GL::setState(std::int32_t bit, bool enabled) {
+    if (((glState & bit) != 0) == enabled)
+        return;
+    GLenum capability = stateCapability(bit);
+    if (isClientState(bit)) {
+        if (enabled)
+            glEnableClientState(capability);
+        else
+            glDisableClientState(capability);
+    } else {
+        if (enabled)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+    if (enabled)
+        glState |= bit;
+    else
+        glState &= ~bit;
+}
+
+void GL::setShadeModel(GLint mode) {
+    if (mode == _shadeModel)
+        return;
+    glShadeModel(static_cast<GLenum>(mode));
+    _shadeModel = mode;
+}
+
+void GL::setCullFace(GLint face) {
+    if (face == _cullFace)
+        return;
+    glCullFace(static_cast<GLenum>(face));
+    _cullFace = face;
+}
+
+void GL::setColorMask(bool red, bool green, bool blue, bool alpha) {
+    if (red == _colorMaskRed && green == _colorMaskGreen && blue == _colorMaskBlue &&
+        alpha == _colorMaskAlpha)
+        return;
+    glColorMask(red, green, blue, alpha);
+    _colorMaskRed = red;
+    _colorMaskGreen = green;
+    _colorMaskBlue = blue;
+    _colorMaskAlpha = alpha;
+}
+
+void GL::setDepthMask(bool enabled) {
+    if (enabled == _depthMask)
+        return;
+    glDepthMask(enabled);
+    _depthMask = enabled;
+}
+
 void GL::setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     if (!_updateVertexPointer && pointer == _vertexPointerPointer && size == _vertexPointerSize &&
         type == _vertexPointerType && stride == _vertexPointerStride)

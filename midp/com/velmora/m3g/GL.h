@@ -10,13 +10,16 @@
 // - bindTarget calls the surface's startRendering first (pending 2D drawn; vertex
 //   array, 2D texturing, blending and colour array off), then sets its viewport from
 //   the clip through setViewport (y flipped with surfaceHeight).
-// - While bound it changes state through this cache and records the capabilities and
-//   client arrays it enables in glState (kColorArrayState for the colour array);
-//   binding or unbinding a buffer object sets _updateVertexPointer and
-//   _updateTexCoordPointer.
+// - While bound it changes state through this cache: switches through setState, which
+//   records each capability and client array it enables as a bit of glState (the
+//   k...State constants); binding or unbinding a buffer object sets
+//   _updateVertexPointer and _updateTexCoordPointer.
 // - releaseTarget disables what glState records, GL_TEXTURE_2D where the cache says it
-//   is on, unbinds buffer objects, and calls the surface's endRendering last, which
-//   sets up 2D again (and turns off a colour array or other texture units left on).
+//   is on, unbinds buffer objects, and calls the surface's endRendering last. That
+//   sets up 2D again whatever the pass left: every switch still recorded in glState
+//   goes off, shading, colour mask and depth mask return to 2D's values through the
+//   cache, other texture units go off, and after a colour-array draw the cached
+//   current colour is forgotten.
 //
 // Texture objects of images are made, filled and deleted here too (createTexture,
 // uploadTexture, deleteTexture). These change the texture binding of the active
@@ -68,12 +71,29 @@ public:
     static GLint _shadeModel, _cullFace, _perspectiveCorrection;
     static GLint _lightModelPname, _lightModelParam;
     static GLint _materialParam;
-    // Capabilities and client arrays the 3D renderer has enabled (0x800: colour array).
+    // Capabilities and client arrays the 3D renderer has enabled in this pass, as the
+    // k...State bits below; bindTarget clears it.
     static std::int32_t glState;
     // The glScissor box; width -1: none set yet. The surface loads the scissor from
     // its clip; the test itself stays enabled.
     static GLint _scissorX, _scissorY, _scissorWidth, _scissorHeight;
+
+    // glState bits.
+    static constexpr std::int32_t kDepthTestState = 0x001;
+    static constexpr std::int32_t kBlendState = 0x002;
+    static constexpr std::int32_t kAlphaTestState = 0x004;
+    static constexpr std::int32_t kFogState = 0x008;
+    static constexpr std::int32_t kLightingState = 0x010;
+    static constexpr std::int32_t kCullFaceState = 0x040;
+    static constexpr std::int32_t kPolygonOffsetFillState = 0x080;
+    static constexpr std::int32_t kColorMaterialState = 0x100;
+    static constexpr std::int32_t kVertexArrayState = 0x200;
+    static constexpr std::int32_t kNormalArrayState = 0x400;
     static constexpr std::int32_t kColorArrayState = 0x800;
+    static constexpr std::int32_t kAllStates = 0xFDF;
+    // The capability (glEnable) or client array (glEnableClientState) of one bit.
+    static GLenum stateCapability(std::int32_t bit);
+    static bool isClientState(std::int32_t bit) { return bit >= kVertexArrayState; }
 
     // Back to the initial values, as for a context nothing is known about yet.
     static void reset();
@@ -91,6 +111,15 @@ public:
     static void setTexture2D(bool enabled);     // on the active unit
     static void setTexCoordArray(bool enabled); // on the client-active unit
     static void setColor(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha);
+    // After a draw with the colour array GL's current colour is undefined: the next
+    // setColor must be issued.
+    static void forgetColor() { _colorRed = _colorGreen = _colorBlue = _colorAlpha = -1; }
+    // The switch of one glState bit (each bit alone), recorded in glState.
+    static void setState(std::int32_t bit, bool enabled);
+    static void setShadeModel(GLint mode);
+    static void setCullFace(GLint face);
+    static void setColorMask(bool red, bool green, bool blue, bool alpha);
+    static void setDepthMask(bool enabled);
     // Reissued also when the matching update flag is set; clears it.
     static void setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
     static void setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);

@@ -362,12 +362,18 @@ void OpenGL::startRendering() {
 }
 
 void OpenGL::restoreAfter3D() {
-    // 2D draws single-colour batches with the colour array off; the 3D pass may leave
-    // it on for meshes with vertex colours.
-    if (GL::glState & GL::kColorArrayState) {
-        glDisableClientState(GL_COLOR_ARRAY);
-        GL::glState &= ~GL::kColorArrayState;
+    // Every switch the pass left on goes off: 2D draws unlit, unfogged, without depth,
+    // culling or alpha test, and sets blending and the arrays it uses itself below.
+    // A pass that drew with the colour array left GL's current colour undefined.
+    if (GL::glState & GL::kColorArrayState)
+        GL::forgetColor();
+    for (std::int32_t bit = 1; bit <= GL::kAllStates; bit <<= 1) {
+        if (GL::glState & bit)
+            GL::setState(bit, false);
     }
+    // Gradients need smooth shading, and every primitive needs the colour written.
+    GL::setShadeModel(GL_SMOOTH);
+    GL::setColorMask(true, true, true, true);
     if (GL::_arrayBuffer != 0) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::_arrayBuffer = 0;

@@ -227,6 +227,133 @@ TEST_F(OpenGLGLTest, TakingTheSurfaceBackRestoresWhatA3DPassLeft) {
     EXPECT_TRUE(near(f, 25, 25, 0xFF8000));
 }
 
+// A stand-in 3D pass leaves one piece of state on; the 2D drawn after it must look
+// as if there had been no pass.
+TEST_F(OpenGLGLTest, EveryStateA3DPassLeavesOnIsUndoneFor2D) {
+    struct Case {
+        const char* name;
+        void (*leave)();
+        void (*tidy)(); // GL values outside the cache, back to their defaults
+        bool gradient;  // drawn as a red-to-blue gradient rather than an orange fill
+    };
+    const Case cases[] = {
+        {"lighting", [] { GL::setState(GL::kLightingState, true); }, [] {}, false},
+        {"flat shading", [] { GL::setShadeModel(GL_FLAT); }, [] {}, true},
+        {"colour mask", [] { GL::setColorMask(false, false, false, false); }, [] {}, false},
+        {"culling",
+         [] {
+             GL::setCullFace(GL_FRONT_AND_BACK);
+             GL::setState(GL::kCullFaceState, true);
+         },
+         [] { GL::setCullFace(GL_BACK); }, false},
+        {"fog",
+         [] {
+             // Linear fog that ends before z = 0: everything takes the fog colour.
+             const GLfixed blue[4] = {0, 0, 0x10000, 0x10000};
+             glFogxv(GL_FOG_COLOR, blue);
+             glFogx(GL_FOG_MODE, GL_LINEAR);
+             glFogx(GL_FOG_START, -2 * 0x10000);
+             glFogx(GL_FOG_END, -0x10000);
+             GL::setState(GL::kFogState, true);
+         },
+         [] {
+             glFogx(GL_FOG_MODE, GL_EXP);
+             glFogx(GL_FOG_START, 0);
+             glFogx(GL_FOG_END, 0x10000);
+         },
+         false},
+        {"depth test",
+         [] {
+             // A depth buffer nearer than anything 2D draws.
+             GL::setDepthMask(true);
+             glClearDepthf(0);
+             glClear(GL_DEPTH_BUFFER_BIT);
+             GL::setState(GL::kDepthTestState, true);
+         },
+         [] {
+             glClearDepthf(1);
+             glClear(GL_DEPTH_BUFFER_BIT);
+             GL::setDepthMask(false);
+         },
+         false},
+        {"alpha test",
+         [] {
+             glAlphaFunc(GL_NEVER, 0);
+             GL::setState(GL::kAlphaTestState, true);
+         },
+         [] { glAlphaFunc(GL_ALWAYS, 0); }, false},
+        {"normal array and colour material",
+         [] {
+             GL::setState(GL::kNormalArrayState, true);
+             GL::setState(GL::kColorMaterialState, true);
+             GL::setState(GL::kLightingState, true);
+         },
+         [] {}, false},
+    };
+    for (const Case& c : cases) {
+        surface->setColor(0x000000);
+        surface->fillRect(0, 0, 480, 320);
+        surface->flush();
+        surface->startRendering();
+        c.leave();
+        surface->endRendering();
+        EXPECT_EQ(GL::glState, 0) << c.name;
+        if (c.gradient) {
+            surface->fillVerticalGradient(0, 0, 100, 100, static_cast<int>(0xFFFF0000),
+                                          static_cast<int>(0xFF0000FF));
+        } else {
+            surface->setColor(0xFF8000);
+            surface->fillRect(0, 0, 100, 100);
+        }
+        host::Frame f = frame();
+        surface->flush();
+        if (c.gradient) {
+            EXPECT_TRUE(near(f, 50, 2, 0xF90005, 8)) << c.name;
+            EXPECT_TRUE(near(f, 50, 50, 0x7F007F, 8)) << c.name;
+            EXPECT_TRUE(near(f, 50, 97, 0x0500F9, 8)) << c.name;
+        } else {
+            EXPECT_TRUE(near(f, 50, 50, 0xFF8000)) << c.name;
+        }
+        c.tidy();
+    }
+}
+
+TEST_F(OpenGLGLTest, EverySwitchRecordedInGlStateIsOffAfterThePass) {
+    for (std::int32_t bit = 1; bit <= GL::kAllStates; bit <<= 1) {
+        if (!(GL::kAllStates & bit))
+            continue;
+        surface->startRendering();
+        GL::setState(bit, true);
+        EXPECT_TRUE(glIsEnabled(GL::stateCapability(bit))) << std::hex << bit;
+        surface->endRendering();
+        // The vertex array is 2D's own and comes back on.
+        bool expected = bit == GL::kVertexArrayState;
+        EXPECT_EQ(glIsEnabled(GL::stateCapability(bit)) != GL_FALSE, expected) << std::hex << bit;
+        EXPECT_EQ(GL::glState, 0) << std::hex << bit;
+    }
+}
+
+TEST_F(OpenGLGLTest, AColourArrayDrawIn3DMakesTheNext2DColourBeIssued) {
+    surface->setColor(0xFF8000);
+    surface->fillRect(0, 0, 100, 100);
+    surface->flush(); // the cache holds orange
+    surface->startRendering();
+    static const GLubyte meshColors[4 * 3] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    static const GLfloat meshVertices[2 * 3] = {};
+    GL::setState(GL::kVertexArrayState, true);
+    GL::setVertexPointer(2, GL_FLOAT, 0, meshVertices);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
+    GL::setState(GL::kColorArrayState, true);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    surface->endRendering();
+    EXPECT_EQ(GL::_colorRed, -1);
+    GLRecorder recorder;
+    surface->fillRect(0, 0, 100, 100);
+    host::Frame f = frame();
+    EXPECT_EQ(recorder.count("glColor4x"), 1u) << recorder.listing();
+    EXPECT_TRUE(near(f, 50, 50, 0xFF8000));
+}
+
 TEST(OpenGLWithoutContextGLTest, WithNoContextTheSurfaceIsInertAndSaysWhy) {
     host::GLContext* installed = host::GLContext::current();
     host::GLContext::install(nullptr);
