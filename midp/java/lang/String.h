@@ -23,6 +23,7 @@
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
+#include "java/lang/Character.h"
 #include "java/lang/Object.h"
 
 namespace java::lang {
@@ -86,6 +87,10 @@ public:
 
     static com::velmora::memory::Reference<String> valueOf(std::int32_t value);
     static com::velmora::memory::Reference<String> valueOf(char16_t unit);
+    // One unit, as for char16_t (see CharacterUnit).
+    template <CharacterUnit C> static com::velmora::memory::Reference<String> valueOf(C unit) {
+        return valueOf(Character::unitOf(unit));
+    }
 
 private:
     std::int32_t length_;
@@ -98,15 +103,27 @@ com::velmora::memory::Reference<String> operator+(com::velmora::memory::Referenc
                                                   com::velmora::memory::Reference<String> right);
 com::velmora::memory::Reference<String> operator+(com::velmora::memory::Reference<String> left,
                                                   std::int32_t right);
-com::velmora::memory::Reference<String> operator+(com::velmora::memory::Reference<String> left, char16_t right);
-com::velmora::memory::Reference<String> operator+(char16_t left, com::velmora::memory::Reference<String> right);
+com::velmora::memory::Reference<String> operator+(com::velmora::memory::Reference<String> left,
+                                                  char16_t right);
+com::velmora::memory::Reference<String> operator+(char16_t left,
+                                                  com::velmora::memory::Reference<String> right);
+// One unit, as for char16_t (see CharacterUnit).
+template <CharacterUnit C>
+com::velmora::memory::Reference<String> operator+(com::velmora::memory::Reference<String> left, C right) {
+    return std::move(left) + Character::unitOf(right);
+}
+template <CharacterUnit C>
+com::velmora::memory::Reference<String> operator+(C left, com::velmora::memory::Reference<String> right) {
+    return Character::unitOf(left) + std::move(right);
+}
 namespace detail {
-com::velmora::memory::Reference<String> concatenateBool(com::velmora::memory::Reference<String> left, bool right);
+com::velmora::memory::Reference<String> concatenateBool(com::velmora::memory::Reference<String> left,
+                                                        bool right);
 }
 // Exactly bool: a pointer or a literal must not turn into "true" silently.
 template <class B>
-    requires std::same_as<B, bool>
-com::velmora::memory::Reference<String> operator+(com::velmora::memory::Reference<String> left, B right) {
+requires std::same_as<B, bool> com::velmora::memory::Reference<String>
+operator+(com::velmora::memory::Reference<String> left, B right) {
     return detail::concatenateBool(std::move(left), right);
 }
 

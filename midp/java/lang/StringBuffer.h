@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "com/velmora/memory/Reference.h"
+#include "java/lang/Character.h"
 #include "java/lang/Object.h"
 
 namespace java::lang {
@@ -50,8 +51,7 @@ public:
     com::velmora::memory::Reference<StringBuffer> append(const char16_t* text);
     // Exactly bool: a pointer must not turn into "true" silently.
     template <class B>
-        requires std::same_as<B, bool>
-    com::velmora::memory::Reference<StringBuffer> append(B value) {
+    requires std::same_as<B, bool> com::velmora::memory::Reference<StringBuffer> append(B value) {
         return value ? append(u"true", 4) : append(u"false", 5);
     }
     com::velmora::memory::Reference<StringBuffer> append(std::int32_t value);
@@ -59,6 +59,10 @@ public:
     com::velmora::memory::Reference<StringBuffer> append(com::velmora::memory::Reference<String> text);
     com::velmora::memory::Reference<StringBuffer> append(com::velmora::memory::Reference<StringBuffer> other);
     com::velmora::memory::Reference<StringBuffer> append(char16_t unit);
+    // One unit, as for char16_t (see CharacterUnit).
+    template <CharacterUnit C> com::velmora::memory::Reference<StringBuffer> append(C unit) {
+        return append(Character::unitOf(unit));
+    }
 
 private:
     // Makes room for `extra` more units: doubles the capacity, or doubles and adds

@@ -90,9 +90,9 @@ TEST(ObjectTest, ClassIdProtocol) {
         ClassId id;
         bool expected;
     } cases[] = {
-        {root, 1, true},           {root, Widget::CLASS_ID, true}, {root, Listener::CLASS_ID, true},
-        {root, 2, false},          {bare.get(), 1, true},          {bare.get(), 2, false},
-        {text.get(), 1, true},     {text.get(), 2, true},          {text.get(), 3, false},
+        {root, 1, true},       {root, Widget::CLASS_ID, true}, {root, Listener::CLASS_ID, true},
+        {root, 2, false},      {bare.get(), 1, true},          {bare.get(), 2, false},
+        {text.get(), 1, true}, {text.get(), 2, true},          {text.get(), 3, false},
         {listener, 1, true}, // a virtual call on any part answers as the class does
     };
     for (const Case& c : cases)
@@ -116,7 +116,8 @@ TEST(ObjectTest, HashCodeIsTheSameOnEveryPartAndFoldsTheAddress) {
     Listener* listener = widget.get();
     EXPECT_EQ(listener->hashCode(), root->hashCode());
     auto address = reinterpret_cast<std::uintptr_t>(root);
-    EXPECT_EQ(root->hashCode(), static_cast<std::int32_t>(static_cast<std::uint32_t>(address ^ (address >> 32))));
+    EXPECT_EQ(root->hashCode(),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(address ^ (address >> 32))));
 
     // Objects at addresses 4 GiB apart would collide if only the low half were kept.
     std::uintptr_t low = 0x0000'0001'2345'6780, high = 0x0000'0002'2345'6780;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "java/lang/String.h"
 #include "support/Strings.h"
 
@@ -13,7 +16,9 @@ using krox::test::units;
 
 namespace {
 
-std::u16string text(const Reference<StringBuffer>& b) { return units(b->toString()); }
+std::u16string text(const Reference<StringBuffer>& b) {
+    return units(b->toString());
+}
 
 TEST(StringBufferTest, ConstructionAndToString) {
     Reference<StringBuffer> b(new StringBuffer(str(u"abc")));
@@ -32,12 +37,10 @@ TEST(StringBufferTest, GrowthRule) {
         int extra; // units appended then
         int grown; // capacity after
     } cases[] = {
-        {16, 16, 1, 32}, // doubling is enough
-        {4, 4, 4, 12},   // required equals double: double + extra
-        {4, 4, 5, 13},
-        {4, 2, 2, 4},    // fits
-        {0, 0, 1, 1},
-        {1, 1, 1, 3},    // the second unit into a capacity of 1
+        {16, 16, 1, 32},               // doubling is enough
+        {4, 4, 4, 12},                 // required equals double: double + extra
+        {4, 4, 5, 13},   {4, 2, 2, 4}, // fits
+        {0, 0, 1, 1},    {1, 1, 1, 3}, // the second unit into a capacity of 1
     };
     for (const Case& c : cases) {
         Reference<StringBuffer> b(new StringBuffer(c.capacity));
@@ -132,5 +135,28 @@ TEST(StringBufferDeathTest, BadIndicesAndNullOperandsAbort) {
     EXPECT_DEATH(Reference<StringBuffer>(new StringBuffer(Reference<String>())), "null");
 }
 #endif
+
+// A character given as char, char16_t, short or unsigned short is one unit wherever
+// strings take characters; only an int prints as a number.
+TEST(StringBufferTest, CharactersOfEveryTypeAreOneUnitAndIntsAreNumbers) {
+    auto check = [](auto value, const char16_t* expected) {
+        const char* type = typeid(value).name();
+        Reference<StringBuffer> b(new StringBuffer(0));
+        b->append(value);
+        EXPECT_EQ(text(b), expected) << type;
+        EXPECT_EQ(units(String::valueOf(value)), expected) << type;
+        EXPECT_EQ(units(str(u"a") + value), std::u16string(u"a") + expected) << type;
+        if constexpr (!std::is_same_v<decltype(value), int>) { // no int + string form
+            EXPECT_EQ(units(value + str(u"a")), std::u16string(expected) + u"a") << type;
+        }
+    };
+    check('x', u"x");
+    check(u'x', u"x");
+    check(static_cast<unsigned short>(0x00E9), u"\u00e9");
+    check(static_cast<short>(0x2122), u"\u2122"); // a \u2122 escape read by parseShort
+    check(static_cast<short>(-1), u"\uffff");
+    check('\xE9', u"\u00e9"); // a char is a Latin-1 byte
+    check(120, u"120");
+}
 
 } // namespace

@@ -87,9 +87,9 @@ TEST(StringTest, IndexOfString) {
         int start;
         int expected;
     } cases[] = {
-        {u"xaab", u"ab", 0, 2},  {u"xaab", u"", 0, -1},    {u"xaab", u"xaab", 0, 0}, {u"xaab", u"xaabb", 0, -1},
-        {u"abab", u"ab", 1, 2},  {u"abab", u"ab", -3, 0},  {u"abab", u"ab", 4, -1},  {u"abab", u"ab", 9, -1},
-        {u"aaa", u"aa", 1, 1},   {u"abc", u"c", 0, 2},     {u"", u"a", 0, -1},
+        {u"xaab", u"ab", 0, 2}, {u"xaab", u"", 0, -1},   {u"xaab", u"xaab", 0, 0}, {u"xaab", u"xaabb", 0, -1},
+        {u"abab", u"ab", 1, 2}, {u"abab", u"ab", -3, 0}, {u"abab", u"ab", 4, -1},  {u"abab", u"ab", 9, -1},
+        {u"aaa", u"aa", 1, 1},  {u"abc", u"c", 0, 2},    {u"", u"a", 0, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(str(c.text)->indexOf(str(c.needle), c.start), c.expected)
@@ -125,14 +125,16 @@ TEST(StringTest, DerivedStringsAreAlwaysNew) {
         const char16_t* text;
         const char16_t* trimmed;
     } cases[] = {
-        {u"  a  ", u"a"}, {u"a", u"a"}, {u"   ", u""}, {u"", u""}, {u"ab", u"ab"}, {u"\t\r\n x y\x01", u"x y"},
+        {u"  a  ", u"a"}, {u"a", u"a"},   {u"   ", u""},
+        {u"", u""},       {u"ab", u"ab"}, {u"\t\r\n x y\x01", u"x y"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(units(str(c.text)->trim()), c.trimmed);
     Reference<String> ab = str(u"ab");
     EXPECT_NE(ab->trim().get(), ab.get());
 
-    EXPECT_EQ(units(str(u"abz\u00e9\u00df\u00ff\u00f7 1!")->toUpperCase()), u"ABZ\u00c9\u00df\u00ff\u00d7 1!");
+    EXPECT_EQ(units(str(u"abz\u00e9\u00df\u00ff\u00f7 1!")->toUpperCase()),
+              u"ABZ\u00c9\u00df\u00ff\u00f7 1!");
 }
 
 TEST(StringTest, ValueOf) {
@@ -163,9 +165,14 @@ TEST(StringTest, Utf8RoundTrips) {
 TEST(StringTest, Utf8ReplacesWhatItCannotConvert) {
     // Unpaired surrogates, in either order or at either end.
     const std::u16string lone[] = {
-        {0xD800}, {0xDC00}, {u'a', 0xD83D, u'b'}, {0xDE00, 0xD83D},
+        {0xD800},
+        {0xDC00},
+        {u'a', 0xD83D, u'b'},
+        {0xDE00, 0xD83D},
     };
-    const std::string expected[] = {"\xEF\xBF\xBD", "\xEF\xBF\xBD", "a\xEF\xBF\xBD" "b",
+    const std::string expected[] = {"\xEF\xBF\xBD", "\xEF\xBF\xBD",
+                                    "a\xEF\xBF\xBD"
+                                    "b",
                                     "\xEF\xBF\xBD\xEF\xBF\xBD"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(str(lone[i])->toUtf8(), expected[i]) << i;
@@ -174,16 +181,22 @@ TEST(StringTest, Utf8ReplacesWhatItCannotConvert) {
         std::string utf8;
         std::u16string units;
     } cases[] = {
-        {"\x80", u"\uFFFD"},                    // stray continuation
-        {"\xC3", u"\uFFFD"},                    // cut off at the end
-        {"\xC3" "A", u"\uFFFDA"},               // bad continuation keeps the next byte
-        {"\xC0\x80", u"\uFFFD\uFFFD"},          // overlong U+0000
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\x80", u"\uFFFD"}, // stray continuation
+        {"\xC3", u"\uFFFD"}, // cut off at the end
+        {"\xC3"
+         "A",
+         u"\uFFFDA"},                                      // bad continuation keeps the next byte
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                     // overlong U+0000
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
-        {"\xE2\x82" "A", u"\uFFFDA"},            // one replacement for the cut-off prefix
+        {"\xE2\x82"
+         "A",
+         u"\uFFFDA"}, // one replacement for the cut-off prefix
         {"\xF0\x9F\x98", u"\uFFFD"},
         {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-        {"\xFF" "z", u"\uFFFDz"},
+        {"\xFF"
+         "z",
+         u"\uFFFDz"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(units(String::fromUtf8(c.utf8)), c.units);
