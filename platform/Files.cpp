@@ -31,23 +31,27 @@ bool syncDirectory(const std::string& dir) {
     return ok;
 }
 
-class PosixInputFile final : public InputFile {
+} // namespace
+
+class PosixFiles::PosixInputFile final : public InputFile {
 public:
-    explicit PosixInputFile(int fd) : fd_(fd) {}
+    PosixInputFile(PosixFiles& owner, int fd) : owner_(owner), fd_(fd) {}
     ~PosixInputFile() override { ::close(fd_); }
     std::int64_t read(void* buffer, std::int64_t n) override {
+        std::int64_t allowed = n > 0 ? owner_.allowRead(n) : n;
+        if (allowed < 0)
+            return -1;
         for (;;) {
-            ssize_t got = ::read(fd_, buffer, static_cast<size_t>(n));
+            ssize_t got = ::read(fd_, buffer, static_cast<size_t>(allowed));
             if (got >= 0 || errno != EINTR)
                 return got;
         }
     }
 
 private:
+    PosixFiles& owner_;
     int fd_;
 };
-
-} // namespace
 
 class PosixFiles::PosixOutputFile final : public OutputFile {
 public:
@@ -94,7 +98,9 @@ Files& Files::current() {
     return installed ? *installed : real;
 }
 
-void Files::install(Files* files) { installed = files; }
+void Files::install(Files* files) {
+    installed = files;
+}
 
 std::string Files::defaultBundleDirectory() {
     std::error_code ec;
@@ -124,6 +130,8 @@ PosixFiles::PosixFiles(std::string bundleDirectory, std::string documentsDirecto
 }
 
 std::unique_ptr<InputFile> PosixFiles::openRead(const std::string& path) {
+    if (!allowOpenRead())
+        return nullptr;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -132,7 +140,7 @@ std::unique_ptr<InputFile> PosixFiles::openRead(const std::string& path) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(fd);
+    return std::make_unique<PosixInputFile>(*this, fd);
 }
 
 std::unique_ptr<OutputFile> PosixFiles::openWrite(const std::string& path, bool append) {
@@ -161,7 +169,9 @@ bool PosixFiles::replace(const std::string& from, const std::string& to) {
     return syncDirectory(parentOf(to));
 }
 
-bool PosixFiles::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFiles::remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::uint64_t PosixFiles::freeSpace(const std::string& path) {
     struct statvfs st {};
@@ -196,6 +206,16 @@ std::int64_t TempFiles::allowWrite(std::int64_t n) {
         return n;
     std::int64_t allowed = n < budget_ ? n : budget_;
     budget_ -= allowed;
+    return allowed;
+}
+
+std::int64_t TempFiles::allowRead(std::int64_t n) {
+    if (readBudget_ < 0)
+        return n;
+    if (readBudget_ == 0)
+        return -1;
+    std::int64_t allowed = n < readBudget_ ? n : readBudget_;
+    readBudget_ -= allowed;
     return allowed;
 }
 

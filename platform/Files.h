@@ -4,8 +4,8 @@
 // The runtime resolves names to paths in one of the two directories and opens them
 // here. PosixFiles is the real backend over two given directories; TempFiles makes
 // both directories fresh under /tmp for tests, removes them at the end, and can make
-// writes fail after a given number of bytes (to test that saves survive a failing
-// disk). Paths are UTF-8.
+// writes or reads fail after a given number of bytes and opening for reading fail (to
+// test that saves survive a failing disk or exhausted descriptors). Paths are UTF-8.
 
 #include <cstdint>
 #include <memory>
@@ -78,10 +78,14 @@ public:
     std::uint64_t freeSpace(const std::string& path) override;
 
 protected:
-    // Lets a test backend cut writes short: how many of n bytes may be written now.
+    // Let a test backend cut writes short (how many of n bytes may be written now),
+    // fail reads (-1) and refuse to open files for reading.
     virtual std::int64_t allowWrite(std::int64_t n) { return n; }
+    virtual std::int64_t allowRead(std::int64_t n) { return n; }
+    virtual bool allowOpenRead() { return true; }
 
 private:
+    class PosixInputFile;
     class PosixOutputFile;
     std::string bundle_;
     std::string documents_;
@@ -95,14 +99,22 @@ public:
     // After `bytes` more bytes have been written (over all files), every write fails.
     // A negative budget removes the limit.
     void failWritesAfter(std::int64_t bytes) { budget_ = bytes; }
+    // The same for reads: after `bytes` more bytes, every read reports an error.
+    void failReadsAfter(std::int64_t bytes) { readBudget_ = bytes; }
+    // Opening a file for reading fails, as when the process has no descriptor left.
+    void failOpensForReading(bool fail) { failOpens_ = fail; }
 
 protected:
     std::int64_t allowWrite(std::int64_t n) override;
+    std::int64_t allowRead(std::int64_t n) override;
+    bool allowOpenRead() override { return !failOpens_; }
 
 private:
     explicit TempFiles(const std::string& root);
     std::string root_;
     std::int64_t budget_ = -1;
+    std::int64_t readBudget_ = -1;
+    bool failOpens_ = false;
 };
 
 // Creates `path` and its missing parents; true when it exists as a directory afterwards.

@@ -37,7 +37,7 @@ Reference<File> documentsFile(Reference<String> name) {
 }
 
 // The file's bytes, up to the largest size the layout can describe; false when the
-// file cannot be opened.
+// file cannot be opened or a read fails before its size is reached.
 bool readWhole(File& file, Bytes& out) {
     Reference<java::io::InputStream> in = file.read();
     if (!in)
@@ -54,7 +54,7 @@ bool readWhole(File& file, Bytes& out) {
     }
     auto* data = reinterpret_cast<const std::uint8_t*>(block->elements);
     out.assign(data, data + got);
-    return true;
+    return got == want;
 }
 
 // Writes `bytes` to a temporary file beside `file`, syncs it and renames it over
@@ -166,9 +166,12 @@ bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> n
         data = reinterpret_cast<const std::uint8_t*>(newData->elements + offset);
     }
 
+    // The other records are written back from what is read now: a store that exists
+    // but cannot be read whole is not rewritten from a part of it.
     Reference<File> file = documentsFile(fileName);
     Bytes old;
-    readWhole(*file, old);
+    if (!readWhole(*file, old) && file->exists())
+        return false;
     RecordStoreFile contents(std::move(old));
 
     // Another store object of the same name may have added records meanwhile.

@@ -8,7 +8,8 @@
 // is synced to the disk and then renamed over the old one, so a failure or a crash at
 // any point leaves either the old store or the new one. A write that fails, or that
 // the layout cannot hold (a 128th record, a record over 32767 bytes), is reported
-// (setRecord false, addRecord -1) and leaves the store as it was.
+// (setRecord false, addRecord -1) and leaves the store as it was; so does a write
+// when the existing file cannot be read whole at that moment.
 //
 // Store names are plain file names: one leading "/" is dropped, and a name that would
 // reach outside the documents folder ("/" inside, "..") opens no store. A damaged

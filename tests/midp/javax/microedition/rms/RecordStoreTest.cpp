@@ -323,4 +323,40 @@ TEST_F(RecordStoreTest, FailedWritesLeaveTheOldStore) {
     EXPECT_EQ(record(*store, 2), "second");
 }
 
+// The store cannot be read whole when a write comes (no descriptor left, an I/O error
+// part-way): the write fails and the file stays as it was, never rewritten from what
+// little was read.
+TEST_F(RecordStoreTest, AWriteThatCannotReadTheStoreFailsAndKeepsIt) {
+    Reference<RecordStore> store = RecordStore::openRecordStore(str(u"save"), true);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->addRecord(array("options"), 0, 7), 1);
+    ASSERT_EQ(store->addRecord(array("game"), 0, 4), 2);
+    const std::string before = fileBytes("save.rs");
+    struct Case {
+        const char* name;
+        bool openFails;
+        std::int64_t readBudget; // bytes read before reads fail; -1: no limit
+    } cases[] = {
+        {"no descriptor", true, -1},
+        {"first read fails", false, 0},
+        {"fails after the count", false, 1},
+        {"fails inside record 1", false, 5},
+        {"fails one byte short", false, static_cast<std::int64_t>(before.size()) - 1},
+    };
+    for (const Case& c : cases) {
+        platform.files.failOpensForReading(c.openFails);
+        platform.files.failReadsAfter(c.readBudget);
+        EXPECT_FALSE(store->setRecord(1, array("new"), 0, 3)) << c.name;
+        platform.files.failReadsAfter(c.readBudget);
+        EXPECT_EQ(store->addRecord(array("third"), 0, 5), -1) << c.name;
+        platform.files.failOpensForReading(false);
+        platform.files.failReadsAfter(-1);
+        EXPECT_EQ(fileBytes("save.rs"), before) << c.name;
+        EXPECT_EQ(store->getNumRecords(), 2) << c.name;
+    }
+    EXPECT_TRUE(store->setRecord(1, array("new"), 0, 3));
+    EXPECT_EQ(record(*store, 1), "new");
+    EXPECT_EQ(record(*store, 2), "game");
+}
+
 } // namespace
