@@ -2,6 +2,8 @@
 
 #include "defaultpkg/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/AudioFile.h"
+#include "defaultpkg/AudioPlayer.h"
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/Config.h"
 #include "defaultpkg/ConstantHolders.h"
@@ -19,6 +21,8 @@ namespace {
 // '_'); each class that joins the game takes its place in this list.
 #define KROX_GAME_CLASSES(X)                                                                                 \
     X(AppCanvas)                                                                                             \
+    X(AudioFile)                                                                                             \
+    X(AudioPlayer)                                                                                           \
     KROX_CONSTANT_HOLDERS(X)                                                                                 \
     X(Clock)                                                                                                 \
     X(ClockExtension)                                                                                        \
