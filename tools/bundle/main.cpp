@@ -4,7 +4,9 @@
 //
 // Writes the database (dbmeta, db, dbgame) from data/views.txt and data/tables/*.tbl,
 // copies the application properties (krox.cfg), and draws the splash images listed in
-// data/splash.txt. Any error names its source file and line and fails the build.
+// data/splash.txt, and compiles the texts of data/strings into the string file and
+// the developer string checks. Any error names its source file and line and fails
+// the build.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Splash.h"
+#include "tools/bundle/Strings.h"
 #include "tools/bundle/TableSource.h"
 #include "tools/bundle/ViewGraph.h"
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         std::string cfg = bundle::readFile(data + "/krox.cfg");
         bundle::writeFile(out + "/krox.cfg", std::vector<std::uint8_t>(cfg.begin(), cfg.end()));
         bundle::writeSplashes(data + "/splash.txt", out);
+        bundle::writeStrings(data + "/strings", out);
     } catch (const bundle::Error& error) {
         std::fprintf(stderr, "krox_bundle: %s\n", error.what());
         return 1;
