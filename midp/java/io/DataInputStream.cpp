@@ -12,9 +12,13 @@ namespace java::io {
 
 DataInputStream::DataInputStream(Reference<InputStream> in) : in(in), inStream(in.get()) {}
 
-DataInputStream::~DataInputStream() { close(); }
+DataInputStream::~DataInputStream() {
+    close();
+}
 
-int DataInputStream::available() { return inStream ? inStream->available() : 0; }
+int DataInputStream::available() {
+    return inStream ? inStream->available() : 0;
+}
 
 void DataInputStream::close() {
     if (!inStream)
@@ -24,23 +28,37 @@ void DataInputStream::close() {
     inStream = nullptr;
 }
 
-int DataInputStream::read() { return inStream ? inStream->read() : -1; }
+int DataInputStream::read() {
+    return inStream ? inStream->read() : -1;
+}
 
-int DataInputStream::read(ArrayReference<std::int8_t> b) { return read(b, 0, b->length); }
+int DataInputStream::read(ArrayReference<std::int8_t> b) {
+    return read(b, 0, b->length);
+}
 
 int DataInputStream::read(ArrayReference<std::int8_t> b, int off, int len) {
     return inStream ? inStream->read(b, off, len) : -1;
 }
 
-long long DataInputStream::skip(long long n) { return inStream ? inStream->skip(n) : 0; }
+long long DataInputStream::skip(long long n) {
+    return inStream ? inStream->skip(n) : 0;
+}
 
-bool DataInputStream::readBoolean() { return read() != 0; }
+bool DataInputStream::readBoolean() {
+    return read() != 0;
+}
 
-std::int8_t DataInputStream::readByte() { return static_cast<std::int8_t>(read()); }
+std::int8_t DataInputStream::readByte() {
+    return static_cast<std::int8_t>(read());
+}
 
-char16_t DataInputStream::readChar() { return static_cast<char16_t>(readUnsignedShort()); }
+char16_t DataInputStream::readChar() {
+    return static_cast<char16_t>(readUnsignedShort());
+}
 
-int DataInputStream::readFully(ArrayReference<std::int8_t> b) { return readFully(b, 0, b->length); }
+int DataInputStream::readFully(ArrayReference<std::int8_t> b) {
+    return readFully(b, 0, b->length);
+}
 
 int DataInputStream::readFully(ArrayReference<std::int8_t> b, int off, int len) {
     // Streams differ in how they report the end of an array read (-1 or 0), and some
@@ -55,7 +73,9 @@ int DataInputStream::readFully(ArrayReference<std::int8_t> b, int off, int len) 
     return len > 0 ? len : 0;
 }
 
-std::int32_t DataInputStream::readInt() { return inStream ? inStream->readFastInt() : -1; }
+std::int32_t DataInputStream::readInt() {
+    return inStream ? inStream->readFastInt() : -1;
+}
 
 std::int64_t DataInputStream::readLong() {
     std::uint64_t value = 0;
@@ -70,7 +90,9 @@ std::int16_t DataInputStream::readShort() {
     return static_cast<std::int16_t>((static_cast<std::uint32_t>(r1) << 8) | static_cast<std::uint32_t>(r2));
 }
 
-int DataInputStream::readUnsignedByte() { return read() & 0xFF; }
+int DataInputStream::readUnsignedByte() {
+    return read() & 0xFF;
+}
 
 int DataInputStream::readUnsignedShort() {
     int r1 = read();
@@ -89,7 +111,11 @@ Reference<String> DataInputStream::readUTF() {
     auto bytes = ArrayReference<std::int8_t>::create(n);
     if (readFully(bytes) < 0)
         return nullptr;
-    auto at = [&](int k) -> char16_t { return k < n ? static_cast<std::uint8_t>(bytes[k]) : 0; };
+    return decodeModifiedUtf8(reinterpret_cast<const std::uint8_t*>(bytes->elements), n);
+}
+
+Reference<String> DataInputStream::decodeModifiedUtf8(const std::uint8_t* bytes, int n) {
+    auto at = [&](int k) -> char16_t { return k < n ? bytes[k] : 0; };
     Reference<StringBuffer> text(new StringBuffer(n));
     for (int i = 0; i < n;) {
         char16_t c = at(i);
@@ -101,13 +127,16 @@ Reference<String> DataInputStream::readUTF() {
             i += 2;
         } else {
             // Every other lead, continuation bytes included, starts a three-byte form.
-            text->append(static_cast<char16_t>(((c & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F)));
+            text->append(
+                static_cast<char16_t>(((c & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F)));
             i += 3;
         }
     }
     return text->toString();
 }
 
-int DataInputStream::skipBytes(int n) { return static_cast<int>(skip(n)); }
+int DataInputStream::skipBytes(int n) {
+    return static_cast<int>(skip(n));
+}
 
 } // namespace java::io

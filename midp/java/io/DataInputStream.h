@@ -48,6 +48,10 @@ public:
     // A 16-bit byte count and that many bytes of modified UTF-8; null at the end of
     // data. Forms cut off by the count decode with their missing bytes as 0.
     com::velmora::memory::Reference<java::lang::String> readUTF() override;
+    // The text of n bytes of modified UTF-8 as readUTF decodes it (the M3G reader's
+    // strings use the same decoding).
+    static com::velmora::memory::Reference<java::lang::String> decodeModifiedUtf8(const std::uint8_t* bytes,
+                                                                                  int n);
     int skipBytes(int n) override;
 
 protected:

@@ -1,0 +1,155 @@
+#include "com/velmora/m3g/M3GObjectList.h"
+
+using com::velmora::memory::Reference;
+using javax::microedition::m3g::Object3D;
+
+namespace com::velmora::m3g {
+
+namespace {
+
+constexpr ClassId kTypeIdBase = 0x4D330000;
+constexpr ClassId kObject3DId = 0x4D330100;
+constexpr ClassId kTransformableId = 0x4D330101;
+constexpr ClassId kNodeId = 0x4D330102;
+constexpr ClassId kIndexBufferId = 0x4D330103;
+
+constexpr const char* kTypeNames[23] = {"header",
+                                        "AnimationController",
+                                        "AnimationTrack",
+                                        "Appearance",
+                                        "Background",
+                                        "Camera",
+                                        "CompositingMode",
+                                        "Fog",
+                                        "PolygonMode",
+                                        "Group",
+                                        "Image2D",
+                                        "TriangleStripArray",
+                                        "Light",
+                                        "Material",
+                                        "Mesh",
+                                        "MorphingMesh",
+                                        "SkinnedMesh",
+                                        "Texture2D",
+                                        "Sprite3D",
+                                        "KeyframeSequence",
+                                        "VertexArray",
+                                        "VertexBuffer",
+                                        "World"};
+
+const char* className(ClassId id) {
+    switch (id) {
+    case kObject3DId:
+        return "Object3D";
+    case kTransformableId:
+        return "Transformable";
+    case kNodeId:
+        return "Node";
+    case kIndexBufferId:
+        return "IndexBuffer";
+    default:
+        return M3GObjectList::typeName(id - kTypeIdBase);
+    }
+}
+
+} // namespace
+
+M3GObjectList::M3GObjectList() : entries(nullptr), types(nullptr), count(0), capacity(0) {}
+
+M3GObjectList::~M3GObjectList() {
+    for (std::int32_t i = count - 1; i >= 0; --i)
+        entries[i] = nullptr;
+    delete[] entries;
+    delete[] types;
+}
+
+void M3GObjectList::add(Reference<Object3D> object, std::int32_t type) {
+    if (count == capacity) {
+        std::int32_t grown = capacity == 0 ? 1 : capacity * 2;
+        auto* newEntries = new Reference<Object3D>[grown];
+        auto* newTypes = new std::int32_t[grown];
+        for (std::int32_t i = 0; i < count; ++i) {
+            newEntries[i] = std::move(entries[i]);
+            newTypes[i] = types[i];
+        }
+        delete[] entries;
+        delete[] types;
+        entries = newEntries;
+        types = newTypes;
+        capacity = grown;
+    }
+    entries[count] = std::move(object);
+    types[count] = type;
+    ++count;
+}
+
+Reference<Object3D> M3GObjectList::get(std::int32_t index) {
+    if (index < 0 || index >= count)
+        return nullptr;
+    Object3D* object = entries[index].get();
+    if (object)
+        object->root = false;
+    return object;
+}
+
+bool M3GObjectList::typeIsA(std::int32_t type, ClassId classId) {
+    if (type < 1 || type > 22)
+        return false;
+    if (classId == kObject3DId || classId == kTypeIdBase + type)
+        return true;
+    switch (classId) {
+    case kTransformableId:
+        return type == 5 || type == 9 || type == 12 || (type >= 14 && type <= 18) || type == 22;
+    case kNodeId:
+        return type == 5 || type == 9 || type == 12 || (type >= 14 && type <= 16) || type == 18 || type == 22;
+    case kIndexBufferId:
+        return type == 11;
+    case kTypeIdBase + 9:
+        return type == 22; // World is a Group
+    case kTypeIdBase + 14:
+        return type == 15 || type == 16; // MorphingMesh, SkinnedMesh are Meshes
+    default:
+        return false;
+    }
+}
+
+const char* M3GObjectList::typeName(std::int32_t type) {
+    if (type >= 0 && type <= 22)
+        return kTypeNames[type];
+    return type == kExternalType ? "external reference" : "unknown";
+}
+
+Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const char* what, bool required,
+                                ClassId classId) {
+    if (s->failed())
+        return nullptr;
+    if (index < 0 || index >= count) {
+        s->fail(M3GInputStream::kIndex,
+                std::string(what) + " index " + std::to_string(static_cast<std::uint32_t>(index)) +
+                    " is not below " + std::to_string(count) + ", the number of objects read so far");
+        return nullptr;
+    }
+    Object3D* object = entries[index].get();
+    if (object) {
+        if (!object->instanceOf(classId)) {
+            s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
+                                                " names a " + typeName(types[index]) + ", not a " +
+                                                className(classId));
+            return nullptr;
+        }
+        object->root = false;
+        return object;
+    }
+    if (index != 0 && !typeIsA(types[index], classId)) {
+        s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
+                                            " names the " + typeName(types[index]) + " entry, not a " +
+                                            className(classId));
+        return nullptr;
+    }
+    if (required)
+        s->fail(M3GInputStream::kNull,
+                std::string(what) + " is missing (index " + std::to_string(index) + ")");
+    return nullptr;
+}
+
+} // namespace com::velmora::m3g

@@ -1,0 +1,77 @@
+#include "javax/microedition/m3g/AnimationController.h"
+
+#include <algorithm>
+
+#include "com/velmora/m3g/M3GInputStream.h"
+
+using com::velmora::m3g::M3GInputStream;
+using com::velmora::m3g::M3GObjectList;
+using com::velmora::memory::Reference;
+
+namespace javax::microedition::m3g {
+
+namespace {
+
+std::int32_t wrappingDifference(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// a - b for a > b, as a validity: FOREVER when it passes the int range.
+std::int32_t timeUntil(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(a) - b, Object3D::FOREVER));
+}
+
+} // namespace
+
+AnimationController::AnimationController()
+    : activeIntervalStart(0), activeIntervalEnd(0), weight(1.0f), speed(1.0f), refSequenceTime(0.0f),
+      refWorldTime(0) {}
+
+float AnimationController::getPosition(std::int32_t worldTime) const {
+    return refSequenceTime + speed * static_cast<float>(wrappingDifference(worldTime, refWorldTime));
+}
+
+bool AnimationController::isActive(std::int32_t t) const {
+    if (activeIntervalStart == activeIntervalEnd)
+        return true;
+    return activeIntervalStart <= t && t < activeIntervalEnd;
+}
+
+std::int32_t AnimationController::timeToActivation(std::int32_t t) const {
+    if (activeIntervalStart > t)
+        return timeUntil(activeIntervalStart, t);
+    return t < activeIntervalEnd ? 0 : FOREVER;
+}
+
+std::int32_t AnimationController::timeToDeactivation(std::int32_t t) const {
+    return t < activeIntervalEnd ? timeUntil(activeIntervalEnd, t) : FOREVER;
+}
+
+void AnimationController::setActiveInterval(std::int32_t start, std::int32_t end) {
+    KROX_ASSERT(start <= end, "active interval reversed");
+    activeIntervalStart = start;
+    activeIntervalEnd = end;
+}
+
+void AnimationController::read(M3GInputStream* s, M3GObjectList* objects) {
+    Object3D::read(s, objects);
+    speed = s->readFloat32();
+    weight = s->readFloat32();
+    activeIntervalStart = s->readInt32();
+    activeIntervalEnd = s->readInt32();
+    refSequenceTime = s->readFloat32();
+    refWorldTime = s->readInt32();
+}
+
+Reference<Object3D> AnimationController::getDublicate() {
+    Reference<AnimationController> copy(new AnimationController());
+    copy->activeIntervalStart = activeIntervalStart;
+    copy->activeIntervalEnd = activeIntervalEnd;
+    copy->weight = weight;
+    copy->speed = speed;
+    copy->refSequenceTime = refSequenceTime;
+    copy->refWorldTime = refWorldTime;
+    return copy;
+}
+
+} // namespace javax::microedition::m3g

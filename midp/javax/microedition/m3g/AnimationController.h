@@ -1,0 +1,47 @@
+#pragma once
+// AnimationController: maps world time to the sequence time of the tracks that use
+// it, and gives their blending weight and the interval in which they are active. The
+// game switches a model between animations by setting controller weights to 0 and 1.
+//
+// Time differences are taken with 32-bit wrap-around (world times near the int range
+// do not overflow); a time to activation or deactivation that does not fit is
+// FOREVER.
+
+#include <cstdint>
+
+#include "javax/microedition/m3g/Object3D.h"
+
+namespace javax::microedition::m3g {
+
+class AnimationController : public Object3D {
+public:
+    M3G_CLASS(AnimationController, Object3D, 0x4D330001)
+
+    AnimationController();
+
+    // refSequenceTime + speed * (worldTime - refWorldTime).
+    float getPosition(std::int32_t worldTime) const;
+    // Always when start equals end; otherwise start <= t < end.
+    bool isActive(std::int32_t t) const;
+    // start - t before the interval, 0 inside it, FOREVER after it.
+    std::int32_t timeToActivation(std::int32_t t) const;
+    // end - t before the end, FOREVER after it.
+    std::int32_t timeToDeactivation(std::int32_t t) const;
+    float getWeight() const { return weight; }
+    void setWeight(float value) { weight = value; }
+    std::int32_t getActiveIntervalStart() const { return activeIntervalStart; }
+    std::int32_t getActiveIntervalEnd() const { return activeIntervalEnd; }
+    void setActiveInterval(std::int32_t start, std::int32_t end);
+
+    void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
+    com::velmora::memory::Reference<Object3D> getDublicate() override;
+
+    std::int32_t activeIntervalStart;
+    std::int32_t activeIntervalEnd;
+    float weight;
+    float speed;
+    float refSequenceTime;
+    std::int32_t refWorldTime;
+};
+
+} // namespace javax::microedition::m3g

@@ -1,0 +1,193 @@
+#include "javax/microedition/m3g/Object3D.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/AnimationTrack.h"
+#include "javax/microedition/m3g/KeyframeSequence.h"
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using namespace javax::microedition::m3g;
+
+namespace {
+
+// Accepts every property and records what the animation step delivers.
+class Recorder : public Object3D {
+public:
+    struct Update {
+        std::int32_t property;
+        std::vector<float> values;
+    };
+    bool isCompatible(AnimationTrack*) override { return true; }
+    void updateProperty(std::int32_t property, ArrayReference<float> values) override {
+        updates.push_back({property, std::vector<float>(values->begin(), values->end())});
+    }
+    Reference<Object3D> getDublicate() override { return new Recorder(); }
+    std::vector<Update> updates;
+};
+
+// A one-key sequence holding `value` in every component.
+Reference<KeyframeSequence> constant(float value, std::int32_t components = 1) {
+    Reference<KeyframeSequence> s(new KeyframeSequence(1, components, KeyframeSequence::LINEAR));
+    std::vector<float> v(components, value);
+    s->setKeyframe(0, 0, v.data());
+    return s;
+}
+
+Reference<AnimationTrack> track(Reference<KeyframeSequence> s, std::int32_t property,
+                                Reference<AnimationController> controller) {
+    Reference<AnimationTrack> t(new AnimationTrack(s, property));
+    t->setController(controller);
+    return t;
+}
+
+Reference<AnimationController> controller(float weight) {
+    Reference<AnimationController> c(new AnimationController());
+    c->setWeight(weight);
+    return c;
+}
+
+TEST(Object3D, TracksStaySortedByProperty) {
+    Reference<Recorder> o(new Recorder());
+    const std::int32_t properties[] = {275, 268, 275, 270};
+    std::vector<AnimationTrack*> added;
+    for (std::int32_t p : properties) {
+        Reference<AnimationTrack> t = track(constant(0, p == 268 ? 4 : 3), p, nullptr);
+        added.push_back(t.get());
+        o->addAnimationTrack(t);
+        EXPECT_EQ(t->refCount, 2);
+    }
+    ASSERT_EQ(o->getAnimationTrackCount(), 4);
+    EXPECT_EQ(o->animationTrackCapacity, 4);
+    const std::int32_t order[] = {268, 270, 275, 275};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(o->getAnimationTrack(i)->getTargetProperty(), order[i]);
+    // The second 275 after the first.
+    EXPECT_EQ(o->getAnimationTrack(2), added[0]);
+    EXPECT_EQ(o->getAnimationTrack(3), added[2]);
+}
+
+TEST(Object3D, AnimationSumsTheWeightedSamples) {
+    const struct {
+        float w1, w2, sum;
+    } cases[] = {{0.5f, 0.5f, 3.0f}, {1.0f, 1.0f, 6.0f}, {0.25f, 0.0f, 0.5f}};
+    for (auto c : cases) {
+        Reference<Recorder> o(new Recorder());
+        EXPECT_EQ(o->animate(100), Object3D::FOREVER);
+        EXPECT_TRUE(o->updates.empty());
+        o->addAnimationTrack(track(constant(2.0f), AnimationTrack::ALPHA, controller(c.w1)));
+        o->addAnimationTrack(track(constant(4.0f), AnimationTrack::ALPHA, controller(c.w2)));
+        o->addAnimationTrack(track(constant(1.0f, 3), AnimationTrack::TRANSLATION, controller(1.0f)));
+        o->animate(100);
+        ASSERT_EQ(o->updates.size(), 2u);
+        EXPECT_EQ(o->updates[0].property, AnimationTrack::ALPHA);
+        EXPECT_EQ(o->updates[0].values, std::vector<float>{c.sum});
+        EXPECT_EQ(o->updates[1].property, AnimationTrack::TRANSLATION);
+        EXPECT_EQ(o->updates[1].values, (std::vector<float>{1, 1, 1}));
+        // The buffer is cleared before every step.
+        o->animate(200);
+        EXPECT_EQ(o->updates[2].values, std::vector<float>{c.sum});
+    }
+}
+
+TEST(Object3D, InactiveControllersCallNothing) {
+    Reference<Recorder> o(new Recorder());
+    Reference<AnimationController> later = controller(1.0f);
+    later->setActiveInterval(500, 900);
+    Reference<AnimationController> muchLater = controller(1.0f);
+    muchLater->setActiveInterval(700, 900);
+    o->addAnimationTrack(track(constant(2.0f), AnimationTrack::ALPHA, later));
+    o->addAnimationTrack(track(constant(4.0f), AnimationTrack::ALPHA, muchLater));
+    o->addAnimationTrack(track(constant(4.0f), AnimationTrack::INTENSITY, nullptr));
+    EXPECT_EQ(o->animate(100), 400);
+    EXPECT_TRUE(o->updates.empty());
+    // Active: valid until the first controller ends.
+    EXPECT_EQ(o->animate(750), 150);
+    ASSERT_EQ(o->updates.size(), 1u);
+    EXPECT_EQ(o->updates[0].values, std::vector<float>{6.0f});
+}
+
+TEST(Object3D, FindSearchesInPreOrder) {
+    Reference<Recorder> o(new Recorder());
+    Reference<KeyframeSequence> s = constant(1.0f);
+    Reference<AnimationController> c = controller(1.0f);
+    Reference<AnimationTrack> t = track(s, AnimationTrack::ALPHA, c);
+    o->addAnimationTrack(t);
+    o->userID = 7;
+    s->userID = 7;
+    c->userID = 9;
+    t->userID = 8;
+    EXPECT_EQ(o->find(7).get(), o.get());
+    EXPECT_EQ(o->find(8).get(), t.get());
+    EXPECT_EQ(o->find(9).get(), c.get());
+    EXPECT_EQ(o->find(10).get(), nullptr);
+    // The sequence before the controller.
+    c->userID = 7;
+    o->userID = 1;
+    EXPECT_EQ(o->find(7).get(), s.get());
+    EXPECT_EQ(t->getReferences(nullptr), 2);
+}
+
+TEST(Object3D, DuplicateSharesTracksAndUserObject) {
+    Reference<Recorder> o(new Recorder());
+    std::vector<Reference<AnimationTrack>> tracks;
+    for (int i = 0; i < 3; ++i) {
+        tracks.push_back(track(constant(1.0f), AnimationTrack::ALPHA, nullptr));
+        o->addAnimationTrack(tracks.back());
+    }
+    Reference<java::lang::Object> tag(new AnimationController());
+    o->setUserObject(tag);
+    o->userID = 42;
+    o->root = false;
+    Reference<Object3D> copy = o->duplicate();
+    EXPECT_NE(copy.get(), o.get());
+    EXPECT_EQ(copy->getUserID(), 42);
+    EXPECT_EQ(copy->getUserObject().get(), tag.get());
+    EXPECT_TRUE(copy->root);
+    ASSERT_EQ(copy->getAnimationTrackCount(), 3);
+    EXPECT_EQ(copy->animationTrackCapacity, 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(copy->getAnimationTrack(i), tracks[i].get());
+        EXPECT_EQ(tracks[i]->refCount, 3);
+    }
+    copy = nullptr;
+    EXPECT_EQ(tracks[0]->refCount, 2);
+}
+
+TEST(Object3D, Helpers) {
+    auto values = [](std::vector<float> v) {
+        auto a = ArrayReference<float>::create(std::int32_t(v.size()));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            a[std::int32_t(i)] = v[i];
+        return a;
+    };
+    const struct {
+        std::vector<float> values;
+        std::uint32_t color;
+    } colors[] = {
+        {{0.5f}, 0x80FFFFFF},
+        {{1.0f, 0.5f, -1.0f}, 0xFFFF8000},
+        {{0.0f, 0.0f, 1.0f, 2.0f}, 0xFF0000FF},
+        {{0.2f, 0.2f, 0.2f}, 0xFF333333},
+        {{1.0f, 1.0f, 1.0f, 0.0f}, 0x00FFFFFF},
+        {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 0xFF1A334D},
+    };
+    for (auto& c : colors)
+        EXPECT_EQ(std::uint32_t(Object3D::getColor(values(c.values))), c.color) << c.values.size();
+
+    EXPECT_EQ(Object3D::rint(10.5f), 11);
+    EXPECT_EQ(Object3D::rint(-10.5f), -11);
+    EXPECT_EQ(Object3D::rint(2.4f), 2);
+    EXPECT_EQ(Object3D::rint(-2.4f), -2);
+    EXPECT_EQ(Object3D::rint(1e20f), INT32_MAX);
+    EXPECT_EQ(Object3D::clamp(1.5f, 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(Object3D::clamp(-0.2f, 0.0f, 1.0f), 0.0f);
+    EXPECT_EQ(Object3D::clamp(5, -3, 3), 3);
+    EXPECT_EQ(Object3D::clamp(-5, -3, 3), -3);
+    EXPECT_EQ(Object3D::max(1.0f, 2.0f), 2.0f);
+}
+
+} // namespace
