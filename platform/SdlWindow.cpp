@@ -41,7 +41,9 @@ int TouchTracker::end(std::int64_t key) {
     return id;
 }
 
-int TouchTracker::active() const { return static_cast<int>(std::count(used_, used_ + kMax, true)); }
+int TouchTracker::active() const {
+    return static_cast<int>(std::count(used_, used_ + kMax, true));
+}
 
 bool SdlWindow::displayAvailable() {
     const char* display = std::getenv("DISPLAY");
@@ -68,7 +70,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, 
         SDL_Rect usable{};
         scale = 1;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = std::max(1, std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight));
+            scale =
+                std::max(1, std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight));
     }
     window->scale_ = scale;
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -125,9 +128,7 @@ void SdlWindow::touch(TouchEvent::Phase phase, int id, float screenX, float scre
     if (!handler_.touch || id == 0)
         return;
     TouchEvent event{phase, id, 0, 0};
-    screenX = std::clamp(screenX, 0.0f, static_cast<float>(kScreenWidth) - 0.01f);
-    screenY = std::clamp(screenY, 0.0f, static_cast<float>(kScreenHeight) - 0.01f);
-    landscapeToView(screenX, screenY, event.x, event.y);
+    screenPixelToView(screenX, screenY, event.x, event.y);
     handler_.touch(event);
 }
 

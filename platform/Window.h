@@ -11,6 +11,8 @@
 // Events are delivered from the run loop: the window installs its event pump into
 // the RealRunLoop it is given, and calls the handler from there.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +54,17 @@ inline constexpr int kScreenHeight = 320;
 inline void landscapeToView(float x, float y, float& viewX, float& viewY) {
     viewX = static_cast<float>(kScreenHeight) - y;
     viewY = x;
+}
+
+// The portrait view point of a position in landscape screen points that may be
+// fractional (window pixels divided by the scale) or off the screen: it stands for the
+// screen pixel under it, so it is floored and kept on the screen first. Turned
+// unfloored, row 10.5 would become view x 309.5, which the shell truncates to landscape
+// row 11, and the bottom row would reach row 320.
+inline void screenPixelToView(float x, float y, float& viewX, float& viewY) {
+    float column = std::clamp(std::floor(x), 0.0f, static_cast<float>(kScreenWidth - 1));
+    float row = std::clamp(std::floor(y), 0.0f, static_cast<float>(kScreenHeight - 1));
+    landscapeToView(column, row, viewX, viewY);
 }
 
 // Turns SDL's touches and mouse into TouchEvents with small stable ids.
