@@ -6,14 +6,18 @@ using com::velmora::memory::Reference;
 
 namespace java::util {
 
-Timer::~Timer() { cancel(); }
+Timer::~Timer() {
+    cancel();
+}
 
 void Timer::cancel() {
     while (head)
         cancelTask(head->task);
 }
 
-void Timer::schedule(Reference<TimerTask> task, long long delay) { schedule(task, delay, 0); }
+void Timer::schedule(Reference<TimerTask> task, long long delay) {
+    schedule(task, delay, 0);
+}
 
 void Timer::schedule(Reference<TimerTask> task, long long delay, long long period) {
     auto* node = new TimerNode;
@@ -47,12 +51,14 @@ void Timer::timerExecuted(TimerNode* node) {
     if (now <= node->due)
         return;
     node->due = now + static_cast<double>(node->period) / 1111.0;
+    Reference<TimerTask> task = node->task;
     if (node->period <= 0) {
+        // A task without a period is done once it runs: its node goes first, so the
+        // timer keeps no count on it and cancelling it from run finds nothing.
         host::RunLoop::main().invalidate(node->runLoopTimer);
-        node->runLoopTimer = 0;
+        node->owner->removeTask(node);
     }
     // Nothing of the node is touched after run: it may cancel its own task.
-    Reference<TimerTask> task = node->task;
     task->run();
 }
 

@@ -37,7 +37,7 @@ public:
 
     // Cancels every scheduled task; the timer stays usable.
     virtual void cancel();
-    // Runs once, at the first check after the delay.
+    // Runs once, at the first check after the delay; the timer then lets go of it.
     virtual void schedule(com::velmora::memory::Reference<TimerTask> task, long long delay);
     // Delay and period in milliseconds.
     virtual void schedule(com::velmora::memory::Reference<TimerTask> task, long long delay, long long period);

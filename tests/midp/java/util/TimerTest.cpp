@@ -59,8 +59,36 @@ TEST_F(TimerTest, TaskWithoutPeriodRunsOnceAfterItsDelay) {
     ASSERT_EQ(t->runs.size(), 1u);
     EXPECT_GE(t->runs[0], 90); // due nine tenths of the delay ahead
     EXPECT_LE(t->runs[0], 102);
-    EXPECT_EQ(t->timer, timer.get()); // still scheduled until cancelled
-    EXPECT_TRUE(t->cancel());
+    EXPECT_EQ(t->timer, nullptr); // done: no longer scheduled
+    EXPECT_FALSE(t->cancel());
+}
+
+// Tasks without a period are released once they have run, not kept until the timer
+// is cancelled; one that schedules itself again from run runs again.
+TEST_F(TimerTest, TasksWithoutPeriodAreReleasedOnceTheyHaveRun) {
+    static int alive = 0, runs = 0;
+    struct CountingTask : TimerTask {
+        CountingTask() { ++alive; }
+        ~CountingTask() override { --alive; }
+        void run() override { ++runs; }
+    };
+    alive = runs = 0;
+    for (int i = 0; i < 100; ++i)
+        timer->schedule(Reference<TimerTask>(new CountingTask), i % 7);
+    EXPECT_EQ(alive, 100);
+    platform.loop.runFor(0.5);
+    EXPECT_EQ(runs, 100);
+    EXPECT_EQ(alive, 0);
+
+    auto again = task();
+    again->onRun = [&] {
+        if (again->runs.size() < 3)
+            timer->schedule(again, 10);
+    };
+    timer->schedule(again, 10);
+    platform.loop.runFor(0.5);
+    EXPECT_EQ(again->runs.size(), 3u);
+    EXPECT_EQ(again->timer, nullptr);
 }
 
 TEST_F(TimerTest, FrozenTimersHoldTasksBackAndRunOverdueOnesOnce) {
