@@ -82,7 +82,7 @@ void AppCanvas::_makeCurrent(Reference<javax::microedition::lcdui::Display> disp
 }
 
 bool AppCanvas::instanceOf(ClassId id) {
-    return id == CLASS_ID || _IAppCanvas::instanceOf(id) || Object::instanceOf(id);
+    return id == CLASS_ID || _IAppCanvas::instanceOf(id) || GameCanvas::instanceOf(id);
 }
 
 void* AppCanvas::queryInterface(ClassId id) {
@@ -90,7 +90,7 @@ void* AppCanvas::queryInterface(ClassId id) {
         return this;
     if (void* part = _IAppCanvas::queryInterface(id))
         return part;
-    return Object::queryInterface(id);
+    return GameCanvas::queryInterface(id);
 }
 
 } // namespace defaultpkg

@@ -124,15 +124,19 @@ void kroxAppDelegate::activate() {
     endIgnoringTouches();
     if (!_midlet)
         return;
-    Reference<javax::microedition::lcdui::Display> display = javax::microedition::lcdui::Display::getDisplay(nullptr);
+    Reference<javax::microedition::lcdui::Display> display =
+        javax::microedition::lcdui::Display::getDisplay(nullptr);
     Reference<javax::microedition::lcdui::Displayable> current = display->getCurrent();
     if (!current)
         return;
-    // Every screen the game shows is a canvas.
-    static_cast<javax::microedition::lcdui::Canvas*>(current.get())->invokeShowNotify();
+    auto* canvas = static_cast<javax::microedition::lcdui::Canvas*>(
+        current->queryInterface(javax::microedition::lcdui::Canvas::CLASS_ID));
+    if (canvas)
+        canvas->invokeShowNotify();
 }
 
-void kroxAppDelegate::audioSessionNotification(kroxAppDelegate* delegate, host::AudioSession::Interruption state) {
+void kroxAppDelegate::audioSessionNotification(kroxAppDelegate* delegate,
+                                               host::AudioSession::Interruption state) {
     switch (state) {
     case host::AudioSession::Interruption::Begin:
         if (_midlet)

@@ -89,6 +89,9 @@ TEST_F(LifecycleTest, StartPaintsAFrameBeforeTheFirstViewThenTicksEvery60ms) {
     EXPECT_EQ(AppZEBKROX::_applicationSuperState, AppZEBKROX::SUPER_STATE_RUNNING);
     EXPECT_EQ(AppZEBKROX::Instance, game);
     EXPECT_EQ(AppZEBKROX::display->getCurrent(), AppZEBKROX::appCanvas);
+    // The shell finds the game's screen to be a canvas.
+    EXPECT_EQ(AppZEBKROX::appCanvas->queryInterface(javax::microedition::lcdui::Canvas::CLASS_ID),
+              static_cast<javax::microedition::lcdui::Canvas*>(AppZEBKROX::appCanvas.get()));
     EXPECT_NE(game->_mainLoopTask, nullptr);
     EXPECT_EQ(AppZEBKROX::_currentView, View::InitialWait);
 

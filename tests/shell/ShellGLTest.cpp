@@ -68,8 +68,9 @@ protected:
         host::RunLoop& loop = app.runLoop();
         const double start = loop.clock().now();
         canvas = new RecordingCanvas(start);
-        loop.addTimer(start + 0.2, 0,
-                      [this] { javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas); });
+        loop.addTimer(start + 0.2, 0, [this] {
+            javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
+        });
         if (during)
             loop.addTimer(start + at, 0, during);
         EXPECT_EQ(app.run(), 0);
@@ -108,8 +109,11 @@ TEST_F(ShellGLTest, TouchesArriveInLandscapeWithStableIds) {
         "0.7 up 1 110 60\n"
         "0.8 cancel 2\n" // released like an ended touch, where it last was
         "1 quit\n");
-    std::vector<Event> expected = {{"press", 100, 50, 1},   {"press", 400, 300, 2},  {"drag", 110, 60, 1},
-                                   {"release", 110, 60, 1}, {"release", 400, 300, 2}};
+    std::vector<Event> expected = {{"press", 100, 50, 1},
+                                   {"press", 400, 300, 2},
+                                   {"drag", 110, 60, 1},
+                                   {"release", 110, 60, 1},
+                                   {"release", 400, 300, 2}};
     ASSERT_EQ(canvas->events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(canvas->events[i].what, expected[i].what) << i;
@@ -152,6 +156,27 @@ TEST_F(ShellGLTest, AudioInterruptionPausesAndDeactivatesTheSession) {
     EXPECT_FALSE(fadeOutDuring); // the players were disposed: the next resign does not fade them
     EXPECT_EQ(eventsNamed("show").size(), 1u);
     EXPECT_FALSE(shell::isIgnoringTimer());
+}
+
+// A screen that is not a canvas gets no show notification on resumption (it has none
+// to get), whatever its object layout.
+TEST_F(ShellGLTest, ResumingWithAScreenThatIsNoCanvasNotifiesNothing) {
+    struct Screen final : javax::microedition::lcdui::Displayable {
+        void sizeChanged(int, int) override { ++calls; }
+        void keyDownEvent(int) override { ++calls; }
+        void keyUpEvent(int) override { ++calls; }
+        void resizeImpl(int, int) override { ++calls; }
+        int calls = 0;
+    };
+    Reference<Screen> screen(new Screen);
+    EXPECT_FALSE(screen->instanceOf(javax::microedition::lcdui::Canvas::CLASS_ID));
+    run("1.0 resign\n"
+        "1.5 activate\n"
+        "2.5 quit\n",
+        0.5, [&] { javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(screen); });
+    EXPECT_EQ(screen->calls, 0);
+    EXPECT_TRUE(eventsNamed("show").empty());
+    EXPECT_TRUE(canvas->instanceOf(javax::microedition::lcdui::Canvas::CLASS_ID));
 }
 
 } // namespace

@@ -7,6 +7,16 @@ Canvas::Canvas() {
     height = 320;
 }
 
+bool Canvas::instanceOf(ClassId id) {
+    return id == CLASS_ID || Object::instanceOf(id);
+}
+
+void* Canvas::queryInterface(ClassId id) {
+    if (id == CLASS_ID)
+        return this;
+    return Object::queryInterface(id);
+}
+
 void Canvas::sizeChanged(int w, int h) {
     width = w;
     height = h;

@@ -3,6 +3,10 @@
 // device has no keys, so no key event is ever turned into keyPressed or keyReleased;
 // touches reach the pointer operations with an id (Displayable). Every hook does
 // nothing here; subclasses override them.
+//
+// Canvas has a class id of its own, so that the shell can tell a canvas among the
+// displayables before it calls canvas-only operations; subclasses with ids of their
+// own fall back to Canvas's answers rather than Object's.
 
 #include "javax/microedition/lcdui/Displayable.h"
 
@@ -10,6 +14,8 @@ namespace javax::microedition::lcdui {
 
 class Canvas : public Displayable {
 public:
+    static constexpr ClassId CLASS_ID = 4;
+
     Canvas();
     ~Canvas() override = default;
 
@@ -39,6 +45,9 @@ public:
     virtual void keyPressed(int keyCode);
     virtual void keyReleased(int keyCode);
     virtual void keyRepeated(int keyCode);
+
+    bool instanceOf(ClassId id) override;
+    void* queryInterface(ClassId id) override;
 
     // Calls showNotify; the shell's resume path uses it.
     void invokeShowNotify() { showNotify(); }
