@@ -9,18 +9,19 @@
 #include "defaultpkg/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Clock.h"
+#include "defaultpkg/Config.h"
 #include "defaultpkg/TickerTask.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/lcdui/Graphics.h"
-#include "platform/RunLoop.h"
+#include "platform/ShellServices.h"
 
 namespace defaultpkg {
 
 using com::velmora::memory::Reference;
 
-AppZEBKROX::AppZEBKROX() {
+AppZEBKROX::AppZEBKROX() : MIDlet(Config::PROJECT_NAME) {
     __fieldInitializer();
 }
 
@@ -97,7 +98,7 @@ bool AppZEBKROX::_frameworkStartApp() {
         java::lang::System::err->println(
             Ref<String>(new String(u"krox: the bundle's database files are missing "
                                    u"or damaged")));
-        host::RunLoop::main().quit();
+        host::ShellServices::current().quit(1);
         return false;
     }
     _initializeCommandSupport();

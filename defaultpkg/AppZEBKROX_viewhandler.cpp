@@ -13,7 +13,7 @@
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/TextBox.h"
 #include "java/lang/System.h"
-#include "platform/RunLoop.h"
+#include "platform/ShellServices.h"
 
 namespace defaultpkg {
 
@@ -163,8 +163,8 @@ bool AppZEBKROX::enterTarget(std::int32_t target) {
         Ref<AppZEBKROX> instance = Instance;
         instance->destroyApp(true);
         instance->notifyDestroyed();
-        // Leaving the run loop ends the program once the shell has finalised the game.
-        host::RunLoop::main().quit();
+        // The shell ends the program once it has finalised the game.
+        host::ShellServices::current().quit(0);
         return true;
     }
     if (target == Target::BACK) {

@@ -18,9 +18,13 @@ Application* sharedApplication = nullptr;
 Application::Application() = default;
 Application::~Application() = default;
 
-Application* Application::shared() { return sharedApplication; }
+Application* Application::shared() {
+    return sharedApplication;
+}
 
-bool Application::openURL(const std::string& url) { return host::Browser::current().open(url); }
+bool Application::openURL(const std::string& url) {
+    return host::Browser::current().open(url);
+}
 
 void Application::deliverTouch(const host::TouchEvent& touch) {
     if (ignoringTouches_ || !view_)
@@ -43,6 +47,8 @@ void Application::deliverTouch(const host::TouchEvent& touch) {
 
 int Application::run() {
     sharedApplication = this;
+    services_ = Services();
+    host::ShellServices::install(&services_);
     host::RunLoop::install(&loop());
     delegate_ = std::make_unique<kroxAppDelegate>(*this);
     delegate_->applicationDidFinishLaunching();
@@ -55,10 +61,13 @@ int Application::run() {
     }
     delegate_->applicationWillTerminate();
     if (status == 0)
+        status = services_.exitStatus();
+    if (status == 0)
         status = didTerminate();
     delegate_.reset();
     view_ = nullptr;
     host::RunLoop::install(nullptr);
+    host::ShellServices::install(nullptr);
     sharedApplication = nullptr;
     return status;
 }
@@ -84,7 +93,9 @@ WindowedApplication::~WindowedApplication() {
     host::Accelerometer::install(nullptr);
 }
 
-host::RunLoop& WindowedApplication::loop() { return backends_->loop; }
+host::RunLoop& WindowedApplication::loop() {
+    return backends_->loop;
+}
 
 bool WindowedApplication::createWindow(std::string* error) {
     backends_->window = host::SdlWindow::open("krox", scale_, error);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "shell/ShellServices.h"
 
 namespace host {
 class GLContext;
@@ -31,7 +32,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Launches, runs until the run loop is left (window closed, the game quit, the
-    // script ended) and terminates. Returns the process's exit status.
+    // script ended) and terminates. Returns the process's exit status: not 0 when
+    // launching failed, the game quit with a failure, or this way of running failed.
+    // The shell's services (Services) are installed meanwhile.
     int run();
 
     // The running application, or null.
@@ -72,6 +75,7 @@ protected:
 private:
     std::unique_ptr<kroxAppDelegate> delegate_;
     kroxView* view_ = nullptr;
+    Services services_;
     bool ignoringTouches_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "shell/ShellServices.h"
 
-#include "platform/Browser.h"
+#include "shell/Application.h"
 
 namespace shell {
 
@@ -8,14 +8,23 @@ namespace {
 bool _ignoreTimer = false;
 }
 
-void beginIgnoringTimer() { _ignoreTimer = true; }
-void endIgnoringTimer() { _ignoreTimer = false; }
-bool isIgnoringTimer() { return _ignoreTimer; }
+void beginIgnoringTimer() {
+    _ignoreTimer = true;
+}
+void endIgnoringTimer() {
+    _ignoreTimer = false;
+}
+bool isIgnoringTimer() {
+    return _ignoreTimer;
+}
 
-bool openBrowser(com::velmora::memory::Reference<java::lang::String> url) {
-    if (!url)
-        return false;
-    return host::Browser::current().open(url->toUtf8());
+bool Services::isIgnoringTimer() {
+    return _ignoreTimer;
+}
+
+bool Services::openBrowser(const std::string& url) {
+    Application* application = Application::shared();
+    return application ? application->openURL(url) : host::ShellServices::openBrowser(url);
 }
 
 } // namespace shell

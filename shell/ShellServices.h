@@ -1,11 +1,12 @@
 #pragma once
-// The shell's process-wide services to the runtime: the timer-freeze flag that
-// java::util::Timer consults before running a due task, and the browser hand-off
-// used by MIDlet::platformRequest. They are compiled into the runtime library, which
-// cannot run without them; the rest of the shell is the krox program.
+// The shell's services to the runtime and the game (host::ShellServices): the
+// timer-freeze flag that java::util::Timer consults before running a due task, the
+// browser hand-off used by MIDlet::platformRequest, and the end of the program.
+// Application::run installs them for the length of a run.
 
-#include "com/velmora/memory/Reference.h"
-#include "java/lang/String.h"
+#include <string>
+
+#include "platform/ShellServices.h"
 
 namespace shell {
 
@@ -15,8 +16,11 @@ void beginIgnoringTimer();
 void endIgnoringTimer();
 bool isIgnoringTimer();
 
-// Hands `url` to the system browser (host::Browser). True when it was handed over;
-// false for a null or non-web address or when the system could not take it.
-bool openBrowser(com::velmora::memory::Reference<java::lang::String> url);
+class Services final : public host::ShellServices {
+public:
+    bool isIgnoringTimer() override;
+    // Through the application's openURL, as the phone hands addresses over.
+    bool openBrowser(const std::string& url) override;
+};
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "java/util/Timer.h"
 
-#include "shell/ShellServices.h"
+#include "platform/ShellServices.h"
 
 using com::velmora::memory::Reference;
 
@@ -45,7 +45,7 @@ void Timer::schedule(Reference<TimerTask> task, long long delay, long long perio
 void Timer::timerExecuted(TimerNode* node) {
     if (!node->task)
         return;
-    if (shell::isIgnoringTimer())
+    if (host::ShellServices::current().isIgnoringTimer())
         return;
     double now = host::RunLoop::main().clock().now();
     if (now <= node->due)

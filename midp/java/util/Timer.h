@@ -5,7 +5,7 @@
 // period; a check runs the task only when more than nine tenths of the period have
 // passed since its last run (`due`), so a punctual task runs once per period and a
 // late check runs it once, never in a burst. While the shell freezes timers
-// (shell::isIgnoringTimer) checks run nothing. A task may cancel or schedule tasks,
+// (host::ShellServices::isIgnoringTimer) checks run nothing. A task may cancel or schedule tasks,
 // itself included, from its own run.
 
 #include <cstdint>

@@ -1,11 +1,10 @@
 #include "javax/microedition/midlet/MIDlet.h"
 
 #include "com/velmora/platform/io/File.h"
-#include "defaultpkg/Config.h"
 #include "java/io/InputStream.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Display.h"
-#include "shell/ShellServices.h"
+#include "platform/ShellServices.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
@@ -22,8 +21,9 @@ constexpr int LF = 10;
 
 } // namespace
 
-MIDlet::MIDlet() : propertyKeys(nullptr), propertyValues(nullptr), propertyCount(0), destroyed(false) {
-    loadProperties();
+MIDlet::MIDlet(Reference<String> projectName)
+    : propertyKeys(nullptr), propertyValues(nullptr), propertyCount(0), destroyed(false) {
+    loadProperties(projectName);
 }
 
 MIDlet::~MIDlet() {
@@ -34,9 +34,9 @@ MIDlet::~MIDlet() {
     propertyKeys = nullptr;
 }
 
-void MIDlet::loadProperties() {
+void MIDlet::loadProperties(Reference<String> projectName) {
     Reference<StringBuffer> name(new StringBuffer(16));
-    name->append(defaultpkg::Config::PROJECT_NAME);
+    name->append(projectName);
     name->append(u".cfg");
     Reference<com::velmora::platform::io::File> file(
         new com::velmora::platform::io::File(name->toString(), true));
@@ -88,7 +88,9 @@ void MIDlet::invokeDestroyApp(bool unconditional) {
 }
 
 bool MIDlet::platformRequest(Reference<String> url) {
-    return shell::openBrowser(url);
+    if (!url)
+        return false;
+    return host::ShellServices::current().openBrowser(url->toUtf8());
 }
 
 } // namespace javax::microedition::midlet

@@ -3,16 +3,17 @@
 // pauseApp and destroyApp; the shell drives them (startApp once at launch, pauseApp
 // on every suspension, invokeDestroyApp(false) at termination).
 //
-// The base loads the application-properties file, Config::PROJECT_NAME + ".cfg" from
-// the bundle, when it is constructed (the game's static initialisation has run by
-// then), and answers getAppProperty from it. The file is lines of key, colon and
+// The base loads the application-properties file, the project name + ".cfg" from the
+// bundle, when it is constructed (the game passes its Config::PROJECT_NAME, set by
+// its static initialisation), and answers getAppProperty from it. The file is lines of key, colon and
 // value, one byte per character; see loadProperties. A missing file gives no
 // properties; entries beyond the 100th are ignored.
 //
 // Destroying the MIDlet releases the process-wide Display.
 //
 // It also keeps the destroyed flag (notifyDestroyed) that stops invokeDestroyApp
-// from destroying twice, and hands web addresses to the system browser.
+// from destroying twice, and hands web addresses to the system browser through the
+// shell (host::ShellServices).
 
 #include <cstdint>
 
@@ -27,7 +28,8 @@ class MIDlet : public virtual java::lang::Object {
 public:
     static constexpr std::int32_t MAX_PROPERTIES = 100;
 
-    MIDlet();
+    // `projectName` names the application-properties file.
+    explicit MIDlet(com::velmora::memory::Reference<java::lang::String> projectName);
     ~MIDlet() override;
 
     virtual void destroyApp(bool unconditional) = 0;
@@ -57,7 +59,7 @@ protected:
     // text up to the first ":" (line breaks included) as key and the text after it
     // up to CR, LF or the end of the file as value, each trimmed. A key cut off by
     // the end of the file, or a colon that is the file's last byte, stores nothing.
-    void loadProperties();
+    void loadProperties(com::velmora::memory::Reference<java::lang::String> projectName);
 };
 
 } // namespace javax::microedition::midlet

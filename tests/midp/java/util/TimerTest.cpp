@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/ShellServices.h"
+#include "platform/ShellServices.h"
 #include "support/VirtualPlatform.h"
 
 using com::velmora::memory::Reference;
@@ -92,14 +92,21 @@ TEST_F(TimerTest, TasksWithoutPeriodAreReleasedOnceTheyHaveRun) {
 }
 
 TEST_F(TimerTest, FrozenTimersHoldTasksBackAndRunOverdueOnesOnce) {
+    // The shell's freeze, as the runtime asks for it.
+    struct FreezingShell : host::ShellServices {
+        bool isIgnoringTimer() override { return frozen; }
+        bool frozen = false;
+    } shell;
+    host::ShellServices::install(&shell);
     auto t = task();
     timer->schedule(t, 60, 60);
-    shell::beginIgnoringTimer();
+    shell.frozen = true;
     platform.loop.runFor(0.500);
     EXPECT_TRUE(t->runs.empty());
-    shell::endIgnoringTimer();
+    shell.frozen = false;
     platform.loop.runFor(0.013);
     EXPECT_EQ(t->runs.size(), 1u); // one run for all the missed periods
+    host::ShellServices::install(nullptr);
 }
 
 TEST_F(TimerTest, TaskCancellingItselfIsNotRunAgain) {

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "defaultpkg/Config.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "platform/Browser.h"
 #include "support/Strings.h"
@@ -21,6 +20,7 @@ namespace {
 
 class TestMIDlet : public MIDlet {
 public:
+    explicit TestMIDlet(const char16_t* projectName = u"krox") : MIDlet(str(projectName)) {}
     void destroyApp(bool unconditional) override { destroyCalls.push_back(unconditional); }
     void pauseApp() override {}
     void startApp() override {}
@@ -29,14 +29,8 @@ public:
 
 class MIDletTest : public testing::Test {
 protected:
-    MIDletTest() {
-        defaultpkg::Config::__clinit();
-        host::Browser::install(&browser);
-    }
-    ~MIDletTest() override {
-        host::Browser::install(nullptr);
-        defaultpkg::Config::__clfinalize();
-    }
+    MIDletTest() { host::Browser::install(&browser); }
+    ~MIDletTest() override { host::Browser::install(nullptr); }
 
     // A MIDlet over a "krox.cfg" holding `file`.
     Reference<TestMIDlet> midletWith(const std::string& file) {
@@ -99,6 +93,13 @@ TEST_F(MIDletTest, MissingFileGivesNoProperties) {
     Reference<TestMIDlet> midlet(new TestMIDlet());
     EXPECT_EQ(midlet->propertyCount, 0);
     EXPECT_FALSE(midlet->getAppProperty(str(u"MIDlet-Name")));
+}
+
+TEST_F(MIDletTest, TheProjectNameNamesThePropertiesFile) {
+    platform.addResource("krox.cfg", "Name: krox\n");
+    platform.addResource("other.cfg", "Name: other\n");
+    EXPECT_EQ(units(Reference<TestMIDlet>(new TestMIDlet(u"other"))->getAppProperty(str(u"Name"))), u"other");
+    EXPECT_EQ(units(Reference<TestMIDlet>(new TestMIDlet(u"krox"))->getAppProperty(str(u"Name"))), u"krox");
 }
 
 TEST_F(MIDletTest, KeepsTheFirstHundredEntries) {
