@@ -248,8 +248,10 @@ void Graphics::fillCircle(int cx, int cy, int r, int, int, int spreadX, int spre
     const Surface s = KROX_SURFACE();
     s.withPen(nativeColor, [&](const auto& pen) {
         // One midpoint octant gives both the cap rows (half-width dx at rows ±dy) and
-        // the side rows (half-width dy at rows ±dx). Spans end before cx + half-width +
-        // spreadX, so a rounded rectangle's corners are as wide as its middle band.
+        // the side rows (half-width dy at rows ±dx). Spans end one column before
+        // cx + half-width + spreadX: fillRoundRect's middle band (a fillRect of width w)
+        // ends there, and spans reaching that column would stand out of the right edge
+        // by a pixel on the corner rows only.
         auto rows = [&](int halfWidth, int rowOffset) {
             horizontalRun(pen, s, cy - rowOffset, cx - halfWidth, cx + halfWidth + spreadX - 1);
             horizontalRun(pen, s, cy + rowOffset + spreadY, cx - halfWidth, cx + halfWidth + spreadX - 1);
