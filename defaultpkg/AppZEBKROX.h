@@ -38,18 +38,31 @@
 #include "java/util/Timer.h"
 #include "javax/microedition/midlet/MIDlet.h"
 
+namespace java::lang {
+class StringBuffer;
+class Thread;
+} // namespace java::lang
+
 namespace javax::microedition::lcdui {
 class Display;
+class Font;
 class Graphics;
 class Image;
 } // namespace javax::microedition::lcdui
 
+namespace javax::microedition::m3g {
+class Transform;
+} // namespace javax::microedition::m3g
+
 namespace defaultpkg {
 
 class AppCanvas;
+class AudioFile;
+class AudioPlayer;
 class Clock;
 class TextBox;
 class TickerTask;
+class Wrestler;
 
 class AppZEBKROX : public javax::microedition::midlet::MIDlet,
                    public _IMainControl,
@@ -71,10 +84,15 @@ class AppZEBKROX : public javax::microedition::midlet::MIDlet,
 public:
     template <class T> using Ref = com::velmora::memory::Reference<T>;
     template <class T> using Array = com::velmora::memory::ArrayReference<T>;
+    using DataInputStream = java::io::DataInputStream;
     using Display = javax::microedition::lcdui::Display;
+    using Font = javax::microedition::lcdui::Font;
     using Graphics = javax::microedition::lcdui::Graphics;
     using Image = javax::microedition::lcdui::Image;
     using String = java::lang::String;
+    using StringBuffer = java::lang::StringBuffer;
+    using Thread = java::lang::Thread;
+    using Transform = javax::microedition::m3g::Transform;
 
     static constexpr ClassId CLASS_ID = 0x7000001a;
 
@@ -428,6 +446,21 @@ public:
     static constexpr std::int32_t VIEW_COMMAND_BYTES = 9;
     static constexpr std::int32_t MENU_ITEM_CAPACITY = 16;
     static constexpr std::int32_t FX_SLOTS = 59;
+    static constexpr std::int32_t SOUND_COUNT = 38;
+    static constexpr std::int32_t FONT_SLOTS = 8;
+    static constexpr std::int32_t THREAD_SLOTS = 5;
+    static constexpr std::int32_t POINTER_TRACKS = 8;
+    static constexpr std::int32_t POINTER_TRACK_LENGTH = 256;
+    static constexpr std::int32_t WEAPON_SLOTS = 2;
+    static constexpr std::int32_t AI_STATES = 13;
+    static constexpr std::int32_t AI_GRID_CELLS = 13 * 13;
+    static constexpr std::int32_t CAW_SLOTS = 5;
+    static constexpr std::int32_t CAW_ITEM_COUNT = 107;
+    static constexpr std::int32_t CAW_ITEM_BYTES = (CAW_ITEM_COUNT + 7) / 8;
+    static constexpr std::int32_t ATTRIBUTE_COUNT = 8;
+    static constexpr std::int32_t LIGHT_COUNT = 111;
+    static constexpr std::int32_t LIGHT_SETS = 29;
+    static constexpr std::int32_t MAX_STARS = 40;
     static constexpr std::int32_t NO_TIMEOUT = 0x7FFFFFFF;
     static constexpr std::int32_t SUPER_STATE_NOT_STARTED = 0;
     static constexpr std::int32_t SUPER_STATE_RUNNING = 1;

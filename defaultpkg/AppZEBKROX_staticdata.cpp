@@ -5,14 +5,37 @@
 
 #include "defaultpkg/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/AudioFile.h"
+#include "defaultpkg/AudioPlayer.h"
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/Config.h"
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/TextBox.h"
 #include "defaultpkg/TickerTask.h"
+#include "defaultpkg/Wrestler.h"
+#include "java/lang/StringBuffer.h"
+#include "java/lang/Thread.h"
 #include "javax/microedition/lcdui/Display.h"
+#include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/Graphics.h"
+#include "javax/microedition/lcdui/Image.h"
+#include "javax/microedition/m3g/Transform.h"
 
 namespace defaultpkg {
+
+com::velmora::memory::ArrayReference<std::int32_t> statics::sineTable() {
+    auto table = com::velmora::memory::ArrayReference<std::int32_t>::create(129);
+    std::int64_t c = std::int64_t{1} << 24;
+    std::int64_t s = 0;
+    for (std::int32_t i = 1; i <= 128; ++i) {
+        std::int64_t nextC = c - ((c * 1263) >> 24) - ((s * 205882) >> 24);
+        std::int64_t nextS = s + ((c * 205882) >> 24) - ((s * 1263) >> 24);
+        c = nextC;
+        s = nextS;
+        table[i] = static_cast<std::int32_t>(s >> 8);
+    }
+    return table;
+}
 
 bool AppZEBKROX::__initialized = false;
 
@@ -36,6 +59,12 @@ void AppZEBKROX::__clinit() {
 }
 
 void AppZEBKROX::__clfinalize() {
+    // The wrestlers hold each other; without breaking the cycle first, releasing the
+    // statics would leave both alive until exit, after the runtime is gone.
+    if (player)
+        player->opponent = nullptr;
+    if (opponent)
+        opponent->opponent = nullptr;
     KROX_ALL_STATICS(KROX_RELEASE_STATIC, KROX_SKIP_STATEMENT)
     __initialized = false;
 }

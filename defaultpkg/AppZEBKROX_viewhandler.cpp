@@ -38,7 +38,7 @@ constexpr std::array<PredicateHook, Predicate::LAST + 1> kPredicateHooks = [] {
     return hooks;
 }();
 
-std::int32_t rowCount(std::int32_t table) {
+std::int32_t tableRowCount(std::int32_t table) {
     return AppZEBKROX::_dbRowCounts[table] & 0xFFFF;
 }
 
@@ -98,7 +98,7 @@ void emptyCommandSlots() {
 std::int32_t AppZEBKROX::findTransition(std::int32_t view, std::int32_t trigger) {
     std::int32_t key = static_cast<std::int32_t>(static_cast<std::uint32_t>(view) |
                                                  (static_cast<std::uint32_t>(trigger) << 16));
-    std::int32_t rows = rowCount(Table::TRANSITIONS);
+    std::int32_t rows = tableRowCount(Table::TRANSITIONS);
     for (std::int32_t row = 0; row < rows; ++row) {
         if (readDatabase(Table::TRANSITIONS, row, 0) == key)
             return readDatabase(Table::TRANSITIONS, row, 1);
@@ -190,11 +190,11 @@ bool AppZEBKROX::enterTarget(std::int32_t target) {
 
 bool AppZEBKROX::enterJunction(std::int32_t target) {
     std::int32_t junction = target - Target::FIRST_JUNCTION;
-    if (junction >= rowCount(Table::JUNCTION_STARTS)) {
+    if (junction >= tableRowCount(Table::JUNCTION_STARTS)) {
         KROX_ASSERT(false, "junction table: junction without a start row");
         return false;
     }
-    std::int32_t rows = rowCount(Table::JUNCTIONS);
+    std::int32_t rows = tableRowCount(Table::JUNCTIONS);
     std::int32_t row = readDatabase(Table::JUNCTION_STARTS, junction, 0);
     std::int32_t value = 0;
     for (;; ++row) {

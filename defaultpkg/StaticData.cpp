@@ -12,6 +12,7 @@
 #include "defaultpkg/Midp1PauseCanvas.h"
 #include "defaultpkg/TextBox.h"
 #include "defaultpkg/TickerTask.h"
+#include "defaultpkg/Wrestler.h"
 
 namespace defaultpkg {
 
@@ -43,6 +44,7 @@ namespace {
     X(RepaintTicker)                                                                                         \
     X(TextBox)                                                                                               \
     X(TickerTask)                                                                                            \
+    X(Wrestler)                                                                                              \
     X(_IAppCanvas)                                                                                           \
     X(_ICommandSupport)                                                                                      \
     X(_ILanguageSupport)                                                                                     \

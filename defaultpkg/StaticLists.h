@@ -24,6 +24,7 @@
 //     arrayOf(a, b, ...)             a new array of these values in the element type
 //     rowsOf(arrayOf(...), ...)      a new array of such arrays, rows of any length
 //     pieces(p, tint(p, rgb), ...)   a TexturePieceList: (piece, tint) pairs, -1 = none
+//     newString(u"text")             a new String, for use inside an expression
 //
 // The lists are macros: comments inside them are /* */, never //.
 
@@ -164,6 +165,14 @@ template <class... P> ArrayValues pieces(P... list) {
     return result;
 }
 
+inline Reference<java::lang::String> newString(const char16_t* text) {
+    return new java::lang::String(text);
+}
+
+// The quarter-wave sine table, 129 entries of 65536 * sin(i * pi / 256) within one
+// unit, by a rotation recurrence in 64-bit fixed point with 24 fraction bits.
+ArrayReference<std::int32_t> sineTable();
+
 template <class T, class V> void assignStatic(T& target, V&& value) {
     target = std::forward<V>(value);
 }
@@ -190,12 +199,12 @@ template <class E> ArrayReference<E> makeArray(const ArrayValues& values) {
     return array;
 }
 
-template <class E> void assignStatic(ArrayReference<E>& target, const ArrayValues& values) {
+template <class E> void assignStatic(ArrayReference<E>& target, ArrayValues values) {
     target = makeArray<E>(values);
 }
 
 // The outer array first, then its rows in order.
-template <class E> void assignStatic(ArrayReference<ArrayReference<E>>& target, const ArrayRows& rows) {
+template <class E> void assignStatic(ArrayReference<ArrayReference<E>>& target, ArrayRows rows) {
     auto outer = ArrayReference<ArrayReference<E>>::create(static_cast<std::int32_t>(rows.rows.size()));
     for (std::size_t i = 0; i < rows.rows.size(); ++i)
         outer[static_cast<std::int32_t>(i)] = makeArray<E>(rows.rows[i]);

@@ -19,4 +19,24 @@
     X(std::int32_t, _translatedY, 0)                                                                         \
     X(Array<std::int32_t>, _itemStack, newArray(ITEM_STACK_LENGTH))                                          \
     X(std::int32_t, itemStackStop, 0)                                                                        \
-    X(Array<Ref<String>>, _loadedStrings, newArray(LOADED_STRING_COUNT))
+    X(Ref<String>, _AUDIO_RESOURCE_NAME, u"/audio")                                                          \
+    X(std::int32_t, _currentMusic, -1)                                                                       \
+    X(std::int32_t, _nextMusic, -1)                                                                          \
+    X(std::int32_t, _nextMusicVolume, 0)                                                                     \
+    X(std::int32_t, _nextMusicDelay, 0)                                                                      \
+    X(std::int32_t, _musicVolumeLevel, 3)                                                                    \
+    X(std::int32_t, _effectVolumeLevel, 3)                                                                   \
+    X(bool, _soundsInitialized, false)                                                                       \
+    X(bool, _soundSystemPaused, false)                                                                       \
+    X(bool, _musicOn, true)                                                                                  \
+    X(bool, _ambienceOn, true)                                                                               \
+    X(bool, _effectsOn, true)                                                                                \
+    RUN(CSounds::__clinit())                                                                                 \
+    X(Array<Ref<AudioFile>>, _soundFiles, newArray(SOUND_COUNT))                                             \
+    X(Array<Ref<AudioPlayer>>, _soundPlayers, newArray(SOUND_COUNT))                                         \
+    X(Ref<String>, _STRING_CHECK_RESOURCE_NAME, u"/$check")                                                  \
+    RUN(CStrings::__clinit())                                                                                \
+    X(Array<Ref<String>>, _loadedStrings, newArray(LOADED_STRING_COUNT))                                     \
+    X(Array<std::int32_t>, _stringOffsets, newArray(LOADED_STRING_COUNT))                                    \
+    X(Ref<String>, _stringCheckResult, nullptr)                                                              \
+    X(Array<std::int32_t>, _sin, sineTable())

@@ -1,12 +1,169 @@
 #pragma once
 // [SECTION] Statics: match, controls, AI, cut scenes, tutorial and effects.
 // The match state and tick, touch controls and struggle bars, weapons, outro, fame
-// calculator and credits, rules and venue, the two wrestlers, the AI with its path
-// grid, cut scenes and intros, the tutorial, cheats, the effects list and the match
-// clock. Entry format: StaticLists.h.
+// calculator and credits, rules and venue, the two wrestlers, the AI with its 13 x 13
+// path grid, cut scenes and intros, the tutorial, cheats, the effects list and the
+// match clock. The weapon arrays are parallel over the two weapon slots, the ai path
+// arrays over the grid's cells, the fx arrays over the effect slots.
+// Entry format: StaticLists.h.
 
 #define KROX_STATICS_MATCH(X, RUN)                                                                           \
+    X(std::int32_t, matchState, 0)                                                                           \
+    X(std::int32_t, gameTick, 0)                                                                             \
+    X(std::int32_t, gameKeys, 0)                                                                             \
+    X(std::int32_t, gameKeyAngle, 0)                                                                         \
+    X(std::int32_t, gameKeysTapped, 0)                                                                       \
+    X(std::int32_t, gameKeysDoubleTapped, 0)                                                                 \
+    X(std::int32_t, gameKeyWaiting, 0)                                                                       \
+    X(std::int32_t, joystickPointerPressedX, 0)                                                              \
+    X(std::int32_t, joystickPointerPressedY, 0)                                                              \
+    X(std::int32_t, joystickPointerX, 0)                                                                     \
+    X(std::int32_t, joystickPointerY, 0)                                                                     \
+    X(bool, joystickOn, false)                                                                               \
+    X(std::int32_t, joystickPointerIndex, 0)                                                                 \
+    X(bool, gameActionButtonPressed, false)                                                                  \
+    X(bool, gameSecondaryAction, false)                                                                      \
+    X(std::int32_t, gameActionButtonPressedTick, 0)                                                          \
+    X(std::int32_t, gameLoadedAction, 0)                                                                     \
+    X(std::int32_t, gamePrimaryActionTickCount, 40)                                                          \
+    X(std::int32_t, battlePosition, 0)                                                                       \
+    X(std::int32_t, battleDirection, 0)                                                                      \
+    X(std::int32_t, battleDirectionChangeTick, 0)                                                            \
+    X(std::int32_t, battleDirectionChangeInterval, 0)                                                        \
+    X(std::int32_t, battleCorrectKeySpeed, 0)                                                                \
+    X(std::int32_t, battleWrongKeySpeed, 0)                                                                  \
+    X(std::int32_t, battleNoKeySpeed, 0)                                                                     \
+    X(bool, battleDirectionPressed, false)                                                                   \
+    X(std::int32_t, pinCounter, 0)                                                                           \
+    X(std::int32_t, enterExitRingStatus, 0)                                                                  \
+    X(std::int32_t, weaponCount, 0)                                                                          \
+    X(std::int32_t, visibleWeaponType, 0)                                                                    \
+    X(Array<std::int32_t>, weaponState, newArray(WEAPON_SLOTS))                                              \
+    X(Array<std::int32_t>, weaponX, newArray(WEAPON_SLOTS))                                                  \
+    X(Array<std::int32_t>, weaponY, newArray(WEAPON_SLOTS))                                                  \
+    X(Array<std::int32_t>, weaponZ, newArray(WEAPON_SLOTS))                                                  \
+    X(Array<std::int32_t>, weaponDirection, newArray(WEAPON_SLOTS))                                          \
+    X(Array<std::int32_t>, weaponHealth, newArray(WEAPON_SLOTS))                                             \
+    X(Array<std::int32_t>, weaponType, newArray(WEAPON_SLOTS))                                               \
+    X(std::int32_t, matchOutroState, 0)                                                                      \
+    X(std::int32_t, matchOutroStateDuration, 0)                                                              \
+    X(std::int32_t, matchOutroStateStartTime, 0)                                                             \
+    X(std::int32_t, matchOutroFadeOutAmount, 0)                                                              \
+    X(bool, matchOutroBellPlayed, false)                                                                     \
+    X(bool, fameCalculatorStateFirstEnter, false)                                                            \
+    X(std::int32_t, fameCalculatorState, 0)                                                                  \
+    X(std::int32_t, fameCalculatorStateStartTime, 0)                                                         \
+    X(std::int32_t, fameCalculatorStateDuration, 0)                                                          \
+    X(std::int32_t, fameCalculatorBonus, 0)                                                                  \
+    X(std::int32_t, fameStateDividedTime, 0)                                                                 \
+    X(std::int32_t, oldFameCalculatorBonus, 0)                                                               \
+    X(std::int32_t, endingCreditsState, 0)                                                                   \
+    X(std::int32_t, endingCreditsStateDuration, 0)                                                           \
+    X(std::int32_t, endingCreditsStateStartTime, 0)                                                          \
+    X(std::int32_t, endingCreditsFadeOutAmount, 0)                                                           \
+    X(std::int32_t, matchRules, 0)                                                                           \
+    X(std::int32_t, matchVenue, 0)                                                                           \
+    X(bool, gameActionButtonPressedFalseSetElsewhere, false)                                                 \
+    X(std::int32_t, fameBase, 0)                                                                             \
+    X(std::int32_t, fameTotal, 0)                                                                            \
+    X(std::int32_t, fcFameY, 0)                                                                              \
+    X(bool, fcSignatureMovePerformed, false)                                                                 \
+    X(bool, fcTitleWon, false)                                                                               \
+    X(std::int32_t, fcComebackVictoryCounter, 0)                                                             \
+    X(std::int32_t, fcWinStreak, 0)                                                                          \
+    X(std::int32_t, fcStyleActionCounter, 0)                                                                 \
+    X(std::int32_t, fcShowboatCounter, 0)                                                                    \
+    X(std::int32_t, fcReversals, 0)                                                                          \
+    X(std::int32_t, fcEscapePinOrSubmissionCount, 0)                                                         \
+    X(Ref<Wrestler>, player, new Wrestler(true))                                                             \
+    X(Ref<Wrestler>, opponent, new Wrestler(false))                                                          \
+    X(Ref<Wrestler>, winner, nullptr)                                                                        \
+    X(Ref<Wrestler>, loser, nullptr)                                                                         \
+    X(std::int32_t, aiPrimaryReversalPossibility, 0)                                                         \
+    X(std::int32_t, aiSecondaryReversalPossibility, 0)                                                       \
+    X(std::int32_t, aiGrappleReversalPossibility, 0)                                                         \
+    X(std::int32_t, aiGrappleReversalTick, 0)                                                                \
+    X(std::int32_t, winnerFxId, 0)                                                                           \
+    X(std::int32_t, lastCounterMessageId, 0)                                                                 \
+    X(Array<std::int32_t>, prevPointerX, newArray(5))                                                        \
+    X(Array<std::int32_t>, prevPointerY, newArray(5))                                                        \
+    X(std::int32_t, downGrappleKey, 0)                                                                       \
+    X(std::int32_t, downReversalKey, 0)                                                                      \
+    X(std::int32_t, lastPressedReversalKey, 0)                                                               \
+    RUN(Wrestler::__clinit())                                                                                \
+    RUN(player->opponent = opponent)                                                                         \
+    RUN(opponent->opponent = player)                                                                         \
+    X(bool, gameResumed, false)                                                                              \
+    X(std::int32_t, currentCutScene, 0)                                                                      \
+    X(bool, playerTalking, false)                                                                            \
+    X(bool, isCutSceneInteractiveDecision, false)                                                            \
+    X(bool, isCutSceneAlert, false)                                                                          \
+    X(std::int32_t, currentCutSceneLine, 0)                                                                  \
+    X(std::int32_t, currentCutSceneDecisionLine, 0)                                                          \
+    X(std::int32_t, currentCutSceneTotalLines, 0)                                                            \
+    X(std::int32_t, currentCutSceneFirstLine, 0)                                                             \
+    X(std::int32_t, currentCutSceneType, 0)                                                                  \
+    X(bool, skipDialogEstablishing, false)                                                                   \
+    X(bool, introStateFirstEnter, false)                                                                     \
+    X(bool, useManInSuitInDialog, false)                                                                     \
+    X(std::int32_t, introState, 0)                                                                           \
+    X(std::int32_t, introStateStartTime, 0)                                                                  \
+    X(std::int32_t, introStateDuration, 0)                                                                   \
+    X(std::int32_t, introReversalTick, 0)                                                                    \
+    X(bool, isOpponentIntro, false)                                                                          \
+    X(bool, isFirstWrestlerIntro, false)                                                                     \
+    X(Ref<TextBox>, introTBox, nullptr)                                                                      \
+    X(bool, introTBoxOn, false)                                                                              \
+    X(Ref<String>, introTalkerName, nullptr)                                                                 \
+    X(std::int32_t, currentGameIntroDecisionComment, 0)                                                      \
+    X(std::int32_t, totalGameIntroDecisionComments, 0)                                                       \
+    X(std::int32_t, introNameplateAppearTime, 0)                                                             \
+    X(Array<std::int32_t>, aiStateProbability, newArray(AI_STATES))                                          \
+    X(Array<std::int32_t>, aiStateForbidden, newArray(AI_STATES))                                            \
+    X(std::int32_t, aiState, 0)                                                                              \
+    X(std::int32_t, aiStateChangeTick, 0)                                                                    \
+    X(std::int32_t, aiPreviousState, 0)                                                                      \
+    X(std::int32_t, aiPreviousStateChangeTick, 0)                                                            \
+    X(std::int32_t, aiWeaponIndex, 0)                                                                        \
+    X(Array<std::int32_t>, aiGrid, newArray(AI_GRID_CELLS))                                                  \
+    X(Array<std::int32_t>, aiGridStatus, newArray(AI_GRID_CELLS))                                            \
+    X(Array<std::int32_t>, aiPath, newArray(AI_GRID_CELLS))                                                  \
+    X(Array<std::int32_t>, aiPathParents, newArray(AI_GRID_CELLS))                                           \
+    X(Array<std::int32_t>, aiPathCosts, newArray(AI_GRID_CELLS))                                             \
+    X(std::int32_t, aiPathCount, 0)                                                                          \
+    X(std::int32_t, aiPathTargetIndex, 0)                                                                    \
+    X(std::int32_t, aiPathTargetX, 0)                                                                        \
+    X(std::int32_t, aiPathTargetY, 0)                                                                        \
+    X(std::int32_t, aiPathStartIndex, -1)                                                                    \
+    X(std::int32_t, aiPathEndIndex, -1)                                                                      \
+    X(std::int32_t, tutorialState, 0)                                                                        \
+    X(std::int32_t, tutorialStateChangeTick, 0)                                                              \
+    X(std::int32_t, tutorialAction, -1)                                                                      \
+    X(std::int32_t, tutorialActionTick, 0)                                                                   \
+    X(std::int32_t, tutorialActionHeight, 0)                                                                 \
+    X(std::int32_t, tutorialDialogueFirstStringIndex, 0)                                                     \
+    X(std::int32_t, tutorialDialogueCount, 0)                                                                \
+    X(std::int32_t, tutorialHint, 0)                                                                         \
+    X(std::int32_t, tutorialCompleteTick, 0)                                                                 \
+    X(bool, tutorialDialogueRequested, false)                                                                \
+    X(bool, tutorialPositionReset, false)                                                                    \
+    X(bool, tutorialAnimationReset, false)                                                                   \
+    X(Ref<String>, JAD_PROPERTY_ENABLE_CHEATS, u"Enable-Cheats")                                             \
+    X(Ref<String>, JAD_VALUE_ENABLE_CHEATS_TRUE, u"TRUE")                                                    \
+    X(bool, useCheats, false)                                                                                \
+    X(bool, cheatsUsed, false)                                                                               \
+    X(Array<std::int32_t>, fxId, newArray(FX_SLOTS))                                                         \
     X(Array<std::int8_t>, fxType, newArray(FX_SLOTS))                                                        \
+    X(Array<std::int32_t>, fxTime, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int8_t>, fxLayer, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int32_t>, fxPar1, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int32_t>, fxPar2, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int32_t>, fxPar3, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int32_t>, fxPar4, newArray(FX_SLOTS))                                                       \
+    X(Array<std::int32_t>, fxPar5, newArray(FX_SLOTS))                                                       \
+    X(Array<Ref<String>>, fxDynamicStrings, newArray(FX_SLOTS))                                              \
     X(std::int32_t, firstEmptyFx, 0)                                                                         \
+    X(std::int32_t, lastActiveFx, 0)                                                                         \
     X(std::int32_t, currentMaxId, 0)                                                                         \
+    X(std::int32_t, gameState, 0)                                                                            \
     X(Ref<Clock>, gameClock, new Clock(_clock))

@@ -1,0 +1,19 @@
+#include "defaultpkg/Wrestler.h"
+
+namespace defaultpkg {
+
+bool Wrestler::__initialized = false;
+
+Wrestler::Wrestler(bool isPlayer) : isPlayer(isPlayer) {}
+
+void Wrestler::__clinit() {
+    if (__initialized)
+        return;
+    __initialized = true;
+}
+
+void Wrestler::__clfinalize() {
+    __initialized = false;
+}
+
+} // namespace defaultpkg

@@ -1,0 +1,34 @@
+#pragma once
+// Wrestler: one wrestler of a match. The game holds exactly two for the whole run, the
+// statics player and opponent, each pointing at the other through `opponent`; the
+// class initialiser of the game links them.
+//
+// Only what the static data needs is here so far: the opponent link and the
+// constructor flag. The match subsystem fills in the rest of the class.
+
+#include "com/velmora/memory/Reference.h"
+#include "java/lang/Object.h"
+
+namespace defaultpkg {
+
+class Wrestler : public virtual java::lang::Object {
+public:
+    static constexpr ClassId CLASS_ID = 0x70000043;
+
+    explicit Wrestler(bool isPlayer);
+
+    bool instanceOf(ClassId id) override { return id == CLASS_ID || Object::instanceOf(id); }
+    void* queryInterface(ClassId id) override { return id == CLASS_ID ? this : Object::queryInterface(id); }
+
+    static void __clinit();
+    static void __clfinalize();
+    static bool __initialized;
+
+    // The other wrestler. The two links form a cycle, which the game's static
+    // finaliser breaks before it releases the wrestlers.
+    com::velmora::memory::Reference<Wrestler> opponent;
+    // True for the human-controlled wrestler.
+    bool isPlayer;
+};
+
+} // namespace defaultpkg
