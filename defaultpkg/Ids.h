@@ -1,6 +1,6 @@
 #pragma once
 // The game's id numbers with their names: views, triggers and commands, operations,
-// predicates and database tables. The game code and the bundle builder (tools/bundle)
+// predicates, sounds and database tables. The game code and the bundle builder (tools/bundle)
 // both use this header, so the readable sources in data/ can name what the tables
 // number.
 //
@@ -351,7 +351,7 @@ enum : std::int32_t {
     X(72, MATCH_OUTRO_DONE)                                                                                  \
     X(73, MATCH_OUTRO_CUT_SCENE)                                                                             \
     X(74, GET_MORE_GAMES_READY)                                                                              \
-    X(75, ABOUT_PAGE) /* horizontal list paging of the about screen */                                       \
+    X(75, ABOUT_PAGE)        /* horizontal list paging of the about screen */                                \
     X(76, CAREER_MENU_FIRST) /* career menu choices 76, 77, 78 */                                            \
     X(77, CAREER_MENU_SECOND)                                                                                \
     X(78, CAREER_MENU_THIRD)                                                                                 \
@@ -417,7 +417,7 @@ enum : std::int32_t {
     X(1, SECONDARY)                                                                                          \
     X(2, MENU_ITEM) /* never a slot: the command is appended to the view's menu */                           \
     X(3, SECONDARY_ALTERNATIVE)                                                                              \
-    X(4, KEY) /* a key without a game action */                                                              \
+    X(4, KEY)  /* a key without a game action */                                                             \
     X(5, FIRE) /* the fire key; the primary soft key when slot 0 is empty */
 
 namespace CommandSlot {
@@ -425,7 +425,7 @@ enum : std::int32_t {
 #define KROX_COMMANDSLOT_ENUM(number, name) name = number,
     KROX_COMMAND_SLOTS(KROX_COMMANDSLOT_ENUM)
 #undef KROX_COMMANDSLOT_ENUM
-    COUNT = 6,
+        COUNT = 6,
 };
 } // namespace CommandSlot
 
@@ -455,6 +455,59 @@ enum : std::int32_t {
 #undef KROX_COMPONENT_ENUM
 };
 } // namespace Component
+
+// SoundId 0-37: the index of the sound descriptors and of the player pool. 31 is the
+// menu music, 32-36 the entrance themes (32 for any wrestler without a theme of its
+// own), 37 the crowd ambience; the others are effects.
+#define KROX_SOUNDS(X)                                                                                       \
+    X(0, PYRO)                                                                                               \
+    X(1, CLICK)                                                                                              \
+    X(2, SHOWBOAT)                                                                                           \
+    X(3, KICK)                                                                                               \
+    X(4, PUNCH)                                                                                              \
+    X(5, WEAPON_PICK_UP)                                                                                     \
+    X(6, WEAPON_DROP)                                                                                        \
+    X(7, ROLL)                                                                                               \
+    X(8, RECOVER)                                                                                            \
+    X(9, CLOTHESLINE)                                                                                        \
+    X(10, ELBOW_DROP)                                                                                        \
+    X(11, DIVE_LANDING)                                                                                      \
+    X(12, SPEAR)                                                                                             \
+    X(13, ARMED_STRIKE)                                                                                      \
+    X(14, SLAM)                                                                                              \
+    X(15, WHIP)                                                                                              \
+    X(16, GRAPPLE_REVERSAL)                                                                                  \
+    X(17, LIFT)                                                                                              \
+    X(18, THROW_SLAM)                                                                                        \
+    X(19, FINISHER_IMPACT)                                                                                   \
+    X(20, COLLAR_GRAPPLE)                                                                                    \
+    X(21, BATTLE_PROMPT)                                                                                     \
+    X(22, SPECIAL_FULL)                                                                                      \
+    X(23, REVERSAL_CLOSED)                                                                                   \
+    X(24, PLAYER_REVERSAL)                                                                                   \
+    X(25, FAME_TICK)                                                                                         \
+    X(26, FAME_TALLY_END)                                                                                    \
+    X(27, RING_BELL)                                                                                         \
+    X(28, MAJOR_MILESTONE)                                                                                   \
+    X(29, MINOR_MILESTONE)                                                                                   \
+    X(30, REWARD)                                                                                            \
+    X(31, MENU_MUSIC)                                                                                        \
+    X(32, ENTRANCE_DEFAULT)                                                                                  \
+    X(33, ENTRANCE_A)                                                                                        \
+    X(34, ENTRANCE_B)                                                                                        \
+    X(35, ENTRANCE_C)                                                                                        \
+    X(36, ENTRANCE_D)                                                                                        \
+    X(37, CROWD)
+
+namespace Sound {
+enum : std::int32_t {
+#define KROX_SOUND_ENUM(number, name) name = number,
+    KROX_SOUNDS(KROX_SOUND_ENUM)
+#undef KROX_SOUND_ENUM
+        COUNT = 38,
+    NONE = -1,
+};
+} // namespace Sound
 
 // Database table numbers.
 #define KROX_TABLES(X)                                                                                       \
@@ -499,6 +552,7 @@ inline constexpr IdName kCommandNames[] = {KROX_COMMANDS(KROX_ID_NAME)};
 inline constexpr IdName kCommandSlotNames[] = {KROX_COMMAND_SLOTS(KROX_ID_NAME)};
 inline constexpr IdName kComponentNames[] = {KROX_COMPONENTS(KROX_ID_NAME)};
 inline constexpr IdName kTableNames[] = {KROX_TABLES(KROX_ID_NAME)};
+inline constexpr IdName kSoundNames[] = {KROX_SOUNDS(KROX_ID_NAME)};
 #undef KROX_ID_NAME
 
 // The id of `name` in `table`, or -1.

@@ -10,6 +10,7 @@
 #include "platform/HeadlessGLContext.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualAudioOutput.h"
+#include "platform/WavWriter.h"
 #include "shell/kroxAppDelegate.h"
 
 namespace shell {
@@ -31,7 +32,7 @@ struct HeadlessApplication::Backends {
 
 HeadlessApplication::HeadlessApplication(HeadlessOptions options)
     : options_(std::move(options)), backends_(std::make_unique<Backends>()) {
-    backends_->audio.setRecording(false);
+    backends_->audio.setRecording(!options_.recordAudio.empty());
     backends_->browser.answer = false;
     host::AudioOutput::install(&backends_->audio);
     host::AudioSession::install(&backends_->session);
@@ -48,9 +49,13 @@ HeadlessApplication::~HeadlessApplication() {
     host::AudioOutput::install(nullptr);
 }
 
-host::RunLoop& HeadlessApplication::loop() { return backends_->loop; }
+host::RunLoop& HeadlessApplication::loop() {
+    return backends_->loop;
+}
 
-const std::vector<std::string>& HeadlessApplication::browserRequests() const { return backends_->browser.requests; }
+const std::vector<std::string>& HeadlessApplication::browserRequests() const {
+    return backends_->browser.requests;
+}
 
 bool HeadlessApplication::createDrawable(std::string* error) {
     backends_->gl = host::HeadlessGLContext::create(error);
@@ -77,7 +82,8 @@ void HeadlessApplication::presented() {
     for (const std::string& path : pendingCaptures_)
         writeFrame(path);
     pendingCaptures_.clear();
-    if (!options_.captureDir.empty() && options_.captureEvery > 0 && presented_ % options_.captureEvery == 0) {
+    if (!options_.captureDir.empty() && options_.captureEvery > 0 &&
+        presented_ % options_.captureEvery == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%05d.png", presented_);
         writeFrame(options_.captureDir + name);
@@ -112,8 +118,9 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
         break;
     case Kind::Capture: {
         bool relative = command.path.empty() || command.path[0] != '/';
-        pendingCaptures_.push_back(relative && !options_.captureDir.empty() ? options_.captureDir + "/" + command.path
-                                                                            : command.path);
+        pendingCaptures_.push_back(relative && !options_.captureDir.empty()
+                                       ? options_.captureDir + "/" + command.path
+                                       : command.path);
         break;
     }
     case Kind::Resign:
@@ -134,9 +141,39 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
     }
 }
 
+bool HeadlessApplication::writeAudio() {
+    host::VirtualAudioOutput& audio = backends_->audio;
+    audio.pullToNow();
+    const host::AudioFormat& format = audio.format();
+    auto framesFor = [&](double seconds) {
+        return static_cast<std::size_t>(std::max(0.0, seconds * format.sampleRate + 0.5));
+    };
+    const std::size_t channels = static_cast<std::size_t>(format.channels);
+    std::vector<std::int16_t> samples;
+    if (audio.started()) {
+        samples.assign(framesFor(audio.startTime() - runStart_) * channels, 0);
+        samples.insert(samples.end(), audio.recorded().begin(), audio.recorded().end());
+    } else {
+        samples.assign(framesFor(backends_->loop.clock().now() - runStart_) * channels, 0);
+    }
+    std::vector<std::uint8_t> wav =
+        host::encodeWav16(samples, format.channels, static_cast<std::uint32_t>(format.sampleRate));
+    std::FILE* file = std::fopen(options_.recordAudio.c_str(), "wb");
+    bool ok = file && std::fwrite(wav.data(), 1, wav.size(), file) == wav.size();
+    if (file && std::fclose(file) != 0)
+        ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "krox: cannot write %s\n", options_.recordAudio.c_str());
+        return false;
+    }
+    written_.push_back(options_.recordAudio);
+    return true;
+}
+
 bool HeadlessApplication::willRun() {
     host::VirtualRunLoop& loop = backends_->loop;
     const double start = loop.clock().now();
+    runStart_ = start;
     double end = start + kLongestRun;
     if (!options_.script.empty())
         end = std::min(end, start + options_.script.back().time + 1.0);
@@ -147,6 +184,8 @@ bool HeadlessApplication::willRun() {
 }
 
 int HeadlessApplication::didTerminate() {
+    if (!options_.recordAudio.empty() && !writeAudio())
+        failed_ = true;
     for (const std::string& path : pendingCaptures_) {
         std::fprintf(stderr, "krox: no frame was presented for the capture %s\n", path.c_str());
         failed_ = true;

@@ -6,6 +6,10 @@
 //
 // The run ends at the script's quit, after `frames` presented frames, one second after
 // the script's last command, or when the game quits, whichever comes first.
+//
+// With recordAudio the output's mix of every queue is kept and written at the end as
+// a 16-bit mono WAV at 22,050 Hz covering the whole run: silence until the first queue
+// started, then every sample the output pulled.
 
 #include <map>
 #include <memory>
@@ -22,6 +26,7 @@ struct HeadlessOptions {
     int frames = 0;          // stop after this many presented frames; 0: no limit
     std::string captureDir;  // where captures go (and, with captureEvery, a frame every so often)
     int captureEvery = 0;    // with captureDir: write every n-th presented frame
+    std::string recordAudio; // where to write what the audio output played, as a WAV file
 };
 
 class HeadlessApplication final : public Application {
@@ -32,7 +37,7 @@ public:
     bool createWindow(std::string* error) override { return true; }
     bool createDrawable(std::string* error) override;
 
-    // The PNG files written, in order.
+    // The files written (frames, then the audio recording), in order.
     const std::vector<std::string>& written() const { return written_; }
     int presentedFrames() const { return presented_; }
     // The URLs the game asked to open (nothing is opened headless).
@@ -48,6 +53,7 @@ private:
     void runCommand(const ScriptCommand& command);
     void presented();
     bool writeFrame(const std::string& path);
+    bool writeAudio();
 
     HeadlessOptions options_;
     std::unique_ptr<Backends> backends_;
@@ -55,6 +61,7 @@ private:
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
     std::vector<std::string> written_;
     int presented_ = 0;
+    double runStart_ = 0;
     bool failed_ = false;
 };
 

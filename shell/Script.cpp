@@ -12,7 +12,9 @@ namespace {
 constexpr double kTapLength = 0.1;
 constexpr int kTapId = 1;
 
-bool inScreen(float x, float y) { return x >= 0 && x < 480 && y >= 0 && y < 320; }
+bool inScreen(float x, float y) {
+    return x >= 0 && x < 480 && y >= 0 && y < 320;
+}
 
 } // namespace
 
@@ -57,7 +59,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
         } else if (word == "down" || word == "move" || word == "up") {
             if (!point(true) || c.id <= 0)
                 return fail(word + " takes an id (1 or more), x and y inside the 480 x 320 screen");
-            c.kind = word == "down" ? ScriptCommand::Kind::Down
+            c.kind = word == "down"   ? ScriptCommand::Kind::Down
                      : word == "move" ? ScriptCommand::Kind::Move
                                       : ScriptCommand::Kind::Up;
         } else if (word == "cancel") {
@@ -75,7 +77,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
         } else if (word == "interrupt") {
             if (!(in >> word) || (word != "begin" && word != "end"))
                 return fail("interrupt takes begin or end");
-            c.kind = word == "begin" ? ScriptCommand::Kind::InterruptBegin : ScriptCommand::Kind::InterruptEnd;
+            c.kind =
+                word == "begin" ? ScriptCommand::Kind::InterruptBegin : ScriptCommand::Kind::InterruptEnd;
         } else if (word == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
         } else {

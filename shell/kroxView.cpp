@@ -16,7 +16,9 @@ bool kroxView::initWithFrame(Application& application, std::string* error) {
     return application.createDrawable(error);
 }
 
-kroxView::~kroxView() { host::Accelerometer::current().setHandler(nullptr); }
+kroxView::~kroxView() {
+    host::Accelerometer::current().setHandler(nullptr);
+}
 
 void kroxView::accelerometerDidAccelerate(const host::Acceleration& acceleration) {
     com::velmora::platform::sensor::AcceleratorEventDispatcher::dispatchEvent(acceleration);

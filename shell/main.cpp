@@ -17,33 +17,36 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: krox [options]\n"
-    "\n"
-    "Starts the game in a 480 x 320 window (scaled up on large screens). Touch with the\n"
-    "mouse; the arrow keys tilt the accelerometer; leaving the window pauses the game.\n"
-    "\n"
-    "options:\n"
-    "  --headless          run without a display on a virtual clock (60 ms per frame,\n"
-    "                      no waiting), with silent audio; ends after --frames, at the\n"
-    "                      script's quit or when the game quits (default: 100 frames)\n"
-    "  --script FILE       headless: timed commands, one per line:\n"
-    "                        <seconds> tap <x> <y>\n"
-    "                        <seconds> down|move|up <id> <x> <y>\n"
-    "                        <seconds> cancel <id>\n"
-    "                        <seconds> capture <file.png>   (the next presented frame)\n"
-    "                        <seconds> resign | activate    (focus lost / regained)\n"
-    "                        <seconds> interrupt begin|end  (an audio interruption)\n"
-    "                        <seconds> quit\n"
-    "                      coordinates are landscape screen pixels; '#' starts a comment\n"
-    "  --frames N          headless: stop after N presented frames\n"
-    "  --capture-dir DIR   headless: where captures go; with --capture-every, also\n"
-    "                      every N-th presented frame as frame-NNNNN.png\n"
-    "  --capture-every N   headless: see --capture-dir\n"
-    "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
-    "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox)\n"
-    "  --scale N           window: whole scale factor (default: the largest that fits)\n"
-    "  --help              this text\n";
+const char* kUsage = "usage: krox [options]\n"
+                     "\n"
+                     "Starts the game in a 480 x 320 window (scaled up on large screens). Touch with the\n"
+                     "mouse; the arrow keys tilt the accelerometer; leaving the window pauses the game.\n"
+                     "\n"
+                     "options:\n"
+                     "  --headless          run without a display on a virtual clock (60 ms per frame,\n"
+                     "                      no waiting), with silent audio (see --record-audio); ends\n"
+                     "                      after --frames, at the script's quit or when the game quits\n"
+                     "                      (default: 100 frames)\n"
+                     "  --script FILE       headless: timed commands, one per line:\n"
+                     "                        <seconds> tap <x> <y>\n"
+                     "                        <seconds> down|move|up <id> <x> <y>\n"
+                     "                        <seconds> cancel <id>\n"
+                     "                        <seconds> capture <file.png>   (the next presented frame)\n"
+                     "                        <seconds> resign | activate    (focus lost / regained)\n"
+                     "                        <seconds> interrupt begin|end  (an audio interruption)\n"
+                     "                        <seconds> quit\n"
+                     "                      coordinates are landscape screen pixels; '#' starts a comment\n"
+                     "  --frames N          headless: stop after N presented frames\n"
+                     "  --capture-dir DIR   headless: where captures go; with --capture-every, also\n"
+                     "                      every N-th presented frame as frame-NNNNN.png\n"
+                     "  --capture-every N   headless: see --capture-dir\n"
+                     "  --record-audio FILE headless: write everything the game played, all sounds\n"
+                     "                      mixed, as a WAV file (16-bit mono, 22,050 Hz) covering the\n"
+                     "                      whole run from its start\n"
+                     "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
+                     "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox)\n"
+                     "  --scale N           window: whole scale factor (default: the largest that fits)\n"
+                     "  --help              this text\n";
 
 bool parseCount(const char* text, int& out) {
     char* end = nullptr;
@@ -96,6 +99,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--capture-every") {
             if (!value(v) || !parseCount(v, options.captureEvery))
                 return usageError("--capture-every needs a count of 1 or more");
+        } else if (arg == "--record-audio") {
+            if (!value(v))
+                return usageError("--record-audio needs a file");
+            options.recordAudio = v;
         } else if (arg == "--bundle") {
             if (!value(v))
                 return usageError("--bundle needs a directory");
@@ -111,8 +118,9 @@ int main(int argc, char** argv) {
             return usageError("unknown option " + arg);
         }
     }
-    if (!headless && (!scriptPath.empty() || options.frames || !options.captureDir.empty()))
-        return usageError("--script, --frames and --capture-dir need --headless");
+    if (!headless && (!scriptPath.empty() || options.frames || !options.captureDir.empty() ||
+                      !options.recordAudio.empty()))
+        return usageError("--script, --frames, --capture-dir and --record-audio need --headless");
 
     if (!host::makeDirectories(documents)) {
         std::fprintf(stderr, "krox: cannot create the documents folder %s\n", documents.c_str());

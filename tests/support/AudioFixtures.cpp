@@ -10,6 +10,8 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/WavWriter.h"
+
 namespace testaudio {
 
 std::vector<std::int16_t> sine(double frequency, double rate, int channels, std::size_t frames,
@@ -67,10 +69,7 @@ std::vector<std::uint8_t> riff(const std::vector<std::vector<std::uint8_t>>& chu
 }
 
 std::vector<std::uint8_t> wav16(const std::vector<std::int16_t>& samples, int channels, std::uint32_t rate) {
-    std::vector<std::uint8_t> data;
-    for (std::int16_t s : samples)
-        put16(data, static_cast<std::uint16_t>(s));
-    return riff({chunk("fmt ", fmtContent(1, channels, rate, 16)), chunk("data", data)});
+    return host::encodeWav16(samples, channels, rate);
 }
 
 std::vector<std::uint8_t> wav8(const std::vector<std::int8_t>& samples) {

@@ -39,8 +39,8 @@ std::vector<std::uint8_t> Table::pack() const {
 
 Table& Database::add(Table table) {
     if (tables_.count(table.number))
-        throw Error(table.source + ": table " + std::to_string(table.number) + " is defined twice (first at " +
-                    tables_[table.number].source + ")");
+        throw Error(table.source + ": table " + std::to_string(table.number) +
+                    " is defined twice (first at " + tables_[table.number].source + ")");
     int number = table.number;
     return tables_.emplace(number, std::move(table)).first->second;
 }

@@ -33,6 +33,7 @@ std::vector<Named> buildNames() {
     add("CommandSlot", kCommandSlotNames);
     add("Component", kComponentNames);
     add("Table", kTableNames);
+    add("Sound", kSoundNames);
     return names;
 }
 
@@ -95,7 +96,8 @@ std::int64_t parseNumber(const Line& line, const std::string& word) {
 }
 
 std::int64_t parseValueOf(const Line& line, const std::string& kind, const std::string& word) {
-    if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+'))
+    if (!word.empty() &&
+        (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+'))
         return parseNumber(line, word);
     for (const Named& n : names())
         if (n.kind == kind && n.name == word)

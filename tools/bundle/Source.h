@@ -37,7 +37,7 @@ std::int64_t parseNumber(const Line& line, const std::string& word);
 
 // Names of the game's ids: "View.MainMenu", "Operation.enterMenu", "Predicate.isX",
 // "Trigger.TIMEOUT", "Command.BACK", "CommandSlot.PRIMARY", "Component.LIST",
-// "Table.VIEWS"; or a plain number. Throws when unknown.
+// "Table.VIEWS", "Sound.CROWD"; or a plain number. Throws when unknown.
 std::int64_t parseValue(const Line& line, const std::string& word);
 
 // The same within one kind: "MainMenu" for kind "View".

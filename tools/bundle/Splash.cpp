@@ -14,7 +14,9 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
 
-std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string utf16(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 // Reads a "quoted text" word group starting at words[i]; advances i past it.
 std::string quoted(const Line& line, std::size_t& i) {
@@ -52,7 +54,8 @@ void drawCentred(std::vector<std::uint8_t>& rgba, const std::string& text, float
 void writeSplashes(const std::string& descriptionPath, const std::string& outDirectory) {
     for (const Line& line : readLines(descriptionPath)) {
         if (line.words.size() < 6)
-            line.fail("expected: <file.png> <top> <bottom> <text colour> <size> \"<title>\" [\"<subtitle>\"]");
+            line.fail(
+                "expected: <file.png> <top> <bottom> <text colour> <size> \"<title>\" [\"<subtitle>\"]");
         auto colour = [&](const std::string& w) { return static_cast<std::uint32_t>(parseNumber(line, w)); };
         std::uint32_t top = colour(line.words[1]), bottom = colour(line.words[2]);
         std::uint32_t ink = 0xFF000000u | colour(line.words[3]);

@@ -23,8 +23,8 @@ struct ViewRow {
 // A target before junction names are resolved.
 struct PendingTarget {
     Line where;
-    std::int64_t value = 0;   // when not a junction
-    std::string junction;     // when a junction
+    std::int64_t value = 0; // when not a junction
+    std::string junction;   // when a junction
 };
 
 struct Transition {
@@ -107,7 +107,7 @@ Transition Parser::clause(const Line& line, std::size_t at, bool allowIf) {
         line.fail("one target after \"->\"");
     const std::string& target = w[at];
     static const std::map<std::string, std::int64_t> special = {
-        {"nothing", Target::NOTHING}, {"quit", Target::QUIT},   {"selected", Target::SELECTED_MENU_ITEM},
+        {"nothing", Target::NOTHING}, {"quit", Target::QUIT}, {"selected", Target::SELECTED_MENU_ITEM},
         {"handled", Target::HANDLED}, {"back", Target::BACK},
     };
     auto it = special.find(target);
@@ -151,7 +151,10 @@ void Parser::read(const std::string& path) {
         } else if (key == "enter" || key == "exit" || key == "tick" || key == "once") {
             line.expectWords(2, "enter|exit|tick|once <operation>");
             std::int64_t op = operation(line, w[1]);
-            (key == "enter" ? view->enter : key == "exit" ? view->exit : key == "tick" ? view->tick : view->once) = op;
+            (key == "enter"  ? view->enter
+             : key == "exit" ? view->exit
+             : key == "tick" ? view->tick
+                             : view->once) = op;
         } else if (key == "repaint" || key == "thread" || key == "timeout") {
             line.expectWords(2, "repaint|thread|timeout <n>");
             std::int64_t n = (key == "thread" && w[1] == "none") ? 0xFF : parseNumber(line, w[1]);
@@ -216,7 +219,8 @@ void Parser::emit(Database& database) {
     if (!views_.count(View::FIRST))
         throw Error("view graph: the first view, InitialWait, has no block");
 
-    Table views{defaultpkg::Table::VIEWS, "ViewTable", views_.begin()->second.where.file, true, 0, {4, 4, 4}, {}};
+    Table views{
+        defaultpkg::Table::VIEWS, "ViewTable", views_.begin()->second.where.file, true, 0, {4, 4, 4}, {}};
     views.rows.assign(View::COUNT, std::vector<std::int64_t>(3, 0));
     for (const auto& [id, v] : views_) {
         views.rows[id][0] = v.tick | (v.exit << 8) | (v.enter << 16) | (v.once << 24);

@@ -3,10 +3,10 @@
 //   krox_bundle <data directory> <bundle directory>
 //
 // Writes the database (dbmeta, db, dbgame) from data/views.txt and data/tables/*.tbl,
-// copies the application properties (krox.cfg), and draws the splash images listed in
-// data/splash.txt, and compiles the texts of data/strings into the string file and
-// the developer string checks. Any error names its source file and line and fails
-// the build.
+// copies the application properties (krox.cfg), draws the splash images listed in
+// data/splash.txt, compiles the texts of data/strings into the string file and the
+// developer string checks, and synthesises the sounds of data/sounds.txt. Any error
+// names its source file and line and fails the build.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/bundle/Database.h"
+#include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Splash.h"
 #include "tools/bundle/Strings.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         bundle::writeFile(out + "/krox.cfg", std::vector<std::uint8_t>(cfg.begin(), cfg.end()));
         bundle::writeSplashes(data + "/splash.txt", out);
         bundle::writeStrings(data + "/strings", out);
+        bundle::writeSounds(data + "/sounds.txt", out);
     } catch (const bundle::Error& error) {
         std::fprintf(stderr, "krox_bundle: %s\n", error.what());
         return 1;
