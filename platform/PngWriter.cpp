@@ -213,6 +213,42 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* r
     return png;
 }
 
+std::vector<std::uint8_t> encodePalettePng(int width, int height, const std::uint8_t* indices,
+                                           const std::vector<std::uint32_t>& palette) {
+    std::vector<std::uint8_t> raw;
+    raw.reserve((static_cast<std::size_t>(width) + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0); // None: indices are not magnitudes, so differences do not help
+        const std::uint8_t* row = indices + static_cast<std::size_t>(y) * width;
+        raw.insert(raw.end(), row, row + width);
+    }
+
+    std::vector<std::uint8_t> colours, alphas;
+    std::size_t lastTranslucent = 0;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        std::uint32_t c = palette[i];
+        colours.insert(colours.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                       static_cast<std::uint8_t>(c)});
+        alphas.push_back(static_cast<std::uint8_t>(c >> 24));
+        if (alphas.back() != 0xFF)
+            lastTranslucent = i + 1;
+    }
+    alphas.resize(lastTranslucent);
+
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 3, 0, 0, 0}); // depth, palette, compression, filter, interlace
+    putChunk(png, "IHDR", header);
+    putChunk(png, "PLTE", colours);
+    if (!alphas.empty())
+        putChunk(png, "tRNS", alphas);
+    putChunk(png, "IDAT", zlibCompress(raw.data(), raw.size()));
+    putChunk(png, "IEND", {});
+    return png;
+}
+
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, bool keepAlpha,
               std::string* error) {
     std::vector<std::uint8_t> png = encodePng(width, height, rgba, keepAlpha);

@@ -1,8 +1,9 @@
 #pragma once
-// A small PNG encoder for grabbed frames and test images: 8-bit RGB or RGBA, no
-// interlace, every row with filter Sub, compressed with our own deflate (one block
-// of fixed Huffman codes, greedy LZ77 matches over a 32 KiB window) in a zlib stream.
-// It writes; reading PNGs is the runtime's decoder's job.
+// A small PNG encoder for grabbed frames, test images and the bundle's sprites:
+// 8-bit RGB, RGBA or palette images, no interlace, compressed with our own deflate
+// (one block of fixed Huffman codes, greedy LZ77 matches over a 32 KiB window) in a
+// zlib stream. RGB and RGBA rows use filter Sub, palette rows filter None. It writes;
+// reading PNGs is the runtime's decoder's job.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,14 @@ namespace host {
 // rows top to bottom. With `keepAlpha` false the alpha bytes are dropped (colour
 // type 2), else colour type 6 is written.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* rgba, bool keepAlpha);
+
+// The bytes of a palette PNG (colour type 3): `indices` holds one palette index per
+// pixel, rows top to bottom; `palette` holds 1 to 256 colours as 0xAARRGGBB. PLTE
+// follows IHDR directly, so its data starts at byte 41; a tRNS chunk with the alphas
+// up to the last colour that is not opaque follows it, and is left out when every
+// colour is opaque. Indices must be below the palette's size.
+std::vector<std::uint8_t> encodePalettePng(int width, int height, const std::uint8_t* indices,
+                                           const std::vector<std::uint32_t>& palette);
 
 // Writes the PNG to `path`; false with a sentence in `error` when the file cannot be
 // written.

@@ -94,6 +94,59 @@ TEST(PngWriterTest, ImagesRoundTripThroughLibpng) {
     }
 }
 
+TEST(PngWriterTest, PaletteImagesRoundTripWithPlteRightAfterTheHeader) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::uint32_t> palette;
+        std::size_t trnsLength; // 0: no tRNS chunk
+    };
+    const Case cases[] = {
+        {"opaque", 37, 11, {0xFF102030, 0xFFFFFFFF, 0xFF0071B2}, 0},
+        {"translucent first", 16, 16, {0x00000000, 0x80FFFFFF, 0xFF000000, 0xFF123456}, 2},
+        {"one colour", 1, 1, {0x40FF0000}, 1},
+        {"256 colours", 300, 40, {}, 256},
+    };
+    std::mt19937 random(11);
+    for (Case c : cases) {
+        if (c.palette.empty())
+            for (std::uint32_t i = 0; i < 256; ++i)
+                c.palette.push_back((255 - i) << 24 | i * 0x010203u);
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(c.width) * c.height);
+        for (std::uint8_t& index : indices)
+            index = static_cast<std::uint8_t>(random() % c.palette.size());
+        std::vector<std::uint8_t> png = host::encodePalettePng(c.width, c.height, indices.data(), c.palette);
+
+        // Signature 8, IHDR 25: the PLTE chunk's length and type at 33, its data at 41.
+        ASSERT_GT(png.size(), 41u) << c.name;
+        EXPECT_EQ(png[25], 3) << c.name; // colour type
+        EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "PLTE") << c.name;
+        std::size_t plte = (png[33] << 24 | png[34] << 16 | png[35] << 8 | png[36]);
+        EXPECT_EQ(plte, 3 * c.palette.size()) << c.name;
+        std::size_t next = 41 + plte + 4;
+        std::string nextType(png.begin() + next + 4, png.begin() + next + 8);
+        if (c.trnsLength == 0) {
+            EXPECT_EQ(nextType, "IDAT") << c.name;
+        } else {
+            EXPECT_EQ(nextType, "tRNS") << c.name;
+            EXPECT_EQ(png[next + 3], c.trnsLength & 0xFF) << c.name;
+        }
+
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> decoded;
+        std::string error;
+        ASSERT_TRUE(decode(png, &width, &height, &decoded, &error)) << c.name << ": " << error;
+        ASSERT_EQ(width, c.width);
+        ASSERT_EQ(height, c.height);
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            std::uint32_t argb = c.palette[indices[i]];
+            std::uint32_t got = std::uint32_t{decoded[i * 4 + 3]} << 24 | decoded[i * 4] << 16 |
+                                decoded[i * 4 + 1] << 8 | decoded[i * 4 + 2];
+            ASSERT_EQ(got, argb) << c.name << " pixel " << i;
+        }
+    }
+}
+
 TEST(PngWriterTest, WritingToAnUnwritablePathFailsWithTheReason) {
     std::uint8_t pixel[4] = {1, 2, 3, 4};
     std::string error;

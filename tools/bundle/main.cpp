@@ -1,12 +1,14 @@
 // krox_bundle: builds the sample bundle from the readable sources in data/.
 //
-//   krox_bundle <data directory> <bundle directory>
+//   krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]
 //
 // Writes the database (dbmeta, db, dbgame) from data/views.txt and data/tables/*.tbl,
 // copies the application properties (krox.cfg), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
-// developer string checks, and synthesises the sounds of data/sounds.txt. Any error
-// names its source file and line and fails the build.
+// developer string checks, synthesises the sounds of data/sounds.txt and draws the
+// sprites of data/outfits/ ("outfits" and "images"). Any error names its source file
+// and line and fails the build. --outfit-sheet also writes a contact sheet of every
+// sprite as the game recolours it, for people to look at.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/PngWriter.h"
 #include "tools/bundle/Database.h"
+#include "tools/bundle/Outfits.h"
 #include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Splash.h"
@@ -25,8 +29,10 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: krox_bundle <data directory> <bundle directory>\n");
+    bool sheet = argc == 5 && std::string(argv[3]) == "--outfit-sheet";
+    if (argc != 3 && !sheet) {
+        std::fprintf(stderr,
+                     "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n");
         return 2;
     }
     const std::string data = argv[1];
@@ -53,6 +59,18 @@ int main(int argc, char** argv) {
         bundle::writeSplashes(data + "/splash.txt", out);
         bundle::writeStrings(data + "/strings", out);
         bundle::writeSounds(data + "/sounds.txt", out);
+
+        // Other modules hand their images to the outfits (handOver) before they are written.
+        bundle::Outfits outfits;
+        outfits.readSources(data + "/outfits");
+        bundle::OutfitTables compiled = outfits.write(out);
+        if (sheet) {
+            int width = 0, height = 0;
+            std::vector<std::uint8_t> rgba = bundle::renderContactSheet(compiled, width, height);
+            std::string error;
+            if (!host::writePng(argv[4], width, height, rgba.data(), false, &error))
+                throw bundle::Error(error);
+        }
     } catch (const bundle::Error& error) {
         std::fprintf(stderr, "krox_bundle: %s\n", error.what());
         return 1;
