@@ -30,6 +30,7 @@
 #include "com/velmora/memory/Reference.h"
 #include "defaultpkg/FrameworkInterfaces.h"
 #include "defaultpkg/Ids.h"
+#include "defaultpkg/PackedElement.h"
 #include "defaultpkg/StaticLists.h"
 #include "java/io/DataInputStream.h"
 #include "java/lang/Object.h"
@@ -238,11 +239,90 @@ public:
                                                                           std::int32_t length);
 
     // ---------------------------------------------------------------------------
-    // [SECTION] Drawing primitives (screens)
+    // [SECTION] Item frames and clipping (screens)
     // ---------------------------------------------------------------------------
 
+    // Opens a frame at (x, y) of the current frame's drawn origin, w x h, moving the
+    // logical origin by (dx, dy). A frame past the stack's room is refused: nothing
+    // opens, and its own _endIf is ignored.
+    static void __if(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t dx,
+                     std::int32_t dy);
+    // Opens an element given in screen coordinates, drawn shifted by (ox, oy).
+    static void _if(PackedElement e, std::int32_t ox, std::int32_t oy);
+    // Opens e scaled by scale / 1024 about its centre; e is relative to the current frame.
+    static void enterScaledElement(PackedElement e, std::int32_t scale);
+    // Closes the current frame; the clip becomes the whole enclosing frame. A close
+    // without an open frame is ignored.
+    static void _endIf();
+    static PackedElement getCurrentItem();
+    static std::int32_t itemD3(PackedElement e);
+    static std::int32_t itemD4(PackedElement e);
+    // Edges included.
+    static bool isInsideElement(std::int32_t x, std::int32_t y);
+    static PackedElement expandElement(PackedElement e, std::int32_t ex, std::int32_t ey);
     static void setClip(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height);
+    static void clipRect(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t width,
+                         std::int32_t height);
+    static void saveClip(Ref<Graphics> g);
+    static void restoreClip(Ref<Graphics> g);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Drawing primitives and labels (screens)
+    // ---------------------------------------------------------------------------
+
+    static void setARGBColor(Ref<Graphics> g, std::int32_t argb);
+    // Opaque rgb; remembers its complement as _argbColor, so triangles fill opaque.
+    static void setColor(Ref<Graphics> g, std::int32_t rgb);
+    static void fillRect(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    static void drawLine(Ref<Graphics> g, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    static void drawHorizontalLine(Ref<Graphics> g, std::int32_t x1, std::int32_t y, std::int32_t x2);
+    static void drawVerticalLine(Ref<Graphics> g, std::int32_t x, std::int32_t y1, std::int32_t y2);
+    // Translucent in _argbColor while the current colour is the one it set; else opaque.
+    static void fillTriangle(Ref<Graphics> g, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                             std::int32_t y2, std::int32_t x3, std::int32_t y3);
+    // Blends argb over exactly the rectangle's part inside the clip.
+    static void fillTransparentRect(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w,
+                                    std::int32_t h, std::int32_t argb);
+    static void fillEllipse(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    // Fills the whole current frame.
+    static void useItem(std::int32_t rgb);
+    static void _drawRegion(Ref<Graphics> g, Ref<Image> img, std::int32_t xSrc, std::int32_t ySrc,
+                            std::int32_t w, std::int32_t h, std::int32_t transform, std::int32_t x,
+                            std::int32_t y, std::int32_t anchor);
+    static void _drawImage(Ref<Graphics> g, Ref<Image> img, std::int32_t x, std::int32_t y,
+                           std::int32_t anchor, std::int32_t transform);
+    // Tile `tile` of a sheet of w x h tiles, row by row, top-left at (x, y).
+    static void _paintTile(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                           Ref<Image> sheet, std::int32_t tile, std::int32_t transform);
+    // s at the point of the current frame that the anchor names; 0 for a null s.
+    static std::int32_t drawItemName(std::int32_t font, Ref<String> s, std::int32_t anchor);
+    // A name centred in the current frame; a wider one right-aligned, or swinging.
+    static void paintWrestlerName(Ref<String> name, bool swing);
+
+    // Where drawItemName and paintWrestlerName draw, in the current frame.
+    struct TextPlacement {
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t anchor;
+        bool operator==(const TextPlacement&) const = default;
+    };
+    static TextPlacement itemNamePlacement(std::int32_t font, std::int32_t anchor);
+    static TextPlacement wrestlerNamePlacement(std::int32_t textWidth, bool swing);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Outfit drawing (screens)
+    // ---------------------------------------------------------------------------
+
+    // For an animated outfit time (ms) picks the frame; for one without frames it is
+    // the image index. An outfit whose image is not loaded draws nothing.
+    static void drawOutfit(Ref<Graphics> g, std::int32_t id, std::int32_t x, std::int32_t y,
+                           std::int32_t time);
+    // At the point of the box that the outfit's anchor names.
+    static void drawOutfit(Ref<Graphics> g, std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t w,
+                           std::int32_t h, std::int32_t time);
+    // Outfits id .. id + 3 as the quadrants of one picture.
+    static void drawSlicedOutfit(std::int32_t id, std::int32_t sx, std::int32_t sy);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
@@ -280,6 +360,18 @@ public:
     static bool haveSameGroups(std::int32_t group, Array<std::int8_t> groups);
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
+    // Fixed-point helpers: the table sine (1.0 = 65536, 512 units a turn) and value
+    // times it, shifted right 16.
+    static std::int32_t sin(std::int32_t angle);
+    static std::int32_t sin(std::int32_t angle, std::int32_t value);
+    // Text in a font slot: drawn at an anchor point (the width drawn), measured, and the
+    // distance from a line's top to its baseline.
+    static std::int32_t drawString(std::int32_t font, Ref<String> text, std::int32_t x, std::int32_t y,
+                                   std::int32_t anchor);
+    static std::int32_t drawString(std::int32_t font, Ref<Graphics> g, Ref<String> text, std::int32_t x,
+                                   std::int32_t y, std::int32_t anchor);
+    static std::int32_t stringWidth(std::int32_t font, Ref<java::lang::Object> text);
+    static std::int32_t getBaselinePosition(std::int32_t font);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -280,8 +280,6 @@ void AppZEBKROX::_paintFrame(Ref<Graphics> g, std::int32_t width, std::int32_t h
         _triggerNow(_lastTrigger);
 }
 
-void AppZEBKROX::_paintFrameSecondary(Ref<Graphics>, std::int32_t, std::int32_t) {}
-
 void AppZEBKROX::_tick() {
     ++tickNumber;
     Instance->_performBufferedCommands();

@@ -59,6 +59,30 @@ std::int32_t AppZEBKROX::getListItemCount() {
 }
 void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
 
+// Fixed-point helpers.
+std::int32_t AppZEBKROX::sin(std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::sin(std::int32_t, std::int32_t) {
+    return 0;
+}
+
+// Text in font slots: nothing is drawn and nothing has a width yet.
+std::int32_t AppZEBKROX::drawString(std::int32_t, Reference<String>, std::int32_t, std::int32_t,
+                                    std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::drawString(std::int32_t, Reference<Graphics>, Reference<String>, std::int32_t,
+                                    std::int32_t, std::int32_t) {
+    return 0;
+}
+std::int32_t AppZEBKROX::stringWidth(std::int32_t, Reference<java::lang::Object>) {
+    return 0;
+}
+std::int32_t AppZEBKROX::getBaselinePosition(std::int32_t) {
+    return 0;
+}
+
 // Match, career and editor set-up.
 void AppZEBKROX::initCheats() {}
 void AppZEBKROX::initializeCawEditorAndCaws() {}

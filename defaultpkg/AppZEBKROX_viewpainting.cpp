@@ -51,7 +51,8 @@ void AppZEBKROX::prePaint(Ref<Graphics> g) {
     _translatedY = 0;
     _itemStack[0] = SCREEN_WIDTH;
     _itemStack[1] = SCREEN_HEIGHT;
-    itemStackStop = 2;
+    itemStackStop = ItemFrame::BASE;
+    _refusedItemFrames = 0;
     cw = SCREEN_WIDTH;
     ch = SCREEN_HEIGHT;
     setClip(graphics, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

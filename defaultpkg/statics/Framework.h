@@ -19,6 +19,7 @@
     X(std::int32_t, _translatedY, 0)                                                                         \
     X(Array<std::int32_t>, _itemStack, newArray(ITEM_STACK_LENGTH))                                          \
     X(std::int32_t, itemStackStop, 0)                                                                        \
+    X(std::int32_t, _refusedItemFrames, 0) /* frames past the stack's room, still to be closed */            \
     X(Ref<String>, _AUDIO_RESOURCE_NAME, u"/audio")                                                          \
     X(std::int32_t, _currentMusic, -1)                                                                       \
     X(std::int32_t, _nextMusic, -1)                                                                          \
