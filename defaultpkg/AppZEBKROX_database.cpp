@@ -4,7 +4,9 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/DatabaseFormat.h"
+#include "java/io/PrintStream.h"
 #include "java/lang/System.h"
+#include "platform/Files.h"
 
 namespace defaultpkg {
 
@@ -100,6 +102,20 @@ private:
     std::int32_t position_;
 };
 
+// Without its tables the game cannot start: says which file stopped it and in which
+// folder it was looked for.
+void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
+    host::Files& files = host::Files::current();
+    const std::string file = name->substring(1)->toUtf8();
+    const std::string& folder = files.bundleDirectory();
+    const std::string path = folder + "/" + file;
+    const char* what = !files.exists(path)     ? "is missing"
+                       : !files.openRead(path) ? "cannot be read (not a regular file, or no permission)"
+                                               : "is damaged";
+    java::lang::System::err->println(java::lang::String::fromUtf8(
+        "krox: the database file \"" + file + "\" " + what + " in the bundle folder " + folder));
+}
+
 } // namespace
 
 void AppZEBKROX::releaseDatabase() {
@@ -115,6 +131,7 @@ bool AppZEBKROX::_initializeDatabase() {
     std::int32_t size = loadResourceToResourceBuffer(getResourceFile(_DATABASE_METADATA_NAME));
     Catalogue catalogue;
     if (size < 0 || !parseCatalogue(resourceBuffer->elements, size, catalogue)) {
+        reportDatabaseFile(_DATABASE_METADATA_NAME);
         releaseDatabase();
         return false;
     }
@@ -125,6 +142,7 @@ bool AppZEBKROX::_initializeDatabase() {
     _dbResourceGroups = catalogue.groups;
     _dbTables = ArrayReference<ArrayReference<std::int8_t>>::create(_dbTableCount + _dbTableGameCount);
     if (!_loadDatabaseTables(0)) {
+        reportDatabaseFile(_DATABASE_RESOURCE_NAME);
         releaseDatabase();
         return false;
     }

@@ -11,7 +11,6 @@
 #include "defaultpkg/Clock.h"
 #include "defaultpkg/Config.h"
 #include "defaultpkg/TickerTask.h"
-#include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -94,10 +93,8 @@ bool AppZEBKROX::_frameworkStartApp() {
     _initPlatformBasicData();
     _initializeMainControl();
     if (!_initializeDatabase()) {
-        // Without its tables no view can be entered: end instead of showing nothing.
-        java::lang::System::err->println(
-            Ref<String>(new String(u"krox: the bundle's database files are missing "
-                                   u"or damaged")));
+        // Without its tables no view can be entered: end, as a failure, instead of
+        // showing nothing (_initializeDatabase said which file).
         host::ShellServices::current().quit(1);
         return false;
     }

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace host {
 
@@ -114,8 +116,23 @@ std::string Files::defaultDocumentsDirectory() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && *data == '/')
         return std::string(data) + "/krox";
+    std::string home = homeDirectory();
+    return home.empty() ? std::string() : home + "/.local/share/krox";
+}
+
+std::string homeDirectory() {
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/krox";
+    if (home && *home == '/')
+        return home;
+    // Without HOME (a service, env -i): the user's entry in the password database.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return {};
+    return found->pw_dir;
 }
 
 bool makeDirectories(const std::string& path) {
@@ -132,11 +149,13 @@ PosixFiles::PosixFiles(std::string bundleDirectory, std::string documentsDirecto
 std::unique_ptr<InputFile> PosixFiles::openRead(const std::string& path) {
     if (!allowOpenRead())
         return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO or a device does not hold the program
+    // until a writer comes: only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         ::close(fd);
         return nullptr;
     }

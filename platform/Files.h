@@ -38,7 +38,8 @@ public:
     virtual const std::string& bundleDirectory() const = 0;
     virtual const std::string& documentsDirectory() const = 0;
 
-    // Null when the file cannot be opened.
+    // Null when the file cannot be opened or is not a regular file (a folder, a FIFO,
+    // a device).
     virtual std::unique_ptr<InputFile> openRead(const std::string& path) = 0;
     // Creates the file when missing; without append it starts empty. Null on failure.
     virtual std::unique_ptr<OutputFile> openWrite(const std::string& path, bool append) = 0;
@@ -58,7 +59,8 @@ public:
 
     // "bundle" beside the running executable.
     static std::string defaultBundleDirectory();
-    // $XDG_DATA_HOME/krox, or ~/.local/share/krox.
+    // $XDG_DATA_HOME/krox (when absolute), or .local/share/krox in the home folder;
+    // empty when there is no home folder either.
     static std::string defaultDocumentsDirectory();
 };
 
@@ -119,5 +121,9 @@ private:
 
 // Creates `path` and its missing parents; true when it exists as a directory afterwards.
 bool makeDirectories(const std::string& path);
+
+// $HOME when it is absolute, else the user's home folder in the password database;
+// empty when neither gives one.
+std::string homeDirectory();
 
 } // namespace host

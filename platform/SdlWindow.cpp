@@ -66,12 +66,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, 
         return fail(std::string("cannot start SDL video: ") + SDL_GetError());
 
     std::unique_ptr<SdlWindow> window(new SdlWindow);
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (scale <= 0) {
-        SDL_Rect usable{};
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale =
-                std::max(1, std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight));
+        scale =
+            known ? std::max(1, std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight))
+                  : 1;
+    } else if (known) {
+        // A window larger than the display would hide part of the screen.
+        scale = std::min(scale, std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight)));
     }
     window->scale_ = scale;
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -88,7 +88,8 @@ class SdlWindow final : public GLWindow {
 public:
     // Opens the window, or returns null with the reason in `error` (no display, no
     // X11 window system). `scale` 0 picks the largest whole factor that fits the
-    // display with room to spare.
+    // display with room to spare; a larger factor than fits at all is lowered to it
+    // (scale() says which was used).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int scale, std::string* error);
     ~SdlWindow() override;
 

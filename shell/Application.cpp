@@ -99,9 +99,15 @@ host::RunLoop& WindowedApplication::loop() {
 
 bool WindowedApplication::createWindow(std::string* error) {
     backends_->window = host::SdlWindow::open("krox", scale_, error);
-    if (!backends_->window)
+    if (!backends_->window) {
+        if (error && !host::SdlWindow::displayAvailable())
+            *error += "; krox --headless runs the game without one";
         return false;
+    }
     host::SdlWindow& window = *backends_->window;
+    if (scale_ > 0 && window.scale() < scale_)
+        std::fprintf(stderr, "krox: --scale %d does not fit the display; the window is scaled by %d\n",
+                     scale_, window.scale());
     window.attach(backends_->loop);
     host::WindowHandler handler;
     handler.touch = [this](const host::TouchEvent& touch) { deliverTouch(touch); };

@@ -6,6 +6,7 @@
 #include "platform/Accelerometer.h"
 #include "platform/AudioSession.h"
 #include "platform/Browser.h"
+#include "platform/Files.h"
 #include "platform/FrameGrabber.h"
 #include "platform/HeadlessGLContext.h"
 #include "platform/RunLoop.h"
@@ -68,8 +69,14 @@ bool HeadlessApplication::createDrawable(std::string* error) {
 
 bool HeadlessApplication::writeFrame(const std::string& path) {
     std::string error;
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !host::makeDirectories(path.substr(0, slash))) {
+        std::fprintf(stderr, "krox: cannot create the folder of the capture %s\n", path.c_str());
+        failed_ = true;
+        return false;
+    }
     if (!host::FrameGrabber::grab(*backends_->gl).writePng(path, &error)) {
-        std::fprintf(stderr, "krox: cannot write %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "krox: %s\n", error.c_str()); // the error names the file
         failed_ = true;
         return false;
     }
@@ -116,13 +123,10 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
     case Kind::Cancel:
         touch(host::TouchEvent::Phase::Cancelled);
         break;
-    case Kind::Capture: {
-        bool relative = command.path.empty() || command.path[0] != '/';
-        pendingCaptures_.push_back(relative && !options_.captureDir.empty()
-                                       ? options_.captureDir + "/" + command.path
-                                       : command.path);
+    case Kind::Capture: // a relative name inside the capture folder (parseScript)
+        pendingCaptures_.push_back(options_.captureDir.empty() ? command.path
+                                                               : options_.captureDir + "/" + command.path);
         break;
-    }
     case Kind::Resign:
         delegate().applicationWillResignActive();
         break;

@@ -16,6 +16,23 @@ bool inScreen(float x, float y) {
     return x >= 0 && x < 480 && y >= 0 && y < 320;
 }
 
+// A relative name that stays inside the folder it is taken in: no leading "/", no
+// ".." component.
+bool staysInside(const std::string& path) {
+    if (path.empty() || path[0] == '/')
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return path.back() != '/';
+}
+
 } // namespace
 
 std::vector<ScriptCommand> parseScript(const std::string& text, std::string* error) {
@@ -23,6 +40,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
+    double previous = 0;
     auto fail = [&](const std::string& why) {
         if (error)
             *error = "line " + std::to_string(number) + ": " + why;
@@ -41,6 +59,10 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
         c.time = std::strtod(word.c_str(), &end);
         if (*end != 0 || !std::isfinite(c.time) || c.time < 0)
             return fail("a line starts with its time: a number of seconds, 0 or more");
+        if (c.time < previous)
+            return fail("the time " + word +
+                        " comes before the time of an earlier line: lines go in time order");
+        previous = c.time;
         if (!(in >> word))
             return fail("a command must follow the time");
         auto point = [&](bool withId) {
@@ -69,6 +91,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
         } else if (word == "capture") {
             if (!(in >> c.path))
                 return fail("capture takes a file name");
+            if (!staysInside(c.path))
+                return fail(
+                    "capture takes a file name inside the capture folder (subfolders allowed; no leading "
+                    "\"/\" and no \"..\"), not \"" +
+                    c.path + "\"");
             c.kind = ScriptCommand::Kind::Capture;
         } else if (word == "resign") {
             c.kind = ScriptCommand::Kind::Resign;
@@ -88,6 +115,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
             return fail("unexpected \"" + word + "\" at the end of the line");
         commands.push_back(c);
     }
+    // Taps' releases may fall after later lines.
     std::stable_sort(commands.begin(), commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
     return commands;

@@ -6,13 +6,15 @@
 //   <seconds>  tap <x> <y>            press, and release 0.1 s later
 //   <seconds>  down|move|up <id> <x> <y>
 //   <seconds>  cancel <id>
-//   <seconds>  capture <file.png>     the next presented frame, as PNG
+//   <seconds>  capture <file.png>     the next presented frame, as PNG, in the
+//                                     capture folder (subfolders are made)
 //   <seconds>  resign | activate      focus lost / regained
 //   <seconds>  interrupt begin|end    an audio interruption
 //   <seconds>  quit
 //
 // Times count from the start of the run, in seconds of game time; coordinates are
-// landscape screen pixels (480 x 320). Commands at the same time run in file order.
+// landscape screen pixels (480 x 320). Lines go in time order; commands at the same
+// time run in file order.
 
 #include <string>
 #include <vector>

@@ -9,8 +9,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "shell/Application.h"
 #include "shell/Headless.h"
 #include "shell/Script.h"
@@ -25,47 +27,63 @@ const char* kUsage = "usage: krox [options]\n"
                      "options:\n"
                      "  --headless          run without a display on a virtual clock (60 ms per frame,\n"
                      "                      no waiting), with silent audio (see --record-audio); ends\n"
-                     "                      after --frames, at the script's quit or when the game quits\n"
-                     "                      (default: 100 frames)\n"
+                     "                      after --frames, at the script's quit, one second after the\n"
+                     "                      script's last command, or when the game quits (default:\n"
+                     "                      100 frames)\n"
                      "  --script FILE       headless: timed commands, one per line:\n"
                      "                        <seconds> tap <x> <y>\n"
                      "                        <seconds> down|move|up <id> <x> <y>\n"
                      "                        <seconds> cancel <id>\n"
-                     "                        <seconds> capture <file.png>   (the next presented frame)\n"
+                     "                        <seconds> capture <file.png>   (the next presented frame,\n"
+                     "                                  in the capture folder; subfolders are made)\n"
                      "                        <seconds> resign | activate    (focus lost / regained)\n"
                      "                        <seconds> interrupt begin|end  (an audio interruption)\n"
                      "                        <seconds> quit\n"
-                     "                      coordinates are landscape screen pixels; '#' starts a comment\n"
-                     "  --frames N          headless: stop after N presented frames\n"
-                     "  --capture-dir DIR   headless: where captures go; with --capture-every, also\n"
-                     "                      every N-th presented frame as frame-NNNNN.png\n"
-                     "  --capture-every N   headless: see --capture-dir\n"
+                     "                      lines go in time order; coordinates are landscape screen\n"
+                     "                      pixels; '#' starts a comment\n"
+                     "  --frames N          headless: stop after N presented frames (1 to 1000000)\n"
+                     "  --capture-dir DIR   headless: where captures go (default: the current folder);\n"
+                     "                      with --capture-every, also every N-th presented frame as\n"
+                     "                      frame-NNNNN.png\n"
+                     "  --capture-every N   headless, with --capture-dir: see --capture-dir\n"
                      "  --record-audio FILE headless: write everything the game played, all sounds\n"
                      "                      mixed, as a WAV file (16-bit mono, 22,050 Hz) covering the\n"
                      "                      whole run from its start\n"
                      "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
-                     "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox)\n"
-                     "  --scale N           window: whole scale factor (default: the largest that fits)\n"
-                     "  --help              this text\n";
+                     "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox, else\n"
+                     "                      ~/.local/share/krox)\n"
+                     "  --scale N           window: whole scale factor, 1 to 100 (default: the largest\n"
+                     "                      that fits the display; a larger one is lowered to it)\n"
+                     "  --help              this text\n"
+                     "\n"
+                     "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
+                     "(missing resources, a file that could not be written), 2 for a usage error.\n";
 
-bool parseCount(const char* text, int& out) {
+// A whole number from 1 to `most`.
+bool parseCount(const char* text, int& out, long most = 1000000) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 10);
-    if (errno || !*text || *end || value < 1 || value > 1000000)
+    if (errno || !*text || *end || value < 1 || value > most)
         return false;
     out = static_cast<int>(value);
     return true;
 }
 
 int usageError(const std::string& why) {
-    std::fprintf(stderr, "krox: %s\n\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "krox: %s (see krox --help)\n", why.c_str());
     return 2;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    host::keepHeap();
     bool headless = false;
     std::string scriptPath, bundle = host::Files::defaultBundleDirectory(),
                             documents = host::Files::defaultDocumentsDirectory();
@@ -91,14 +109,14 @@ int main(int argc, char** argv) {
             scriptPath = v;
         } else if (arg == "--frames") {
             if (!value(v) || !parseCount(v, options.frames))
-                return usageError("--frames needs a count of 1 or more");
+                return usageError("--frames needs a count from 1 to 1000000");
         } else if (arg == "--capture-dir") {
             if (!value(v))
                 return usageError("--capture-dir needs a directory");
             options.captureDir = v;
         } else if (arg == "--capture-every") {
             if (!value(v) || !parseCount(v, options.captureEvery))
-                return usageError("--capture-every needs a count of 1 or more");
+                return usageError("--capture-every needs a count from 1 to 1000000");
         } else if (arg == "--record-audio") {
             if (!value(v))
                 return usageError("--record-audio needs a file");
@@ -112,16 +130,31 @@ int main(int argc, char** argv) {
                 return usageError("--documents needs a directory");
             documents = v;
         } else if (arg == "--scale") {
-            if (!value(v) || !parseCount(v, scale))
-                return usageError("--scale needs a whole factor of 1 or more");
+            if (!value(v) || !parseCount(v, scale, 100))
+                return usageError("--scale needs a whole factor from 1 to 100");
         } else {
             return usageError("unknown option " + arg);
         }
     }
     if (!headless && (!scriptPath.empty() || options.frames || !options.captureDir.empty() ||
-                      !options.recordAudio.empty()))
-        return usageError("--script, --frames, --capture-dir and --record-audio need --headless");
+                      options.captureEvery || !options.recordAudio.empty()))
+        return usageError(
+            "--script, --frames, --capture-dir, --capture-every and --record-audio need --headless");
+    if (options.captureEvery && options.captureDir.empty())
+        return usageError("--capture-every needs --capture-dir");
+    if (headless && scale)
+        return usageError("--scale is for the window, not --headless");
 
+    if (!isDirectory(bundle)) {
+        std::fprintf(stderr, "krox: the bundle folder %s does not exist\n", bundle.c_str());
+        return 1;
+    }
+    if (documents.empty()) {
+        std::fprintf(stderr,
+                     "krox: there is no home folder for the saves (HOME is not set and the user has none); "
+                     "name a folder with --documents\n");
+        return 1;
+    }
     if (!host::makeDirectories(documents)) {
         std::fprintf(stderr, "krox: cannot create the documents folder %s\n", documents.c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -30,9 +31,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs krox with the arguments; the exit status, or -1 when it did not exit.
-    int krox(const std::string& arguments, std::string* output = nullptr) {
-        std::string command = binaryDir + "/shell/krox " + arguments + " > " + (dir / "out.txt").string() + " 2>&1";
+    // Runs krox with the arguments; the exit status, or -1 when it did not exit. A run
+    // that hangs is ended after a minute.
+    int krox(const std::string& arguments, std::string* output = nullptr, const std::string& prefix = "") {
+        std::string command = prefix + "timeout 60 " + binaryDir + "/shell/krox " + arguments + " > " +
+                              (dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         if (output) {
             std::ifstream in(dir / "out.txt");
@@ -41,13 +44,19 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // krox in a window with the environment variable `name` unset.
+    int kroxWithout(const char* name, std::string* output) {
+        return krox("--documents " + (dir / "documents").string(), output,
+                    std::string("env -u ") + name + " ");
+    }
+
     fs::path dir;
     std::string binaryDir;
 };
 
 TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
     std::ofstream(dir / "boot.txt") << "# boot, let the first views run, capture a frame, quit\n"
-                                       "1.0 capture boot.png\n"
+                                       "1.0 capture sub/boot.png\n"
                                        "1.5 quit\n";
     std::string output;
     ASSERT_EQ(krox("--headless --script " + (dir / "boot.txt").string() + " --documents " +
@@ -55,7 +64,7 @@ TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
                    &output),
               0)
         << output;
-    const fs::path frame = dir / "frames" / "boot.png";
+    const fs::path frame = dir / "frames" / "sub" / "boot.png";          // the subfolder is made
     EXPECT_NE(output.find(frame.string()), std::string::npos) << output; // the written files are listed
     std::vector<std::uint8_t> png = krox::test::readFile(frame.string());
     krox::test::LibpngImage image = krox::test::decodeWithLibpng(png.data(), png.size());
@@ -67,19 +76,72 @@ TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
         EXPECT_EQ(image.argb[y * 480 + x], 0xFFFFFFFFu) << x << "," << y;
 }
 
-TEST_F(HeadlessBootTest, BadArgumentsAndScriptsAreRefused) {
-    std::string output;
-    EXPECT_EQ(krox("--frames 0", &output), 2);
-    EXPECT_NE(output.find("--frames needs a count"), std::string::npos) << output;
-    EXPECT_EQ(krox("--script x.txt", &output), 2); // needs --headless
-    std::ofstream(dir / "bad.txt") << "1 tap 10 10\n2 explode\n";
-    EXPECT_EQ(krox("--headless --script " + (dir / "bad.txt").string() + " --documents " +
-                       (dir / "documents").string(),
-                   &output),
-              1);
-    EXPECT_NE(output.find("line 2: unknown command \"explode\""), std::string::npos) << output;
-    EXPECT_EQ(krox("--help", &output), 0);
-    EXPECT_NE(output.find("--headless"), std::string::npos);
+// What a new user meets: each way of starting krox wrong ends with its status and a
+// message that says what is wrong; none hangs.
+TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
+    const std::string bundle = binaryDir + "/shell/bundle";
+    const std::string documents = " --documents " + (dir / "documents").string();
+    // A copy of the bundle with one file replaced: "" removes it, "fifo" makes a FIFO.
+    auto bundleWith = [&](const std::string& name, const std::string& file, const std::string& contents) {
+        const fs::path copy = dir / name;
+        fs::copy(bundle, copy, fs::copy_options::recursive);
+        fs::remove(copy / file);
+        if (contents == "fifo")
+            EXPECT_EQ(::mkfifo((copy / file).c_str(), 0600), 0);
+        else if (!contents.empty())
+            std::ofstream(copy / file) << contents;
+        return " --bundle " + copy.string();
+    };
+    auto script = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return " --script " + (dir / name).string();
+    };
+    struct Case {
+        const char* what;
+        std::string arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a normal run", "--headless --frames 3" + documents, 0, ""},
+        {"help", "--help", 0, "one second after the script's last command"},
+        {"no bundle folder", "--headless --bundle " + (dir / "nowhere").string() + documents, 1,
+         "the bundle folder " + (dir / "nowhere").string() + " does not exist"},
+        {"missing table file", "--headless" + bundleWith("no-db", "db", "") + documents, 1,
+         "the database file \"db\" is missing in the bundle folder " + (dir / "no-db").string()},
+        {"damaged catalogue", "--headless" + bundleWith("bad-meta", "dbmeta", "x") + documents, 1,
+         "the database file \"dbmeta\" is damaged in the bundle folder"},
+        {"a FIFO as table file", "--headless" + bundleWith("fifo-db", "db", "fifo") + documents, 1,
+         "the database file \"db\" cannot be read"},
+        {"a capture outside the capture folder",
+         "--headless" + script("escape.txt", "1 capture ../../x.png\n") + documents, 1,
+         "escape.txt: line 1: capture takes a file name inside the capture folder"},
+        {"an absolute capture", "--headless" + script("absolute.txt", "1 capture /tmp/x.png\n") + documents,
+         1, "line 1: capture takes a file name inside the capture folder"},
+        {"times out of order", "--headless" + script("order.txt", "2 tap 1 1\n1 quit\n") + documents, 1,
+         "line 2: the time 1 comes before the time of an earlier line"},
+        {"no frames", "--headless --frames 0", 2,
+         "--frames needs a count from 1 to 1000000 (see krox --help)"},
+        {"too many frames", "--headless --frames 99999999999", 2, "--frames needs a count from 1 to 1000000"},
+        {"a scale of 0", "--scale 0", 2, "--scale needs a whole factor from 1 to 100"},
+        {"a scale headless", "--headless --scale 2", 2, "--scale is for the window"},
+        {"capture-every without a folder", "--headless --capture-every 5", 2,
+         "--capture-every needs --capture-dir"},
+        {"capture-every in a window", "--capture-every 5 --capture-dir x", 2, "need --headless"},
+        {"a script in a window", "--script x.txt", 2, "need --headless"},
+        {"an unknown option", "--fast", 2, "unknown option --fast (see krox --help)"},
+        {"no display", "", 1, "krox --headless runs the game without one"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        // The window case runs without a display whatever the test's environment.
+        int status = c.arguments.empty() ? kroxWithout("DISPLAY", &output) : krox(c.arguments, &output);
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.what << "\n" << output;
+        if (c.status == 2) { // the error alone, not the whole usage text under it
+            EXPECT_EQ(output.find("usage:"), std::string::npos) << c.what << "\n" << output;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "x.png"));
 }
 
 TEST_F(HeadlessBootTest, TheGameIsDestroyedAndFinalisedAtTheEnd) {

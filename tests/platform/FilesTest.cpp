@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +83,47 @@ TEST(FilesTest, DefaultDocumentsFollowXdgDataHome) {
         setenv("XDG_DATA_HOME", keep.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// Only regular files open for reading: a FIFO would otherwise block the open until a
+// writer comes, and the program with it.
+TEST(FilesTest, OnlyRegularFilesOpenForReading) {
+    host::TempFiles files;
+    const std::string fifo = files.bundleDirectory() + "/db";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(files.exists(fifo));
+    EXPECT_EQ(files.openRead(fifo), nullptr);
+    EXPECT_EQ(files.openRead("/dev/null"), nullptr);
+    // A regular file still reads in blocking mode, whole.
+    const std::string plain = files.bundleDirectory() + "/plain";
+    files.openWrite(plain, false)->write("0123456789", 10);
+    EXPECT_EQ(readAll(files, plain), "0123456789");
+}
+
+TEST(FilesTest, WithoutHomeVariablesTheHomeComesFromThePasswordDatabase) {
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    } saved[] = {{"HOME", false, ""}, {"XDG_DATA_HOME", false, ""}};
+    for (Saved& s : saved) {
+        const char* v = getenv(s.name);
+        s.set = v != nullptr;
+        s.value = v ? v : "";
+        unsetenv(s.name);
+    }
+    const struct passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(host::homeDirectory(), entry->pw_dir);
+    EXPECT_EQ(host::Files::defaultDocumentsDirectory(), std::string(entry->pw_dir) + "/.local/share/krox");
+    setenv("HOME", "relative/home", 1); // not a home folder: the database still answers
+    EXPECT_EQ(host::homeDirectory(), entry->pw_dir);
+    for (const Saved& s : saved) {
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
 }
 
 } // namespace

@@ -10,13 +10,13 @@ namespace {
 TEST(ScriptTest, ParsesCommandsInTimeOrder) {
     std::string error;
     auto commands = shell::parseScript("# boot\n"
-                                       "2.0 capture menu.png\n"
                                        "0.5 tap 240 160   # centre\n"
                                        "\n"
-                                       "1 down 2 10 20\n"
+                                       "0.55 down 2 10 20\n" // before the tap's release
                                        "1 move 2 11.5 20\n"
                                        "1.2 up 2 11.5 20\n"
                                        "1.3 cancel 3\n"
+                                       "2.0 capture sub/menu.png\n"
                                        "3 resign\n3.5 activate\n4 interrupt begin\n4.1 interrupt end\n"
                                        "9 quit\n",
                                        &error);
@@ -26,9 +26,9 @@ TEST(ScriptTest, ParsesCommandsInTimeOrder) {
         Kind kind;
         int id;
     } expected[] = {
-        {0.5, Kind::Down, 1},      {0.6, Kind::Up, 1},     {1, Kind::Down, 2},
-        {1, Kind::Move, 2},        {1.2, Kind::Up, 2},     {1.3, Kind::Cancel, 3},
-        {2, Kind::Capture, 0},     {3, Kind::Resign, 0},   {3.5, Kind::Activate, 0},
+        {0.5, Kind::Down, 1},         {0.55, Kind::Down, 2},        {0.6, Kind::Up, 1},
+        {1, Kind::Move, 2},           {1.2, Kind::Up, 2},           {1.3, Kind::Cancel, 3},
+        {2, Kind::Capture, 0},        {3, Kind::Resign, 0},         {3.5, Kind::Activate, 0},
         {4, Kind::InterruptBegin, 0}, {4.1, Kind::InterruptEnd, 0}, {9, Kind::Quit, 0},
     };
     ASSERT_EQ(commands.size(), std::size(expected));
@@ -39,7 +39,7 @@ TEST(ScriptTest, ParsesCommandsInTimeOrder) {
     }
     EXPECT_EQ(commands[0].x, 240);
     EXPECT_EQ(commands[3].x, 11.5f);
-    EXPECT_EQ(commands[6].path, "menu.png");
+    EXPECT_EQ(commands[6].path, "sub/menu.png");
 }
 
 TEST(ScriptTest, ReportsTheLineOfAnError) {
@@ -56,6 +56,11 @@ TEST(ScriptTest, ReportsTheLineOfAnError) {
         {"1 quit now\n", "line 1: unexpected \"now\""},
         {"1 interrupt maybe\n", "line 1: interrupt takes begin or end"},
         {"1 capture\n", "line 1: capture takes a file name"},
+        {"2 quit\n1 tap 1 1\n", "line 2: the time 1 comes before the time of an earlier line"},
+        {"1 capture ../../x.png\n", "line 1: capture takes a file name inside the capture folder"},
+        {"1 capture a/../../x.png\n", "line 1: capture takes a file name inside the capture folder"},
+        {"1 capture /tmp/x.png\n", "line 1: capture takes a file name inside the capture folder"},
+        {"1 capture sub/\n", "line 1: capture takes a file name inside the capture folder"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -38,7 +38,7 @@ File::File(Reference<String> name, bool isResource) : isResource(isResource) {
         std::string full = files.bundleDirectory() + "/" + name->toUtf8();
         if (files.exists(full))
             path = String::fromUtf8(full);
-    } else {
+    } else if (!files.documentsDirectory().empty()) { // else no save may land in "/"
         path = String::fromUtf8(files.documentsDirectory() + "/" + name->toUtf8());
     }
 }
