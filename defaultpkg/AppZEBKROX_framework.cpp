@@ -133,7 +133,7 @@ void AppZEBKROX::_startAppImpl(bool) {
 }
 
 void AppZEBKROX::_pauseAppImpl(bool fromSystem) {
-    if (fromSystem && _ignorePauseEvents)
+    if (fromSystem && (_ignorePauseEvents || _systemIgnorePauseEvents))
         return;
     if (_applicationSuperState != SUPER_STATE_RUNNING)
         return;

@@ -157,13 +157,18 @@ TEST_F(LifecycleTest, PauseFreezesTheApplicationTimeAndShowResumesIt) {
     EXPECT_EQ(takeLog(), kTickingFrame);
 }
 
-TEST_F(LifecycleTest, PauseIsIgnoredWhileTheBrowserHooksSaySo) {
+TEST_F(LifecycleTest, PauseIsIgnoredWhileEitherIgnoreFlagIsSet) {
     game->startApp();
-    AppZEBKROX::_ignorePauseEvents = true;
-    game->pauseApp();
-    EXPECT_EQ(AppZEBKROX::_applicationSuperState, AppZEBKROX::SUPER_STATE_RUNNING);
+    for (bool* flag : {&AppZEBKROX::_ignorePauseEvents, &AppZEBKROX::_systemIgnorePauseEvents}) {
+        *flag = true;
+        game->pauseApp();
+        EXPECT_EQ(AppZEBKROX::_applicationSuperState, AppZEBKROX::SUPER_STATE_RUNNING);
+        *flag = false;
+    }
     runTo(120);
     EXPECT_EQ(AppZEBKROX::getGlobalTime(), 120);
+    game->pauseApp();
+    EXPECT_EQ(AppZEBKROX::_applicationSuperState, AppZEBKROX::SUPER_STATE_SUSPENDED);
 }
 
 TEST_F(LifecycleTest, DestroyAfterAPauseStopsTheClockAndKeepsTheState) {
