@@ -1,0 +1,120 @@
+// Untextured triangles: one span loop per value of flags & 0xFFFF that has one
+// (1-3 depth only; 4-7, 12-15, ..., 60-63 with a fragment), all from one template.
+#include "com/velmora/m3g/Filler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "com/velmora/m3g/FillerCore.h"
+
+namespace com::velmora::m3g {
+
+namespace {
+
+using namespace fill;
+
+struct PolygonArgs {
+    unsigned char* colourBuffer;
+    unsigned char* depthBuffer;
+    int colourStride, depthStride, clipWidth, clipHeight;
+    unsigned int alphaThreshold, fogColour, colour;
+    BlendFunction blend;
+    DepthBlendFunction depthBlend;
+};
+
+// The loop for one value of flags & 0xFFFF. Attributes: 0 depth, then a, r, g, b
+// (Gouraud), then the fog value.
+template <unsigned int Flags> struct PolygonLoop {
+    static constexpr bool kTest = Flags & Filler::FILL_DEPTH_TEST;
+    static constexpr bool kDepthStore = Flags & Filler::FILL_DEPTH_STORE;
+    static constexpr bool kColour = Flags & Filler::FILL_STORE;
+    static constexpr bool kBlend = kColour && (Flags & Filler::FILL_BLEND);
+    static constexpr bool kFog = kColour && (Flags & Filler::FILL_FOG);
+    static constexpr bool kGouraud = kColour && (Flags & Filler::FILL_GOURAUD);
+    static constexpr int kFogIndex = kGouraud ? 5 : 1;
+    static constexpr int kCount = 1 + (kGouraud ? 4 : 0) + (kFog ? 1 : 0);
+
+    static void fill(const Triangle& t, const PolygonArgs& a) {
+        if constexpr (!kColour && !kDepthStore)
+            return; // a test alone changes nothing
+        EdgeWalk<kCount> walk(t);
+        for (int i = 0; i < 3; ++i) {
+            walk.at32[i][0] = t.z[i];
+            if constexpr (kGouraud)
+                unpackChannels(static_cast<std::uint32_t>((*t.v[i])[Vertex::color]), &walk.at32[i][1]);
+            if constexpr (kFog)
+                walk.at32[i][kFogIndex] = shl((*t.v[i])[Vertex::fog], 8);
+        }
+        walk.setUp();
+        const std::array<std::int32_t, kCount> dx = walk.dx32();
+        walk.run(a.colourBuffer, a.depthBuffer, a.colourStride, a.depthStride, a.clipWidth, a.clipHeight,
+                 [&](const Span<kCount, 0>& s) { span(s, dx, a); });
+    }
+
+    static void span(const Span<kCount, 0>& s, const std::array<std::int32_t, kCount>& dx,
+                     const PolygonArgs& a) {
+        std::uint32_t* colour = s.colour;
+        std::int16_t* depth = s.depth;
+        std::array<std::int32_t, kCount> v = s.v32;
+        for (int i = 0; i < s.n; ++i) {
+            const std::int32_t z = v[0];
+            if (!kTest || depth[i] <= (z >> 16)) {
+                if constexpr (!kColour) {
+                    depth[i] = static_cast<std::int16_t>(z >> 16);
+                } else {
+                    std::uint32_t fragment = a.colour;
+                    if constexpr (kGouraud)
+                        fragment = packChannels(v[1], v[2], v[3], v[4]);
+                    if constexpr (kFog)
+                        fragment = fogMix(fragment, a.fogColour, v[kFogIndex] >> 16);
+                    if constexpr (kBlend) {
+                        if constexpr (kDepthStore)
+                            a.depthBlend(colour[i], fragment, a.alphaThreshold, depth[i], z);
+                        else
+                            a.blend(colour[i], fragment, a.alphaThreshold);
+                    } else {
+                        colour[i] = fragment;
+                        if constexpr (kDepthStore)
+                            depth[i] = static_cast<std::int16_t>(z >> 16);
+                    }
+                }
+            }
+            for (int k = 0; k < kCount; ++k)
+                v[k] = add(v[k], dx[k]);
+        }
+    }
+};
+
+using PolygonFill = void (*)(const Triangle&, const PolygonArgs&);
+
+constexpr bool hasPolygonLoop(unsigned int flags) {
+    return (flags >= 1 && flags <= 3) || (flags < 64 && (flags & Filler::FILL_STORE));
+}
+
+template <std::size_t... I>
+constexpr std::array<PolygonFill, sizeof...(I)> polygonLoops(std::index_sequence<I...>) {
+    return {(hasPolygonLoop(I) ? &PolygonLoop<I>::fill : nullptr)...};
+}
+
+constexpr std::array<PolygonFill, 64> kPolygonLoops = polygonLoops(std::make_index_sequence<64>());
+
+} // namespace
+
+void Filler::FillPolygon(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                         int depthStride, int clipWidth, int clipHeight, Vertex* vertex0, Vertex* vertex1,
+                         Vertex* vertex2, FillerFlags flags, unsigned int alphaThreshold, unsigned int wBias,
+                         int depthOffset, unsigned int fogColour, unsigned int colour) {
+    const unsigned int low = flags & 0xFFFF;
+    if (low >= kPolygonLoops.size() || kPolygonLoops[low] == nullptr || clipWidth <= 0 || clipHeight <= 0)
+        return;
+    PolygonArgs args{colourBuffer,   depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                     alphaThreshold, fogColour,   colour,       nullptr,     nullptr};
+    if ((flags & FILL_STORE) && (flags & FILL_BLEND) && !chooseBlend(flags, args.blend, args.depthBlend))
+        return;
+    Triangle t;
+    if (!t.setUp(vertex0, vertex1, vertex2, wBias, depthOffset))
+        return;
+    kPolygonLoops[low](t, args);
+}
+
+} // namespace com::velmora::m3g

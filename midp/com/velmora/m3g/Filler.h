@@ -1,0 +1,70 @@
+#pragma once
+// The software rasteriser: static fill routines that scan-convert screen-space
+// triangles and scaled image rectangles into a 32-bit ARGB colour buffer and a signed
+// 16-bit depth buffer owned by the caller. Graphics3D uses them when no OpenGL surface
+// exists. No instances, no state between calls, no allocation; every call writes only
+// colour words and depth entries inside its clip rectangle (columns 0..clipWidth-1,
+// rows 0..clipHeight-1 from the buffer origins), whatever its arguments.
+//
+// One control word, FillerFlags, selects the work:
+//   bit 0 FILL_DEPTH_TEST   drop fragments behind the stored depth (polygons keep
+//                           equal depths, rectangles only strictly nearer ones)
+//   bit 1 FILL_DEPTH_STORE  store the depth of written fragments
+//   bit 2 FILL_STORE        write the colour buffer (polygons; without it FillPolygon
+//                           draws depth only and the textured fills draw nothing)
+//   bit 3 FILL_BLEND        write through the blend function of the selector
+//   bit 4 FILL_FOG          mix with the fog colour by the fog weight
+//   bit 5 FILL_GOURAUD      interpolate the vertex colours (else one flat colour)
+//   bit 6 FILL_PERSPECTIVE  perspective-correct texture coordinates
+//   bit 7 FILL_MIPMAP       choose a mipmap level
+//   bits 16-21              the blend selector: alpha test, colour and alpha write,
+//                           blending mode (AlphaBlend.h)
+// Each combination has its own span loop, generated from one template, so no flag is
+// tested per pixel.
+//
+// Depth values are signed 16.16, larger = nearer; a polygon vertex's is
+// depthOffset + 4096 * floor(2^30 / (wBias + max(clipZ, 4096))), the depth entry its
+// integer part. Vertices are VertexBufferVertex records: colour, clipZ, screen x and
+// y in sixteenths of a pixel, fog factor, s and t.
+
+#include <cstdint>
+
+#include "javax/microedition/m3g/VertexBufferVertex.h"
+
+namespace com::velmora::m3g {
+
+using FillerFlags = unsigned int;
+
+class Filler {
+public:
+    using Vertex = javax::microedition::m3g::VertexBufferVertex;
+
+    static constexpr FillerFlags FILL_DEPTH_TEST = 0x1;
+    static constexpr FillerFlags FILL_DEPTH_STORE = 0x2;
+    static constexpr FillerFlags FILL_STORE = 0x4;
+    static constexpr FillerFlags FILL_BLEND = 0x8;
+    static constexpr FillerFlags FILL_FOG = 0x10;
+    static constexpr FillerFlags FILL_GOURAUD = 0x20;
+    static constexpr FillerFlags FILL_PERSPECTIVE = 0x40;
+    static constexpr FillerFlags FILL_MIPMAP = 0x80;
+    static constexpr FillerFlags FILL_ALPHA_TEST = 0x10000;
+    static constexpr FillerFlags FILL_STORE_RGB = 0x20000;
+    static constexpr FillerFlags FILL_STORE_ALPHA = 0x40000;
+    static constexpr FillerFlags FILL_MODE = 7u << 19;
+    static constexpr int FILL_MODE_SHIFT = 19;
+
+    Filler() = delete;
+
+    // One triangle without texture: flat `colour` or Gouraud, depth test and store,
+    // fog towards `fogColour` (its alpha unused), blending through the selector's
+    // function. `alphaThreshold` goes to the blend functions; `wBias` is added to
+    // each vertex's clipZ before the reciprocal; `depthOffset` (16.16) to every depth
+    // value. flags & 0xFFFF of 1 to 3 draw depth only; values without a loop (no bit,
+    // FILL_STORE clear with any of bits 3-5, bits 6 or 7 set) draw nothing.
+    static void FillPolygon(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                            int depthStride, int clipWidth, int clipHeight, Vertex* vertex0, Vertex* vertex1,
+                            Vertex* vertex2, FillerFlags flags, unsigned int alphaThreshold,
+                            unsigned int wBias, int depthOffset, unsigned int fogColour, unsigned int colour);
+};
+
+} // namespace com::velmora::m3g
