@@ -53,10 +53,15 @@ template <unsigned int Flags> struct PolygonLoop {
 
     static void span(const Span<kCount, 0>& s, const std::array<std::int32_t, kCount>& dx,
                      const PolygonArgs& a) {
+        int first = 0;
+        if constexpr (!kBlend)
+            first = vectorSpan(s, dx, a);
+        std::array<std::int32_t, kCount> v;
+        for (int k = 0; k < kCount; ++k)
+            v[k] = add(s.v32[k], mul(first, dx[k]));
         std::uint32_t* colour = s.colour;
         std::int16_t* depth = s.depth;
-        std::array<std::int32_t, kCount> v = s.v32;
-        for (int i = 0; i < s.n; ++i) {
+        for (int i = first; i < s.n; ++i) {
             const std::int32_t z = v[0];
             if (!kTest || depth[i] <= (z >> 16)) {
                 if constexpr (!kColour) {
@@ -82,6 +87,47 @@ template <unsigned int Flags> struct PolygonLoop {
             for (int k = 0; k < kCount; ++k)
                 v[k] = add(v[k], dx[k]);
         }
+    }
+
+    // The whole blocks of four pixels of a span without blending; returns the pixels
+    // done.
+    static int vectorSpan(const Span<kCount, 0>& s, const std::array<std::int32_t, kCount>& dx,
+                          const PolygonArgs& a) {
+        using namespace vec;
+        const int blocks = s.n / kLanes;
+        if (blocks == 0)
+            return 0;
+        U32 v[kCount], step[kCount];
+        for (int k = 0; k < kCount; ++k) {
+            v[k] = ramp(s.v32[k], dx[k]);
+            step[k] = splat(static_cast<std::uint32_t>(dx[k]) * kLanes);
+        }
+        const U32 flat = splat(a.colour);
+        std::uint32_t* colour = s.colour;
+        std::int16_t* depth = s.depth;
+        for (int b = 0; b < blocks; ++b, colour += kLanes, depth += kLanes) {
+            const I32 z = reinterpret_cast<I32>(v[0]) >> 16;
+            I32 stored{}, pass{};
+            if constexpr (kTest) {
+                stored = loadDepth(depth);
+                pass = stored <= z;
+            }
+            if constexpr (kColour) {
+                U32 fragment = flat;
+                if constexpr (kGouraud)
+                    fragment = packChannels(v[1], v[2], v[3], v[4]);
+                if constexpr (kFog)
+                    fragment = fogMix(fragment, a.fogColour, sar(v[kFogIndex], 16));
+                if constexpr (kTest)
+                    fragment = select(pass, fragment, load(colour));
+                store(colour, fragment);
+            }
+            if constexpr (kDepthStore)
+                storeDepth(depth, kTest ? select(pass, z, stored) : z);
+            for (int k = 0; k < kCount; ++k)
+                v[k] += step[k];
+        }
+        return blocks * kLanes;
     }
 };
 

@@ -112,6 +112,64 @@ inline void unpackChannels(std::uint32_t c, std::int32_t* out) {
     out[3] = static_cast<std::int32_t>((c & 0x000000FFu) << 16);
 }
 
+// Four pixels at a time, in GCC vector extensions (SSE2 registers). Lanes hold exactly what the scalar loops
+// would compute pixel by pixel, so the two forms are interchangeable at any pixel.
+namespace vec {
+
+constexpr int kLanes = 4;
+using I32 = std::int32_t __attribute__((vector_size(16)));
+using U32 = std::uint32_t __attribute__((vector_size(16)));
+using I16 = std::int16_t __attribute__((vector_size(8)));
+
+// start + i * step for lane i, wrapping.
+inline U32 ramp(std::int32_t start, std::int32_t step) {
+    const U32 index = {0, 1, 2, 3};
+    return static_cast<std::uint32_t>(start) + index * static_cast<std::uint32_t>(step);
+}
+inline U32 splat(std::uint32_t v) {
+    return U32{} + v;
+}
+inline U32 load(const std::uint32_t* p) {
+    U32 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(std::uint32_t* p, U32 v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+inline I32 loadDepth(const std::int16_t* p) {
+    I16 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, I32);
+}
+// The low 16 bits of each lane.
+inline void storeDepth(std::int16_t* p, I32 v) {
+    const I16 d = __builtin_convertvector(v, I16);
+    __builtin_memcpy(p, &d, sizeof d);
+}
+inline U32 select(I32 mask, U32 yes, U32 no) {
+    const U32 m = reinterpret_cast<U32>(mask);
+    return (yes & m) | (no & ~m);
+}
+inline I32 select(I32 mask, I32 yes, I32 no) {
+    return (yes & mask) | (no & ~mask);
+}
+inline U32 packChannels(U32 a, U32 r, U32 g, U32 b) {
+    return ((a << 8) & 0xFF000000u) | (r & 0x00FF0000u) | ((g >> 8) & 0x0000FF00u) | ((b >> 16) & 0xFFu);
+}
+inline U32 fogMix(U32 c, std::uint32_t fogColour, U32 f) {
+    const std::uint32_t frb = fogColour & 0x00FF00FFu, fg = fogColour & 0xFF00u;
+    const U32 rb = (frb + ((f * ((c & 0x00FF00FFu) - frb)) >> 8)) & 0x00FF00FFu;
+    const U32 g = (fg + ((f * ((c & 0xFF00u) - fg)) >> 8)) & 0xFF00u;
+    return (c & 0xFF000000u) | rb | g;
+}
+// Arithmetic shift right of each lane, as unsigned lanes.
+inline U32 sar(U32 v, int n) {
+    return reinterpret_cast<U32>(reinterpret_cast<I32>(v) >> n);
+}
+
+} // namespace vec
+
 // The sorted triangle and the quantities of its middle row.
 struct Triangle {
     const Vertex* v[3]; // top, mid, bottom

@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "com/velmora/m3g/Filler.h"
+#include "platform/PngWriter.h"
 
 namespace krox::test {
 
@@ -28,6 +30,23 @@ inline FillVertex fillVertex(double x, double y, std::uint32_t colour = 0xFFFFFF
     v[FillVertex::s] = s;
     v[FillVertex::t] = t;
     return v;
+}
+
+// Writes 0xAARRGGBB words (rows of `width`) as an RGB PNG into the folder named by
+// KROX_KEEP_FRAMES, or into the test temporary folder when `always`; the path, or
+// empty when nothing was written.
+inline std::string keepFrame(const std::string& name, const std::vector<std::uint32_t>& argb, int width,
+                             bool always = false) {
+    const char* folder = std::getenv("KROX_KEEP_FRAMES");
+    if (!folder && !always)
+        return {};
+    const std::string path = (folder ? std::string(folder) + "/" : ::testing::TempDir()) + name + ".png";
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t c : argb)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                 static_cast<std::uint8_t>(c), 0xFF});
+    const int height = static_cast<int>(argb.size()) / width;
+    return host::writePng(path, width, height, rgba.data(), false, nullptr) ? path : std::string();
 }
 
 class FillCanvas {
