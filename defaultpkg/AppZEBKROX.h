@@ -13,6 +13,9 @@
 //   staticdata   the statics' definitions, class initialiser and finaliser
 //   database     database files and table access
 //   resources    resource names, the resource buffer and its readers
+//   strings      the string file and loaded strings, tag expansion, the language,
+//                the built-in platform labels
+//   loader       resource groups
 //   screens      drawing primitives and item frames
 //   pending      hooks and services whose subsystems are not built yet: each does
 //                nothing visible until its subsystem replaces it
@@ -237,6 +240,45 @@ public:
                                    std::int32_t offset, std::int32_t length);
     static Ref<javax::microedition::lcdui::Image> _createImageFromPngData(Array<std::int8_t> data,
                                                                           std::int32_t length);
+    // A data stream over the named bundle resource, or null when it is missing.
+    static Ref<DataInputStream> openResourceStream(Ref<String> name);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Strings, markup and languages (strings)
+    // ---------------------------------------------------------------------------
+
+    // Indexes the string file: where each id's entry is, no text decoded. A missing
+    // file is reported once and leaves every string absent; entries that are cut off,
+    // out of range or out of order are reported and skipped.
+    static void _initStringSupport();
+    // Releases the strings the loader's request no longer wants; the number of strings
+    // still to decode for it.
+    static std::int32_t _prepareStringResourceLoading();
+    static void _openStringDataStreamIfNeeded();
+    // Decodes at most one wanted string; true once none is left (the file is closed).
+    static bool _loadNextString();
+    // Null for an id outside 0..532 and for a string that is not loaded.
+    static Ref<String> getString(std::int32_t id);
+    // The shared buffer sb, emptied and holding s (nothing for a null s).
+    static Ref<StringBuffer> initStringBuffer(Ref<String> s);
+    // Replaces every placeholder n in the buffer by value (a null value by nothing).
+    static void expandTag(Ref<StringBuffer> buffer, std::int32_t n, Ref<String> value);
+    static Array<Ref<String>> getSupportedLanguages();
+    virtual void hook_languageChanged();
+    virtual bool hook_isLanguageChangeNeeded();
+    virtual void execute_changeLanguage();
+    // The built-in labels, then the two platform system fonts.
+    static void _initPlatformBasicData();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Resource groups (loader)
+    // ---------------------------------------------------------------------------
+
+    // A new 6-byte array with the mask of `group` (table 8); empty for a group the
+    // table does not hold.
+    static Array<std::int8_t> readResourceGroupFromDatabase(std::int32_t group);
+    // True when the mask of `group` and `groups` share a bit; false for null groups.
+    static bool haveSameGroups(std::int32_t group, Array<std::int8_t> groups);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Item frames and clipping (screens)
@@ -349,15 +391,14 @@ public:
     static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
     // Sound.
+    static void playMusic(std::int32_t id, std::int32_t volume, std::int32_t delay);
     static void _tickAudioCommands();
     static void _stopAllSoundsInstantly();
     // Text, resources and lists.
-    static void _initPlatformBasicData();
+    static void _registerPlatformSystemFont(std::int32_t slot, std::int32_t color);
     static void _setUpTextBoxForCurrentState();
-    static Array<std::int8_t> readResourceGroupFromDatabase(std::int32_t group);
     static Array<std::int8_t> callbackGroups(Array<std::int8_t> groups);
     static bool tickLoadingWithAdditionalOutfits(Array<std::int8_t> groups, Array<std::int32_t> outfits);
-    static bool haveSameGroups(std::int32_t group, Array<std::int8_t> groups);
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
     // Fixed-point helpers: the table sine (1.0 = 65536, 512 units a turn) and value

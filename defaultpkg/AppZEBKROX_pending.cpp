@@ -36,22 +36,17 @@ void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std
 void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
 
 // Sound.
+void AppZEBKROX::playMusic(std::int32_t, std::int32_t, std::int32_t) {}
 void AppZEBKROX::_tickAudioCommands() {}
 void AppZEBKROX::_stopAllSoundsInstantly() {}
 
 // Text, resource groups and lists.
-void AppZEBKROX::_initPlatformBasicData() {}
+void AppZEBKROX::_registerPlatformSystemFont(std::int32_t, std::int32_t) {}
 void AppZEBKROX::_setUpTextBoxForCurrentState() {}
-ArrayReference<std::int8_t> AppZEBKROX::readResourceGroupFromDatabase(std::int32_t) {
-    return nullptr;
-}
 ArrayReference<std::int8_t> AppZEBKROX::callbackGroups(ArrayReference<std::int8_t> groups) {
     return groups;
 }
 bool AppZEBKROX::tickLoadingWithAdditionalOutfits(ArrayReference<std::int8_t>, ArrayReference<std::int32_t>) {
-    return false;
-}
-bool AppZEBKROX::haveSameGroups(std::int32_t, ArrayReference<std::int8_t>) {
     return false;
 }
 std::int32_t AppZEBKROX::getListItemCount() {
@@ -140,22 +135,6 @@ std::int32_t AppZEBKROX::restorePersistentData(Reference<String>, ArrayReference
 }
 void AppZEBKROX::restoringPersistentDataFailed(Reference<String>) {}
 void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
-
-std::int32_t AppZEBKROX::getLanguageCount() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getLanguageCode() {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getSelectedLanguageIndex() {
-    return 0;
-}
-void AppZEBKROX::changeLanguage(std::int32_t) {}
-bool AppZEBKROX::isInLanguageMenu() {
-    return false;
-}
-void AppZEBKROX::_setSelectedLanguage(std::int32_t) {}
-void AppZEBKROX::paintCustomLanguageSelection(Reference<Graphics>, std::int32_t, std::int32_t) {}
 
 void AppZEBKROX::runThread_ResourceLoader() {}
 void AppZEBKROX::runThread_CharacterModelLoader() {}
@@ -379,12 +358,6 @@ std::int32_t AppZEBKROX::getListItemCount_JournalList() {
     return 0;
 }
 Reference<String> AppZEBKROX::getListItemLabel_JournalList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_Language() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_Language(std::int32_t) {
     return nullptr;
 }
 

@@ -15,15 +15,6 @@ using java::io::DataInputStream;
 
 namespace {
 
-// A Class has no identity, so any one opens the bundle's resources.
-com::velmora::memory::Reference<DataInputStream> openResource(AppZEBKROX::Ref<java::lang::String> name) {
-    com::velmora::memory::Reference<java::lang::Class> resources(new java::lang::Class());
-    com::velmora::memory::Reference<java::io::InputStream> stream = resources->getResourceAsStream(name);
-    if (stream == nullptr)
-        return nullptr;
-    return com::velmora::memory::Reference<DataInputStream>(new DataInputStream(stream));
-}
-
 // An entry length, or -1 at the end of data.
 std::int32_t readLength(DataInputStream& in) {
     int high = in.read();
@@ -34,6 +25,15 @@ std::int32_t readLength(DataInputStream& in) {
 }
 
 } // namespace
+
+// A Class has no identity, so any one opens the bundle's resources.
+AppZEBKROX::Ref<DataInputStream> AppZEBKROX::openResourceStream(Ref<String> name) {
+    Ref<java::lang::Class> resources(new java::lang::Class());
+    Ref<java::io::InputStream> stream = resources->getResourceAsStream(name);
+    if (stream == nullptr)
+        return nullptr;
+    return Ref<DataInputStream>(new DataInputStream(stream));
+}
 
 AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getResourceFile(Ref<String> name) {
     Ref<String> rest = name;
@@ -47,7 +47,7 @@ AppZEBKROX::Ref<javax::microedition::lcdui::Image> AppZEBKROX::loadImage(Ref<Str
 }
 
 std::int32_t AppZEBKROX::loadResourceToResourceBuffer(Ref<String> name) {
-    Ref<DataInputStream> in = openResource(name);
+    Ref<DataInputStream> in = openResourceStream(name);
     if (in == nullptr)
         return -1;
     std::int32_t capacity = resourceBuffer->length;
@@ -65,7 +65,7 @@ std::int32_t AppZEBKROX::loadResourceToResourceBuffer(Ref<String> name) {
 }
 
 std::int32_t AppZEBKROX::loadResourceToResourceBuffer(Ref<String> name, std::int32_t index, bool hasHeader) {
-    Ref<DataInputStream> in = openResource(name);
+    Ref<DataInputStream> in = openResourceStream(name);
     if (in == nullptr)
         return -1;
     std::int32_t result = -1;

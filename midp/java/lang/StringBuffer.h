@@ -36,6 +36,8 @@ public:
         KROX_CHECK_INDEX(index, length_);
         return units_[index];
     }
+    // The first length units; valid until the buffer is next changed.
+    const char16_t* units() const { return units_; }
     // Shortening keeps the units beyond; lengthening fills the new units with 0.
     void setLength(std::int32_t n);
     // Removes the units from start up to end.
