@@ -9,20 +9,15 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Resources.h"
 #include "platform/Files.h"
 
 using defaultpkg::AppZEBKROX;
+using fuzz_support::writeResource;
 
 namespace {
 
 volatile std::uint32_t cellSink; // keeps the reads
-
-void writeResource(const std::string& name, const std::uint8_t* bytes, std::size_t n) {
-    host::Files& files = host::Files::current();
-    auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
-    out->write(bytes, static_cast<std::int64_t>(n));
-    out->close();
-}
 
 void readEveryCell() {
     std::int32_t tables = AppZEBKROX::_dbTableCount + AppZEBKROX::_dbTableGameCount;

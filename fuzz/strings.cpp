@@ -8,18 +8,13 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Resources.h"
 #include "platform/Files.h"
 
 using defaultpkg::AppZEBKROX;
+using fuzz_support::writeResource;
 
 namespace {
-
-void writeResource(const std::string& name, const std::string& bytes) {
-    host::Files& files = host::Files::current();
-    auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
-    out->write(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::int64_t>(bytes.size()));
-    out->close();
-}
 
 // Base tables 0-8 of one width-1 column: table 5 gives every string group 1, table 8
 // holds the masks of group 0 (nothing) and group 1 (bit 0); the others are empty.
@@ -72,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AppZEBKROX::_stringOffsets[id] = 0;
         AppZEBKROX::_loadedStrings[id] = nullptr;
     }
-    writeResource("kroxen", std::string(reinterpret_cast<const char*>(data), size));
+    writeResource("kroxen", data, size);
     AppZEBKROX::_initStringSupport();
     load(1);
     load(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "defaultpkg/Ids.h"
+#include "support/TempDirectory.h"
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/TableSource.h"
@@ -20,17 +21,9 @@ namespace {
 
 class BundleBuilderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("krox-bundle-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    std::string write(const std::string& name, const std::string& text) { return dir.write(name, text); }
     std::vector<std::uint8_t> bytes(const std::string& name) {
-        std::string s = bundle::readFile((dir / name).string());
+        std::string s = bundle::readFile((dir.path() / name).string());
         return {s.begin(), s.end()};
     }
     // The error message of building `views` (and `table`, when given), "" when it builds.
@@ -41,36 +34,35 @@ protected:
             if (!table.empty())
                 bundle::readTableSource(write("t.tbl", table), db);
         } catch (const Error& e) {
-            std::string what = e.what();
-            for (std::size_t at; (at = what.find(dir.string() + "/")) != std::string::npos;)
-                what.erase(at, dir.string().size() + 1); // without the temporary directory
-            return what;
+            return dir.withoutPath(e.what());
         }
         return "";
     }
-    fs::path dir;
+    testing_support::TempDirectory dir{"bundle-test"};
 };
 
 TEST_F(BundleBuilderTest, ViewGraphPacksViewsTransitionsAndJunctions) {
     Database db;
-    bundle::readViewGraph(write("views.txt", "view InitialWait\n"
-                                             "  enter initialize\n"
-                                             "  tick tickPlatformInitialization\n"
-                                             "  timeout 3000\n"
-                                             "  thread 4\n"
-                                             "  on PLATFORM_INITIALIZED if !isSplashScreensToShow -> MainMenu\n"
-                                             "  on TIMEOUT -> junction Start\n"
-                                             "view MainMenu\n"
-                                             "  list\n"
-                                             "  on BACK do playMenuMusic -> back\n"
-                                             "  on 7 -> quit\n"
-                                             "junction Start\n"
-                                             "  if isSplashScreensToShow do loadSplashScreen -> MainMenu\n"
-                                             "  else -> handled\n"),
+    bundle::readViewGraph(write("views.txt",
+                                "view InitialWait\n"
+                                "  enter initialize\n"
+                                "  tick tickPlatformInitialization\n"
+                                "  timeout 3000\n"
+                                "  thread 4\n"
+                                "  on PLATFORM_INITIALIZED if !isSplashScreensToShow -> MainMenu\n"
+                                "  on TIMEOUT -> junction Start\n"
+                                "view MainMenu\n"
+                                "  list\n"
+                                "  on BACK do playMenuMusic -> back\n"
+                                "  on 7 -> quit\n"
+                                "junction Start\n"
+                                "  if isSplashScreensToShow do loadSplashScreen -> MainMenu\n"
+                                "  else -> handled\n"),
                           db);
     const Table& views = *db.find(ids::Table::VIEWS);
     ASSERT_EQ(views.rows.size(), 100u);
-    EXPECT_EQ(views.rows[14][0], ids::Operation::tickPlatformInitialization | (ids::Operation::initialize << 16));
+    EXPECT_EQ(views.rows[14][0],
+              ids::Operation::tickPlatformInitialization | (ids::Operation::initialize << 16));
     EXPECT_EQ(views.rows[14][1], 1 | (4 << 8) | (3000 << 16));
     EXPECT_EQ(views.rows[18][2], ids::Component::LIST);
     EXPECT_EQ(views.rows[0], (std::vector<std::int64_t>{0, 0, 0}));
@@ -78,10 +70,12 @@ TEST_F(BundleBuilderTest, ViewGraphPacksViewsTransitionsAndJunctions) {
     const Table& transitions = *db.find(ids::Table::TRANSITIONS);
     ASSERT_EQ(transitions.rows.size(), 4u);
     EXPECT_EQ(transitions.rows[0][0], 14 | (ids::Trigger::PLATFORM_INITIALIZED << 16));
-    EXPECT_EQ(transitions.rows[0][1], (ids::Predicate::isSplashScreensToShow | ids::Predicate::NEGATE) | (18 << 16));
+    EXPECT_EQ(transitions.rows[0][1],
+              (ids::Predicate::isSplashScreensToShow | ids::Predicate::NEGATE) | (18 << 16));
     EXPECT_EQ(transitions.rows[1][1], 100 << 16); // the first junction
-    EXPECT_EQ(transitions.rows[2][1], (ids::Operation::playMenuMusic << 8) | (std::int64_t{0xFFFC} << 16)); // back
-    EXPECT_EQ(transitions.rows[3][1], std::int64_t{0xFFFF} << 16); // quit = -1
+    EXPECT_EQ(transitions.rows[2][1],
+              (ids::Operation::playMenuMusic << 8) | (std::int64_t{0xFFFC} << 16)); // back
+    EXPECT_EQ(transitions.rows[3][1], std::int64_t{0xFFFF} << 16);                  // quit = -1
 
     EXPECT_EQ(db.find(ids::Table::JUNCTION_STARTS)->rows, (std::vector<std::vector<std::int64_t>>{{0}}));
     const Table& junctions = *db.find(ids::Table::JUNCTIONS);
@@ -148,9 +142,9 @@ TEST_F(BundleBuilderTest, TableSourcesWithKeysDefaultsAndErrors) {
 TEST_F(BundleBuilderTest, CellsPackColumnMajorAndBigEndianWithinTheirWidths) {
     Table t{1, "T", "t.tbl:1", true, 0, {1, 0, 2, 3, 4}, {}};
     t.rows = {{-1, 0, -32768, -2, 0x7FFFFFFF}, {255, 0, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF}};
-    std::vector<std::uint8_t> expected = {0xFF, 0xFF,                                     // column 0
-                                          0x80, 0x00, 0xFF, 0xFF,                         // column 2
-                                          0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,             // column 3
+    std::vector<std::uint8_t> expected = {0xFF, 0xFF,                                      // column 0
+                                          0x80, 0x00, 0xFF, 0xFF,                          // column 2
+                                          0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF,              // column 3
                                           0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}; // column 4
     EXPECT_EQ(t.pack(), expected);
 
@@ -176,11 +170,12 @@ TEST_F(BundleBuilderTest, DatabaseFilesFollowTheCatalogueLayout) {
     EXPECT_EQ(meta[4], 1);  // game tables
     EXPECT_EQ(std::vector<std::uint8_t>(meta.begin() + 45, meta.begin() + 50),
               (std::vector<std::uint8_t>{2, 2, 0, 0, 2})); // table 10: 2 columns, widths 2 and 0, 2 rows
-    EXPECT_EQ(meta.back(), 3);                              // table 10's group
+    EXPECT_EQ(meta.back(), 3);                             // table 10's group
 
     std::vector<std::uint8_t> db0 = bytes("db");
     ASSERT_EQ(db0.size(), 4u + 10 * 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(db0.begin() + 4 + 9 * 3, db0.end()), (std::vector<std::uint8_t>{0, 1, 9}));
+    EXPECT_EQ(std::vector<std::uint8_t>(db0.begin() + 4 + 9 * 3, db0.end()),
+              (std::vector<std::uint8_t>{0, 1, 9}));
     EXPECT_EQ(bytes("dbgame"), (std::vector<std::uint8_t>{'K', 'D', 'B', 'T', 0, 4, 0x12, 0x34, 0xFF, 0xFE}));
 
     Database gap;

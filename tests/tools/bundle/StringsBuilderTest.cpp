@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/TempDirectory.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Strings.h"
 
@@ -20,25 +21,13 @@ namespace {
 
 class StringsBuilderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("krox-strings-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    std::string write(const std::string& name, const std::string& text) { return dir.write(name, text); }
     // The message of `action`, without the temporary directory; "" when it succeeds.
     template <class F> std::string errorOf(F action) {
         try {
             action();
         } catch (const Error& e) {
-            std::string what = e.what();
-            std::string prefix = dir.string() + "/";
-            for (std::size_t at; (at = what.find(prefix)) != std::string::npos;)
-                what.erase(at, prefix.size());
-            return what;
+            return dir.withoutPath(e.what());
         }
         return "";
     }
@@ -49,7 +38,7 @@ protected:
         std::vector<StringEntry> strings = bundle::readStrings(write("en.txt", "4: Four\n52: Title\n"));
         return errorOf([&] { bundle::readStringChecks(write("checks.txt", text), strings); });
     }
-    fs::path dir;
+    testing_support::TempDirectory dir{"strings-test"};
 };
 
 TEST_F(StringsBuilderTest, EntriesWithPlaceholdersContinuationsAndComments) {
@@ -184,11 +173,11 @@ TEST_F(StringsBuilderTest, BadChecksNameTheirLine) {
 TEST_F(StringsBuilderTest, TheSampleTextsBuild) {
     const std::string source = std::string(KROX_SOURCE_DIR) + "/data/strings";
     bundle::writeStrings(source, dir.string());
-    std::ifstream in(dir / bundle::STRING_FILE_NAME, std::ios::binary);
+    std::ifstream in(dir.path() / bundle::STRING_FILE_NAME, std::ios::binary);
     Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(file.size(), 5u);
     EXPECT_EQ((file[3] << 8) | file[4], bundle::STRING_COUNT);
-    EXPECT_TRUE(fs::exists(dir / bundle::STRING_CHECK_FILE_NAME));
+    EXPECT_TRUE(fs::exists(dir.path() / bundle::STRING_CHECK_FILE_NAME));
 
     // Every string the game shows is checked where it is shown.
     std::vector<StringEntry> strings = bundle::readStrings(source + "/en.txt");
