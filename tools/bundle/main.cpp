@@ -1,6 +1,8 @@
 // krox_bundle: builds the sample bundle from the readable sources in data/.
 //
 //   krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]
+//   krox_bundle --test-scenes <directory>   the procedural M3G test scenes (TestScenes.h)
+//   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and texpieces fuzz targets
 //
 // Writes the database (dbmeta, db, dbgame) from data/views.txt and data/tables/*.tbl,
 // copies the application properties (krox.cfg), draws the splash images listed in
@@ -24,6 +26,7 @@
 #include "tools/bundle/Splash.h"
 #include "tools/bundle/Strings.h"
 #include "tools/bundle/TableSource.h"
+#include "tools/bundle/TestScenes.h"
 #include "tools/bundle/ViewGraph.h"
 
 namespace fs = std::filesystem;
@@ -31,13 +34,22 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     bool sheet = argc == 5 && std::string(argv[3]) == "--outfit-sheet";
     if (argc != 3 && !sheet) {
-        std::fprintf(stderr,
-                     "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n");
+        std::fprintf(stderr, "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
+                             "       krox_bundle --test-scenes <directory>\n"
+                             "       krox_bundle --fuzz-seeds <directory>\n");
         return 2;
     }
     const std::string data = argv[1];
     const std::string out = argv[2];
     try {
+        if (data == "--test-scenes") {
+            bundle::scenes::writeTestScenes(out);
+            return 0;
+        }
+        if (data == "--fuzz-seeds") {
+            bundle::scenes::writeFuzzSeeds(out);
+            return 0;
+        }
         std::error_code ec;
         fs::create_directories(out, ec);
         if (!fs::is_directory(out))
