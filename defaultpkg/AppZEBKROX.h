@@ -55,6 +55,8 @@ class Image;
 } // namespace javax::microedition::lcdui
 
 namespace javax::microedition::m3g {
+class AnimationController;
+class Object3D;
 class Transform;
 } // namespace javax::microedition::m3g
 
@@ -97,6 +99,8 @@ public:
     using StringBuffer = java::lang::StringBuffer;
     using Thread = java::lang::Thread;
     using Transform = javax::microedition::m3g::Transform;
+    using AnimationController = javax::microedition::m3g::AnimationController;
+    using Object3D = javax::microedition::m3g::Object3D;
 
     static constexpr ClassId CLASS_ID = 0x7000001a;
 

@@ -19,6 +19,8 @@
 #include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
+#include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/Object3D.h"
 #include "javax/microedition/m3g/Transform.h"
 
 namespace defaultpkg {

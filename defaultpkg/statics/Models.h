@@ -8,9 +8,8 @@
 // The M3G object statics (m3gG, m3gWorld, m3gBg, m3gStage,
 // m3gStageAppearance, m3gStageAlpha, m3gStageAlphaAppearance, m3gCamera, m3gCharacter,
 // m3gCharacterApp, m3gCharacter1Texture, m3gCharacter2Texture,
-// m3gAdditionalModelTexture, m3gAnims, m3gWeapon, m3gWeaponAppearance,
-// m3gLightmapAppearance, m3gCharacterObjects) join at their marked places once the
-// 3D classes exist.
+// m3gAdditionalModelTexture, m3gWeapon, m3gWeaponAppearance, m3gLightmapAppearance)
+// join at their marked places once the 3D classes exist.
 
 #define KROX_STATICS_MODELS(X, RUN)                                                                          \
     X(Ref<String>, M3G_MODEL_EXTENSION, u".m3g")                                                             \
@@ -48,9 +47,11 @@
     X(std::int64_t, m3gLoadedCharacter1Texture, -1)                                                          \
     /* m3gCharacter2Texture */                                                                               \
     X(std::int64_t, m3gLoadedCharacter2Texture, -1)                                                          \
-    /* m3gAdditionalModelTexture, m3gAnims */                                                                \
+    /* m3gAdditionalModelTexture */                                                                          \
+    X(Array<Ref<AnimationController>>, m3gAnims, nullptr)                                                    \
     X(std::int32_t, m3gAnimIndex, 0)                                                                         \
-    /* m3gWeapon, m3gWeaponAppearance, m3gLightmapAppearance, m3gCharacterObjects */                         \
+    /* m3gWeapon, m3gWeaponAppearance, m3gLightmapAppearance */                                              \
+    X(Array<Ref<Object3D>>, m3gCharacterObjects, nullptr)                                                    \
     X(bool, m3gThreadedCharacterLoadingStarted, false)                                                       \
     X(bool, characterTextureLoaded, false)                                                                   \
     X(Array<std::int8_t>, textureBuffer, newArray(1048576))                                                  \
