@@ -47,6 +47,9 @@ void AppZEBKROX::_paintView(Ref<Graphics> g) {
 
 void AppZEBKROX::prePaint(Ref<Graphics> g) {
     graphics = g;
+    // The canvas graphics lives across frames: a frame a painter left open must not
+    // shift the next frame.
+    g->translate(-g->getTranslateX(), -g->getTranslateY());
     _translatedX = 0;
     _translatedY = 0;
     _itemStack[0] = SCREEN_WIDTH;

@@ -88,6 +88,15 @@ TEST_F(UiCoreTest, NoFrameIsTheWholeScreen) {
     EXPECT_EQ(g->clipRectangle(), (ScreenRect{0, 0, 480, 320}));
 }
 
+TEST_F(UiCoreTest, AFrameLeftOpenDoesNotOutliveThePaint) {
+    A::_if(element::pack(40, 100, 398, 28), 0, 0);
+    A::prePaint(g);
+    EXPECT_EQ(origin(), std::make_pair(0, 0));
+    EXPECT_EQ(g->clipRectangle(), (ScreenRect{0, 0, 480, 320}));
+    EXPECT_EQ(A::itemStackStop, 2);
+    EXPECT_EQ(A::_translatedX, 0);
+}
+
 TEST_F(UiCoreTest, OpeningAndClosingAFrameMovesEverythingAndBack) {
     A::px = 200;
     A::py = 150;
