@@ -583,7 +583,6 @@ public:
     static constexpr std::int32_t VIEW_COMMAND_BYTES = 9;
     static constexpr std::int32_t MENU_ITEM_CAPACITY = 16;
     static constexpr std::int32_t FX_SLOTS = 59;
-    static constexpr std::int32_t SOUND_COUNT = 38;
     static constexpr std::int32_t FONT_SLOTS = 8;
     static constexpr std::int32_t THREAD_SLOTS = 5;
     static constexpr std::int32_t POINTER_TRACKS = 8;

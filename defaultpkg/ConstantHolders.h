@@ -2,8 +2,8 @@
 // The game's constant holders CActions ... CWrestlingStyles: static-only classes that
 // name the numbers the game's code refers to by name (animations, colours, outfits,
 // strings, sounds, locators ...). Every other number of these families is written as
-// its value where it is used. Numbers that Ids.h already names (triggers) are taken
-// from there, so each lives once.
+// its value where it is used. Numbers that Ids.h already names (triggers, sounds) are
+// taken from there, so each lives once.
 //
 // Each holder has only its constants and the class-initialisation flag, which its
 // __clinit sets and its __clfinalize clears; StaticData runs both in class order.
@@ -252,8 +252,8 @@ class CResourceGroups final : public ConstantHolder<CResourceGroups> {};
 // Sound ids.
 class CSounds final : public ConstantHolder<CSounds> {
 public:
-    static constexpr std::int32_t MAJOR_MILESTONE = 28;
-    static constexpr std::int32_t MINOR_MILESTONE = 29;
+    static constexpr std::int32_t MAJOR_MILESTONE = Sound::MAJOR_MILESTONE;
+    static constexpr std::int32_t MINOR_MILESTONE = Sound::MINOR_MILESTONE;
 };
 
 class CStage final : public ConstantHolder<CStage> {};

@@ -33,8 +33,8 @@
     X(bool, _ambienceOn, true)                                                                               \
     X(bool, _effectsOn, true)                                                                                \
     RUN(CSounds::__clinit())                                                                                 \
-    X(Array<Ref<AudioFile>>, _soundFiles, newArray(SOUND_COUNT))                                             \
-    X(Array<Ref<AudioPlayer>>, _soundPlayers, newArray(SOUND_COUNT))                                         \
+    X(Array<Ref<AudioFile>>, _soundFiles, newArray(Sound::COUNT))                                            \
+    X(Array<Ref<AudioPlayer>>, _soundPlayers, newArray(Sound::COUNT))                                        \
     X(Ref<String>, _STRING_CHECK_RESOURCE_NAME, u"/$check")                                                  \
     RUN(CStrings::__clinit())                                                                                \
     X(Array<Ref<String>>, _loadedStrings, newArray(LOADED_STRING_COUNT))                                     \
