@@ -17,6 +17,8 @@
 //                the built-in platform labels
 //   loader       resource groups
 //   screens      drawing primitives and item frames
+//   sound        sound effects, music and its fades, volume levels and switches,
+//                the sound descriptors and the loader's sound kind
 //   pending      hooks and services whose subsystems are not built yet: each does
 //                nothing visible until its subsystem replaces it
 //
@@ -378,6 +380,44 @@ public:
     static void _paintPlainScreen(std::int32_t rgb);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Game sound and music (sound)
+    // ---------------------------------------------------------------------------
+
+    // Plays effect `sound` at `volume` percent on a free player, while effects are on.
+    static void playSoundEffect(std::int32_t sound, std::int32_t volume);
+    // Requests a music track; a different track starts on the next frame, fading in
+    // over `fadeIn` ms, the current one only changes its volume.
+    static void playMusic(std::int32_t sound, std::int32_t volume, std::int32_t fadeIn);
+    // Drops the request and stops the current track, at once (0) or over `fadeOut` ms.
+    static void stopMusic(std::int32_t fadeOut);
+    static void playEntranceMusic(Ref<Wrestler> wrestler);
+    // The match-end bell, once per match.
+    static void playMatchOutroBell();
+    static void _stopAllSoundsInstantly();
+    static bool _isAnySoundPlaying();
+    // Once per frame: music requests, the end of the current track, fades.
+    static void _tickAudioCommands();
+    // A player of `sound` that is not playing, added to its chain when all play; null
+    // when the sound is not loaded or cannot play.
+    static Ref<AudioPlayer> getFreePlayer(std::int32_t sound);
+    static void setMusicVolumeLevel(std::int32_t level);
+    static void setSoundEffectVolumeLevel(std::int32_t level);
+    static void setMusicOn(bool on);
+    static void setSoundEffectsOn(bool on);
+    // The volume item of the option lists: off, 1, 2, 3, 4 and round again.
+    static void adjustVolume(std::int32_t step, std::int32_t command);
+    virtual void hook_toggleEffects();
+
+    // The sound descriptors from "/audio", once.
+    static void _loadAudioData();
+    static void _openSoundDataStreamIfNeeded();
+    static void _closeSoundDataStreamIfExists();
+    // The loader's sound kind: drops the players the request does not want and counts
+    // the wanted sounds; then one sound id per step, true after id 37.
+    static std::int32_t _prepareSoundResourceLoading();
+    static bool _loadNextSound();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
@@ -394,10 +434,6 @@ public:
     static void _paintFontCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
-    // Sound.
-    static void playMusic(std::int32_t id, std::int32_t volume, std::int32_t delay);
-    static void _tickAudioCommands();
-    static void _stopAllSoundsInstantly();
     // Text, resources and lists.
     static void _registerPlatformSystemFont(std::int32_t slot, std::int32_t color);
     static void _setUpTextBoxForCurrentState();

@@ -35,11 +35,6 @@ void AppZEBKROX::_paintFontCheckResults(Reference<Graphics>, std::int32_t, std::
 void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
 void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
 
-// Sound.
-void AppZEBKROX::playMusic(std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::_tickAudioCommands() {}
-void AppZEBKROX::_stopAllSoundsInstantly() {}
-
 // Text, resource groups and lists.
 void AppZEBKROX::_registerPlatformSystemFont(std::int32_t, std::int32_t) {}
 void AppZEBKROX::_setUpTextBoxForCurrentState() {}
@@ -459,7 +454,6 @@ void AppZEBKROX::paintView_LoadGame() {}
 // [SECTION] Operation hooks (hook_initialize is in the framework file)
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::hook_handleToggling() {}
 void AppZEBKROX::hook_startGameLogic() {}
 void AppZEBKROX::hook_pauseGameLogic() {}
 void AppZEBKROX::hook_resumeGameLogic() {}
@@ -487,7 +481,6 @@ void AppZEBKROX::hook_tryOpenBrowserBeforeExit() {}
 void AppZEBKROX::hook_enterMenu() {}
 void AppZEBKROX::hook_tickVerticalMenu() {}
 void AppZEBKROX::hook_enterAboutScreen() {}
-void AppZEBKROX::hook_toggleSounds() {}
 void AppZEBKROX::hook_initCareerMenu() {}
 void AppZEBKROX::hook_initRewards() {}
 void AppZEBKROX::hook_tickRewards() {}
@@ -573,12 +566,10 @@ void AppZEBKROX::hook_setPlayerSelectionMode() {}
 void AppZEBKROX::hook_setOpponentSelectionMode() {}
 void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
 void AppZEBKROX::hook_tickPlatformInitialization() {}
-void AppZEBKROX::hook_playMenuMusic() {}
 void AppZEBKROX::hook_setLoadingBarTypeNormal() {}
 void AppZEBKROX::hook_initLoadMenu() {}
 void AppZEBKROX::hook_initLoadEngine() {}
 void AppZEBKROX::hook_initLoadGame() {}
-void AppZEBKROX::hook_playCrowdAmbience() {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Predicate hooks
@@ -630,9 +621,6 @@ bool AppZEBKROX::hook_showMessageAfterExit() {
     return false;
 }
 bool AppZEBKROX::hook_isFullOutro() {
-    return false;
-}
-bool AppZEBKROX::hook_isVolumeControlInPauseMenu() {
     return false;
 }
 bool AppZEBKROX::hook_hasRewardsAnimationEnded() {

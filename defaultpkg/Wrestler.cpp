@@ -4,7 +4,7 @@ namespace defaultpkg {
 
 bool Wrestler::__initialized = false;
 
-Wrestler::Wrestler(bool isPlayer) : isPlayer(isPlayer) {}
+Wrestler::Wrestler(bool isPlayer) : characterIndex(0), isPlayer(isPlayer) {}
 
 void Wrestler::__clinit() {
     if (__initialized)

@@ -3,8 +3,11 @@
 // statics player and opponent, each pointing at the other through `opponent`; the
 // class initialiser of the game links them.
 //
-// Only what the static data needs is here so far: the opponent link and the
-// constructor flag. The match subsystem fills in the rest of the class.
+// Only what the static data and the sound layer need is here so far: the opponent
+// link, the roster index and the constructor flag. The match subsystem fills in the
+// rest of the class.
+
+#include <cstdint>
 
 #include "com/velmora/memory/Reference.h"
 #include "java/lang/Object.h"
@@ -27,6 +30,9 @@ public:
     // The other wrestler. The two links form a cycle, which the game's static
     // finaliser breaks before it releases the wrestlers.
     com::velmora::memory::Reference<Wrestler> opponent;
+    // Roster index of the character the wrestler was set up from; it picks the
+    // entrance theme.
+    std::int32_t characterIndex;
     // True for the human-controlled wrestler.
     bool isPlayer;
 };

@@ -129,6 +129,10 @@ void AudioPlayer::realize() {
         bufferByteSize = kMinBufferBytes;
     numPacketsToRead = bufferByteSize / maxPacketSize;
     createQueue();
+    // From the start of the file: a queue thrown away while music was not allowed
+    // left the old read position behind, and priming at the end of the file would
+    // enqueue nothing, leaving a started queue silent for good.
+    currentPacket = 0;
     primeBuffers();
     if (!volumeControl)
         volumeControl = new AudioPlayerVolumeControl(this);

@@ -182,6 +182,12 @@ TEST_F(AudioPlayerTest, MusicSwitchSilencesAndRestoresStreams) {
     heard = platform.play(1.0);
     EXPECT_EQ(firstSound(heard), heard.size());
     EXPECT_EQ(p->queue, nullptr);
+
+    AudioPlayer::enableMusic(); // back again: the stream starts from the start of its file
+    p->start();
+    heard = platform.play(1.0);
+    ASSERT_NE(firstSound(heard), heard.size());
+    EXPECT_EQ(heard[firstSound(heard)], 1);
 }
 
 TEST_F(AudioPlayerTest, FadesOutOnSuspendAndComesBackOnActivation) {

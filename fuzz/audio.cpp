@@ -1,0 +1,45 @@
+// The sound descriptor file from outside: "/audio" must be read within its bytes
+// whatever it holds, and every descriptor it leaves must name a sound whose audio
+// object is itself or an earlier sound that has a descriptor.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/AudioFile.h"
+#include "platform/Files.h"
+
+using defaultpkg::AppZEBKROX;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool initialized = [] {
+        static host::TempFiles files;
+        host::Files::install(&files);
+        AppZEBKROX::__clinit();
+        return true;
+    }();
+    (void)initialized;
+    host::Files& files = host::Files::current();
+    auto out = files.openWrite(files.bundleDirectory() + "/audio", false);
+    out->write(data, static_cast<std::int64_t>(size));
+    out->close();
+
+    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
+        AppZEBKROX::_soundFiles[i] = nullptr;
+    AppZEBKROX::_soundsInitialized = false;
+    AppZEBKROX::_loadAudioData();
+    if (!AppZEBKROX::_soundsInitialized)
+        std::abort();
+    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i) {
+        auto file = AppZEBKROX::_soundFiles[i];
+        if (!file)
+            continue;
+        std::int32_t object = file->_getAudioObjectIdx();
+        if (file->_getSoundId() != i || object < 0 || object > i || !AppZEBKROX::_soundFiles[object])
+            std::abort();
+        if (file->_getOffset() < 0 || static_cast<std::size_t>(file->_getOffset()) > size)
+            std::abort();
+    }
+    return 0;
+}
