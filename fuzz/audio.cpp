@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static host::TempFiles files;
         host::Files::install(&files);
         AppZEBKROX::__clinit();
+        // The statics hold a cycle (the two wrestlers) that only the finaliser breaks.
+        std::atexit([] { AppZEBKROX::__clfinalize(); });
         return true;
     }();
     (void)initialized;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static host::TempFiles files;
         host::Files::install(&files);
         AppZEBKROX::__clinit();
+        // The statics hold a cycle (the two wrestlers) that only the finaliser breaks.
+        std::atexit([] { AppZEBKROX::__clfinalize(); });
         return true;
     }();
     (void)initialized;
