@@ -211,20 +211,25 @@ void AppZEBKROX::_tickAudioCommands() {
 // [SECTION] Levels, switches and option toggles
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::setMusicVolumeLevel(std::int32_t level) {
-    std::int32_t present = _musicOn ? _musicVolumeLevel : 0;
+namespace {
+
+// One kind's level: while the kind is off its present level counts as 0.
+void setLevelOfType(std::int32_t& field, bool on, std::int32_t type, std::int32_t level) {
+    const std::int32_t present = on ? field : 0;
     if (level == present || level == 0)
         return;
-    _musicVolumeLevel = level;
-    forEachPlayerOfType(AudioFile::TYPE_MUSIC, [level](AudioPlayer& p) { p.setVolume(-1, level, 0); });
+    field = level;
+    forEachPlayerOfType(type, [level](AudioPlayer& p) { p.setVolume(-1, level, 0); });
+}
+
+} // namespace
+
+void AppZEBKROX::setMusicVolumeLevel(std::int32_t level) {
+    setLevelOfType(_musicVolumeLevel, _musicOn, AudioFile::TYPE_MUSIC, level);
 }
 
 void AppZEBKROX::setSoundEffectVolumeLevel(std::int32_t level) {
-    std::int32_t present = _effectsOn ? _effectVolumeLevel : 0;
-    if (level == present || level == 0)
-        return;
-    _effectVolumeLevel = level;
-    forEachPlayerOfType(AudioFile::TYPE_EFFECT, [level](AudioPlayer& p) { p.setVolume(-1, level, 0); });
+    setLevelOfType(_effectVolumeLevel, _effectsOn, AudioFile::TYPE_EFFECT, level);
 }
 
 void AppZEBKROX::setMusicOn(bool on) {

@@ -8,24 +8,19 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/AudioFile.h"
+#include "fuzz/Game.h"
+#include "fuzz/Resources.h"
 #include "platform/Files.h"
 
 using defaultpkg::AppZEBKROX;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = [] {
-        static host::TempFiles files;
-        host::Files::install(&files);
-        AppZEBKROX::__clinit();
-        // The statics hold a cycle (the two wrestlers) that only the finaliser breaks.
-        std::atexit([] { AppZEBKROX::__clfinalize(); });
+        fuzz_support::initializeGameStatics();
         return true;
     }();
     (void)initialized;
-    host::Files& files = host::Files::current();
-    auto out = files.openWrite(files.bundleDirectory() + "/audio", false);
-    out->write(data, static_cast<std::int64_t>(size));
-    out->close();
+    fuzz_support::writeResource("audio", data, size);
 
     for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
         AppZEBKROX::_soundFiles[i] = nullptr;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Game.h"
 #include "fuzz/Resources.h"
 #include "platform/Files.h"
 
@@ -40,11 +40,7 @@ void readEveryCell() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = [] {
-        static host::TempFiles files;
-        host::Files::install(&files);
-        AppZEBKROX::__clinit();
-        // The statics hold a cycle (the two wrestlers) that only the finaliser breaks.
-        std::atexit([] { AppZEBKROX::__clfinalize(); });
+        fuzz_support::initializeGameStatics();
         return true;
     }();
     (void)initialized;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Game.h"
 #include "fuzz/Resources.h"
 #include "platform/Files.h"
 
@@ -54,9 +55,7 @@ void load(std::int32_t group) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = [] {
-        static host::TempFiles files;
-        host::Files::install(&files);
-        AppZEBKROX::__clinit();
+        fuzz_support::initializeGameStatics();
         AppZEBKROX::Instance = new AppZEBKROX();
         writeDatabase();
         return AppZEBKROX::_initializeDatabase();

@@ -65,13 +65,15 @@ protected:
     }
     std::string load(const std::string& bytes) { return load(&bytes); }
 
-    static std::set<int> described() {
+    // The sound ids whose slot holds something.
+    template <class T> static std::set<int> filled(const ArrayReference<Reference<T>>& slots) {
         std::set<int> ids;
-        for (int i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
-            if (AppZEBKROX::_soundFiles[i])
+        for (int i = 0; i < slots->length; ++i)
+            if (slots[i])
                 ids.insert(i);
         return ids;
     }
+    static std::set<int> described() { return filled(AppZEBKROX::_soundFiles); }
     static Reference<AudioFile> file(int id) { return AppZEBKROX::_soundFiles[id]; }
 
     testing_support::MediaPlatform platform;
@@ -259,13 +261,7 @@ protected:
         }
         return steps;
     }
-    static std::set<int> loaded() {
-        std::set<int> ids;
-        for (int i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
-            if (AppZEBKROX::_soundPlayers[i])
-                ids.insert(i);
-        return ids;
-    }
+    static std::set<int> loaded() { return filled(AppZEBKROX::_soundPlayers); }
     static Reference<AudioPlayer> slot(int id) { return AppZEBKROX::_soundPlayers[id]; }
 };
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "defaultpkg/Ids.h"
 #include "platform/AudioFile.h"
+#include "support/TempDirectory.h"
 #include "tools/bundle/OggVorbis.h"
 #include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
@@ -33,21 +33,12 @@ std::string allEffectsBut(int except) {
 
 class SoundsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("krox-sounds-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // The error of reading `text` as sounds.txt, without the directory; "" when it reads.
     std::string errorOf(const std::string& text) {
-        std::ofstream(dir / "sounds.txt") << text;
         try {
-            bundle::readSoundSources((dir / "sounds.txt").string());
+            bundle::readSoundSources(dir.write("sounds.txt", text));
         } catch (const bundle::Error& e) {
-            std::string what = e.what();
-            what.erase(0, what.find("sounds.txt"));
-            return what;
+            return dir.withoutPath(e.what());
         }
         return "";
     }
@@ -82,7 +73,7 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    testing_support::TempDirectory dir{"sounds"};
 };
 
 TEST_F(SoundsTest, SourceErrorsNameTheLine) {
@@ -130,9 +121,8 @@ TEST_F(SoundsTest, SourceErrorsNameTheLine) {
 }
 
 TEST_F(SoundsTest, TheDescriptorFileListsEverySoundWithItsOwnAudioFile) {
-    std::ofstream(dir / "sounds.txt")
-        << allEffectsBut(31) << "MENU_MUSIC music loop 2 2 tempo=120 key=A2 pad\n";
-    auto sources = bundle::readSoundSources((dir / "sounds.txt").string());
+    auto sources = bundle::readSoundSources(
+        dir.write("sounds.txt", allEffectsBut(31) + "MENU_MUSIC music loop 2 2 tempo=120 key=A2 pad\n"));
     std::vector<std::uint8_t> audio = bundle::soundDescriptorFile(sources);
     ASSERT_EQ(audio.size(), 4u + 38 * 7);
     EXPECT_EQ(audio[3], 38);
@@ -178,9 +168,7 @@ TEST_F(SoundsTest, SynthesisHasItsLengthAndPeakRepeatsExactlyAndLoopsWithoutASea
     // The encoder gives the same bytes for the same samples, and exactly the samples back.
     auto ogg = bundle::encodeOggVorbis(m, 1, 22050, 0.4f, 99);
     EXPECT_EQ(ogg, bundle::encodeOggVorbis(m, 1, 22050, 0.4f, 99));
-    std::ofstream(dir / "m.ogg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
-    EXPECT_EQ(decode(dir / "m.ogg").size(), m.size());
+    EXPECT_EQ(decode(dir.write("m.ogg", std::string(ogg.begin(), ogg.end()))).size(), m.size());
     std::string error;
     EXPECT_TRUE(bundle::encodeOggVorbis(m, 3, 22050, 0.4f, 1, &error).empty());
     EXPECT_NE(error.find("3 channel(s)"), std::string::npos);
