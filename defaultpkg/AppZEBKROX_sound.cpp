@@ -44,7 +44,7 @@ void forEachPlayerOf(std::int32_t sound, const std::function<void(AudioPlayer&)>
 
 // Every player of every sound whose descriptor has `type` (effect 0, music 1).
 void forEachPlayerOfType(std::int32_t type, const std::function<void(AudioPlayer&)>& action) {
-    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i) {
+    for (std::int32_t i = 0; i < Sound::COUNT; ++i) {
         Reference<AudioFile> file = AppZEBKROX::_soundFiles[i];
         if (file && file->_getType() == type)
             forEachPlayerOf(i, action);
@@ -52,7 +52,7 @@ void forEachPlayerOfType(std::int32_t type, const std::function<void(AudioPlayer
 }
 
 void forEachPlayer(const std::function<void(AudioPlayer&)>& action) {
-    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
+    for (std::int32_t i = 0; i < Sound::COUNT; ++i)
         forEachPlayerOf(i, action);
 }
 
@@ -386,9 +386,9 @@ void AppZEBKROX::_loadAudioData() {
         return;
     }
     std::int32_t count = head[3];
-    if (count > SOUND_COUNT) {
+    if (count > Sound::COUNT) {
         reportSoundFile("lists " + std::to_string(count) + " sounds; only the first 38 are read");
-        count = SOUND_COUNT;
+        count = Sound::COUNT;
     }
     std::int32_t position = 4;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -471,7 +471,7 @@ bool isWanted(std::int32_t sound) {
 
 std::int32_t AppZEBKROX::_prepareSoundResourceLoading() {
     std::int32_t count = 0;
-    for (std::int32_t i = 0; i < SOUND_COUNT; ++i) {
+    for (std::int32_t i = 0; i < Sound::COUNT; ++i) {
         if (isWanted(i)) {
             ++count;
             continue;
@@ -488,7 +488,7 @@ std::int32_t AppZEBKROX::_prepareSoundResourceLoading() {
 
 bool AppZEBKROX::_loadNextSound() {
     const std::int32_t i = _nextResourceToLoad;
-    if (i < SOUND_COUNT) {
+    if (i < Sound::COUNT) {
         const bool wanted = isWanted(i);
         if (wanted && !_soundPlayers[i]) {
             Ref<AudioFile> file = _soundFiles[i];
@@ -504,7 +504,7 @@ bool AppZEBKROX::_loadNextSound() {
             progressBar[1] += 1;
         _nextResourceToLoad += 1;
     }
-    if (_nextResourceToLoad == SOUND_COUNT) {
+    if (_nextResourceToLoad == Sound::COUNT) {
         _closeSoundDataStreamIfExists();
         return true;
     }

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 
 using defaultpkg::AppZEBKROX;
+namespace Sound = defaultpkg::Sound;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = [] {
@@ -22,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)initialized;
     fuzz_support::writeResource("audio", data, size);
 
-    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
+    for (std::int32_t i = 0; i < Sound::COUNT; ++i)
         AppZEBKROX::_soundFiles[i] = nullptr;
     AppZEBKROX::_soundsInitialized = false;
     AppZEBKROX::_loadAudioData();
     if (!AppZEBKROX::_soundsInitialized)
         std::abort();
-    for (std::int32_t i = 0; i < AppZEBKROX::SOUND_COUNT; ++i) {
+    for (std::int32_t i = 0; i < Sound::COUNT; ++i) {
         auto file = AppZEBKROX::_soundFiles[i];
         if (!file)
             continue;

@@ -26,6 +26,7 @@ using defaultpkg::AppZEBKROX;
 using defaultpkg::AudioFile;
 using defaultpkg::AudioPlayer;
 using javax::microedition::media::Player;
+namespace Sound = defaultpkg::Sound;
 
 using Bytes = std::vector<int>;
 
@@ -166,7 +167,7 @@ TEST_F(SoundDataTest, BadFilesKeepWhatIsSoundAndSayWhy) {
         {"cut before the count", std::string("\x01\x02", 2), {}, "ends before its record count"},
     };
     for (const auto& c : cases) {
-        for (int i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
+        for (int i = 0; i < Sound::COUNT; ++i)
             AppZEBKROX::_soundFiles[i] = nullptr;
         AppZEBKROX::_soundsInitialized = false;
         std::string said = load(c.bytes);

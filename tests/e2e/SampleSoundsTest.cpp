@@ -45,7 +45,7 @@ protected:
         AppZEBKROX::Instance = new AppZEBKROX();
         AppZEBKROX::_loadAudioData();
         // Every sound gets its player, as a load of every group would give it.
-        for (int i = 0; i < AppZEBKROX::SOUND_COUNT; ++i)
+        for (int i = 0; i < Sound::COUNT; ++i)
             if (AppZEBKROX::_soundFiles[i])
                 AppZEBKROX::_soundPlayers[i] = new AudioPlayer(AppZEBKROX::_soundFiles[i], nullptr);
     }
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(SampleSoundsTest, EverySoundOfTheBundleRealises) {
     ASSERT_TRUE(AppZEBKROX::_soundsInitialized);
-    for (int i = 0; i < AppZEBKROX::SOUND_COUNT; ++i) {
+    for (int i = 0; i < Sound::COUNT; ++i) {
         ASSERT_NE(AppZEBKROX::_soundFiles[i], nullptr) << i;
         EXPECT_EQ(AppZEBKROX::_soundFiles[i]->_getType(), i >= Sound::MENU_MUSIC ? 1 : 0) << i;
         EXPECT_TRUE(AppZEBKROX::_soundPlayers[i]->_isProperlyInitialized()) << i;
