@@ -45,34 +45,35 @@ std::int32_t AudioFile::_getLength() {
     return length;
 }
 
+namespace {
+
+struct FileTypeNames {
+    const char16_t* suffix;
+    const char16_t* contentType;
+};
+
+// By AudioFileType 1-4; null for any other type.
+const FileTypeNames* namesOf(std::int32_t fileType) {
+    static const FileTypeNames names[] = {
+        {u".mid", u"audio/midi"},
+        {u".wav", u"audio/x-wav"},
+        {u".mp3", u"audio/mpeg"},
+        {u".ogg", u"audio/ogg"},
+    };
+    return fileType >= AudioFile::FILE_MIDI && fileType <= AudioFile::FILE_OGG ? &names[fileType - 1]
+                                                                               : nullptr;
+}
+
+} // namespace
+
 Reference<String> AudioFile::_getAudioFileSuffix() {
-    switch (fileType) {
-    case FILE_MIDI:
-        return new String(u".mid");
-    case FILE_WAV:
-        return new String(u".wav");
-    case FILE_MP3:
-        return new String(u".mp3");
-    case FILE_OGG:
-        return new String(u".ogg");
-    default:
-        return nullptr;
-    }
+    const FileTypeNames* names = namesOf(fileType);
+    return names ? new String(names->suffix) : nullptr;
 }
 
 Reference<String> AudioFile::_getAudioType() {
-    switch (fileType) {
-    case FILE_MIDI:
-        return new String(u"audio/midi");
-    case FILE_WAV:
-        return new String(u"audio/x-wav");
-    case FILE_MP3:
-        return new String(u"audio/mpeg");
-    case FILE_OGG:
-        return new String(u"audio/ogg");
-    default:
-        return nullptr;
-    }
+    const FileTypeNames* names = namesOf(fileType);
+    return names ? new String(names->contentType) : nullptr;
 }
 
 bool AudioFile::instanceOf(ClassId id) {
