@@ -13,6 +13,9 @@
 //   staticdata   the statics' definitions, class initialiser and finaliser
 //   database     database files and table access
 //   resources    resource names, the resource buffer and its readers
+//   outfits      the outfit file and records, outfit images loaded by group with
+//                their palette swap
+//   crc          CRC-32 and the texture key
 //   strings      the string file and loaded strings, tag expansion, the language,
 //                the built-in platform labels
 //   loader       resource groups
@@ -248,6 +251,56 @@ public:
                                                                           std::int32_t length);
     // A data stream over the named bundle resource, or null when it is missing.
     static Ref<DataInputStream> openResourceStream(Ref<String> name);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Outfits (outfits)
+    // ---------------------------------------------------------------------------
+
+    static constexpr std::int32_t OUTFIT_SLOTS = 112;
+    static constexpr std::int32_t OWN_PALETTE = 0x7FFF;
+
+    // Reads "/outfits" into the outfit tables. A missing or malformed file (a count
+    // running past its end, an index out of range, specs out of data-index order) is
+    // reported and leaves no outfits at all; outfits past the 112 slots are reported
+    // and ignored.
+    static void _initOutfitSupport();
+    // M, the image count of outfit n; 0 for an outfit without a record.
+    static std::int32_t _imageSpecReferenceCount(std::int32_t outfit);
+    static std::int32_t _outfitImageDataIndex(std::int32_t spec);
+    // Image k mod M of outfit n, or null: no record, no images, or not loaded. Every
+    // reader of the outfit records copes with a missing record or image: a refused
+    // outfit file leaves all 112 slots empty.
+    static Ref<javax::microedition::lcdui::Image> getOutfitImage(std::int32_t outfit, std::int32_t k);
+
+    // The outfit-image kind of the loader: marks the wanted specs, releases the
+    // unwanted images and returns the number of wanted images not loaded yet.
+    static std::int32_t _prepareOutfitResourceLoading();
+    // Loads at most one image; true when every spec has been visited (the image file
+    // is then closed). A PNG that cannot be read or decoded leaves its slot empty and
+    // still counts its progress unit.
+    static bool _loadNextImage();
+    static bool _loadNextImageImpl();
+    static Ref<javax::microedition::lcdui::Image> _loadOutfitImageData(bool reuse);
+    static Ref<javax::microedition::lcdui::Image> _loadPngImage(bool reuse);
+    // Handles the chunk at `position` of the PNG in resourceBuffer: a PLTE chunk is
+    // saved (unless reusing) and, with a palette, overwritten by it and given its new
+    // CRC. Returns the next chunk's position, or the PNG's size at a broken chunk.
+    static std::int32_t _readNextChunk(bool reuse, std::int32_t position, Array<std::int8_t> palette);
+    static std::int32_t _readSignature(std::int32_t position);
+    static bool _endOfPNG(std::int32_t position);
+    // The next u16 of the image file, or -1 at its end.
+    static std::int32_t _readOutfitImageDataSize();
+    static bool _hasAlreadyLoadedImageData(std::int32_t dataIndex, std::int32_t spec);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] CRC-32 and the texture key (crc)
+    // ---------------------------------------------------------------------------
+
+    // The CRC-32 of PNG and zlib over data[offset, offset + length), as an unsigned
+    // value; 0 for a length below 1.
+    static std::int64_t calculateCRC(Array<std::int8_t> data, std::int32_t offset, std::int32_t length);
+    // The CRC-32 of the ints written big-endian at the start of resourceBuffer.
+    static std::int64_t calculateChecknum(Array<std::int32_t> values);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Strings, markup and languages (strings)

@@ -40,6 +40,8 @@
     X(std::int32_t, _pngImageSizeCache, 0)                                                                   \
     X(Array<std::int8_t>, _pngPaletteChunkCache, nullptr)                                                    \
     X(bool, _hasCachedImageData, false)                                                                      \
+    X(std::int32_t, _pngPaletteChunkPosition, -1) /* where the saved PLTE chunk goes back */                 \
+    X(bool, _outfitImageFileFailed, false)        /* "/images" missing or cut short in this pass */          \
     X(Ref<String>, _FONTS_RESOURCE_NAME_PREFIX, u"/fnt")                                                     \
     X(Array<Array<Array<std::int8_t>>>, _byteCharacterData, nullptr)                                         \
     X(Array<Array<Array<std::int8_t>>>, _accentedCharacterData, nullptr)                                     \

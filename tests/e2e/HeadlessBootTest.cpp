@@ -144,6 +144,18 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x.png"));
 }
 
+TEST_F(HeadlessBootTest, ABundleWithoutSpritesStillRuns) {
+    // Every reader of the outfit records copes with missing records and images.
+    fs::copy(binaryDir + "/shell/bundle", dir / "bundle", fs::copy_options::recursive);
+    fs::remove(dir / "bundle" / "outfits");
+    std::string output;
+    EXPECT_EQ(krox("--headless --frames 60 --bundle " + (dir / "bundle").string() + " --documents " +
+                       (dir / "documents").string(),
+                   &output),
+              0)
+        << output;
+}
+
 TEST_F(HeadlessBootTest, TheGameIsDestroyedAndFinalisedAtTheEnd) {
     host::PosixFiles files(std::string(binaryDir) + "/shell/bundle", (dir / "documents").string());
     host::Files::install(&files);

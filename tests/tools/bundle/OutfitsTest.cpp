@@ -19,7 +19,7 @@ using bundle::OutfitTables;
 
 namespace {
 
-class OutfitsTest : public testing::Test {
+class BundleOutfitsTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("krox-outfits-test-" + std::to_string(::getpid()));
@@ -69,7 +69,7 @@ const char* const kPalettes = "palette p\n"
 
 // [SECTION] Drawing
 
-TEST(OutfitPictureTest, PrimitivesCoverPixelsWhoseCentresTheyContain) {
+TEST(BundlePictureTest, PrimitivesCoverPixelsWhoseCentresTheyContain) {
     bundle::Palette palette;
     palette.name = "t";
     palette.names = {"clear", "a", "b"};
@@ -181,7 +181,7 @@ TEST(OutfitPictureTest, PrimitivesCoverPixelsWhoseCentresTheyContain) {
 
 // [SECTION] Compiling
 
-TEST_F(OutfitsTest, SpecsOfSharedPngsComeOutAdjacentInDataOrder) {
+TEST_F(BundleOutfitsTest, SpecsOfSharedPngsComeOutAdjacentInDataOrder) {
     OutfitTables t = compile(std::string(kPalettes) + "outfit 0 Pair\n"
                                                       "  anchor bottom-right\n"
                                                       "  offset -3 4\n"
@@ -255,7 +255,7 @@ TEST_F(OutfitsTest, SpecsOfSharedPngsComeOutAdjacentInDataOrder) {
     EXPECT_EQ(images[5] << 8 | images[6], static_cast<int>(t.pngs[0].bytes.size()));
 }
 
-TEST_F(OutfitsTest, SourceErrorsNameTheLine) {
+TEST_F(BundleOutfitsTest, SourceErrorsNameTheLine) {
     const std::string p = kPalettes; // lines 1-7
     struct Case {
         std::string text;
@@ -316,7 +316,7 @@ TEST_F(OutfitsTest, SourceErrorsNameTheLine) {
     }
 }
 
-TEST_F(OutfitsTest, SlicedPicturesAndHandedOverSheets) {
+TEST_F(BundleOutfitsTest, SlicedPicturesAndHandedOverSheets) {
     bundle::Outfits outfits;
     outfits.readSource(write("o.txt", complete(std::string(kPalettes) + "sliced 20 Back 4 2\n"
                                                                         "  colours p\n"
@@ -367,7 +367,7 @@ TEST_F(OutfitsTest, SlicedPicturesAndHandedOverSheets) {
 
 // [SECTION] Checks
 
-TEST_F(OutfitsTest, ChecksRefuseTablesTheGameCannotReadAsIntended) {
+TEST_F(BundleOutfitsTest, ChecksRefuseTablesTheGameCannotReadAsIntended) {
     const OutfitTables good = compile(std::string(kPalettes) + "outfit 0 Pair\n"
                                                                "  size 2 1\n"
                                                                "  colours p\n"
@@ -436,8 +436,7 @@ TEST_F(OutfitsTest, ChecksRefuseTablesTheGameCannotReadAsIntended) {
              b.insert(b.end() - 12, empty.begin(), empty.end());
          },
          "has an empty chunk before IEND"},
-        {"cut short", [](OutfitTables& t) { t.pngs[1].bytes.resize(t.pngs[1].bytes.size() - 1); },
-         "ends inside a chunk"},
+        {"cut short", [](OutfitTables& t) { t.pngs[1].bytes.pop_back(); }, "ends inside a chunk"},
         {"113 outfits",
          [](OutfitTables& t) {
              OutfitTables::Record extra = t.records[5];
@@ -476,7 +475,7 @@ TEST_F(OutfitsTest, ChecksRefuseTablesTheGameCannotReadAsIntended) {
 
 // [SECTION] The sample bundle's sources
 
-TEST_F(OutfitsTest, TheSampleSpritesCompileAndDecode) {
+TEST_F(BundleOutfitsTest, TheSampleSpritesCompileAndDecode) {
     bundle::Outfits outfits;
     outfits.readSources(std::string(KROX_SOURCE_DIR) + "/data/outfits");
     OutfitTables t = outfits.compile();
