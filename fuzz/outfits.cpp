@@ -6,23 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Game.h"
+#include "fuzz/Resources.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/Files.h"
 
 using defaultpkg::AppZEBKROX;
+using fuzz_support::writeResource;
 
 namespace {
-
-void writeResource(const std::string& name, const std::uint8_t* bytes, std::size_t n) {
-    host::Files& files = host::Files::current();
-    auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
-    out->write(bytes, static_cast<std::int64_t>(n));
-    out->close();
-}
 
 // A database whose table 6 (the outfit groups) has a row for every outfit.
 void writeDatabase() {
@@ -37,8 +32,8 @@ void writeDatabase() {
         int rows = t == 6 ? 112 : 1;
         db += std::string{0, static_cast<char>(rows)} + std::string(rows, '\0');
     }
-    writeResource("dbmeta", reinterpret_cast<const std::uint8_t*>(meta.data()), meta.size());
-    writeResource("db", reinterpret_cast<const std::uint8_t*>(db.data()), db.size());
+    writeResource("dbmeta", meta);
+    writeResource("db", db);
 }
 
 volatile int sink; // keeps the lookups
@@ -47,12 +42,7 @@ volatile int sink; // keeps the lookups
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = [] {
-        static host::TempFiles files;
-        host::Files::install(&files);
-        AppZEBKROX::__clinit();
-        // The finaliser breaks the statics' reference cycles (the two wrestlers), which
-        // exit-time destructors alone would leave behind as leaks.
-        std::atexit(AppZEBKROX::__clfinalize);
+        fuzz_support::initializeGameStatics();
         writeDatabase();
         AppZEBKROX::_initializeDatabase();
         AppZEBKROX::_additionalOutfitsToLoad =

@@ -438,21 +438,22 @@ TEST_F(OutfitLoadingTest, CrcIsTheStandardCrc32) {
 
 // [SECTION] The sample bundle
 
-TEST_F(OutfitLoadingTest, EveryImageOfTheSampleBundleLoadsAtItsSize) {
+TEST_F(OutfitLoadingTest, AGroup4LoadBringsInEveryImageOfTheSampleBundleAtItsSize) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(KROX_BINARY_DIR) / "shell" / "bundle";
-    for (const char* name : {"outfits", "images"})
+    for (const char* name : {"outfits", "images", "dbmeta", "db", "dbgame"})
         platform.addResource(name, readAll((built / name).string()));
+    AppZEBKROX::releaseDatabase();
+    ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     bundle::Outfits sources;
     sources.readSources(std::string(KROX_SOURCE_DIR) + "/data/outfits");
     bundle::OutfitTables tables = sources.compile();
 
     testing::internal::CaptureStderr();
     AppZEBKROX::_initOutfitSupport();
-    std::vector<std::int32_t> all;
-    for (int n = 0; n < 112; ++n)
-        all.push_back(n);
-    int count = load(all);
+    // Every outfit is in group 4, which a load of the group brings in whole.
+    AppZEBKROX::_resourceGroupsToLoadLoader = AppZEBKROX::readResourceGroupFromDatabase(4);
+    int count = load({});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(count, static_cast<int>(tables.specs.size()));
     EXPECT_EQ(progressMade(), count);
