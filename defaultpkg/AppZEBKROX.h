@@ -19,7 +19,7 @@
 //   strings      the string file and loaded strings, tag expansion, the language,
 //                the built-in platform labels
 //   loader       resource groups
-//   screens      drawing primitives and item frames
+//   screens      item frames and clipping, drawing primitives, labels, outfit drawing
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
 //   pending      hooks and services whose subsystems are not built yet: each does
