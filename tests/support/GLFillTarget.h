@@ -26,20 +26,25 @@
 namespace krox::test {
 
 struct GLFillVertex {
-    float x, y, z;
+    float x, y, z, w; // clip coordinates
     std::uint8_t rgba[4];
     float s, t;
 };
 
 class GLFillTarget {
 public:
-    // The vertex of a rasteriser record whose depth value is `depth` (16.16).
-    static GLFillVertex vertex(const javax::microedition::m3g::VertexBufferVertex& v, std::int32_t depth) {
+    // The vertex of a rasteriser record whose depth value is `depth` (16.16). With
+    // `perspective`, the clip w is the record's clipZ (in units of 4096), so GL
+    // interpolates texture coordinates and colours perspective-correctly; else 1.
+    static GLFillVertex vertex(const javax::microedition::m3g::VertexBufferVertex& v, std::int32_t depth,
+                               bool perspective = false) {
         using V = javax::microedition::m3g::VertexBufferVertex;
         const auto c = static_cast<std::uint32_t>(v[V::color]);
-        return GLFillVertex{static_cast<float>(v[V::screenX] / 16.0 - 0.5),
-                            static_cast<float>(v[V::screenY] / 16.0 + 0.5 - 1.0 / 64),
-                            static_cast<float>(1.0 - 2.0 * (depth / 65536.0) / 32768.0),
+        const double w = perspective ? v[V::clipZ] / 4096.0 : 1.0;
+        return GLFillVertex{static_cast<float>((v[V::screenX] / 16.0 - 0.5) * w),
+                            static_cast<float>((v[V::screenY] / 16.0 + 0.5 - 1.0 / 64) * w),
+                            static_cast<float>((1.0 - 2.0 * (depth / 65536.0) / 32768.0) * w),
+                            static_cast<float>(w),
                             {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
                              static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 24)},
                             static_cast<float>(v[V::s] / 65536.0),
@@ -93,6 +98,8 @@ public:
             host::gl::glDeleteFramebuffersOES(1, &framebuffer_);
             host::gl::glDeleteRenderbuffersOES(2, renderbuffers_);
         }
+        if (context_ && texture_)
+            glDeleteTextures(1, &texture_);
     }
 
     std::string renderer() const { return context_ ? context_->renderer() : std::string(); }
@@ -114,11 +121,41 @@ public:
         glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     }
 
+    // Binds a texture of 0xAARRGGBB texels (rows top first), nearest filtering,
+    // repeating, combined with the fragment by `envMode` (GL_REPLACE, GL_MODULATE);
+    // with `mipmaps` the further levels follow, largest first.
+    void setTexture(const std::vector<std::vector<std::uint32_t>>& levels, int width, int height,
+                    GLint envMode) {
+        if (!texture_)
+            glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            std::vector<std::uint8_t> rgba;
+            for (std::uint32_t c : levels[level])
+                rgba.insert(rgba.end(),
+                            {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                             static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 24)});
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, rgba.data());
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        levels.size() > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+        glEnable(GL_TEXTURE_2D);
+    }
+    void clearTexture() { glDisable(GL_TEXTURE_2D); }
+
     // Triangles, three vertices each; with `textured`, the bound texture's unit 0
     // reads s and t.
     void draw(const std::vector<GLFillVertex>& vertices, bool textured = false) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(GLFillVertex), &vertices[0].x);
+        glVertexPointer(4, GL_FLOAT, sizeof(GLFillVertex), &vertices[0].x);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GLFillVertex), vertices[0].rgba);
         if (textured) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -149,6 +186,7 @@ private:
     int width_ = 0, height_ = 0;
     GLuint framebuffer_ = 0;
     GLuint renderbuffers_[2] = {0, 0};
+    GLuint texture_ = 0;
 };
 
 } // namespace krox::test

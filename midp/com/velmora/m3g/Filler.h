@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "javax/microedition/m3g/Texture2DTexture.h"
 #include "javax/microedition/m3g/VertexBufferVertex.h"
 
 namespace com::velmora::m3g {
@@ -38,6 +39,8 @@ using FillerFlags = unsigned int;
 class Filler {
 public:
     using Vertex = javax::microedition::m3g::VertexBufferVertex;
+    using Texture = javax::microedition::m3g::Texture2DTexture;
+    using PixelSampler = javax::microedition::m3g::PixelSampler;
 
     static constexpr FillerFlags FILL_DEPTH_TEST = 0x1;
     static constexpr FillerFlags FILL_DEPTH_STORE = 0x2;
@@ -53,6 +56,14 @@ public:
     static constexpr FillerFlags FILL_MODE = 7u << 19;
     static constexpr int FILL_MODE_SHIFT = 19;
 
+    // Step of the last, shorter segment of a perspective span: 65536 / i rounded.
+    static constexpr int DIVISION_TABLE_16[16] = {0,    65536, 32768, 21845, 16384, 13107, 10923, 9362,
+                                                  8192, 7282,  6554,  5958,  5461,  5041,  4681,  4369};
+
+    // The unit capacity of the multi-texture fill: one texture coordinate pair per
+    // vertex record.
+    static constexpr int MAX_TEXTURE_UNITS = 1;
+
     Filler() = delete;
 
     // One triangle without texture: flat `colour` or Gouraud, depth test and store,
@@ -65,6 +76,41 @@ public:
                             int depthStride, int clipWidth, int clipHeight, Vertex* vertex0, Vertex* vertex1,
                             Vertex* vertex2, FillerFlags flags, unsigned int alphaThreshold,
                             unsigned int wBias, int depthOffset, unsigned int fogColour, unsigned int colour);
+
+    // One triangle through a texture, given by its 16 level slots (slot k the level
+    // whose smaller side is 1024 >> k, the others the base level) and its sampler:
+    // each pixel's flat or Gouraud fragment goes to `sampler` with the pixel's s and t
+    // (1.0 = 1 << 20), then fog and the write as in FillPolygon. Affine coordinates
+    // with one level per triangle, or with FILL_PERSPECTIVE exact coordinates every 16
+    // pixels and (FILL_MIPMAP) a level per pixel. Without FILL_STORE, or with null
+    // slots or sampler, nothing is drawn.
+    static void FillPolygonTexture(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                                   int depthStride, int clipWidth, int clipHeight, Vertex* vertex0,
+                                   Vertex* vertex1, Vertex* vertex2, FillerFlags flags,
+                                   Texture* const* levels, PixelSampler sampler, unsigned int alphaThreshold,
+                                   unsigned int wBias, int depthOffset, unsigned int fogColour,
+                                   unsigned int colour);
+
+    // The same for an RGBA texture in REPLACE mode repeating on both axes: the texel is
+    // the fragment, read from the level's words directly; FILL_GOURAUD is ignored.
+    static void FillPolygonTextureReplace(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                          int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                          Vertex* vertex0, Vertex* vertex1, Vertex* vertex2,
+                                          FillerFlags flags, Texture* const* levels,
+                                          unsigned int alphaThreshold, unsigned int wBias, int depthOffset,
+                                          unsigned int fogColour);
+
+    // The fragment through the samplers of `textureCount` units in order (unit k's
+    // slots levels[k], sampler samplers[k], coordinates the vertex's pair k). The
+    // vertex record has one pair, so a count other than 1 draws nothing; with one unit
+    // this is FillPolygonTexture.
+    static void FillPolygonMultiTexture(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                        int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                        Vertex* vertex0, Vertex* vertex1, Vertex* vertex2, FillerFlags flags,
+                                        int textureCount, Texture* const* const* levels,
+                                        const PixelSampler* samplers, unsigned int alphaThreshold,
+                                        unsigned int wBias, int depthOffset, unsigned int fogColour,
+                                        unsigned int colour);
 };
 
 } // namespace com::velmora::m3g

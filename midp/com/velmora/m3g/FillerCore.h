@@ -104,6 +104,12 @@ inline std::uint32_t packChannels(std::int32_t a, std::int32_t r, std::int32_t g
            ((static_cast<std::uint32_t>(b) >> 16) & 0xFFu);
 }
 
+// The level slot of a level of detail (one level = 1 << 24): bits 24-27, so -1 level
+// reads slot 15 and 16 levels slot 0. Every slot holds a level.
+inline unsigned int levelSlot(std::int32_t lod) {
+    return (static_cast<std::uint32_t>(lod) >> 24) & 15;
+}
+
 // The four 8.16 channel accumulators of a colour word, in the order a, r, g, b.
 inline void unpackChannels(std::uint32_t c, std::int32_t* out) {
     out[0] = static_cast<std::int32_t>((c & 0xFF000000u) >> 8);

@@ -49,6 +49,13 @@ inline std::string keepFrame(const std::string& name, const std::vector<std::uin
     return host::writePng(path, width, height, rgba.data(), false, nullptr) ? path : std::string();
 }
 
+// A vertex with texture coordinates s and t (in texture units) and depth source w.
+inline FillVertex texVertex(double x, double y, double s, double t, int w = 4096,
+                            std::uint32_t colour = 0xFFFFFFFF, int fog = 65536) {
+    return fillVertex(x, y, colour, w, fog, static_cast<int>(std::lround(s * 65536)),
+                      static_cast<int>(std::lround(t * 65536)));
+}
+
 class FillCanvas {
 public:
     static constexpr std::uint32_t kColourCanary = 0xDEADBEEF;
@@ -123,6 +130,34 @@ public:
         com::velmora::m3g::Filler::FillPolygon(colourBuffer(), depthBuffer(), colourStride(), depthStride(),
                                                width_, height_, &a, &b, &c, flags, alphaThreshold, wBias,
                                                depthOffset, fogColour, colour);
+    }
+
+    void fillTexture(FillVertex a, FillVertex b, FillVertex c, unsigned int flags,
+                     com::velmora::m3g::Filler::Texture* const* levels,
+                     com::velmora::m3g::Filler::PixelSampler sampler, std::uint32_t colour = 0xFFFFFFFF,
+                     unsigned int alphaThreshold = 0, unsigned int wBias = 0, int depthOffset = 0,
+                     unsigned int fogColour = 0) {
+        com::velmora::m3g::Filler::FillPolygonTexture(
+            colourBuffer(), depthBuffer(), colourStride(), depthStride(), width_, height_, &a, &b, &c, flags,
+            levels, sampler, alphaThreshold, wBias, depthOffset, fogColour, colour);
+    }
+
+    void fillReplace(FillVertex a, FillVertex b, FillVertex c, unsigned int flags,
+                     com::velmora::m3g::Filler::Texture* const* levels, unsigned int alphaThreshold = 0,
+                     unsigned int wBias = 0, int depthOffset = 0, unsigned int fogColour = 0) {
+        com::velmora::m3g::Filler::FillPolygonTextureReplace(
+            colourBuffer(), depthBuffer(), colourStride(), depthStride(), width_, height_, &a, &b, &c, flags,
+            levels, alphaThreshold, wBias, depthOffset, fogColour);
+    }
+
+    void fillMulti(FillVertex a, FillVertex b, FillVertex c, unsigned int flags, int count,
+                   com::velmora::m3g::Filler::Texture* const* const* levels,
+                   const com::velmora::m3g::Filler::PixelSampler* samplers, std::uint32_t colour = 0xFFFFFFFF,
+                   unsigned int alphaThreshold = 0, unsigned int wBias = 0, int depthOffset = 0,
+                   unsigned int fogColour = 0) {
+        com::velmora::m3g::Filler::FillPolygonMultiTexture(
+            colourBuffer(), depthBuffer(), colourStride(), depthStride(), width_, height_, &a, &b, &c, flags,
+            count, levels, samplers, alphaThreshold, wBias, depthOffset, fogColour, colour);
     }
 
 private:

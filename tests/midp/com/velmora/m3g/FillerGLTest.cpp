@@ -10,6 +10,7 @@
 
 #include "FillerCanvas.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "support/FillerTextures.h"
 #include "support/GLFillTarget.h"
 #include "support/HeadlessGL.h"
 
@@ -140,6 +141,77 @@ TEST_F(FillerAgainstGL, FlatAndSmoothTrianglesWithDepthMatchMesa) {
             if (!path.empty() && ::testing::Test::HasFailure())
                 ADD_FAILURE() << "ours left, Mesa right: " << path;
         }
+}
+
+// A perspective floor textured with GL_NEAREST through REPLACE, magnified (at most
+// about one texel per pixel): every texel codes its column and row, and away from the
+// edges ours and Mesa's agree within one texel on each axis (the segment
+// interpolation and the pixel-centre conventions differ).
+TEST_F(FillerAgainstGL, PerspectiveTexturedQuadSamplesTheSameTexels) {
+    constexpr int kSize = 32;
+    auto texel = [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 |
+               static_cast<std::uint32_t>(y * 8) << 8 | static_cast<std::uint32_t>(((x + y) & 1) * 0xFF);
+    };
+    krox::test::FillTexture texture(kSize, kSize, texel);
+    std::vector<std::uint32_t> texels;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            texels.push_back(texel(x, y));
+
+    // A floor seen in perspective: the far edge (w = 12) a third as wide as the near
+    // one (w = 4), texture coordinates from 0 to 1 on both axes.
+    const FillVertex a = krox::test::texVertex(53.5, 40.25, 0, 0, 4096 * 12),
+                     b = krox::test::texVertex(106.5, 40.25, 1, 0, 4096 * 12),
+                     c = krox::test::texVertex(0, 119.75, 0, 1, 4096 * 4),
+                     d = krox::test::texVertex(160, 119.75, 1, 1, 4096 * 4);
+    const Scene scene{"floor", {a, b, c, b, d, c}};
+    GLFillTarget gl;
+    std::string error;
+    ASSERT_TRUE(gl.create(kW, kH, &error)) << error;
+    FillCanvas ours(kW, kH, kClear, 0);
+    std::vector<GLFillVertex> glv;
+    for (std::size_t i = 0; i < scene.vertices.size(); i += 3) {
+        const FillVertex* v = &scene.vertices[i];
+        ours.fillReplace(v[0], v[1], v[2], Filler::FILL_STORE | Filler::FILL_PERSPECTIVE, texture.slots);
+        for (int k = 0; k < 3; ++k)
+            glv.push_back(
+                GLFillTarget::vertex(v[k], com::velmora::m3g::fill::polygonDepth(v[k], 0, 0), true));
+    }
+    gl.clear(kClear);
+    gl.setState(false, false);
+    gl.setTexture({texels}, kSize, kSize, GL_REPLACE);
+    gl.draw(glv, true);
+    gl.clearTexture();
+    const std::vector<std::uint32_t> theirs = gl.read();
+
+    const std::vector<bool> inside = interior(scene);
+    int compared = 0, worst = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint32_t p = ours.pixel(x, y), q = theirs[static_cast<std::size_t>(y * kW + x)];
+            if (!inside[static_cast<std::size_t>(y * kW + x)] || p == kClear)
+                continue;
+            ++compared;
+            for (int shift : {16, 8}) {
+                const int d = std::abs(int((p >> shift) & 0xFF) / 8 - int((q >> shift) & 0xFF) / 8);
+                worst = std::max(worst, std::min(d, kSize - d));
+            }
+        }
+    RecordProperty("worst texel difference", worst);
+    EXPECT_GT(compared, kW * kH / 3);
+    EXPECT_LE(worst, 1);
+    std::vector<std::uint32_t> side(static_cast<std::size_t>(kW * 2 * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            side[static_cast<std::size_t>(y * 2 * kW + x)] = ours.pixel(x, y);
+            side[static_cast<std::size_t>(y * 2 * kW + kW + x)] =
+                theirs[static_cast<std::size_t>(y * kW + x)];
+        }
+    const std::string path =
+        krox::test::keepFrame("filler_vs_gl_textured_floor", side, kW * 2, ::testing::Test::HasFailure());
+    if (!path.empty() && ::testing::Test::HasFailure())
+        ADD_FAILURE() << "ours left, Mesa right: " << path;
 }
 
 } // namespace

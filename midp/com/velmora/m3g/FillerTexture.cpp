@@ -1,0 +1,434 @@
+// Textured triangles. One template generates every span loop from the unit count, the
+// flags a loop depends on and the family:
+//   sampler families (FillPolygonTexture, FillPolygonMultiTexture): 32 affine loops
+//     (depth test, depth store, blend, fog, Gouraud) and 64 perspective ones (the same
+//     plus mipmap);
+//   replace families (FillPolygonTextureReplace): 16 each for affine, perspective and
+//     perspective with mipmap (depth test, depth store, blend, fog).
+// Dispatch is by (flags & 0xFFFF) - 4 in one table of 252 entries per family.
+//
+// Perspective coordinates s.z and t.z are carried in 64 bits through set-up, edge
+// steps and segment ends: in 32 bits they wrap for vertices near the camera or with
+// large coordinates. Where the 32-bit forms do not wrap, the results are the same.
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <utility>
+
+#include "com/velmora/m3g/Filler.h"
+#include "com/velmora/m3g/FillerCore.h"
+#include "com/velmora/m3g/Utils.h"
+
+namespace com::velmora::m3g {
+
+namespace {
+
+using namespace fill;
+using Level = Filler::Texture;
+using Sampler = Filler::PixelSampler;
+
+constexpr int kUnits = Filler::MAX_TEXTURE_UNITS;
+
+struct TextureArgs {
+    unsigned char* colourBuffer;
+    unsigned char* depthBuffer;
+    int colourStride, depthStride, clipWidth, clipHeight;
+    unsigned int alphaThreshold, fogColour, colour;
+    BlendFunction blend;
+    DepthBlendFunction depthBlend;
+    Level* const* levels[kUnits];
+    Sampler sampler[kUnits];
+};
+
+std::int32_t saturate32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The perspective divisor of a depth value: z >> 8, with 0 taken as 1.
+std::int32_t depthDivisor(std::int32_t z) {
+    const std::int32_t d = z >> 8;
+    return d == 0 ? 1 : d;
+}
+
+// 2^30 / (z >> 8): about 2^38 / z.
+std::int32_t reciprocal(std::int32_t z) {
+    return 0x40000000 / depthDivisor(z);
+}
+
+// s.z in the unit of the spans: (s x z) >> 20, in 64 bits.
+std::int64_t perspectiveProduct(std::int32_t s, std::int32_t z) {
+    return (std::int64_t{s} * z) >> 20;
+}
+
+// The sampler coordinate (1.0 = 1 << 20) of s.z at the depth whose reciprocal is
+// given: 16 s, exact within the int range.
+std::int32_t project(std::int32_t zRecip, std::int64_t sz) {
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(
+        static_cast<std::int64_t>((static_cast<__int128>(zRecip) * (sz >> 8)) >> 6)));
+}
+
+// Texels per pixel of a triangle, from the 16.16 coordinates at the sorted vertices.
+// The texture-space product is formed in 64 bits and the ratio saturates at the int
+// range.
+std::int32_t textureRatio(const Triangle& t, const std::int32_t (&s)[3], const std::int32_t (&tc)[3]) {
+    const std::int64_t texCross = std::int64_t{sub(s[1], s[0]) >> 4} * (sub(tc[2], tc[0]) >> 4) -
+                                  std::int64_t{sub(s[2], s[0]) >> 4} * (sub(tc[1], tc[0]) >> 4);
+    const std::int32_t xTop = shl((*t.v[0])[Vertex::screenX], 12);
+    const std::int32_t xMid = shl((*t.v[1])[Vertex::screenX], 12);
+    const std::int32_t xBottom = shl((*t.v[2])[Vertex::screenX], 12);
+    const std::int64_t screenCross = std::int64_t{t.bottomRow - t.topRow} * (sub(xMid, xTop) >> 16) -
+                                     std::int64_t{t.midRow - t.topRow} * (sub(xBottom, xTop) >> 16);
+    const std::int64_t absTex = texCross < 0 ? -texCross : texCross;
+    const std::int64_t absScreen = screenCross < 0 ? -screenCross : screenCross;
+    return saturate32(absTex / (absScreen + 1));
+}
+
+// The level number 0..10 of an affine triangle.
+int affineLevel(std::int32_t ratio) {
+    return static_cast<int>(Utils::fastLog2_1024(Utils::fastSqrt(static_cast<std::uint32_t>(ratio >> 2))) >>
+                            8);
+}
+
+// The level of detail of sorted vertex i (one level = 1 << 24), from the ratio and the
+// depth values: the scale at that vertex relative to the other two.
+std::int32_t vertexLod(std::int32_t ratio, const std::int32_t (&z)[3], int i) {
+    static constexpr int kOthers[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+    const std::int64_t d = depthDivisor(z[i]);
+    std::int32_t p = saturate32((std::int64_t{ratio} * (z[kOthers[i][0]] / d)) >> 9);
+    p = saturate32((std::int64_t{p} * (z[kOthers[i][1]] / d)) >> 9);
+    return wrap(Utils::fastLog2_1024(Utils::fastSqrt(static_cast<std::uint32_t>(p))) << 16);
+}
+
+// x << n or x >> -n, wrapping, for a shift difference that may have either sign.
+std::int32_t shiftBy(std::int32_t x, int n) {
+    return n >= 0 ? shl(x, n & 31) : x >> ((-n) & 31);
+}
+
+// What the replace loops read of a level.
+struct Texels {
+    const std::uint32_t* words = nullptr;
+    std::int32_t uMask = 0, vMask = 0, uShift = 0, vShift = 0;
+
+    explicit Texels(const Level* level = nullptr) {
+        if (!level)
+            return;
+        words = reinterpret_cast<const std::uint32_t*>(level->data);
+        uMask = level->uMask;
+        vMask = level->vMask;
+        uShift = level->shifts >> 16;
+        vShift = level->shifts & 0xFF;
+        // A level of more than 2^20 texels cannot be addressed in the 1 << 20 unit;
+        // textures reject such images.
+        assert(level->vShift >= 0);
+    }
+    std::uint32_t at(std::int32_t s, std::int32_t t) const {
+        return words[(uMask & (s >> (uShift & 31))) | (vMask & (t >> (vShift & 31)))];
+    }
+};
+
+// The loop for `Units` units, the normalised low byte `Low` of the flags, and the
+// sampler (Replace false) or replace family.
+template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
+    static constexpr bool kTest = Low & Filler::FILL_DEPTH_TEST;
+    static constexpr bool kDepthStore = Low & Filler::FILL_DEPTH_STORE;
+    static constexpr bool kBlend = Low & Filler::FILL_BLEND;
+    static constexpr bool kFog = Low & Filler::FILL_FOG;
+    static constexpr bool kGouraud = !Replace && (Low & Filler::FILL_GOURAUD);
+    static constexpr bool kPerspective = Low & Filler::FILL_PERSPECTIVE;
+    static constexpr bool kPixelLod = kPerspective && (Low & Filler::FILL_MIPMAP);
+    static_assert(Units >= 1 && Units <= kUnits);
+
+    // 32-bit attributes: depth, [a, r, g, b], [fog], then per unit s and t (affine) or
+    // the level of detail (perspective with mipmap). 64-bit: per unit s.z and t.z.
+    static constexpr int kFogIndex = kGouraud ? 5 : 1;
+    static constexpr int kTexIndex = kFogIndex + (kFog ? 1 : 0);
+    static constexpr int kN32 = kTexIndex + (kPerspective ? (kPixelLod ? Units : 0) : 2 * Units);
+    static constexpr int kN64 = kPerspective ? 2 * Units : 0;
+
+    using Row = Span<kN32, kN64>;
+    using Dx32 = std::array<std::int32_t, kN32>;
+    using Dx64 = std::array<std::int64_t, kN64>;
+
+    struct State {
+        const TextureArgs* args;
+        Level* levelImage[Units];
+        Texels texels; // replace families without a level per pixel
+        Dx32 dx32;
+        Dx64 dx64;
+    };
+
+    static void fill(const Triangle& t, const TextureArgs& a, unsigned int flags) {
+        EdgeWalk<kN32, kN64> walk(t);
+        for (int i = 0; i < 3; ++i) {
+            walk.at32[i][0] = t.z[i];
+            if constexpr (kGouraud)
+                unpackChannels(static_cast<std::uint32_t>((*t.v[i])[Vertex::color]), &walk.at32[i][1]);
+            if constexpr (kFog)
+                walk.at32[i][kFogIndex] = shl((*t.v[i])[Vertex::fog], 8);
+        }
+        State state{&a, {}, Texels(), {}, {}};
+        const bool mipmap = flags & Filler::FILL_MIPMAP;
+        for (int k = 0; k < Units; ++k) {
+            std::int32_t s[3], tc[3];
+            for (int i = 0; i < 3; ++i) {
+                s[i] = (*t.v[i])[Vertex::s + k];
+                tc[i] = (*t.v[i])[Vertex::t + k];
+            }
+            const std::int32_t ratio = mipmap ? textureRatio(t, s, tc) : 0;
+            if constexpr (!kPerspective) {
+                Level* level = a.levels[k][mipmap ? affineLevel(ratio) : 0];
+                state.levelImage[k] = level;
+                for (int i = 0; i < 3; ++i) {
+                    if constexpr (Replace) {
+                        // Texel units of the chosen level: 4096 per column, 16 x width
+                        // per row.
+                        walk.at32[i][kTexIndex] = shiftBy(s[i], 16 - level->uShift);
+                        walk.at32[i][kTexIndex + 1] = shiftBy(tc[i], 8 - level->vShift);
+                    } else {
+                        walk.at32[i][kTexIndex + 2 * k] = shl(s[i], 4);
+                        walk.at32[i][kTexIndex + 2 * k + 1] = shl(tc[i], 4);
+                    }
+                }
+            } else {
+                for (int i = 0; i < 3; ++i) {
+                    walk.at64[i][2 * k] = perspectiveProduct(s[i], t.z[i]);
+                    walk.at64[i][2 * k + 1] = perspectiveProduct(tc[i], t.z[i]);
+                    if constexpr (kPixelLod)
+                        walk.at32[i][kTexIndex + k] = vertexLod(ratio, t.z, i);
+                }
+                if constexpr (!kPixelLod)
+                    state.levelImage[k] = a.levels[k][0];
+            }
+        }
+        if constexpr (Replace && !kPixelLod)
+            state.texels = Texels(state.levelImage[0]);
+        walk.setUp();
+        state.dx32 = walk.dx32();
+        state.dx64 = walk.dx64();
+        walk.run(a.colourBuffer, a.depthBuffer, a.colourStride, a.depthStride, a.clipWidth, a.clipHeight,
+                 [&](const Row& row) {
+                     if constexpr (kPerspective)
+                         perspectiveSpan(row, state);
+                     else
+                         affineSpan(row, state);
+                 });
+    }
+
+    // Fog and the write stage of one pixel that passed the depth test.
+    static inline void write(std::uint32_t& colour, std::int16_t& depth, std::uint32_t fragment,
+                             std::int32_t z, const std::int32_t* v, const TextureArgs& a) {
+        if constexpr (kFog)
+            fragment = fogMix(fragment, a.fogColour, v[kFogIndex] >> 16);
+        if constexpr (kBlend) {
+            if constexpr (kDepthStore)
+                a.depthBlend(colour, fragment, a.alphaThreshold, depth, z);
+            else
+                a.blend(colour, fragment, a.alphaThreshold);
+        } else {
+            if constexpr (kDepthStore)
+                depth = static_cast<std::int16_t>(z >> 16);
+            colour = fragment;
+        }
+    }
+
+    static inline std::uint32_t flatOrGouraud(const std::int32_t* v, const TextureArgs& a) {
+        if constexpr (kGouraud)
+            return packChannels(v[1], v[2], v[3], v[4]);
+        else
+            return a.colour;
+    }
+
+    static void affineSpan(const Row& row, const State& state) {
+        const TextureArgs& a = *state.args;
+        std::int32_t v[kN32];
+        for (int k = 0; k < kN32; ++k)
+            v[k] = row.v32[k];
+        std::uint32_t* colour = row.colour;
+        std::int16_t* depth = row.depth;
+        for (int i = 0; i < row.n; ++i) {
+            const std::int32_t z = v[0];
+            if (!kTest || depth[i] <= (z >> 16)) {
+                std::uint32_t fragment;
+                if constexpr (Replace) {
+                    const Texels& tx = state.texels;
+                    fragment =
+                        tx.words[(tx.uMask & (v[kTexIndex] >> 12)) | (tx.vMask & (v[kTexIndex + 1] >> 4))];
+                } else {
+                    fragment = flatOrGouraud(v, a);
+                    for (int k = 0; k < Units; ++k)
+                        a.sampler[k](state.levelImage[k], fragment, v[kTexIndex + 2 * k],
+                                     v[kTexIndex + 2 * k + 1]);
+                }
+                write(colour[i], depth[i], fragment, z, v, a);
+            }
+            for (int k = 0; k < kN32; ++k)
+                v[k] = add(v[k], state.dx32[k]);
+        }
+    }
+
+    // Segments of up to 16 pixels, exact coordinates at both ends of each, linear in
+    // between; depth, fog, colour and level of detail step per pixel throughout.
+    static void perspectiveSpan(const Row& row, const State& state) {
+        const TextureArgs& a = *state.args;
+        constexpr int kCoords = 2 * Units;
+        std::int32_t v[kN32];
+        for (int k = 0; k < kN32; ++k)
+            v[k] = row.v32[k];
+        std::int64_t sz[kCoords];
+        std::int32_t segEnd[kCoords], pixel[kCoords], segStep[kCoords];
+        std::int32_t zRecip = reciprocal(v[0]);
+        for (int c = 0; c < kCoords; ++c) {
+            sz[c] = row.v64[c];
+            segEnd[c] = project(zRecip, sz[c]);
+        }
+        std::uint32_t* colour = row.colour;
+        std::int16_t* depth = row.depth;
+        for (int remaining = row.n; remaining > 0;) {
+            const int len = remaining > 15 ? 16 : remaining;
+            zRecip = reciprocal(add(v[0], mul(len, state.dx32[0])));
+            for (int c = 0; c < kCoords; ++c) {
+                pixel[c] = segEnd[c];
+                sz[c] = add(sz[c], mul(std::int64_t{len}, state.dx64[c]));
+                segEnd[c] = project(zRecip, sz[c]);
+                const std::int32_t span = sub(segEnd[c], pixel[c]);
+                segStep[c] = len == 16 ? span >> 4 : mul(span >> 8, Filler::DIVISION_TABLE_16[len]) >> 8;
+            }
+            for (int j = 0; j < len; ++j) {
+                const std::int32_t z = v[0];
+                if (!kTest || depth[j] <= (z >> 16)) {
+                    std::uint32_t fragment;
+                    if constexpr (Replace) {
+                        if constexpr (kPixelLod) {
+                            const Texels tx(a.levels[0][levelSlot(v[kTexIndex])]);
+                            fragment = tx.at(pixel[0], pixel[1]);
+                        } else {
+                            fragment = state.texels.at(pixel[0], pixel[1]);
+                        }
+                    } else {
+                        fragment = flatOrGouraud(v, a);
+                        for (int k = 0; k < Units; ++k) {
+                            Level* level;
+                            if constexpr (kPixelLod)
+                                level = a.levels[k][levelSlot(v[kTexIndex + k])];
+                            else
+                                level = state.levelImage[k];
+                            a.sampler[k](level, fragment, pixel[2 * k], pixel[2 * k + 1]);
+                        }
+                    }
+                    write(colour[j], depth[j], fragment, z, v, a);
+                }
+                for (int c = 0; c < kCoords; ++c)
+                    pixel[c] = add(pixel[c], segStep[c]);
+                for (int k = 0; k < kN32; ++k)
+                    v[k] = add(v[k], state.dx32[k]);
+            }
+            colour += len;
+            depth += len;
+            remaining -= len;
+        }
+    }
+};
+
+using TextureFill = void (*)(const Triangle&, const TextureArgs&, unsigned int);
+
+// Which loop serves a low byte of the flags: the mipmap bit acts only through the
+// set-up of affine loops, and replace loops ignore Gouraud.
+constexpr unsigned int normalised(unsigned int low, bool replace) {
+    if (!(low & Filler::FILL_PERSPECTIVE))
+        low &= ~Filler::FILL_MIPMAP;
+    return replace ? low & ~Filler::FILL_GOURAUD : low;
+}
+
+template <int Units, bool Replace, std::size_t... C>
+constexpr std::array<TextureFill, sizeof...(C)> textureLoops(std::index_sequence<C...>) {
+    return {(((C + 4) & Filler::FILL_STORE) ? &TextureLoop<Units, normalised(C + 4, Replace), Replace>::fill
+                                            : nullptr)...};
+}
+
+constexpr std::array<TextureFill, 252> kSamplerLoops =
+    textureLoops<1, false>(std::make_index_sequence<252>());
+constexpr std::array<TextureFill, 252> kReplaceLoops = textureLoops<1, true>(std::make_index_sequence<252>());
+
+// The loop of `flags`, or null when they select none.
+TextureFill textureLoop(const std::array<TextureFill, 252>& table, unsigned int flags) {
+    const unsigned int index = (flags & 0xFFFF) - 4;
+    return index < table.size() ? table[index] : nullptr;
+}
+
+// True when every slot the flags may read holds a level.
+bool hasLevels(Level* const* levels, unsigned int flags) {
+    if (!levels || !levels[0])
+        return false;
+    if ((flags & Filler::FILL_PERSPECTIVE) && (flags & Filler::FILL_MIPMAP))
+        return std::all_of(levels, levels + 16, [](const Level* l) { return l != nullptr; });
+    if (flags & Filler::FILL_MIPMAP)
+        return std::all_of(levels, levels + 11, [](const Level* l) { return l != nullptr; });
+    return true;
+}
+
+void fillTextured(const std::array<TextureFill, 252>& table, TextureArgs& args, unsigned int flags,
+                  Filler::Vertex* vertex0, Filler::Vertex* vertex1, Filler::Vertex* vertex2,
+                  unsigned int wBias, int depthOffset) {
+    const TextureFill loop = textureLoop(table, flags);
+    if (!loop || args.clipWidth <= 0 || args.clipHeight <= 0)
+        return;
+    if ((flags & Filler::FILL_BLEND) && !chooseBlend(flags, args.blend, args.depthBlend))
+        return;
+    Triangle t;
+    if (!t.setUp(vertex0, vertex1, vertex2, wBias, depthOffset))
+        return;
+    loop(t, args, flags);
+}
+
+} // namespace
+
+void Filler::FillPolygonTexture(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                                int depthStride, int clipWidth, int clipHeight, Vertex* vertex0,
+                                Vertex* vertex1, Vertex* vertex2, FillerFlags flags, Texture* const* levels,
+                                PixelSampler sampler, unsigned int alphaThreshold, unsigned int wBias,
+                                int depthOffset, unsigned int fogColour, unsigned int colour) {
+    if (!sampler || !hasLevels(levels, flags))
+        return;
+    TextureArgs args{colourBuffer, depthBuffer,    colourStride, depthStride, clipWidth,
+                     clipHeight,   alphaThreshold, fogColour,    colour,      nullptr,
+                     nullptr,      {levels},       {sampler}};
+    fillTextured(kSamplerLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
+}
+
+void Filler::FillPolygonTextureReplace(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                       int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                       Vertex* vertex0, Vertex* vertex1, Vertex* vertex2, FillerFlags flags,
+                                       Texture* const* levels, unsigned int alphaThreshold,
+                                       unsigned int wBias, int depthOffset, unsigned int fogColour) {
+    if (!hasLevels(levels, flags))
+        return;
+    TextureArgs args{colourBuffer, depthBuffer,    colourStride, depthStride, clipWidth,
+                     clipHeight,   alphaThreshold, fogColour,    0,           nullptr,
+                     nullptr,      {levels},       {nullptr}};
+    fillTextured(kReplaceLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
+}
+
+void Filler::FillPolygonMultiTexture(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                     int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                     Vertex* vertex0, Vertex* vertex1, Vertex* vertex2, FillerFlags flags,
+                                     int textureCount, Texture* const* const* levels,
+                                     const PixelSampler* samplers, unsigned int alphaThreshold,
+                                     unsigned int wBias, int depthOffset, unsigned int fogColour,
+                                     unsigned int colour) {
+    // The per-unit state and the vertex record hold one unit.
+    if (textureCount != kUnits || !levels || !samplers)
+        return;
+    TextureArgs args{
+        colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight, alphaThreshold,
+        fogColour,    colour,      nullptr,      nullptr,     {},        {}};
+    for (int k = 0; k < kUnits; ++k) {
+        if (!samplers[k] || !hasLevels(levels[k], flags))
+            return;
+        args.levels[k] = levels[k];
+        args.sampler[k] = samplers[k];
+    }
+    fillTextured(kSamplerLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
+}
+
+} // namespace com::velmora::m3g
