@@ -4,12 +4,23 @@
 // pixels written per second, ours and llvmpipe's, and the ratio (llvmpipe time / ours).
 //
 // Workloads, each one frame per iteration, the clear of colour and depth included:
-//   quad    four layers of a perspective-slanted quad (a trapezoid receding towards the
-//           top, depth falling with it), drawn back to front: about 530,000 pixels
+//   quad    four layers of a perspective-slanted quad (a floor receding towards the
+//           top, its far edge three quarters as wide as the near one, w to match),
+//           drawn back to front: about 530,000 pixels
 //   tiny    a grid of triangles of 8 pixels each covering the screen
 //   medium  the same with 200-pixel triangles
 //   large   the same with 9,600-pixel triangles
-// Modes: flat colour without depth; Gouraud with depth test and store.
+// Modes:
+//   flat                  flat colour, no depth
+//   gouraud_depth         Gouraud colour, depth test and store
+//   textured_depth        perspective-correct texture (256 x 256 RGBA, MODULATE with
+//                         the Gouraud colour, nearest), depth test and store
+//   textured_mip_depth    the same with mipmaps (nearest level)
+//   replace_depth         the replace fast path (REPLACE, repeating), perspective
+//   affine_depth          textured_depth without perspective correction (llvmpipe
+//                         gets w = 1, so it interpolates affinely too)
+// The sampler is the test double with the real samplers' arithmetic (one indirect
+// call per textured pixel, as with the real ones).
 //
 // llvmpipe renders into a framebuffer object through OpenGL ES 1.1 on the surfaceless
 // EGL context; glFinish ends every frame; context set-up and read-back are outside the
@@ -33,6 +44,7 @@
 #include "PeerReport.h"
 #include "com/velmora/m3g/Filler.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "tests/support/FillerTextures.h"
 #include "tests/support/GLFillTarget.h"
 
 using com::velmora::m3g::Filler;
@@ -45,19 +57,79 @@ namespace {
 constexpr int kWidth = 480, kHeight = 320;
 constexpr std::uint32_t kClearColour = 0xFF203040;
 
+enum class Kind { Untextured, Sampler, Replace };
+
 struct Mode {
     const char* name;
+    Kind kind;
     unsigned int flags;
     bool depth, smooth;
+    bool perspective; // llvmpipe gets the true w
+    bool mipmaps;
 };
 
+constexpr unsigned int kWrite = Filler::FILL_STORE | Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA;
+constexpr unsigned int kDepth = Filler::FILL_DEPTH_TEST | Filler::FILL_DEPTH_STORE;
+
 const Mode kModes[] = {
-    {"flat", Filler::FILL_STORE | Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA, false, false},
-    {"gouraud_depth",
-     Filler::FILL_STORE | Filler::FILL_GOURAUD | Filler::FILL_DEPTH_TEST | Filler::FILL_DEPTH_STORE |
-         Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA,
+    {"flat", Kind::Untextured, kWrite, false, false, false, false},
+    {"gouraud_depth", Kind::Untextured, kWrite | Filler::FILL_GOURAUD | kDepth, true, true, false, false},
+    {"textured_depth", Kind::Sampler, kWrite | Filler::FILL_GOURAUD | kDepth | Filler::FILL_PERSPECTIVE, true,
+     true, true, false},
+    {"textured_mip_depth", Kind::Sampler,
+     kWrite | Filler::FILL_GOURAUD | kDepth | Filler::FILL_PERSPECTIVE | Filler::FILL_MIPMAP, true, true,
      true, true},
+    {"replace_depth", Kind::Replace, kWrite | kDepth | Filler::FILL_PERSPECTIVE, true, false, true, false},
+    {"affine_depth", Kind::Sampler, kWrite | Filler::FILL_GOURAUD | kDepth, true, true, false, false},
 };
+
+// The 256 x 256 texture with its chain of levels (box-filtered) in the slots of
+// their sizes, and the same levels for llvmpipe.
+struct BenchTexture {
+    static constexpr int kSize = 256;
+    std::vector<std::vector<std::uint32_t>> levels;
+    krox::test::FillTexture texture{kSize, kSize, texel};
+
+    static std::uint32_t texel(int x, int y) {
+        const std::uint32_t check = ((x >> 4) + (y >> 4)) & 1 ? 0xFFE0E0E0u : 0xFF603020u;
+        return check ^ static_cast<std::uint32_t>((x * 3) << 16 | (y * 5) << 8 | ((x ^ y) & 0x3F));
+    }
+
+    BenchTexture() {
+        std::vector<std::uint32_t> level;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                level.push_back(texel(x, y));
+        levels.push_back(level);
+        int slot = 2; // 1024 >> 2 = 256
+        for (int size = kSize / 2; size >= 1; size /= 2) {
+            const std::vector<std::uint32_t>& above = levels.back();
+            std::vector<std::uint32_t> next;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    std::uint32_t out = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        std::uint32_t sum = 2;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx)
+                                sum += (above[(2 * y + dy) * size * 2 + 2 * x + dx] >> shift) & 0xFF;
+                        out |= (sum >> 2) << shift;
+                    }
+                    next.push_back(out);
+                }
+            levels.push_back(next);
+            const std::vector<std::uint32_t>& words = levels.back();
+            texture.addSlot(++slot, size, size, [&words, size](int x, int y) {
+                return words[static_cast<std::size_t>(y * size + x)];
+            });
+        }
+    }
+};
+
+BenchTexture& benchTexture() {
+    static BenchTexture texture;
+    return texture;
+}
 
 struct Workload {
     std::string name;
@@ -74,23 +146,25 @@ std::uint32_t hashColour(std::uint32_t i) {
     return i | 0xFF000000u;
 }
 
-Vertex makeVertex(double x, double y, int w, std::uint32_t colour) {
+Vertex makeVertex(double x, double y, int w, std::uint32_t colour, double s = 0, double t = 0) {
     Vertex v{};
     v[Vertex::color] = static_cast<int>(colour);
     v[Vertex::clipZ] = w;
     v[Vertex::screenX] = static_cast<int>(std::lround(x * 16));
     v[Vertex::screenY] = static_cast<int>(std::lround(y * 16));
     v[Vertex::fog] = 65536;
+    v[Vertex::s] = static_cast<int>(std::lround(s * 65536));
+    v[Vertex::t] = static_cast<int>(std::lround(t * 65536));
     return v;
 }
 
-// The depth source of a screen position: nearer towards the bottom, so layers and
-// grids recede towards the top.
-int depthW(double y, int layer) {
-    return static_cast<int>(4096 * (40.0 - 8.0 * layer - 25.0 * y / kHeight));
+// The depth source of a screen position: nearer towards the bottom.
+int depthW(double y) {
+    return static_cast<int>(4096 * (16.0 - 8.0 * y / kHeight));
 }
 
-// A grid of cells, each split into two triangles, covering the screen.
+// A grid of cells, each split into two triangles, covering the screen; one texel per
+// pixel.
 Workload grid(const char* name, double cellW, double cellH) {
     Workload w;
     w.name = name;
@@ -98,24 +172,27 @@ Workload grid(const char* name, double cellW, double cellH) {
     for (double y = 0; y < kHeight; y += cellH)
         for (double x = 0; x < kWidth; x += cellW) {
             const double x1 = std::min(x + cellW, double(kWidth)), y1 = std::min(y + cellH, double(kHeight));
-            Vertex a = makeVertex(x, y, depthW(y, 0), hashColour(n++));
-            Vertex b = makeVertex(x1, y, depthW(y, 0), hashColour(n++));
-            Vertex c = makeVertex(x, y1, depthW(y1, 0), hashColour(n++));
-            Vertex d = makeVertex(x1, y1, depthW(y1, 0), hashColour(n++));
+            Vertex a = makeVertex(x, y, depthW(y), hashColour(n++), x / 256, y / 256);
+            Vertex b = makeVertex(x1, y, depthW(y), hashColour(n++), x1 / 256, y / 256);
+            Vertex c = makeVertex(x, y1, depthW(y1), hashColour(n++), x / 256, y1 / 256);
+            Vertex d = makeVertex(x1, y1, depthW(y1), hashColour(n++), x1 / 256, y1 / 256);
             w.vertices.insert(w.vertices.end(), {a, b, c, b, d, c});
         }
     return w;
 }
 
+// Layer L: its near edge at w = 12 - 2L (nearer layer by layer), its far edge at 4/3
+// of that, as wide as a floor seen in perspective; the texture repeats twice across
+// and 1.5 times along it: about one texel per pixel, 1.4 at the far edge.
 Workload quadLayers() {
     Workload w;
     w.name = "quad";
     for (int layer = 0; layer < 4; ++layer) {
-        const double top = 5, inset = 60;
-        Vertex a = makeVertex(inset, top, depthW(top, layer), 0xFFE0C080);
-        Vertex b = makeVertex(kWidth - inset, top, depthW(top, layer), 0xFF80C0E0);
-        Vertex c = makeVertex(0, kHeight, depthW(kHeight, layer), 0xFFC080E0);
-        Vertex d = makeVertex(kWidth, kHeight, depthW(kHeight, layer), 0xFF40A040);
+        const double top = 5, inset = 60, nearW = 4096.0 * (12 - 2 * layer), farW = nearW * 4 / 3;
+        Vertex a = makeVertex(inset, top, int(farW), 0xFFE0C080, 0, 0);
+        Vertex b = makeVertex(kWidth - inset, top, int(farW), 0xFF80C0E0, 2, 0);
+        Vertex c = makeVertex(0, kHeight, int(nearW), 0xFFC080E0, 0, 1.5);
+        Vertex d = makeVertex(kWidth, kHeight, int(nearW), 0xFF40A040, 2, 1.5);
         w.vertices.insert(w.vertices.end(), {a, b, c, b, d, c});
     }
     return w;
@@ -129,12 +206,29 @@ struct Buffers {
         std::fill(colour.begin(), colour.end(), kClearColour);
         std::fill(depth.begin(), depth.end(), std::int16_t{0});
     }
-    void draw(std::vector<Vertex>& v, unsigned int flags) {
-        for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-            Filler::FillPolygon(reinterpret_cast<unsigned char*>(colour.data()),
-                                reinterpret_cast<unsigned char*>(depth.data()), kWidth * 4, kWidth * 2,
-                                kWidth, kHeight, &v[i], &v[i + 1], &v[i + 2], flags, 0, 0, 0, 0,
-                                static_cast<unsigned int>(v[i + 2][Vertex::color]));
+    void draw(std::vector<Vertex>& v, unsigned int flags, Kind kind = Kind::Untextured) {
+        unsigned char* colourBytes = reinterpret_cast<unsigned char*>(colour.data());
+        unsigned char* depthBytes = reinterpret_cast<unsigned char*>(depth.data());
+        Filler::Texture* const* levels = benchTexture().texture.slots;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            const unsigned int flat = static_cast<unsigned int>(v[i + 2][Vertex::color]);
+            switch (kind) {
+            case Kind::Untextured:
+                Filler::FillPolygon(colourBytes, depthBytes, kWidth * 4, kWidth * 2, kWidth, kHeight, &v[i],
+                                    &v[i + 1], &v[i + 2], flags, 0, 0, 0, 0, flat);
+                break;
+            case Kind::Sampler:
+                Filler::FillPolygonTexture(colourBytes, depthBytes, kWidth * 4, kWidth * 2, kWidth, kHeight,
+                                           &v[i], &v[i + 1], &v[i + 2], flags, levels,
+                                           krox::test::samplerRGBAModulateUV, 0, 0, 0, 0, flat);
+                break;
+            case Kind::Replace:
+                Filler::FillPolygonTextureReplace(colourBytes, depthBytes, kWidth * 4, kWidth * 2, kWidth,
+                                                  kHeight, &v[i], &v[i + 1], &v[i + 2], flags, levels, 0, 0,
+                                                  0, 0);
+                break;
+            }
+        }
     }
 };
 
@@ -166,10 +260,11 @@ GLFillTarget* glTarget(std::string* error) {
     return made ? &target : nullptr;
 }
 
-std::vector<GLFillVertex> glVertices(const std::vector<Vertex>& v) {
+std::vector<GLFillVertex> glVertices(const std::vector<Vertex>& v, bool perspective) {
     std::vector<GLFillVertex> out;
     for (const Vertex& vertex : v)
-        out.push_back(GLFillTarget::vertex(vertex, com::velmora::m3g::fill::polygonDepth(vertex, 0, 0)));
+        out.push_back(
+            GLFillTarget::vertex(vertex, com::velmora::m3g::fill::polygonDepth(vertex, 0, 0), perspective));
     return out;
 }
 
@@ -180,19 +275,30 @@ void fillAgainstLlvmpipe(benchmark::State& state, Workload* w, const Mode* mode)
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::vector<GLFillVertex> glv = glVertices(w->vertices);
+    const std::vector<GLFillVertex> glv = glVertices(w->vertices, mode->perspective);
     Buffers ours;
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, theirsTime{};
     gl->setState(mode->depth, mode->smooth);
+    const bool textured = mode->kind != Kind::Untextured;
+    if (textured) {
+        const BenchTexture& t = benchTexture();
+        std::vector<std::vector<std::uint32_t>> levels = t.levels;
+        if (!mode->mipmaps)
+            levels.resize(1);
+        gl->setTexture(levels, BenchTexture::kSize, BenchTexture::kSize,
+                       mode->kind == Kind::Replace ? GL_REPLACE : GL_MODULATE);
+    } else {
+        gl->clearTexture();
+    }
     for (auto _ : state) {
         auto t0 = Clock::now();
         ours.clear();
-        ours.draw(w->vertices, mode->flags);
+        ours.draw(w->vertices, mode->flags, mode->kind);
         benchmark::DoNotOptimize(ours.colour.data());
         auto t1 = Clock::now();
         gl->clear(kClearColour);
-        gl->draw(glv);
+        gl->draw(glv, textured);
         glFinish();
         auto t2 = Clock::now();
         oursTime += t1 - t0;
@@ -209,7 +315,7 @@ void fillOursOnly(benchmark::State& state, Workload* w, const Mode* mode) {
     Buffers ours;
     for (auto _ : state) {
         ours.clear();
-        ours.draw(w->vertices, mode->flags);
+        ours.draw(w->vertices, mode->flags, mode->kind);
         benchmark::DoNotOptimize(ours.colour.data());
     }
     state.counters["pixels"] = w->pixels;
@@ -236,6 +342,9 @@ int main(int argc, char** argv) {
 
     for (Workload& w : workloads)
         for (const Mode& mode : kModes) {
+            // Textured modes on the quad and the medium grid.
+            if (mode.kind != Kind::Untextured && w.name != "quad" && w.name != "medium")
+                continue;
             benchmark::RegisterBenchmark(("soft_fill/" + w.name + "/" + mode.name).c_str(),
                                          fillAgainstLlvmpipe, &w, &mode)
                 ->Unit(benchmark::kMicrosecond)

@@ -13,6 +13,10 @@
 #include <functional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "javax/microedition/m3g/Texture2DTexture.h"
 
 namespace krox::test {
@@ -87,13 +91,21 @@ inline void samplerRGBAReplaceUV(Level* level, unsigned int& argb, int u, int v)
     argb = texelAt(level, u, v);
 }
 
-// RGBA, MODULATE, repeating: each channel (texel x fragment) >> 8.
+// RGBA, MODULATE, repeating: each channel (texel x fragment) >> 8 (16-bit lanes
+// where SSE2 exists, as a real sampler would).
 inline void samplerRGBAModulateUV(Level* level, unsigned int& argb, int u, int v) {
     const std::uint32_t t = texelAt(level, u, v), f = argb;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i product = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero),
+                                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(f)), zero));
+    argb = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(product, 8), zero)));
+#else
     std::uint32_t out = 0;
     for (int shift = 0; shift <= 24; shift += 8)
         out |= ((((t >> shift) & 0xFF) * ((f >> shift) & 0xFF)) >> 8) << shift;
     argb = out;
+#endif
 }
 
 // RGBA, REPLACE, clamped on both axes to 0 .. (1 << 20) - 1.

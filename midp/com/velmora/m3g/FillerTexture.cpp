@@ -150,12 +150,19 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
     using Dx32 = std::array<std::int32_t, kN32>;
     using Dx64 = std::array<std::int64_t, kN64>;
 
+    // Lane offsets {0, 1, 2, 3} x step of each stepped quantity, fixed for a call.
+    struct Lanes {
+        vec::U32 offset[kN32]; // {0, 1, 2, 3} x step
+        vec::U32 block[kN32];  // 4 x step in every lane
+    };
+
     struct State {
         const TextureArgs* args;
         Level* levelImage[Units];
         Texels texels; // replace families without a level per pixel
         Dx32 dx32;
         Dx64 dx64;
+        Lanes lanes;
     };
 
     static void fill(const Triangle& t, const TextureArgs& a, unsigned int flags) {
@@ -167,7 +174,7 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
             if constexpr (kFog)
                 walk.at32[i][kFogIndex] = shl((*t.v[i])[Vertex::fog], 8);
         }
-        State state{&a, {}, Texels(), {}, {}};
+        State state{&a, {}, Texels(), {}, {}, {}};
         const bool mipmap = flags & Filler::FILL_MIPMAP;
         for (int k = 0; k < Units; ++k) {
             std::int32_t s[3], tc[3];
@@ -206,6 +213,7 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
         walk.setUp();
         state.dx32 = walk.dx32();
         state.dx64 = walk.dx64();
+        makeLanes(state.lanes, state.dx32);
         walk.run(a.colourBuffer, a.depthBuffer, a.colourStride, a.depthStride, a.clipWidth, a.clipHeight,
                  [&](const Row& row) {
                      if constexpr (kPerspective)
@@ -215,63 +223,125 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
                  });
     }
 
-    // Fog and the write stage of one pixel that passed the depth test.
-    static inline void write(std::uint32_t& colour, std::int16_t& depth, std::uint32_t fragment,
-                             std::int32_t z, const std::int32_t* v, const TextureArgs& a) {
-        if constexpr (kFog)
-            fragment = fogMix(fragment, a.fogColour, v[kFogIndex] >> 16);
-        if constexpr (kBlend) {
-            if constexpr (kDepthStore)
-                a.depthBlend(colour, fragment, a.alphaThreshold, depth, z);
-            else
-                a.blend(colour, fragment, a.alphaThreshold);
-        } else {
-            if constexpr (kDepthStore)
-                depth = static_cast<std::int16_t>(z >> 16);
-            colour = fragment;
+    // Spans go in batches of up to 16 pixels (a perspective segment, or 16 affine
+    // pixels). The first pass computes every pixel's depth value, fragment, fog
+    // weight, coordinates and level, four at a time; the second runs the depth test,
+    // the sampler or texel read and the write per pixel, with little state to keep
+    // across the sampler calls. Values are those of stepping pixel by pixel.
+    static constexpr int kBatch = 16;
+    static constexpr int kCoords = 2 * Units;
+
+    struct Batch {
+        std::int32_t z[kBatch];
+        std::uint32_t fragment[kBatch];
+        std::int32_t fog[kBatch];
+        std::int32_t coord[kCoords][kBatch];
+        std::int32_t lod[Units][kBatch];
+    };
+
+    static vec::U32 laneOffsets(std::int32_t step) {
+        const std::uint32_t s = static_cast<std::uint32_t>(step);
+        return vec::U32{0, s, s + s, s + s + s};
+    }
+    static void makeLanes(Lanes& lanes, const Dx32& dx) {
+        for (int k = 0; k < kN32; ++k) {
+            lanes.offset[k] = laneOffsets(dx[k]);
+            lanes.block[k] = vec::splat(static_cast<std::uint32_t>(dx[k]) * 4u);
         }
     }
 
-    static inline std::uint32_t flatOrGouraud(const std::int32_t* v, const TextureArgs& a) {
-        if constexpr (kGouraud)
-            return packChannels(v[1], v[2], v[3], v[4]);
-        else
-            return a.colour;
+    // The first pass: pixel j of the batch gets start + j * step of every quantity,
+    // by additions of four steps per block of four lanes.
+    static void prepare(Batch& b, const std::int32_t* v, const Lanes& lanes, const std::int32_t* coord,
+                        const std::int32_t* coordStep) {
+        using namespace vec;
+        U32 value[kN32], c[kCoords], cStep[kCoords];
+        for (int k = 0; k < kN32; ++k)
+            value[k] = static_cast<std::uint32_t>(v[k]) + lanes.offset[k];
+        for (int k = 0; k < kCoords; ++k) {
+            c[k] = static_cast<std::uint32_t>(coord[k]) + laneOffsets(coordStep[k]);
+            cStep[k] = splat(static_cast<std::uint32_t>(coordStep[k]) * 4u);
+        }
+        for (int j = 0; j < kBatch; j += kLanes) {
+            store(reinterpret_cast<std::uint32_t*>(&b.z[j]), value[0]);
+            if constexpr (kGouraud)
+                store(&b.fragment[j], packChannels(value[1], value[2], value[3], value[4]));
+            if constexpr (kFog)
+                store(reinterpret_cast<std::uint32_t*>(&b.fog[j]), sar(value[kFogIndex], 16));
+            for (int k = 0; k < kCoords; ++k) {
+                store(reinterpret_cast<std::uint32_t*>(&b.coord[k][j]), c[k]);
+                c[k] += cStep[k];
+            }
+            if constexpr (kPixelLod)
+                for (int k = 0; k < Units; ++k)
+                    store(reinterpret_cast<std::uint32_t*>(&b.lod[k][j]), value[kTexIndex + k]);
+            for (int k = 0; k < kN32; ++k)
+                value[k] += lanes.block[k];
+        }
+    }
+
+    // The second pass over `len` pixels of a prepared batch.
+    static void draw(const Batch& b, int len, std::uint32_t* colour, std::int16_t* depth,
+                     const State& state) {
+        const TextureArgs& a = *state.args;
+        for (int j = 0; j < len; ++j) {
+            const std::int32_t z = b.z[j];
+            if (kTest && depth[j] > (z >> 16))
+                continue;
+            std::uint32_t fragment;
+            if constexpr (Replace) {
+                if constexpr (!kPerspective) {
+                    const Texels& tx = state.texels;
+                    fragment =
+                        tx.words[(tx.uMask & (b.coord[0][j] >> 12)) | (tx.vMask & (b.coord[1][j] >> 4))];
+                } else if constexpr (kPixelLod) {
+                    fragment = Texels(a.levels[0][levelSlot(b.lod[0][j])]).at(b.coord[0][j], b.coord[1][j]);
+                } else {
+                    fragment = state.texels.at(b.coord[0][j], b.coord[1][j]);
+                }
+            } else {
+                fragment = kGouraud ? b.fragment[j] : a.colour;
+                for (int k = 0; k < Units; ++k) {
+                    Level* level = kPixelLod ? a.levels[k][levelSlot(b.lod[k][j])] : state.levelImage[k];
+                    a.sampler[k](level, fragment, b.coord[2 * k][j], b.coord[2 * k + 1][j]);
+                }
+            }
+            if constexpr (kFog)
+                fragment = fogMix(fragment, a.fogColour, b.fog[j]);
+            if constexpr (kBlend) {
+                if constexpr (kDepthStore)
+                    a.depthBlend(colour[j], fragment, a.alphaThreshold, depth[j], z);
+                else
+                    a.blend(colour[j], fragment, a.alphaThreshold);
+            } else {
+                if constexpr (kDepthStore)
+                    depth[j] = static_cast<std::int16_t>(z >> 16);
+                colour[j] = fragment;
+            }
+        }
+    }
+
+    static void advance(std::int32_t* v, const Dx32& dx, int len) {
+        for (int k = 0; k < kN32; ++k)
+            v[k] = add(v[k], mul(len, dx[k]));
     }
 
     static void affineSpan(const Row& row, const State& state) {
-        const TextureArgs& a = *state.args;
         std::int32_t v[kN32];
         for (int k = 0; k < kN32; ++k)
             v[k] = row.v32[k];
-        std::uint32_t* colour = row.colour;
-        std::int16_t* depth = row.depth;
-        for (int i = 0; i < row.n; ++i) {
-            const std::int32_t z = v[0];
-            if (!kTest || depth[i] <= (z >> 16)) {
-                std::uint32_t fragment;
-                if constexpr (Replace) {
-                    const Texels& tx = state.texels;
-                    fragment =
-                        tx.words[(tx.uMask & (v[kTexIndex] >> 12)) | (tx.vMask & (v[kTexIndex + 1] >> 4))];
-                } else {
-                    fragment = flatOrGouraud(v, a);
-                    for (int k = 0; k < Units; ++k)
-                        a.sampler[k](state.levelImage[k], fragment, v[kTexIndex + 2 * k],
-                                     v[kTexIndex + 2 * k + 1]);
-                }
-                write(colour[i], depth[i], fragment, z, v, a);
-            }
-            for (int k = 0; k < kN32; ++k)
-                v[k] = add(v[k], state.dx32[k]);
+        Batch batch;
+        for (int done = 0; done < row.n; done += kBatch) {
+            const int len = std::min(kBatch, row.n - done);
+            prepare(batch, v, state.lanes, &v[kTexIndex], &state.dx32[kTexIndex]);
+            draw(batch, len, row.colour + done, row.depth + done, state);
+            advance(v, state.dx32, len);
         }
     }
 
     // Segments of up to 16 pixels, exact coordinates at both ends of each, linear in
     // between; depth, fog, colour and level of detail step per pixel throughout.
     static void perspectiveSpan(const Row& row, const State& state) {
-        const TextureArgs& a = *state.args;
-        constexpr int kCoords = 2 * Units;
         std::int32_t v[kN32];
         for (int k = 0; k < kN32; ++k)
             v[k] = row.v32[k];
@@ -282,10 +352,9 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
             sz[c] = row.v64[c];
             segEnd[c] = project(zRecip, sz[c]);
         }
-        std::uint32_t* colour = row.colour;
-        std::int16_t* depth = row.depth;
-        for (int remaining = row.n; remaining > 0;) {
-            const int len = remaining > 15 ? 16 : remaining;
+        Batch batch;
+        for (int done = 0; done < row.n;) {
+            const int len = std::min(kBatch, row.n - done);
             zRecip = reciprocal(add(v[0], mul(len, state.dx32[0])));
             for (int c = 0; c < kCoords; ++c) {
                 pixel[c] = segEnd[c];
@@ -294,38 +363,10 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
                 const std::int32_t span = sub(segEnd[c], pixel[c]);
                 segStep[c] = len == 16 ? span >> 4 : mul(span >> 8, Filler::DIVISION_TABLE_16[len]) >> 8;
             }
-            for (int j = 0; j < len; ++j) {
-                const std::int32_t z = v[0];
-                if (!kTest || depth[j] <= (z >> 16)) {
-                    std::uint32_t fragment;
-                    if constexpr (Replace) {
-                        if constexpr (kPixelLod) {
-                            const Texels tx(a.levels[0][levelSlot(v[kTexIndex])]);
-                            fragment = tx.at(pixel[0], pixel[1]);
-                        } else {
-                            fragment = state.texels.at(pixel[0], pixel[1]);
-                        }
-                    } else {
-                        fragment = flatOrGouraud(v, a);
-                        for (int k = 0; k < Units; ++k) {
-                            Level* level;
-                            if constexpr (kPixelLod)
-                                level = a.levels[k][levelSlot(v[kTexIndex + k])];
-                            else
-                                level = state.levelImage[k];
-                            a.sampler[k](level, fragment, pixel[2 * k], pixel[2 * k + 1]);
-                        }
-                    }
-                    write(colour[j], depth[j], fragment, z, v, a);
-                }
-                for (int c = 0; c < kCoords; ++c)
-                    pixel[c] = add(pixel[c], segStep[c]);
-                for (int k = 0; k < kN32; ++k)
-                    v[k] = add(v[k], state.dx32[k]);
-            }
-            colour += len;
-            depth += len;
-            remaining -= len;
+            prepare(batch, v, state.lanes, pixel, segStep);
+            draw(batch, len, row.colour + done, row.depth + done, state);
+            advance(v, state.dx32, len);
+            done += len;
         }
     }
 };
