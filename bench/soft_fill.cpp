@@ -28,10 +28,11 @@
 // of their area once per layer); both sides are credited with the same count.
 //
 // A repeatable second figure, instructions per pixel, comes from callgrind (one line):
-//   valgrind --tool=callgrind --toggle-collect='*Filler::FillPolygon*'
-//     build/bench/bench_soft_fill --benchmark_filter=ours_only/quad/gouraud_depth
-//     --benchmark_min_time=1x
-// then divide the collected Ir by the pixels of one frame (printed as "pixels").
+//   valgrind --tool=callgrind --toggle-collect='*fillOursOnly*'
+//     build/bench/bench_soft_fill --benchmark_filter='ours_only/quad/textured_depth$'
+//     --benchmark_min_time=0
+// then divide the collected Ir by the pixels of one frame (printed as "pixels"). The
+// clear of the frame is included (about 4 instructions per pixel of the quad).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -77,6 +77,32 @@ public:
                             Vertex* vertex2, FillerFlags flags, unsigned int alphaThreshold,
                             unsigned int wBias, int depthOffset, unsigned int fogColour, unsigned int colour);
 
+    // What FillRectangle reads of an Image2D: the format (ALPHA 96, LUMINANCE 97,
+    // LUMINANCE_ALPHA 98, RGB 99, RGBA 100), the size and the pixel bytes, rows of
+    // width x bytes-per-pixel bytes without padding (RGB and RGBA as native 0xAARRGGBB
+    // words, LUMINANCE_ALPHA as luminance then alpha).
+    struct Image {
+        int format;
+        int width;
+        int height;
+        const unsigned char* pixels;
+    };
+
+    // A crop of `image` scaled onto the destination rectangle destX, destY, destWidth
+    // x destHeight (clipped), at one depth derived from depthW (0: depth 0, else
+    // depthOffset + 4096 * floor(2^30 / max(depthW, 4096))), with the fog weight
+    // fogFactor >> 8. The crop (cropX, cropY, cropWidth, cropHeight) may reach beyond
+    // the image, whose part alone is drawn; a negative size mirrors that axis. The
+    // depth test passes only strictly nearer rectangles. A partial write mask always
+    // goes through the blend function; FILL_STORE and FILL_GOURAUD play no part. A
+    // null image, an empty rectangle or crop, a crop side of 32768 or more, or an
+    // unknown format draws nothing.
+    static void FillRectangle(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                              int depthStride, int clipWidth, int clipHeight, int destX, int destY, int depthW,
+                              int fogFactor, int destWidth, int destHeight, FillerFlags flags, const Image* image,
+                              unsigned int alphaThreshold, int depthOffset, unsigned int fogColour, int cropX, int cropY,
+                              int cropWidth, int cropHeight);
+
     // One triangle through a texture, given by its 16 level slots (slot k the level
     // whose smaller side is 1024 >> k, the others the base level) and its sampler:
     // each pixel's flat or Gouraud fragment goes to `sampler` with the pixel's s and t
