@@ -13,13 +13,8 @@ namespace {
 
 using namespace fill;
 
-struct PolygonArgs {
-    unsigned char* colourBuffer;
-    unsigned char* depthBuffer;
-    int colourStride, depthStride, clipWidth, clipHeight;
-    unsigned int alphaThreshold, fogColour, colour;
-    BlendFunction blend;
-    DepthBlendFunction depthBlend;
+struct PolygonArgs : FillTarget {
+    unsigned int colour;
 };
 
 // The loop for one value of flags & 0xFFFF. Attributes: 0 depth, then a, r, g, b
@@ -67,21 +62,9 @@ template <unsigned int Flags> struct PolygonLoop {
                 if constexpr (!kColour) {
                     depth[i] = static_cast<std::int16_t>(z >> 16);
                 } else {
-                    std::uint32_t fragment = a.colour;
-                    if constexpr (kGouraud)
-                        fragment = packChannels(v[1], v[2], v[3], v[4]);
-                    if constexpr (kFog)
-                        fragment = fogMix(fragment, a.fogColour, v[kFogIndex] >> 16);
-                    if constexpr (kBlend) {
-                        if constexpr (kDepthStore)
-                            a.depthBlend(colour[i], fragment, a.alphaThreshold, depth[i], z);
-                        else
-                            a.blend(colour[i], fragment, a.alphaThreshold);
-                    } else {
-                        colour[i] = fragment;
-                        if constexpr (kDepthStore)
-                            depth[i] = static_cast<std::int16_t>(z >> 16);
-                    }
+                    const std::uint32_t fragment = kGouraud ? packChannels(v[1], v[2], v[3], v[4]) : a.colour;
+                    writePixel<kFog, kBlend, kDepthStore>(colour[i], depth[i], fragment, z,
+                                                          kFog ? v[kFogIndex] >> 16 : 0, a);
                 }
             }
             for (int k = 0; k < kCount; ++k)
@@ -153,9 +136,10 @@ void Filler::FillPolygon(unsigned char* colourBuffer, unsigned char* depthBuffer
     const unsigned int low = flags & 0xFFFF;
     if (low >= kPolygonLoops.size() || kPolygonLoops[low] == nullptr || clipWidth <= 0 || clipHeight <= 0)
         return;
-    PolygonArgs args{colourBuffer,   depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
-                     alphaThreshold, fogColour,   colour,       nullptr,     nullptr};
-    if ((flags & FILL_STORE) && (flags & FILL_BLEND) && !chooseBlend(flags, args.blend, args.depthBlend))
+    PolygonArgs args{{colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                      alphaThreshold, fogColour},
+                     colour};
+    if ((flags & FILL_STORE) && (flags & FILL_BLEND) && !args.chooseBlend(flags))
         return;
     Triangle t;
     if (!t.setUp(vertex0, vertex1, vertex2, wBias, depthOffset))

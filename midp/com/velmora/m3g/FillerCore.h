@@ -22,26 +22,38 @@ namespace com::velmora::m3g::fill {
 
 using Vertex = javax::microedition::m3g::VertexBufferVertex;
 
-// The write functions of a blending fill. A selector with a blending mode above 4
-// has none: the call draws nothing (false). A zero write mask leaves the colour
-// alone; its depth side stores the depth where alphaBlendZT would (always, when
-// the selector has no alpha test).
+// The write functions of a blending fill. A zero write mask leaves the colour alone;
+// its depth side stores the depth where alphaBlendZT would (always, when the
+// selector has no alpha test).
 inline void blendNothing(unsigned int&, unsigned int, unsigned int) {}
 inline void blendDepthOnly(unsigned int&, unsigned int, unsigned int, short& depth, int z) {
     depth = static_cast<short>(z >> 16);
 }
-inline bool chooseBlend(unsigned int flags, BlendFunction& plain, DepthBlendFunction& depth) {
-    const unsigned int selector = (flags >> 16) & 63;
-    if ((selector >> 3) > BLEND_MODULATE_X2)
-        return false;
-    plain = selectBlendFunction(selector);
-    depth = selectDepthBlendFunction(selector);
-    if (plain == nullptr)
-        plain = blendNothing;
-    if (depth == nullptr)
-        depth = blendDepthOnly;
-    return true;
-}
+
+// The buffers, clip and write stage of one fill call.
+struct FillTarget {
+    unsigned char* colourBuffer;
+    unsigned char* depthBuffer;
+    int colourStride, depthStride, clipWidth, clipHeight;
+    unsigned int alphaThreshold, fogColour;
+    BlendFunction blend = nullptr;
+    DepthBlendFunction depthBlend = nullptr;
+
+    // Takes the blend functions of the flags' selector; false when a blending mode
+    // above 4 leaves none, and the call draws nothing.
+    bool chooseBlend(unsigned int flags) {
+        const unsigned int selector = (flags >> 16) & 63;
+        if ((selector >> 3) > BLEND_MODULATE_X2)
+            return false;
+        blend = selectBlendFunction(selector);
+        depthBlend = selectDepthBlendFunction(selector);
+        if (blend == nullptr)
+            blend = blendNothing;
+        if (depthBlend == nullptr)
+            depthBlend = blendDepthOnly;
+        return true;
+    }
+};
 
 // Two's-complement 32-bit arithmetic without signed overflow.
 inline std::int32_t wrap(std::uint32_t v) {
@@ -94,6 +106,26 @@ inline std::uint32_t fogMix(std::uint32_t c, std::uint32_t fogColour, std::int32
     const std::uint32_t rb = (frb + ((uf * ((c & 0x00FF00FFu) - frb)) >> 8)) & 0x00FF00FFu;
     const std::uint32_t g = (fg + ((uf * ((c & 0xFF00u) - fg)) >> 8)) & 0xFF00u;
     return (c & 0xFF000000u) | rb | g;
+}
+
+// Fog and the write stage of one fragment that passed the depth test: the blend
+// function (with the depth store when it stores depth), or the fragment word and
+// then the depth entry z >> 16.
+template <bool Fog, bool Blend, bool DepthStore>
+inline void writePixel(std::uint32_t& colour, std::int16_t& depth, std::uint32_t fragment, std::int32_t z,
+                       std::int32_t fogWeight, const FillTarget& t) {
+    if constexpr (Fog)
+        fragment = fogMix(fragment, t.fogColour, fogWeight);
+    if constexpr (Blend) {
+        if constexpr (DepthStore)
+            t.depthBlend(colour, fragment, t.alphaThreshold, depth, z);
+        else
+            t.blend(colour, fragment, t.alphaThreshold);
+    } else {
+        colour = fragment;
+        if constexpr (DepthStore)
+            depth = static_cast<std::int16_t>(z >> 16);
+    }
 }
 
 // The Gouraud fragment from four 8.16 channel accumulators (bits 16-23 of each).

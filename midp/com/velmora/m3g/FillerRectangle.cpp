@@ -73,23 +73,18 @@ bool axis(int destPos, int destSize, int clipSize, int cropPos, int cropSize, in
     return true;
 }
 
-struct RectangleArgs {
+struct RectangleArgs : FillTarget {
     unsigned char* colourRow; // first drawn row, at its first drawn column
     unsigned char* depthRow;
-    int colourStride, depthStride;
     Axis x, y;
     const unsigned char* pixels;
     std::size_t rowBytes;
     std::int32_t z;
     std::int32_t fogWeight;
-    unsigned int fogColour, alphaThreshold;
-    BlendFunction blend;
-    DepthBlendFunction depthBlend;
 };
 
 // The fragment of the pixel in `column` of a source row.
-template <int Format>
-inline std::uint32_t fragmentAt(const unsigned char* row, std::uint32_t column) {
+template <int Format> inline std::uint32_t fragmentAt(const unsigned char* row, std::uint32_t column) {
     if constexpr (Format == ALPHA) {
         return std::uint32_t{row[column]} << 24 | 0xFFFFFFu;
     } else if constexpr (Format == LUMINANCE) {
@@ -103,8 +98,7 @@ inline std::uint32_t fragmentAt(const unsigned char* row, std::uint32_t column) 
     }
 }
 
-template <int Format, unsigned int Flags>
-void rectangleLoop(const RectangleArgs& r) {
+template <int Format, unsigned int Flags> void rectangleLoop(const RectangleArgs& r) {
     constexpr bool kTest = Flags & Filler::FILL_DEPTH_TEST;
     constexpr bool kDepthStore = Flags & Filler::FILL_DEPTH_STORE;
     constexpr bool kBlend = Flags & Filler::FILL_BLEND;
@@ -139,19 +133,8 @@ void rectangleLoop(const RectangleArgs& r) {
         for (int i = 0; i < r.x.count; ++i, u += static_cast<std::uint32_t>(r.x.step)) {
             if (kTest && depth[i] >= (r.z >> 16))
                 continue;
-            std::uint32_t fragment = fragmentAt<Format>(source, u >> 16);
-            if constexpr (kFog)
-                fragment = fogMix(fragment, r.fogColour, r.fogWeight);
-            if constexpr (kBlend) {
-                if constexpr (kDepthStore)
-                    r.depthBlend(colour[i], fragment, r.alphaThreshold, depth[i], r.z);
-                else
-                    r.blend(colour[i], fragment, r.alphaThreshold);
-            } else {
-                colour[i] = fragment;
-                if constexpr (kDepthStore)
-                    depth[i] = zEntry;
-            }
+            writePixel<kFog, kBlend, kDepthStore>(colour[i], depth[i], fragmentAt<Format>(source, u >> 16),
+                                                  r.z, r.fogWeight, r);
         }
         colourRow += r.colourStride;
         depthRow += r.depthStride;
@@ -167,15 +150,16 @@ constexpr std::array<RectangleFill, sizeof...(I)> rectangleLoops(std::index_sequ
     return {(((I % 32) & ~0x1Bu) == 0 ? &rectangleLoop<int(I / 32) + ALPHA, unsigned(I % 32)> : nullptr)...};
 }
 
-constexpr std::array<RectangleFill, 5 * 32> kRectangleLoops = rectangleLoops(std::make_index_sequence<5 * 32>());
+constexpr std::array<RectangleFill, 5 * 32> kRectangleLoops =
+    rectangleLoops(std::make_index_sequence<5 * 32>());
 
 } // namespace
 
 void Filler::FillRectangle(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
                            int depthStride, int clipWidth, int clipHeight, int destX, int destY, int depthW,
-                           int fogFactor, int destWidth, int destHeight, FillerFlags flags, const Image* image,
-                           unsigned int alphaThreshold, int depthOffset, unsigned int fogColour, int cropX, int cropY,
-                           int cropWidth, int cropHeight) {
+                           int fogFactor, int destWidth, int destHeight, FillerFlags flags,
+                           const Image* image, unsigned int alphaThreshold, int depthOffset,
+                           unsigned int fogColour, int cropX, int cropY, int cropWidth, int cropHeight) {
     if (!image || !image->pixels || image->format < ALPHA || image->format > RGBA)
         return;
     // Positions are 16.16 in 32 bits: sides of 32768 or more cannot be addressed.
@@ -190,18 +174,21 @@ void Filler::FillRectangle(unsigned char* colourBuffer, unsigned char* depthBuff
     if ((flags & (FILL_STORE_RGB | FILL_STORE_ALPHA)) != (FILL_STORE_RGB | FILL_STORE_ALPHA))
         flags |= FILL_BLEND;
     RectangleArgs r{};
-    if ((flags & FILL_BLEND) && !chooseBlend(flags, r.blend, r.depthBlend))
+    if ((flags & FILL_BLEND) && !r.chooseBlend(flags))
         return;
     if (!axis(destX, destWidth, clipWidth, cropX, cropWidth, image->width, r.x) ||
         !axis(destY, destHeight, clipHeight, cropY, cropHeight, image->height, r.y))
         return;
 
-    r.colourRow = colourBuffer + static_cast<std::ptrdiff_t>(r.y.first) * colourStride + 4 * std::ptrdiff_t{r.x.first};
-    r.depthRow = depthBuffer + static_cast<std::ptrdiff_t>(r.y.first) * depthStride + 2 * std::ptrdiff_t{r.x.first};
+    r.colourRow =
+        colourBuffer + static_cast<std::ptrdiff_t>(r.y.first) * colourStride + 4 * std::ptrdiff_t{r.x.first};
+    r.depthRow =
+        depthBuffer + static_cast<std::ptrdiff_t>(r.y.first) * depthStride + 2 * std::ptrdiff_t{r.x.first};
     r.colourStride = colourStride;
     r.depthStride = depthStride;
     r.pixels = image->pixels;
-    r.rowBytes = static_cast<std::size_t>(bytesPerPixel(image->format)) * static_cast<std::size_t>(image->width);
+    r.rowBytes =
+        static_cast<std::size_t>(bytesPerPixel(image->format)) * static_cast<std::size_t>(image->width);
     // One depth for the whole rectangle; w below 4096 counts as 4096, as for polygons,
     // so the product stays within 2^30.
     r.z = depthW == 0 ? 0

@@ -29,13 +29,8 @@ using Sampler = Filler::PixelSampler;
 
 constexpr int kUnits = Filler::MAX_TEXTURE_UNITS;
 
-struct TextureArgs {
-    unsigned char* colourBuffer;
-    unsigned char* depthBuffer;
-    int colourStride, depthStride, clipWidth, clipHeight;
-    unsigned int alphaThreshold, fogColour, colour;
-    BlendFunction blend;
-    DepthBlendFunction depthBlend;
+struct TextureArgs : FillTarget {
+    unsigned int colour;
     Level* const* levels[kUnits];
     Sampler sampler[kUnits];
 };
@@ -306,18 +301,7 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
                     a.sampler[k](level, fragment, b.coord[2 * k][j], b.coord[2 * k + 1][j]);
                 }
             }
-            if constexpr (kFog)
-                fragment = fogMix(fragment, a.fogColour, b.fog[j]);
-            if constexpr (kBlend) {
-                if constexpr (kDepthStore)
-                    a.depthBlend(colour[j], fragment, a.alphaThreshold, depth[j], z);
-                else
-                    a.blend(colour[j], fragment, a.alphaThreshold);
-            } else {
-                if constexpr (kDepthStore)
-                    depth[j] = static_cast<std::int16_t>(z >> 16);
-                colour[j] = fragment;
-            }
+            writePixel<kFog, kBlend, kDepthStore>(colour[j], depth[j], fragment, z, kFog ? b.fog[j] : 0, a);
         }
     }
 
@@ -414,7 +398,7 @@ void fillTextured(const std::array<TextureFill, 252>& table, TextureArgs& args, 
     const TextureFill loop = textureLoop(table, flags);
     if (!loop || args.clipWidth <= 0 || args.clipHeight <= 0)
         return;
-    if ((flags & Filler::FILL_BLEND) && !chooseBlend(flags, args.blend, args.depthBlend))
+    if ((flags & Filler::FILL_BLEND) && !args.chooseBlend(flags))
         return;
     Triangle t;
     if (!t.setUp(vertex0, vertex1, vertex2, wBias, depthOffset))
@@ -431,9 +415,11 @@ void Filler::FillPolygonTexture(unsigned char* colourBuffer, unsigned char* dept
                                 int depthOffset, unsigned int fogColour, unsigned int colour) {
     if (!sampler || !hasLevels(levels, flags))
         return;
-    TextureArgs args{colourBuffer, depthBuffer,    colourStride, depthStride, clipWidth,
-                     clipHeight,   alphaThreshold, fogColour,    colour,      nullptr,
-                     nullptr,      {levels},       {sampler}};
+    TextureArgs args{{colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                      alphaThreshold, fogColour},
+                     colour,
+                     {levels},
+                     {sampler}};
     fillTextured(kSamplerLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
 }
 
@@ -444,9 +430,11 @@ void Filler::FillPolygonTextureReplace(unsigned char* colourBuffer, unsigned cha
                                        unsigned int wBias, int depthOffset, unsigned int fogColour) {
     if (!hasLevels(levels, flags))
         return;
-    TextureArgs args{colourBuffer, depthBuffer,    colourStride, depthStride, clipWidth,
-                     clipHeight,   alphaThreshold, fogColour,    0,           nullptr,
-                     nullptr,      {levels},       {nullptr}};
+    TextureArgs args{{colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                      alphaThreshold, fogColour},
+                     0,
+                     {levels},
+                     {nullptr}};
     fillTextured(kReplaceLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
 }
 
@@ -460,9 +448,11 @@ void Filler::FillPolygonMultiTexture(unsigned char* colourBuffer, unsigned char*
     // The per-unit state and the vertex record hold one unit.
     if (textureCount != kUnits || !levels || !samplers)
         return;
-    TextureArgs args{
-        colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight, alphaThreshold,
-        fogColour,    colour,      nullptr,      nullptr,     {},        {}};
+    TextureArgs args{{colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                      alphaThreshold, fogColour},
+                     colour,
+                     {},
+                     {}};
     for (int k = 0; k < kUnits; ++k) {
         if (!samplers[k] || !hasLevels(levels[k], flags))
             return;

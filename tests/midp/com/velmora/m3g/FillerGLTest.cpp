@@ -58,6 +58,22 @@ std::vector<Scene> scenes() {
 
 class FillerAgainstGL : public krox::test::GLTest {};
 
+// Ours on the left, Mesa's on the right, kept when KROX_KEEP_FRAMES names a folder or
+// (in the test temporary folder) when the test failed, whose message then names it.
+void keepSideBySide(const std::string& name, FillCanvas& ours, const std::vector<std::uint32_t>& theirs) {
+    std::vector<std::uint32_t> side(static_cast<std::size_t>(kW * 2 * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            side[static_cast<std::size_t>(y * 2 * kW + x)] = ours.pixel(x, y);
+            side[static_cast<std::size_t>(y * 2 * kW + kW + x)] =
+                theirs[static_cast<std::size_t>(y * kW + x)];
+        }
+    const bool failed = ::testing::Test::HasFailure();
+    const std::string path = krox::test::keepFrame("filler_vs_gl_" + name, side, kW * 2, failed);
+    if (!path.empty() && failed)
+        ADD_FAILURE() << "ours left, Mesa right: " << path;
+}
+
 // True when (x, y) is at least two pixels inside every triangle that covers any pixel
 // near it, judged on the rasteriser's own coverage of each triangle alone.
 std::vector<bool> interior(const Scene& scene) {
@@ -128,18 +144,7 @@ TEST_F(FillerAgainstGL, FlatAndSmoothTrianglesWithDepthMatchMesa) {
             EXPECT_LE(worst, 2) << what;
             RecordProperty(what + " coverage agreement", agree);
             RecordProperty(what + " worst channel difference", worst);
-            std::vector<std::uint32_t> side(static_cast<std::size_t>(kW * 2 * kH));
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    side[static_cast<std::size_t>(y * 2 * kW + x)] = ours.pixel(x, y);
-                    side[static_cast<std::size_t>(y * 2 * kW + kW + x)] =
-                        theirs[static_cast<std::size_t>(y * kW + x)];
-                }
-            const std::string path = krox::test::keepFrame("filler_vs_gl_" + std::string(scene.name) +
-                                                               (smooth ? "_smooth" : "_flat"),
-                                                           side, kW * 2, ::testing::Test::HasFailure());
-            if (!path.empty() && ::testing::Test::HasFailure())
-                ADD_FAILURE() << "ours left, Mesa right: " << path;
+            keepSideBySide(std::string(scene.name) + (smooth ? "_smooth" : "_flat"), ours, theirs);
         }
 }
 
@@ -201,17 +206,7 @@ TEST_F(FillerAgainstGL, PerspectiveTexturedQuadSamplesTheSameTexels) {
     RecordProperty("worst texel difference", worst);
     EXPECT_GT(compared, kW * kH / 3);
     EXPECT_LE(worst, 1);
-    std::vector<std::uint32_t> side(static_cast<std::size_t>(kW * 2 * kH));
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            side[static_cast<std::size_t>(y * 2 * kW + x)] = ours.pixel(x, y);
-            side[static_cast<std::size_t>(y * 2 * kW + kW + x)] =
-                theirs[static_cast<std::size_t>(y * kW + x)];
-        }
-    const std::string path =
-        krox::test::keepFrame("filler_vs_gl_textured_floor", side, kW * 2, ::testing::Test::HasFailure());
-    if (!path.empty() && ::testing::Test::HasFailure())
-        ADD_FAILURE() << "ours left, Mesa right: " << path;
+    keepSideBySide("textured_floor", ours, theirs);
 }
 
 } // namespace
