@@ -120,13 +120,13 @@ bool M3GInputStream::fits(std::int64_t bytes, const char* what) {
 bool M3GInputStream::reserve(std::int64_t bytes, const char* what) {
     if (failed())
         return false;
-    if (bytes <= state->budgetLeft) {
-        state->budgetLeft -= bytes;
+    if (bytes <= *state->budgetLeft) {
+        *state->budgetLeft -= bytes;
         return true;
     }
     fail(kBudget, std::string(what) + " need " + std::to_string(bytes) +
                       " bytes, more than the load's memory budget has left (" +
-                      std::to_string(state->budgetLeft) + ")");
+                      std::to_string(*state->budgetLeft) + ")");
     return false;
 }
 

@@ -57,14 +57,21 @@ public:
     static constexpr const char* kKeyframes = "keyframes";
     static constexpr const char* kReference = "reference";
 
-    // What all streams of one load share.
+    // What all streams of one file share: the first fault, and the memory budget
+    // (shared with the files it references, so it points at the load's counter).
     struct LoadState {
+        static constexpr std::int64_t kDefaultBudget = std::int64_t(64) << 20;
+        LoadState() = default;
+        LoadState(const LoadState&) = delete;
+        LoadState& operator=(const LoadState&) = delete;
+
         const char* errorKey = nullptr;
         std::string errorMessage;
-        std::int64_t budgetLeft = 0;
+        std::int64_t ownBudget = kDefaultBudget;
+        std::int64_t* budgetLeft = &ownBudget;
     };
 
-    // A stream over the whole array with a state of its own (no budget).
+    // A stream over the whole array with a state of its own (the default budget).
     explicit M3GInputStream(com::velmora::memory::ArrayReference<std::int8_t> data);
     // A stream over data[begin, end) that reports to `state`.
     M3GInputStream(com::velmora::memory::ArrayReference<std::int8_t> data, int begin, int end,

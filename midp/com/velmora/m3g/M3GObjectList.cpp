@@ -37,6 +37,11 @@ constexpr const char* kTypeNames[23] = {"header",
                                         "VertexBuffer",
                                         "World"};
 
+// "a Group", "an AnimationController".
+std::string withArticle(const char* name) {
+    return (std::string("AEIOU").find(name[0]) != std::string::npos ? "an " : "a ") + std::string(name);
+}
+
 const char* className(ClassId id) {
     switch (id) {
     case kObject3DId:
@@ -113,6 +118,17 @@ bool M3GObjectList::typeIsA(std::int32_t type, ClassId classId) {
     }
 }
 
+std::int32_t M3GObjectList::typeOf(Object3D* object) {
+    // Subclasses before their bases: World, MorphingMesh and SkinnedMesh first.
+    for (std::int32_t type : {22, 15, 16})
+        if (object->instanceOf(kTypeIdBase + type))
+            return type;
+    for (std::int32_t type = 1; type <= 21; ++type)
+        if (object->instanceOf(kTypeIdBase + type))
+            return type;
+    return kNoType;
+}
+
 const char* M3GObjectList::typeName(std::int32_t type) {
     if (type >= 0 && type <= 22)
         return kTypeNames[type];
@@ -133,8 +149,8 @@ Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const cha
     if (object) {
         if (!object->instanceOf(classId)) {
             s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
-                                                " names a " + typeName(types[index]) + ", not a " +
-                                                className(classId));
+                                                " names " + withArticle(typeName(typeOf(object))) + ", not " +
+                                                withArticle(className(classId)));
             return nullptr;
         }
         object->root = false;
@@ -142,8 +158,8 @@ Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const cha
     }
     if (index != 0 && !typeIsA(types[index], classId)) {
         s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
-                                            " names the " + typeName(types[index]) + " entry, not a " +
-                                            className(classId));
+                                            " names the " + typeName(types[index]) + " entry, not " +
+                                            withArticle(className(classId)));
         return nullptr;
     }
     if (required)

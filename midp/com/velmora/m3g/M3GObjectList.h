@@ -35,6 +35,8 @@ public:
     // Entry index (null outside the list); a found object is no longer a root.
     memory::Reference<javax::microedition::m3g::Object3D> get(std::int32_t index);
     std::int32_t size() const { return count; }
+    // Entry index as it is (its root flag untouched).
+    javax::microedition::m3g::Object3D* at(std::int32_t index) const { return entries[index].get(); }
     std::int32_t typeAt(std::int32_t index) const { return types[index]; }
 
     // The object at `index` as a T, or null for index 0 and skipped objects of T's
@@ -47,6 +49,8 @@ public:
 
     // Whether an object of M3G type `type` is of class `classId`.
     static bool typeIsA(std::int32_t type, ClassId classId);
+    // The M3G type of an object's class, kNoType for classes the format does not build.
+    static std::int32_t typeOf(javax::microedition::m3g::Object3D* object);
     // The class name of an M3G object type, for messages ("Group"); "unknown" for others.
     static const char* typeName(std::int32_t type);
 

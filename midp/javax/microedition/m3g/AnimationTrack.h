@@ -8,12 +8,11 @@
 
 #include <cstdint>
 
+#include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/KeyframeSequence.h"
 #include "javax/microedition/m3g/Object3D.h"
 
 namespace javax::microedition::m3g {
-
-class AnimationController;
-class KeyframeSequence;
 
 class AnimationTrack : public Object3D {
 public:

@@ -142,7 +142,8 @@ void Object3D::updateProperty(std::int32_t, ArrayReference<float>) {}
 void Object3D::read(M3GInputStream* s, M3GObjectList* objects) {
     userID = s->readInt32();
     std::int32_t trackCount = s->readInt32();
-    if (!s->fits(4 * static_cast<std::int64_t>(static_cast<std::uint32_t>(trackCount)), "animation tracks"))
+    const auto tracks = static_cast<std::int64_t>(static_cast<std::uint32_t>(trackCount));
+    if (!s->fits(4 * tracks, "animation tracks") || !s->reserve(16 * tracks, "animation tracks"))
         return;
     for (std::int32_t i = 0; i < trackCount; ++i) {
         Reference<AnimationTrack> track =
@@ -172,7 +173,7 @@ void Object3D::read(M3GInputStream* s, M3GObjectList* objects) {
         std::int32_t id = s->readInt32();
         std::int32_t length = s->readInt32();
         if (!s->fits(static_cast<std::uint32_t>(length), "a user parameter") ||
-            !s->reserve(length, "a user parameter"))
+            !s->reserve(std::int64_t(length) + 64, "a user parameter"))
             return;
         auto value = ArrayReference<std::int8_t>::create(length);
         s->read(value, 0, length);

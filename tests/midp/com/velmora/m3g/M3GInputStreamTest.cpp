@@ -107,7 +107,7 @@ TEST(M3GInputStream, FaultsAreStickyAndKeyed) {
     EXPECT_NE(counted.errorMessage().find("five bytes"), std::string::npos);
 
     M3GInputStream::LoadState state;
-    state.budgetLeft = 100;
+    state.ownBudget = 100;
     M3GInputStream budgeted(bytes({0}), 0, 1, &state);
     EXPECT_TRUE(budgeted.reserve(60, "arrays"));
     EXPECT_FALSE(budgeted.reserve(60, "more arrays"));

@@ -8,11 +8,14 @@
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 #include "javax/microedition/m3g/KeyframeSequence.h"
+#include "javax/microedition/m3g/Loader.h"
+#include "support/M3GFixtures.h"
 
 using com::velmora::m3g::Quaternion;
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
 using namespace javax::microedition::m3g;
+using namespace krox::test;
 
 namespace {
 
@@ -300,6 +303,62 @@ TEST(Quaternion, AngleAxisAndNormalize) {
     Quaternion z(zero);
     z.normalize();
     EXPECT_TRUE(z.isIdentity());
+}
+
+Loader::ObjectArray loadObjects(std::vector<M3GObject> objects) {
+    Bytes file = m3gFile({{std::move(objects)}});
+    return Loader::load(toArray(file), 0, std::int32_t(file.size()));
+}
+
+TEST(KeyframeSequence, ReadsEveryEncoding) {
+    auto header = [](int encoding) {
+        M3GFields f;
+        f.object3D().u8(KeyframeSequence::LINEAR).u8(KeyframeSequence::LOOP).u8(encoding).u32(1000);
+        return f.u32(0).u32(1).u32(1).u32(2);
+    };
+    M3GFields bytes = header(1);
+    bytes.f32(1.0f).f32(2.0f).u32(0).u8(255).u32(500).u8(0);
+    M3GFields shorts = header(2);
+    shorts.f32(0.0f).f32(1.0f).u32(0).u8(0xFF).u8(0x7F).u32(500).u8(0x00).u8(0x80);
+    M3GFields floats = header(0);
+    floats.u32(0).f32(-7.5f).u32(500).f32(7.5f);
+    Loader::ObjectArray r = loadObjects({{19, bytes.bytes}, {19, shorts.bytes}, {19, floats.bytes}});
+    ASSERT_TRUE(r) << Loader::errorMessage();
+    ASSERT_EQ(r->length, 3);
+    auto* s1 = static_cast<KeyframeSequence*>(r[0].get());
+    EXPECT_FLOAT_EQ(s1->keyframeValues[0], 3.0f);
+    EXPECT_FLOAT_EQ(s1->keyframeValues[1], 1.0f);
+    EXPECT_EQ(s1->keyframeTimes[1], 500);
+    EXPECT_EQ(s1->getRepeatMode(), KeyframeSequence::LOOP);
+    EXPECT_EQ(s1->getDuration(), 1000);
+    // UInt16 as the format stores it: 00 80 is 32768, just above one half.
+    auto* s2 = static_cast<KeyframeSequence*>(r[1].get());
+    EXPECT_NEAR(s2->keyframeValues[0], 0.5f, 1e-4);
+    EXPECT_NEAR(s2->keyframeValues[1], 0.5f, 1e-4);
+    EXPECT_GT(s2->keyframeValues[1], s2->keyframeValues[0]);
+    auto* s3 = static_cast<KeyframeSequence*>(r[2].get());
+    EXPECT_EQ(s3->keyframeValues[1], 7.5f);
+    EXPECT_FLOAT_EQ(sample(*s3, 1250).values[0], 0.0f); // 250 into the period
+    EXPECT_EQ(s3->loopStartTime, 0.0f);
+}
+
+TEST(AnimationTrack, ReadWithItsSequenceAndController) {
+    Loader::ObjectArray r = loadObjects({m3g::sequence(176, 192, 0, 0, 0, {{0, {1}}}),
+                                         m3g::controller(2, 0.5f, 100, 200, 10, 50, 21),
+                                         m3g::track(2, 3, AnimationTrack::ALPHA, 22)});
+    ASSERT_TRUE(r) << Loader::errorMessage();
+    ASSERT_EQ(r->length, 1);
+    auto* t = static_cast<AnimationTrack*>(r[0].get());
+    EXPECT_EQ(t->getUserID(), 22);
+    EXPECT_EQ(t->getTargetProperty(), AnimationTrack::ALPHA);
+    AnimationController* c = t->getController().get();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->getUserID(), 21);
+    EXPECT_EQ(c->getWeight(), 0.5f);
+    EXPECT_EQ(c->getActiveIntervalStart(), 100);
+    EXPECT_EQ(c->getActiveIntervalEnd(), 200);
+    EXPECT_EQ(c->getPosition(60), 30.0f); // 10 + 2 x (60 - 50)
+    EXPECT_EQ(t->getKeyframeSequence()->getKeyframeCount(), 1);
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include "java/util/Hashtable.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
+#include "javax/microedition/m3g/Fog.h"
 #include "javax/microedition/m3g/KeyframeSequence.h"
+#include "javax/microedition/m3g/Loader.h"
+#include "support/M3GFixtures.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
@@ -188,6 +192,25 @@ TEST(Object3D, Helpers) {
     EXPECT_EQ(Object3D::clamp(5, -3, 3), 3);
     EXPECT_EQ(Object3D::clamp(-5, -3, 3), -3);
     EXPECT_EQ(Object3D::max(1.0f, 2.0f), 2.0f);
+}
+
+// The object length check shows how many bytes the parameters took.
+TEST(Object3D, ReadsUserParameters) {
+    using krox::test::M3GFields;
+    auto fog = [](std::vector<M3GFields::Parameter> parameters) {
+        M3GFields f;
+        f.object3D(31, {}, std::move(parameters)).rgb(0).u8(80).f32(1);
+        return krox::test::M3GObject{7, f.bytes};
+    };
+    krox::test::Bytes file =
+        krox::test::m3gFile({{{fog({}), fog({{5, {}}}), fog({{6, {1, 2, 3}}, {7, {4}}})}}});
+    Loader::ObjectArray r = Loader::load(krox::test::toArray(file), 0, std::int32_t(file.size()));
+    ASSERT_TRUE(r) << Loader::errorMessage();
+    ASSERT_EQ(r->length, 3);
+    EXPECT_EQ(r[0]->getUserID(), 31);
+    EXPECT_FALSE(r[0]->getUserObject());
+    EXPECT_TRUE(r[1]->getUserObject());
+    EXPECT_TRUE(r[2]->getUserObject());
 }
 
 } // namespace

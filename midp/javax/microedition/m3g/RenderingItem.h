@@ -1,0 +1,31 @@
+#pragma once
+// RenderingItem: one queued submesh or sprite of a Graphics3D pass, a pooled record
+// reused from frame to frame. The pointers are not counted: the queue lives only
+// between the traversal and the drawing of one render call, while the scene holds the
+// objects; the transform is counted and released once the item is drawn.
+
+#include <cstdint>
+
+#include "com/velmora/memory/Reference.h"
+#include "javax/microedition/m3g/Transform.h"
+
+namespace javax::microedition::m3g {
+
+class Mesh;
+class SkinnedMesh;
+class Sprite3D;
+class Texture2D;
+
+struct RenderingItem {
+    Sprite3D* sprite; // null for a mesh item
+    Mesh* mesh;       // null for a sprite item
+    std::int32_t submesh;
+    com::velmora::memory::Reference<Transform> transform; // node to world
+    SkinnedMesh* skinnedMesh;
+    std::int32_t scope;
+    std::int32_t layer; // sort key 1
+    bool blended;       // sort key 2: blending other than REPLACE
+    Texture2D* texture; // sort key 3: slot 0 of a mesh item's appearance
+};
+
+} // namespace javax::microedition::m3g

@@ -1,0 +1,62 @@
+#pragma once
+// Sprite3D: a node showing a rectangle of an Image2D that faces the viewer at the
+// node's position, at the crop size in pixels (unscaled) or at the projected size of
+// the node's unit axes (scaled). A negative crop width or height mirrors the image.
+// A sprite needs an appearance to be queued and drawn.
+//
+// Sprites are drawn by the software path alone: on the OpenGL ES path draw returns at
+// once. The software drawing comes with the software renderer; until then draw
+// draws nothing on either path.
+
+#include <cstdint>
+
+#include "com/velmora/memory/Reference.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Node.h"
+
+namespace javax::microedition::m3g {
+
+class Sprite3D : public Node {
+public:
+    M3G_CLASS(Sprite3D, Node, 0x4D330012)
+
+    // Unscaled, no image, no appearance, crop 0, 0, 0, 0.
+    Sprite3D();
+    // setImage(image) (which must not be null), then the appearance.
+    Sprite3D(bool scaled, com::velmora::memory::Reference<Image2D> image,
+             com::velmora::memory::Reference<Appearance> appearance);
+    ~Sprite3D() override;
+
+    // The image, with the crop set to the whole image.
+    void setImage(com::velmora::memory::Reference<Image2D> value);
+    const com::velmora::memory::Reference<Image2D>& getImage() const { return image; }
+    void setAppearance(com::velmora::memory::Reference<Appearance> value);
+    const com::velmora::memory::Reference<Appearance>& getAppearance() const { return appearance; }
+    bool isScaledSprite() const { return isScaled; }
+    void setCrop(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+
+    bool isCompatible(AnimationTrack* track) override;
+    void updateProperty(std::int32_t property, com::velmora::memory::ArrayReference<float> values) override;
+    void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
+    com::velmora::memory::Reference<Object3D> getDublicate() override;
+    // Queues the sprite when it has an appearance.
+    void render(Graphics3D* g3d, com::velmora::memory::Reference<Transform> transform) override;
+    void pick(std::int32_t scope, float ox, float oy, float oz, float dx, float dy, float dz,
+              RayIntersection* result, Transform* transform) override;
+    // Only scaled sprites can be picked.
+    bool pickable() override { return pickingEnabled && isScaled; }
+
+    // Draws the queued sprite (called by the renderer for each sprite item).
+    void draw(Graphics3D* g3d, com::velmora::memory::Reference<Transform> transform);
+
+    bool isScaled;
+    com::velmora::memory::Reference<Image2D> image;
+    com::velmora::memory::Reference<Appearance> appearance;
+    std::int32_t cropX;
+    std::int32_t cropY;
+    std::int32_t cropWidth;
+    std::int32_t cropHeight;
+};
+
+} // namespace javax::microedition::m3g

@@ -1,0 +1,367 @@
+#include "com/velmora/m3g/M3GFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/Fog.h"
+#include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/World.h"
+#include "support/M3GFixtures.h"
+
+using com::velmora::m3g::M3GFile;
+using com::velmora::memory::Reference;
+using javax::microedition::m3g::Loader;
+using namespace javax::microedition::m3g;
+using namespace krox::test;
+using krox::test::m3g::Key;
+
+namespace {
+
+Loader::ObjectArray load(const Bytes& file) {
+    auto data = toArray(file);
+    return Loader::load(data, 0, data->length);
+}
+
+// A camera, a group (with the given tracks) and a world holding both, from index first.
+std::vector<M3GObject> worldScene(int first = 2, std::vector<int> groupTracks = {}) {
+    return {m3g::camera(50, 60, 1.5f, 1, 100, 11), m3g::group({}, 12, std::move(groupTracks)),
+            m3g::world({first, first + 1}, first, 0, 13)};
+}
+
+TEST(M3GFile, WorldIsTheOnlyRoot) {
+    Loader::ObjectArray roots = load(m3gFile({{worldScene()}}));
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    ASSERT_EQ(roots->length, 1);
+    auto* world = static_cast<World*>(roots[0].get());
+    ASSERT_TRUE(world->instanceOf(World::CLASS_ID));
+    EXPECT_EQ(world->getUserID(), 13);
+    ASSERT_EQ(world->getChildCount(), 2);
+    EXPECT_TRUE(world->getChild(0)->instanceOf(Camera::CLASS_ID));
+    EXPECT_EQ(world->getChild(1)->getUserID(), 12);
+    EXPECT_EQ(world->getChild(1)->getParent(), world);
+    EXPECT_EQ(world->getActiveCamera().get(), world->getChild(0));
+    EXPECT_FALSE(world->getChild(0)->root);
+    EXPECT_EQ(Loader::errorKey(), nullptr);
+}
+
+TEST(M3GFile, UnreferencedObjectsAreRootsInFileOrder) {
+    std::vector<M3GObject> objects = worldScene();
+    objects.push_back(m3g::controller(1, 1, 0, 0, 0, 0, 77));
+    Loader::ObjectArray roots = load(m3gFile({{objects}}));
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    ASSERT_EQ(roots->length, 2);
+    EXPECT_TRUE(roots[0]->instanceOf(World::CLASS_ID));
+    EXPECT_TRUE(roots[1]->instanceOf(AnimationController::CLASS_ID));
+    EXPECT_EQ(roots[1]->getUserID(), 77);
+}
+
+TEST(M3GFile, SkippedTypesKeepTheIndices) {
+    // 2: type 0, 3: type 255, 4: a Mesh this reader skips, 5: a Group, 6: a World with
+    // the group and the mesh as children.
+    std::vector<M3GObject> objects = {m3g::skipped(0, {1, 2, 3}), m3g::skipped(255, {}),
+                                      m3g::skipped(14, {9, 9, 9, 9}), m3g::group({}, 5),
+                                      m3g::world({5, 4}, 0, 0)};
+    Loader::ObjectArray roots = load(m3gFile({{objects}}));
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    ASSERT_EQ(roots->length, 1);
+    auto* world = static_cast<World*>(roots[0].get());
+    ASSERT_EQ(world->getChildCount(), 1);
+    EXPECT_EQ(world->getChild(0)->getUserID(), 5);
+}
+
+TEST(M3GFile, ZlibAndSplitSectionsEqualOneStoredSection) {
+    std::vector<M3GObject> objects = worldScene();
+    std::vector<M3GObject> first(objects.begin(), objects.begin() + 2),
+        second(objects.begin() + 2, objects.end());
+    const std::vector<Bytes> files = {
+        m3gFile({{objects, 0}}),
+        m3gFile({{objects, 1}}),
+        m3gFile({{first, 1}, {second, 0}}),
+    };
+    for (const Bytes& file : files) {
+        Loader::ObjectArray roots = load(file);
+        ASSERT_TRUE(roots) << Loader::errorMessage();
+        ASSERT_EQ(roots->length, 1);
+        auto* world = static_cast<World*>(roots[0].get());
+        ASSERT_EQ(world->getChildCount(), 2);
+        auto* camera = static_cast<Camera*>(world->getChild(0));
+        EXPECT_EQ(camera->getDepthOffset(), 983);
+        EXPECT_EQ(camera->getUserID(), 11);
+    }
+}
+
+TEST(M3GFile, BytesAfterTotalFileSizeAreIgnored) {
+    Bytes file = m3gFile({{worldScene()}});
+    Bytes more = m3gSection({m3g::controller(1, 1, 0, 0, 0, 0, 5)}, 0);
+    file.insert(file.end(), more.begin(), more.end());
+    file.insert(file.end(), {1, 2, 3});
+    Loader::ObjectArray roots = load(file);
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    EXPECT_EQ(roots->length, 1);
+}
+
+TEST(M3GFile, ConstructedDirectly) {
+    Reference<M3GFile> file(new M3GFile(toArray(m3gFile({{worldScene()}}))));
+    ASSERT_TRUE(file->getObjects());
+    EXPECT_EQ(file->sceneSectionCount, 1);
+    EXPECT_EQ(file->header->versionMajor, 1);
+    EXPECT_EQ(file->header->authoringField->toUtf8(), "krox tests");
+    EXPECT_FALSE(file->header->hasExternalReferences);
+    EXPECT_EQ(file->externalReferences->objectCount, 0);
+}
+
+// [SECTION] Rejection
+
+void patch32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = std::uint8_t(v >> (8 * k));
+}
+
+std::uint32_t get32(const Bytes& b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+void add32(Bytes& b, std::size_t at, int delta) {
+    patch32(b, at, get32(b, at) + std::uint32_t(delta));
+}
+
+// The first scene section of a file made from `objects`.
+std::size_t sceneAt(const Bytes& file) {
+    return sectionOffsets(file)[1];
+}
+
+Bytes fileOf(std::vector<M3GObject> objects, int compression = 0) {
+    return m3gFile({{std::move(objects), compression}});
+}
+
+// A file whose first scene section's header is changed by `edit`, checksums redone.
+Bytes editedSection(std::function<void(Bytes&, std::size_t)> edit, int compression = 0) {
+    Bytes file = fileOf(worldScene(), compression);
+    edit(file, sceneAt(file));
+    fixChecksums(file);
+    return file;
+}
+
+M3GObject fogWith(Bytes extra) {
+    M3GObject fog = m3g::fog(0x102030, 80, 0.5f);
+    fog.fields.insert(fog.fields.end(), extra.begin(), extra.end());
+    return fog;
+}
+
+M3GObject fogWithTrack(int track) {
+    M3GFields f;
+    f.object3D(0, {track}).rgb(0).u8(80).f32(1);
+    return {7, f.bytes};
+}
+
+M3GObject groupWithCount(std::int64_t count) {
+    M3GFields f;
+    f.object3D().transformable().node().u32(count);
+    return {9, f.bytes};
+}
+
+std::vector<M3GObject> chain(int levels) {
+    std::vector<M3GObject> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.push_back(i == 0 ? m3g::group({}) : m3g::group({i + 1}));
+    return objects;
+}
+
+M3GObject sequenceObject(int interpolation, int repeat, int encoding, int duration, int first, int last,
+                         std::int64_t components, std::int64_t keyframes, Bytes data = {}) {
+    M3GFields f;
+    f.object3D().u8(interpolation).u8(repeat).u8(encoding).u32(duration).u32(first).u32(last).u32(components);
+    f.u32(keyframes).raw(data);
+    return {19, f.bytes};
+}
+
+// At `first`: a sequence of the keys, a controller, a track of `property` on them.
+std::vector<M3GObject> animated(int property, std::vector<Key> keys = {{0, {1.0f}}}, int first = 2) {
+    return {m3g::sequence(176, 192, 0, 0, int(keys.size()) - 1, keys), m3g::controller(1, 1, 0, 0, 0, 0),
+            m3g::track(first, first + 1, property)};
+}
+
+std::vector<M3GObject> plus(std::vector<M3GObject> a, std::vector<M3GObject> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(M3GFile, RejectsEveryCorruptFile) {
+    const Bytes good = fileOf(worldScene());
+    const std::size_t scene = sceneAt(good);
+    Bytes m3gStart(good.begin(), good.begin() + 7);
+    Bytes pngJunk = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3, 4};
+    Bytes cutHeader(good.begin(), good.begin() + std::ptrdiff_t(scene + 5));
+    Bytes cutData(good.begin(), good.begin() + std::ptrdiff_t(scene + 20));
+    Bytes longerTotal = good;
+    patch32(longerTotal, sectionOffsets(good)[0] + 9 + 5 + 3, std::uint32_t(good.size() + 1));
+    fixChecksums(longerTotal);
+    Bytes wrongChecksum = good;
+    wrongChecksum.back() ^= 1;
+
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* key;
+    } rows[] = {
+        {"neither identifier", Bytes(40, 7), "identifier"},
+        {"empty", {}, "truncated"},
+        {"a cut identifier", m3gStart, "truncated"},
+        {"PNG signature, no PNG", pngJunk, "png"},
+        {"data ends in a section header", cutHeader, "truncated"},
+        {"data ends in a section", cutData, "truncated"},
+        {"TotalFileSize past the data", longerTotal, "truncated"},
+        {"a section longer than the file",
+         editedSection([](Bytes& b, std::size_t at) { add32(b, at + 1, 100), add32(b, at + 5, 100); }),
+         "truncated"},
+        {"compression 2", editedSection([](Bytes& b, std::size_t at) { b[at] = 2; }), "compression"},
+        {"section shorter than its fields",
+         editedSection([](Bytes& b, std::size_t at) { patch32(b, at + 1, 12); }), "section length"},
+        {"stored length mismatch", editedSection([](Bytes& b, std::size_t at) { add32(b, at + 5, 1); }),
+         "stored length"},
+        {"zlib data corrupt", editedSection([](Bytes& b, std::size_t at) { b[at + 9] ^= 0xFF; }, 1),
+         "inflate"},
+        {"zlib yields fewer bytes", editedSection([](Bytes& b, std::size_t at) { add32(b, at + 5, 1); }, 1),
+         "inflate"},
+        {"zlib yields more bytes", editedSection([](Bytes& b, std::size_t at) { add32(b, at + 5, -1); }, 1),
+         "inflate"},
+        {"zlib beyond 1032 times",
+         editedSection([](Bytes& b, std::size_t at) { patch32(b, at + 5, 1u << 20); }, 1), "section size"},
+        {"zlib beyond 64 MiB",
+         editedSection([](Bytes& b, std::size_t at) { patch32(b, at + 5, (64u << 20) + 1); }, 1),
+         "section size"},
+        {"checksum", wrongChecksum, "checksum"},
+        {"Length past the section",
+         editedSection([](Bytes& b, std::size_t at) { patch32(b, at + 10, 100000); }), "object length"},
+        {"fields shorter than Length", fileOf({fogWith({0})}), "object length"},
+        {"fields longer than Length", editedSection([](Bytes& b, std::size_t at) { add32(b, at + 10, -1); }),
+         "object length"},
+        {"an object header cut by the section end", fileOf({m3g::group({}), m3g::raw({3, 0, 0})}),
+         "object length"},
+        {"forward index", fileOf({m3g::group({3}), m3g::group({})}), "index"},
+        {"self index", fileOf({m3g::group({2})}), "index"},
+        {"the header as a child", fileOf({m3g::group({1})}), "class"},
+        {"a controller as a child", fileOf({m3g::controller(1, 1, 0, 0, 0, 0), m3g::group({2})}), "class"},
+        {"a skipped Image2D as a child", fileOf({m3g::skipped(10, {}), m3g::group({2})}), "class"},
+        {"a track index 0", fileOf({m3g::group({}, 0, {0})}), "null"},
+        {"a track without a sequence", fileOf({m3g::controller(1, 1, 0, 0, 0, 0), m3g::track(0, 2, 256)}),
+         "null"},
+        {"a sprite without an image", fileOf({m3g::sprite(0, 0, false, 0, 0, 1, 1)}), "null"},
+        {"child count beyond the object", fileOf({groupWithCount(1000)}), "count"},
+        {"child count of 2^32 - 1", fileOf({groupWithCount(0xFFFFFFFF)}), "count"},
+        {"keyframe count beyond the object", fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1, 1 << 28)}),
+         "count"},
+        {"no keyframes", fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1, 0)}), "count"},
+        {"projection 51", fileOf({m3g::camera(51, 60, 1, 1, 10)}), "enumeration"},
+        {"light mode 127", fileOf({m3g::light(127, 0xFFFFFF, 1)}), "enumeration"},
+        {"fog mode 82", fileOf({m3g::fog(0, 82, 1)}), "enumeration"},
+        {"image mode 34", fileOf({m3g::background(0, 0, 34, 32, 0, 0, 0, 0)}), "enumeration"},
+        {"interpolation 181", fileOf({m3g::sequence(181, 192, 0, 0, 0, {{0, {1}}})}), "enumeration"},
+        {"repeat 194", fileOf({m3g::sequence(176, 194, 0, 0, 0, {{0, {1}}})}), "enumeration"},
+        {"encoding 3", fileOf({sequenceObject(176, 192, 3, 0, 0, 0, 1, 1, Bytes(8, 0))}), "enumeration"},
+        {"property 277", fileOf({m3g::sequence(176, 192, 0, 0, 0, {{0, {1}}}), m3g::track(2, 0, 277)}),
+         "enumeration"},
+        {"child of two groups", fileOf({m3g::group({}), m3g::group({2}), m3g::group({2})}), "parent"},
+        {"a repeated child", fileOf({m3g::group({}), m3g::group({2, 2})}), "parent"},
+        {"a World as a child", fileOf({m3g::world({}, 0, 0), m3g::group({2})}), "parent"},
+        {"257 levels", fileOf(chain(257)), "depth"},
+        {"a track its object cannot take", fileOf(plus(animated(275, {{0, {1, 2, 3}}}), {fogWithTrack(4)})),
+         "track"},
+        {"two tracks of one property, 1 and 3 components",
+         fileOf(plus(plus(animated(270, {{0, {1}}}), animated(270, {{0, {1, 2, 3}}}, 5)),
+                     {m3g::group({}, 0, {4, 7})})),
+         "track"},
+        {"a sequence that does not fit its property", fileOf(animated(256, {{0, {1, 2, 3}}})), "track"},
+        {"decreasing keyframe times", fileOf({m3g::sequence(176, 192, 0, 0, 1, {{10, {1}}, {5, {2}}})}),
+         "keyframes"},
+        {"valid range past the keys", fileOf({m3g::sequence(176, 192, 0, 0, 2, {{0, {1}}, {5, {2}}})}),
+         "keyframes"},
+        {"valid range reversed", fileOf({m3g::sequence(176, 192, 0, 1, 0, {{0, {1}}, {5, {2}}})}),
+         "keyframes"},
+        {"LOOP of 0 ms", fileOf({m3g::sequence(176, 193, 0, 0, 1, {{0, {1}}, {5, {2}}})}), "keyframes"},
+    };
+    for (auto& row : rows) {
+        Loader::ObjectArray roots = load(row.file);
+        EXPECT_FALSE(roots) << row.what;
+        ASSERT_NE(Loader::errorKey(), nullptr) << row.what;
+        EXPECT_STREQ(Loader::errorKey(), row.key) << row.what << ": " << Loader::errorMessage();
+        EXPECT_FALSE(Loader::errorMessage().empty()) << row.what;
+    }
+}
+
+TEST(M3GFile, DepthOf256LevelsLoads) {
+    Loader::ObjectArray roots = load(fileOf(chain(256)));
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    EXPECT_EQ(roots->length, 1);
+    EXPECT_EQ(Group::depthOf(static_cast<Group*>(roots[0].get()), 1000), 256);
+}
+
+TEST(M3GFile, MemoryBudget) {
+    Bytes file = fileOf(plus(animated(275, {{0, {1, 2, 3}}, {10, {2, 3, 4}}}), worldScene(5, {4})));
+    Loader::setMemoryBudget(3000);
+    EXPECT_FALSE(load(file));
+    EXPECT_STREQ(Loader::errorKey(), "budget");
+    Loader::setMemoryBudget(0);
+    EXPECT_TRUE(load(file)) << Loader::errorMessage();
+    // The budget is per load: the next load starts afresh.
+    EXPECT_TRUE(load(file)) << Loader::errorMessage();
+}
+
+// Files of several shapes: stored, zlib, split, with tracks and a skipped object.
+std::vector<Bytes> sampleFiles() {
+    std::vector<M3GObject> objects =
+        plus(animated(275, {{0, {1, 2, 3}}, {100, {4, 5, 6}}}), worldScene(5, {4}));
+    objects.push_back(m3g::skipped(10, {1, 2, 3}));
+    objects.push_back(m3g::fog(0x123456, 81, 1, 10));
+    std::vector<M3GObject> first(objects.begin(), objects.begin() + 3),
+        second(objects.begin() + 3, objects.end());
+    return {fileOf(objects, 0), fileOf(objects, 1), m3gFile({{first, 1}, {second, 0}})};
+}
+
+TEST(M3GFile, EveryProperPrefixIsTruncated) {
+    for (const Bytes& file : sampleFiles()) {
+        ASSERT_TRUE(load(file)) << Loader::errorMessage();
+        for (std::size_t n = 0; n < file.size(); ++n) {
+            Bytes prefix(file.begin(), file.begin() + std::ptrdiff_t(n));
+            ASSERT_FALSE(load(prefix)) << n;
+            ASSERT_STREQ(Loader::errorKey(), "truncated") << n << ": " << Loader::errorMessage();
+        }
+    }
+}
+
+// Every byte changed (with the checksums left, and redone so the change reaches the
+// objects): the file loads or is rejected, and nothing breaks.
+TEST(M3GFile, ChangedBytesLoadOrAreRejected) {
+    for (const Bytes& file : sampleFiles()) {
+        int loaded = 0, rejected = 0;
+        for (std::size_t at = 0; at < file.size(); ++at)
+            for (int change : {0x01, 0x80, 0xFF}) {
+                for (bool redo : {false, true}) {
+                    Bytes changed = file;
+                    changed[at] ^= std::uint8_t(change);
+                    if (redo)
+                        fixChecksums(changed);
+                    Loader::ObjectArray roots = load(changed);
+                    if (roots) {
+                        ++loaded;
+                        for (std::int32_t i = 0; i < roots->length; ++i)
+                            ASSERT_TRUE(roots[i]);
+                    } else {
+                        ++rejected;
+                        ASSERT_NE(Loader::errorKey(), nullptr);
+                    }
+                }
+            }
+        EXPECT_GT(loaded, 0);
+        EXPECT_GT(rejected, 0);
+    }
+}
+
+} // namespace
