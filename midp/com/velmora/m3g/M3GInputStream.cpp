@@ -14,11 +14,12 @@ using javax::microedition::m3g::Transform;
 
 namespace com::velmora::m3g {
 
-M3GInputStream::M3GInputStream(ArrayReference<std::int8_t> bytes)
-    : M3GInputStream(bytes, 0, bytes ? bytes->length : 0, nullptr) {}
+M3GInputStream::M3GInputStream(ArrayReference<std::int8_t> array)
+    : M3GInputStream(array, 0, array ? array->length : 0, nullptr) {}
 
-M3GInputStream::M3GInputStream(ArrayReference<std::int8_t> bytes, int begin, int end, LoadState* shared)
-    : s1(1), s2(0), position(begin), limit(end), data(std::move(bytes)), adlerFrom(begin),
+M3GInputStream::M3GInputStream(ArrayReference<std::int8_t> array, int begin, int end, LoadState* shared)
+    : s1(1), s2(0), position(begin), limit(end), data(std::move(array)),
+      bytes(data ? reinterpret_cast<const std::uint8_t*>(data->elements) : nullptr), adlerFrom(begin),
       state(shared ? shared : &ownState), overrunKey(kTruncated), errorPosition_(0) {}
 
 M3GInputStream::~M3GInputStream() = default;
@@ -30,8 +31,8 @@ int M3GInputStream::available() {
 void M3GInputStream::foldAdler() {
     if (position > adlerFrom) {
         std::uint32_t adler = static_cast<std::uint32_t>(s2) << 16 | static_cast<std::uint32_t>(s1);
-        adler = zip::Adler32::update(adler, reinterpret_cast<const std::uint8_t*>(data->elements) + adlerFrom,
-                                     static_cast<std::size_t>(position - adlerFrom));
+        adler =
+            zip::Adler32::update(adler, bytes + adlerFrom, static_cast<std::size_t>(position - adlerFrom));
         s1 = static_cast<std::int32_t>(adler & 0xFFFF);
         s2 = static_cast<std::int32_t>(adler >> 16);
     }
@@ -52,7 +53,7 @@ std::int32_t M3GInputStream::getAdler32Value() {
 int M3GInputStream::read() {
     if (position >= limit)
         return -1;
-    return static_cast<std::uint8_t>(data[position++]);
+    return bytes[position++];
 }
 
 int M3GInputStream::read(ArrayReference<std::int8_t> b, int off, int len) {
@@ -60,7 +61,7 @@ int M3GInputStream::read(ArrayReference<std::int8_t> b, int off, int len) {
         return len;
     KROX_CHECK_RANGE(off, static_cast<std::int64_t>(off) + len, b->length);
     int n = std::max(0, std::min(len, limit - position));
-    std::memcpy(b->elements + off, data->elements + position, static_cast<std::size_t>(n));
+    std::memcpy(b->elements + off, bytes + position, static_cast<std::size_t>(n));
     std::memset(b->elements + off + n, 0xFF, static_cast<std::size_t>(len - n));
     position += n;
     return len;
@@ -95,12 +96,9 @@ void M3GInputStream::fail(const char* key, std::string message) {
     adlerFrom = position;
 }
 
-bool M3GInputStream::need(int n) {
-    if (failed()) {
+bool M3GInputStream::overrun(int n) {
+    if (failed())
         return false;
-    }
-    if (n <= limit - position)
-        return true;
     fail(overrunKey, overrunKey == kTruncated
                          ? "the data ends " + std::to_string(n - (limit - position)) + " bytes too early"
                          : "the fields run past the object's Length");
@@ -130,48 +128,10 @@ bool M3GInputStream::reserve(std::int64_t bytes, const char* what) {
     return false;
 }
 
-int M3GInputStream::readByte() {
-    if (!need(1))
-        return 0;
-    return static_cast<std::uint8_t>(data[position++]);
-}
-
-bool M3GInputStream::readBoolean() {
-    return readByte() != 0;
-}
-
-std::int32_t M3GInputStream::readUInt16() {
-    if (!need(2))
-        return 0;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(data->elements) + position;
-    position += 2;
-    return p[0] | p[1] << 8;
-}
-
-std::int32_t M3GInputStream::readInt16() {
-    return static_cast<std::int16_t>(readUInt16());
-}
-
-std::int32_t M3GInputStream::readInt32() {
-    if (!need(4))
-        return 0;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(data->elements) + position;
-    position += 4;
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                     std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-}
-
-float M3GInputStream::readFloat32() {
-    std::int32_t bits = readInt32();
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 std::int32_t M3GInputStream::readColorRGB() {
     if (!need(3))
         return 0;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(data->elements) + position;
+    const std::uint8_t* p = bytes + position;
     position += 3;
     return static_cast<std::int32_t>(0xFF000000u | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 |
                                      p[2]);
@@ -180,7 +140,7 @@ std::int32_t M3GInputStream::readColorRGB() {
 std::int32_t M3GInputStream::readColorRGBA() {
     if (!need(4))
         return 0;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(data->elements) + position;
+    const std::uint8_t* p = bytes + position;
     position += 4;
     return static_cast<std::int32_t>(std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 |
                                      std::uint32_t(p[1]) << 8 | p[2]);
@@ -189,7 +149,6 @@ std::int32_t M3GInputStream::readColorRGBA() {
 Reference<String> M3GInputStream::readString() {
     if (failed())
         return new String();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data->elements);
     const void* end =
         std::memchr(bytes + position, 0, static_cast<std::size_t>(std::max(0, limit - position)));
     if (!end) {

@@ -18,6 +18,7 @@
 // its objects against the load's budget.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "com/velmora/memory/ArrayReference.h"
@@ -88,7 +89,8 @@ public:
     // Passes over min(n, available()) bytes without checksumming them.
     long long skip(long long n) override;
 
-    void setLimit(int n) { limit = n; }
+    // After a fault the limit stays at the position, so nothing more can be read.
+    void setLimit(int n) { limit = failed() ? position : n; }
     int getLimit() const { return limit; }
     int getPosition() const { return position; }
     void resetAdler32();
@@ -98,15 +100,37 @@ public:
     // section's data in bulk. False, with the overrun fault, when fewer remain.
     bool advance(int n);
 
-    int readByte();
-    bool readBoolean();
-    std::int32_t readInt16();
-    std::int32_t readUInt16();
-    std::int32_t readInt32();
+    int readByte() {
+        if (!need(1))
+            return 0;
+        return bytes[position++];
+    }
+    bool readBoolean() { return readByte() != 0; }
+    std::int32_t readInt16() { return static_cast<std::int16_t>(readUInt16()); }
+    std::int32_t readUInt16() {
+        if (!need(2))
+            return 0;
+        const std::uint8_t* p = bytes + position;
+        position += 2;
+        return p[0] | p[1] << 8;
+    }
+    std::int32_t readInt32() {
+        if (!need(4))
+            return 0;
+        const std::uint8_t* p = bytes + position;
+        position += 4;
+        return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                         std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+    }
     // Values from 2^31 up come out negative, as in readInt32.
     std::int32_t readUInt32() { return readInt32(); }
     std::int32_t readObjectIndex() { return readInt32(); }
-    float readFloat32();
+    float readFloat32() {
+        std::int32_t bits = readInt32();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
     // 0xFF000000 | r << 16 | g << 8 | b.
     std::int32_t readColorRGB();
     // a << 24 | r << 16 | g << 8 | b.
@@ -132,8 +156,10 @@ public:
     LoadState* getState() const { return state; }
 
 private:
-    // Whether n bytes remain; a fault (the overrun key) otherwise.
-    bool need(int n);
+    // Whether n bytes remain; a fault (the overrun key) otherwise. A stream that has
+    // failed has its position at its limit, so the quick test covers it.
+    bool need(int n) { return n <= limit - position || overrun(n); }
+    bool overrun(int n);
     void foldAdler();
 
     std::int32_t s1;
@@ -141,7 +167,8 @@ private:
     int position;
     int limit;
     com::velmora::memory::ArrayReference<std::int8_t> data;
-    int adlerFrom; // bytes before this are in s1, s2
+    const std::uint8_t* bytes; // data's elements
+    int adlerFrom;             // bytes before this are in s1, s2
     LoadState ownState;
     LoadState* state;
     const char* overrunKey;

@@ -172,7 +172,11 @@ void KeyframeSequence::read(M3GInputStream* s, M3GObjectList* objects) {
         return s->fail(M3GInputStream::kCount,
                        std::to_string(static_cast<std::uint32_t>(keyframes)) + " keyframes of " +
                            std::to_string(static_cast<std::uint32_t>(components)) + " components");
+    // Every component takes at least a byte and every key 4, so larger counts cannot
+    // be in the object; below them the products stay far inside 64 bits.
     const std::int64_t kc = keyframes, cc = components;
+    if (!s->fits(cc, "components") || !s->fits(4 * kc, "keyframes"))
+        return;
     const std::int64_t bytes = encoding == 0   ? kc * (4 + 4 * cc)
                                : encoding == 1 ? 8 * cc + kc * (4 + cc)
                                                : 8 * cc + kc * (4 + 2 * cc);

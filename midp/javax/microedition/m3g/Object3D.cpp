@@ -30,17 +30,34 @@ Object3D::~Object3D() {
     userObject = nullptr;
 }
 
+std::int32_t Object3D::trackInsertionIndex(std::int32_t property) const {
+    // After every track whose property is not greater: the first greater one, found by
+    // halving (the list is sorted).
+    std::int32_t lo = 0, hi = animationTrackCount;
+    while (lo < hi) {
+        std::int32_t mid = lo + (hi - lo) / 2;
+        if (animationTracks[mid]->getTargetProperty() > property)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+std::int32_t Object3D::componentCountOf(std::int32_t property) const {
+    std::int32_t at = trackInsertionIndex(property);
+    if (at == 0 || animationTracks[at - 1]->getTargetProperty() != property)
+        return -1;
+    return animationTracks[at - 1]->getKeyframeSequence()->getComponentCount();
+}
+
 void Object3D::addAnimationTrack(Reference<AnimationTrack> track) {
     KROX_CHECK_NOT_NULL(track.get());
-    std::int32_t property = track->getTargetProperty();
-#ifdef KROX_CHECKS
+    const std::int32_t property = track->getTargetProperty();
     // Tracks of one property share the first track's sample buffer.
-    for (std::int32_t i = 0; i < animationTrackCount; ++i)
-        if (animationTracks[i]->getTargetProperty() == property)
-            KROX_ASSERT(animationTracks[i]->getKeyframeSequence()->getComponentCount() ==
-                            track->getKeyframeSequence()->getComponentCount(),
-                        "tracks of one property need one component count");
-#endif
+    KROX_ASSERT(componentCountOf(property) < 0 ||
+                    componentCountOf(property) == track->getKeyframeSequence()->getComponentCount(),
+                "tracks of one property need one component count");
     if (animationTrackCount == animationTrackCapacity) {
         std::int32_t capacity = animationTrackCapacity == 0 ? 1 : animationTrackCapacity * 2;
         auto* grown = new Reference<AnimationTrack>[capacity];
@@ -50,12 +67,7 @@ void Object3D::addAnimationTrack(Reference<AnimationTrack> track) {
         animationTracks = grown;
         animationTrackCapacity = capacity;
     }
-    std::int32_t at = animationTrackCount;
-    for (std::int32_t i = 0; i < animationTrackCount; ++i)
-        if (animationTracks[i]->getTargetProperty() > property) {
-            at = i;
-            break;
-        }
+    const std::int32_t at = trackInsertionIndex(property);
     for (std::int32_t i = animationTrackCount; i > at; --i)
         animationTracks[i] = std::move(animationTracks[i - 1]);
     animationTracks[at] = std::move(track);
@@ -155,12 +167,10 @@ void Object3D::read(M3GInputStream* s, M3GObjectList* objects) {
             return s->fail(M3GInputStream::kTrack,
                            "property " + std::to_string(property) + " cannot be animated on this object");
         // Tracks of one property add into one sample buffer.
-        std::int32_t components = track->getKeyframeSequence()->getComponentCount();
-        for (std::int32_t k = 0; k < animationTrackCount; ++k)
-            if (animationTracks[k]->getTargetProperty() == property &&
-                animationTracks[k]->getKeyframeSequence()->getComponentCount() != components)
-                return s->fail(M3GInputStream::kTrack, "two tracks of property " + std::to_string(property) +
-                                                           " have different component counts");
+        std::int32_t components = componentCountOf(property);
+        if (components >= 0 && components != track->getKeyframeSequence()->getComponentCount())
+            return s->fail(M3GInputStream::kTrack, "two tracks of property " + std::to_string(property) +
+                                                       " have different component counts");
         addAnimationTrack(track);
     }
     std::int32_t parameterCount = s->readInt32();

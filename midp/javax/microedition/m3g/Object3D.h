@@ -105,6 +105,12 @@ public:
     com::velmora::memory::Reference<AnimationTrack>* animationTracks;
     std::int32_t animationTrackCount;
     std::int32_t animationTrackCapacity;
+
+private:
+    // Where a track of `property` goes: after every track whose property is not greater.
+    std::int32_t trackInsertionIndex(std::int32_t property) const;
+    // The component count of the tracks of `property`, -1 when there are none.
+    std::int32_t componentCountOf(std::int32_t property) const;
 };
 
 } // namespace javax::microedition::m3g

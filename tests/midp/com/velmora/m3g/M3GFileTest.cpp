@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,7 +195,13 @@ std::vector<M3GObject> plus(std::vector<M3GObject> a, std::vector<M3GObject> b) 
     return a;
 }
 
-TEST(M3GFile, RejectsEveryCorruptFile) {
+struct CorruptFile {
+    const char* what;
+    Bytes file;
+    const char* key;
+};
+
+std::vector<CorruptFile> corruptFiles() {
     const Bytes good = fileOf(worldScene());
     const std::size_t scene = sceneAt(good);
     Bytes m3gStart(good.begin(), good.begin() + 7);
@@ -206,11 +214,7 @@ TEST(M3GFile, RejectsEveryCorruptFile) {
     Bytes wrongChecksum = good;
     wrongChecksum.back() ^= 1;
 
-    const struct {
-        const char* what;
-        Bytes file;
-        const char* key;
-    } rows[] = {
+    return {
         {"neither identifier", Bytes(40, 7), "identifier"},
         {"empty", {}, "truncated"},
         {"a cut identifier", m3gStart, "truncated"},
@@ -258,6 +262,8 @@ TEST(M3GFile, RejectsEveryCorruptFile) {
         {"child count of 2^32 - 1", fileOf({groupWithCount(0xFFFFFFFF)}), "count"},
         {"keyframe count beyond the object", fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1, 1 << 28)}),
          "count"},
+        {"counts whose byte product passes 64 bits",
+         fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1869769472, 1702109304)}), "count"},
         {"no keyframes", fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1, 0)}), "count"},
         {"projection 51", fileOf({m3g::camera(51, 60, 1, 1, 10)}), "enumeration"},
         {"light mode 127", fileOf({m3g::light(127, 0xFFFFFF, 1)}), "enumeration"},
@@ -287,7 +293,10 @@ TEST(M3GFile, RejectsEveryCorruptFile) {
          "keyframes"},
         {"LOOP of 0 ms", fileOf({m3g::sequence(176, 193, 0, 0, 1, {{0, {1}}, {5, {2}}})}), "keyframes"},
     };
-    for (auto& row : rows) {
+}
+
+TEST(M3GFile, RejectsEveryCorruptFile) {
+    for (auto& row : corruptFiles()) {
         Loader::ObjectArray roots = load(row.file);
         EXPECT_FALSE(roots) << row.what;
         ASSERT_NE(Loader::errorKey(), nullptr) << row.what;
@@ -361,6 +370,33 @@ TEST(M3GFile, ChangedBytesLoadOrAreRejected) {
             }
         EXPECT_GT(loaded, 0);
         EXPECT_GT(rejected, 0);
+    }
+}
+
+// Writes the fuzz target's seeds: the sample files and the corrupt ones. Run with
+// --gtest_also_run_disabled_tests --gtest_filter='*WriteFuzzSeeds' after changing them.
+TEST(M3GFile, DISABLED_WriteFuzzSeeds) {
+    std::filesystem::path dir = std::filesystem::path(KROX_SOURCE_DIR) / "fuzz" / "corpus" / "m3g";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const Bytes& bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    const char* samples[] = {"scene-stored.m3g", "scene-zlib.m3g", "scene-split.m3g"};
+    std::vector<Bytes> files = sampleFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        write(samples[i], files[i]);
+    write("external-png.m3g", m3gFile({{{m3g::background(0xFF000000, 2, 32, 33, 0, 0, 2, 2),
+                                         m3g::sprite(2, 0, true, 0, 0, 2, 2), m3g::world({4}, 0, 3)}}},
+                                      {"tex.png"}));
+    write("external-self.m3g", m3gFile({{worldScene(3)}}, {"input.m3g"}));
+    int n = 0;
+    for (auto& row : corruptFiles()) {
+        std::string name = std::string(row.key) + "-" + std::to_string(n++) + ".m3g";
+        for (char& c : name)
+            if (c == ' ')
+                c = '-';
+        write(name, row.file);
     }
 }
 
