@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "javax/microedition/lcdui/Image.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "support/DeflateFixtures.h"
 
 namespace krox::test {
@@ -275,6 +277,20 @@ com::velmora::memory::ArrayReference<std::int8_t> toArray(const Bytes& bytes) {
     if (!bytes.empty())
         std::memcpy(a->elements, bytes.data(), bytes.size());
     return a;
+}
+
+com::velmora::memory::ArrayReference<float> floats(std::vector<float> values) {
+    auto a = com::velmora::memory::ArrayReference<float>::create(std::int32_t(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        a[std::int32_t(i)] = values[i];
+    return a;
+}
+
+com::velmora::memory::Reference<javax::microedition::m3g::Image2D> blankImage(int width, int height) {
+    using javax::microedition::lcdui::Image;
+    com::velmora::memory::Reference<Image> lcdui(
+        new Image(com::velmora::memory::ArrayReference<int>::create(width * height), width, height));
+    return new javax::microedition::m3g::Image2D(javax::microedition::m3g::Image2D::RGBA, lcdui);
 }
 
 } // namespace krox::test

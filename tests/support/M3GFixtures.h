@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "com/velmora/memory/ArrayReference.h"
+#include "com/velmora/memory/Reference.h"
+
+namespace javax::microedition::m3g {
+class Image2D;
+}
 
 namespace krox::test {
 
@@ -97,5 +102,9 @@ std::vector<std::size_t> sectionOffsets(const Bytes& file);
 void fixChecksums(Bytes& file);
 
 com::velmora::memory::ArrayReference<std::int8_t> toArray(const Bytes& bytes);
+// Animation values as updateProperty takes them.
+com::velmora::memory::ArrayReference<float> floats(std::vector<float> values);
+// An RGBA image of transparent black pixels.
+com::velmora::memory::Reference<javax::microedition::m3g::Image2D> blankImage(int width, int height);
 
 } // namespace krox::test

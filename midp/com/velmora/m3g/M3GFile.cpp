@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "com/velmora/m3g/M3GObjectList.h"
+#include "com/velmora/memory/Growable.h"
 #include "com/velmora/zip/Inflater.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
@@ -149,15 +150,7 @@ M3GFile::ObjectSection::~ObjectSection() {
 }
 
 void M3GFile::ObjectSection::append(Reference<Object3D> object) {
-    if (objectCount == objectCapacity) {
-        std::int32_t capacity = objectCapacity == 0 ? 1 : objectCapacity * 2;
-        auto* grown = new Reference<Object3D>[capacity];
-        for (std::int32_t i = 0; i < objectCount; ++i)
-            grown[i] = std::move(objects[i]);
-        delete[] objects;
-        objects = grown;
-        objectCapacity = capacity;
-    }
+    memory::growForOne(objects, objectCount, objectCapacity);
     objects[objectCount++] = std::move(object);
 }
 
@@ -347,15 +340,7 @@ void M3GFile::parse(ArrayReference<std::int8_t> data, const std::string& name) {
     while (!stream->failed() && stream->available() > 0) {
         Reference<SceneSection> section(new SceneSection());
         section->read(stream.get(), objects.get(), number++);
-        if (sceneSectionCount == sceneSectionCapacity) {
-            std::int32_t capacity = sceneSectionCapacity == 0 ? 1 : sceneSectionCapacity * 2;
-            auto* grown = new Reference<SceneSection>[capacity];
-            for (std::int32_t i = 0; i < sceneSectionCount; ++i)
-                grown[i] = std::move(sceneSections[i]);
-            delete[] sceneSections;
-            sceneSections = grown;
-            sceneSectionCapacity = capacity;
-        }
+        memory::growForOne(sceneSections, sceneSectionCount, sceneSectionCapacity);
         sceneSections[sceneSectionCount++] = std::move(section);
     }
     if (!stream->failed())

@@ -1,5 +1,7 @@
 #include "com/velmora/m3g/M3GObjectList.h"
 
+#include "com/velmora/memory/Growable.h"
+
 using com::velmora::memory::Reference;
 using javax::microedition::m3g::Object3D;
 
@@ -59,39 +61,25 @@ const char* className(ClassId id) {
 
 } // namespace
 
-M3GObjectList::M3GObjectList() : entries(nullptr), types(nullptr), count(0), capacity(0) {}
+M3GObjectList::M3GObjectList() : entries(nullptr), count(0), capacity(0) {}
 
 M3GObjectList::~M3GObjectList() {
     for (std::int32_t i = count - 1; i >= 0; --i)
-        entries[i] = nullptr;
+        entries[i].object = nullptr;
     delete[] entries;
-    delete[] types;
 }
 
 void M3GObjectList::add(Reference<Object3D> object, std::int32_t type) {
-    if (count == capacity) {
-        std::int32_t grown = capacity == 0 ? 1 : capacity * 2;
-        auto* newEntries = new Reference<Object3D>[grown];
-        auto* newTypes = new std::int32_t[grown];
-        for (std::int32_t i = 0; i < count; ++i) {
-            newEntries[i] = std::move(entries[i]);
-            newTypes[i] = types[i];
-        }
-        delete[] entries;
-        delete[] types;
-        entries = newEntries;
-        types = newTypes;
-        capacity = grown;
-    }
-    entries[count] = std::move(object);
-    types[count] = type;
+    memory::growForOne(entries, count, capacity);
+    entries[count].object = std::move(object);
+    entries[count].type = type;
     ++count;
 }
 
 Reference<Object3D> M3GObjectList::get(std::int32_t index) {
     if (index < 0 || index >= count)
         return nullptr;
-    Object3D* object = entries[index].get();
+    Object3D* object = entries[index].object.get();
     if (object)
         object->root = false;
     return object;
@@ -145,7 +133,7 @@ Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const cha
                     " is not below " + std::to_string(count) + ", the number of objects read so far");
         return nullptr;
     }
-    Object3D* object = entries[index].get();
+    Object3D* object = entries[index].object.get();
     if (object) {
         if (!object->instanceOf(classId)) {
             s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
@@ -156,9 +144,9 @@ Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const cha
         object->root = false;
         return object;
     }
-    if (index != 0 && !typeIsA(types[index], classId)) {
+    if (index != 0 && !typeIsA(entries[index].type, classId)) {
         s->fail(M3GInputStream::kClass, std::string(what) + " index " + std::to_string(index) +
-                                            " names the " + typeName(types[index]) + " entry, not " +
+                                            " names the " + typeName(entries[index].type) + " entry, not " +
                                             withArticle(className(classId)));
         return nullptr;
     }

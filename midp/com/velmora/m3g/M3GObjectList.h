@@ -36,8 +36,8 @@ public:
     memory::Reference<javax::microedition::m3g::Object3D> get(std::int32_t index);
     std::int32_t size() const { return count; }
     // Entry index as it is (its root flag untouched).
-    javax::microedition::m3g::Object3D* at(std::int32_t index) const { return entries[index].get(); }
-    std::int32_t typeAt(std::int32_t index) const { return types[index]; }
+    javax::microedition::m3g::Object3D* at(std::int32_t index) const { return entries[index].object.get(); }
+    std::int32_t typeAt(std::int32_t index) const { return entries[index].type; }
 
     // The object at `index` as a T, or null for index 0 and skipped objects of T's
     // class; with `required`, null is a fault too. `what` names the field in faults.
@@ -58,8 +58,11 @@ private:
     javax::microedition::m3g::Object3D* lookUp(M3GInputStream* s, std::int32_t index, const char* what,
                                                bool required, ClassId classId);
 
-    memory::Reference<javax::microedition::m3g::Object3D>* entries;
-    std::int32_t* types;
+    struct Entry {
+        memory::Reference<javax::microedition::m3g::Object3D> object;
+        std::int32_t type = kNoType;
+    };
+    Entry* entries;
     std::int32_t count;
     std::int32_t capacity;
 };

@@ -4,6 +4,7 @@
 
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
+#include "com/velmora/memory/Growable.h"
 #include "javax/microedition/m3g/World.h"
 
 using com::velmora::m3g::M3GInputStream;
@@ -28,15 +29,7 @@ Group::~Group() {
 void Group::addChild(Reference<Node> child) {
     KROX_CHECK_NOT_NULL(child.get());
     child->parent = this;
-    if (childCount == childCapacity) {
-        std::int32_t capacity = childCapacity == 0 ? 1 : childCapacity * 2;
-        auto* grown = new Reference<Node>[capacity];
-        for (std::int32_t i = 0; i < childCount; ++i)
-            grown[i] = std::move(children[i]);
-        delete[] children;
-        children = grown;
-        childCapacity = capacity;
-    }
+    com::velmora::memory::growForOne(children, childCount, childCapacity);
     children[childCount++] = std::move(child);
 }
 

@@ -6,6 +6,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/m3g/Utils.h"
+#include "com/velmora/memory/Growable.h"
 #include "java/lang/Integer.h"
 #include "java/util/Hashtable.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
@@ -58,15 +59,7 @@ void Object3D::addAnimationTrack(Reference<AnimationTrack> track) {
     KROX_ASSERT(componentCountOf(property) < 0 ||
                     componentCountOf(property) == track->getKeyframeSequence()->getComponentCount(),
                 "tracks of one property need one component count");
-    if (animationTrackCount == animationTrackCapacity) {
-        std::int32_t capacity = animationTrackCapacity == 0 ? 1 : animationTrackCapacity * 2;
-        auto* grown = new Reference<AnimationTrack>[capacity];
-        for (std::int32_t i = 0; i < animationTrackCount; ++i)
-            grown[i] = std::move(animationTracks[i]);
-        delete[] animationTracks;
-        animationTracks = grown;
-        animationTrackCapacity = capacity;
-    }
+    com::velmora::memory::growForOne(animationTracks, animationTrackCount, animationTrackCapacity);
     const std::int32_t at = trackInsertionIndex(property);
     for (std::int32_t i = animationTrackCount; i > at; --i)
         animationTracks[i] = std::move(animationTracks[i - 1]);

@@ -17,19 +17,6 @@ using namespace krox::test;
 
 namespace {
 
-ArrayReference<float> values(std::vector<float> v) {
-    auto a = ArrayReference<float>::create(std::int32_t(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i)
-        a[std::int32_t(i)] = v[i];
-    return a;
-}
-
-Reference<Image2D> image(int width, int height) {
-    Reference<javax::microedition::lcdui::Image> lcdui(
-        new javax::microedition::lcdui::Image(ArrayReference<int>::create(width * height), width, height));
-    return new Image2D(Image2D::RGBA, lcdui);
-}
-
 Loader::ObjectArray loadFile(const Bytes& file) {
     return Loader::load(toArray(file), 0, std::int32_t(file.size()));
 }
@@ -42,25 +29,25 @@ TEST(Background, ImageCropAndAnimation) {
     EXPECT_FALSE(b.getImage());
     EXPECT_EQ(b.getImageModeX(), Background::BORDER);
 
-    b.setImage(image(64, 32));
+    b.setImage(blankImage(64, 32));
     EXPECT_EQ(b.getCropWidth(), 64);
     EXPECT_EQ(b.getCropHeight(), 32);
     b.setImage(nullptr);
     EXPECT_FALSE(b.getImage());
     EXPECT_EQ(b.getCropWidth(), 64);
 
-    b.updateProperty(AnimationTrack::CROP, values({10.5f, -10.5f}));
+    b.updateProperty(AnimationTrack::CROP, floats({10.5f, -10.5f}));
     EXPECT_EQ(b.getCropX(), 11);
     EXPECT_EQ(b.getCropY(), -11);
     EXPECT_EQ(b.getCropWidth(), 64);
-    b.updateProperty(AnimationTrack::CROP, values({0, 0, -3, 7}));
+    b.updateProperty(AnimationTrack::CROP, floats({0, 0, -3, 7}));
     EXPECT_EQ(b.getCropWidth(), 0);
     EXPECT_EQ(b.getCropHeight(), 7);
 
     b.setColor(0x80112233);
-    b.updateProperty(AnimationTrack::ALPHA, values({0}));
+    b.updateProperty(AnimationTrack::ALPHA, floats({0}));
     EXPECT_EQ(std::uint32_t(b.getColor()), 0x00112233u);
-    b.updateProperty(AnimationTrack::COLOR, values({1, 0, 0}));
+    b.updateProperty(AnimationTrack::COLOR, floats({1, 0, 0}));
     EXPECT_EQ(std::uint32_t(b.getColor()), 0x00FF0000u);
 }
 
@@ -88,8 +75,8 @@ TEST(Background, ReadAnimateAndCopy) {
     EXPECT_EQ(b->getCropWidth(), 18);
     EXPECT_EQ(b->getCropHeight(), 28);
 
-    b->setImage(image(64, 32));
-    b->updateProperty(AnimationTrack::CROP, values({1, 2, 3, 4}));
+    b->setImage(blankImage(64, 32));
+    b->updateProperty(AnimationTrack::CROP, floats({1, 2, 3, 4}));
     Reference<Object3D> copy = b->duplicate();
     auto* c = static_cast<Background*>(copy.get());
     EXPECT_EQ(c->getImage().get(), b->getImage().get());
@@ -121,13 +108,13 @@ TEST(Fog, ReadAnimateAndCopy) {
     EXPECT_EQ(linear->getFarDistance(), 9);
     EXPECT_EQ(linear->getDensity(), 1);
 
-    linear->updateProperty(AnimationTrack::DENSITY, values({-1}));
+    linear->updateProperty(AnimationTrack::DENSITY, floats({-1}));
     EXPECT_EQ(linear->getDensity(), 0);
-    linear->updateProperty(AnimationTrack::NEAR_DISTANCE, values({-4}));
-    linear->updateProperty(AnimationTrack::FAR_DISTANCE, values({-5}));
+    linear->updateProperty(AnimationTrack::NEAR_DISTANCE, floats({-4}));
+    linear->updateProperty(AnimationTrack::FAR_DISTANCE, floats({-5}));
     EXPECT_EQ(linear->getNearDistance(), -4);
     EXPECT_EQ(linear->getFarDistance(), -5);
-    linear->updateProperty(AnimationTrack::COLOR, values({0, 1, 0}));
+    linear->updateProperty(AnimationTrack::COLOR, floats({0, 1, 0}));
     EXPECT_EQ(std::uint32_t(linear->getColor()), 0xFF00FF00u);
     Reference<Object3D> copy = exponential->duplicate();
     auto* c = static_cast<Fog*>(copy.get());

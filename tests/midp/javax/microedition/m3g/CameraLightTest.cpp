@@ -16,12 +16,6 @@ using namespace krox::test;
 
 namespace {
 
-ArrayReference<float> one(float v) {
-    auto a = ArrayReference<float>::create(1);
-    a[0] = v;
-    return a;
-}
-
 template <class T> Reference<T> loadOne(const M3GObject& object) {
     Bytes file = m3gFile({{{object}}});
     Loader::ObjectArray roots = Loader::load(toArray(file), 0, std::int32_t(file.size()));
@@ -62,18 +56,18 @@ TEST(Camera, Projections) {
 TEST(Camera, AnimatedDistances) {
     Camera perspective;
     perspective.setPerspective(60, 1, 1, 100);
-    perspective.updateProperty(AnimationTrack::FIELD_OF_VIEW, one(200));
+    perspective.updateProperty(AnimationTrack::FIELD_OF_VIEW, floats({200}));
     EXPECT_EQ(perspective.getFovy(), 180);
-    perspective.updateProperty(AnimationTrack::NEAR_DISTANCE, one(-1));
+    perspective.updateProperty(AnimationTrack::NEAR_DISTANCE, floats({-1}));
     EXPECT_EQ(perspective.getNear(), 0);
-    perspective.updateProperty(AnimationTrack::FAR_DISTANCE, one(50));
+    perspective.updateProperty(AnimationTrack::FAR_DISTANCE, floats({50}));
     EXPECT_EQ(perspective.getFar(), 50);
     EXPECT_EQ(perspective.getProjectionType(), Camera::PERSPECTIVE);
 
     Camera parallel;
-    parallel.updateProperty(AnimationTrack::FIELD_OF_VIEW, one(-5));
+    parallel.updateProperty(AnimationTrack::FIELD_OF_VIEW, floats({-5}));
     EXPECT_EQ(parallel.getFovy(), 0);
-    parallel.updateProperty(AnimationTrack::NEAR_DISTANCE, one(-2));
+    parallel.updateProperty(AnimationTrack::NEAR_DISTANCE, floats({-2}));
     EXPECT_EQ(parallel.getNear(), -2);
     EXPECT_EQ(parallel.getDepthOffset(), 65536);
 
@@ -88,8 +82,8 @@ TEST(Camera, AnimatedDistances) {
     ASSERT_TRUE(generic);
     EXPECT_EQ(generic->getProjectionType(), Camera::GENERIC);
     EXPECT_EQ(generic->getDepthOffset(), 65536);
-    generic->updateProperty(AnimationTrack::FIELD_OF_VIEW, one(10));
-    generic->updateProperty(AnimationTrack::FAR_DISTANCE, one(10));
+    generic->updateProperty(AnimationTrack::FIELD_OF_VIEW, floats({10}));
+    generic->updateProperty(AnimationTrack::FAR_DISTANCE, floats({10}));
     EXPECT_EQ(generic->getFar(), 1.0f);
     EXPECT_EQ(generic->getProjection()->matrix[5], 3);
     Reference<AnimationTrack> fov(new AnimationTrack(new KeyframeSequence(1, 1, 176), 264));
@@ -132,11 +126,11 @@ TEST(Light, ScaledColourAndAnimation) {
     EXPECT_EQ(read->getColor(), 0x00808080);
     EXPECT_EQ(read->scaledRed, 64);
     EXPECT_EQ(read->constantAttenuation, 1);
-    read->updateProperty(AnimationTrack::INTENSITY, one(1));
+    read->updateProperty(AnimationTrack::INTENSITY, floats({1}));
     EXPECT_EQ(read->scaledBlue, 128);
-    read->updateProperty(AnimationTrack::SPOT_ANGLE, one(120));
+    read->updateProperty(AnimationTrack::SPOT_ANGLE, floats({120}));
     EXPECT_EQ(read->spotAngle, 90);
-    read->updateProperty(AnimationTrack::SPOT_EXPONENT, one(200));
+    read->updateProperty(AnimationTrack::SPOT_EXPONENT, floats({200}));
     EXPECT_EQ(read->spotExponent, 128);
     auto rgb = ArrayReference<float>::create(3);
     rgb[0] = 1;

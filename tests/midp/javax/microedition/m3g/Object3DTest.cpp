@@ -162,12 +162,6 @@ TEST(Object3D, DuplicateSharesTracksAndUserObject) {
 }
 
 TEST(Object3D, Helpers) {
-    auto values = [](std::vector<float> v) {
-        auto a = ArrayReference<float>::create(std::int32_t(v.size()));
-        for (std::size_t i = 0; i < v.size(); ++i)
-            a[std::int32_t(i)] = v[i];
-        return a;
-    };
     const struct {
         std::vector<float> values;
         std::uint32_t color;
@@ -180,7 +174,8 @@ TEST(Object3D, Helpers) {
         {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 0xFF1A334D},
     };
     for (auto& c : colors)
-        EXPECT_EQ(std::uint32_t(Object3D::getColor(values(c.values))), c.color) << c.values.size();
+        EXPECT_EQ(std::uint32_t(Object3D::getColor(krox::test::floats(c.values))), c.color)
+            << c.values.size();
 
     EXPECT_EQ(Object3D::rint(10.5f), 11);
     EXPECT_EQ(Object3D::rint(-10.5f), -11);

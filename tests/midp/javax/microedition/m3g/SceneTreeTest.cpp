@@ -48,13 +48,6 @@ public:
     std::vector<Ray>* rays;
 };
 
-ArrayReference<float> values(std::vector<float> v) {
-    auto a = ArrayReference<float>::create(std::int32_t(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i)
-        a[std::int32_t(i)] = v[i];
-    return a;
-}
-
 void expectMatrix(const Transform& t, const Transform& expected, float tolerance = 1e-5f) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(t.matrix[i], expected.matrix[i], tolerance) << "element " << i;
@@ -109,18 +102,18 @@ TEST(Node, AnimatedProperties) {
         {AnimationTrack::PICKABILITY, {0.2f}, 0.25f, true, false, true},
     };
     for (auto& s : steps) {
-        n.updateProperty(s.property, values(s.values));
+        n.updateProperty(s.property, floats(s.values));
         EXPECT_EQ(n.getAlphaFactor(), s.alpha) << s.property;
         EXPECT_EQ(n.isRenderingEnabled(), s.rendering) << s.property;
         EXPECT_EQ(n.isPickingEnabled(), s.picking) << s.property;
         EXPECT_EQ(n.hasScale, s.scaled) << s.property;
     }
     EXPECT_EQ(n.scale[1], 3);
-    n.updateProperty(AnimationTrack::TRANSLATION, values({0, 0, 0}));
+    n.updateProperty(AnimationTrack::TRANSLATION, floats({0, 0, 0}));
     EXPECT_FALSE(n.hasTranslation);
-    n.updateProperty(AnimationTrack::ORIENTATION, values({0, 0, 0, 2}));
+    n.updateProperty(AnimationTrack::ORIENTATION, floats({0, 0, 0, 2}));
     EXPECT_FALSE(n.hasOrientation);
-    n.updateProperty(AnimationTrack::ORIENTATION, values({0, 0, 3, 4}));
+    n.updateProperty(AnimationTrack::ORIENTATION, floats({0, 0, 3, 4}));
     EXPECT_TRUE(n.hasOrientation);
     EXPECT_FLOAT_EQ(n.orientation.z, 0.6f);
     EXPECT_FLOAT_EQ(n.orientation.w, 0.8f);

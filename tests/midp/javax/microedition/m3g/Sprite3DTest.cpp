@@ -9,43 +9,33 @@
 #include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Group.h"
+#include "support/M3GFixtures.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
 using namespace javax::microedition::m3g;
+using krox::test::blankImage;
+using krox::test::floats;
 
 namespace {
 
-ArrayReference<float> values(std::vector<float> v) {
-    auto a = ArrayReference<float>::create(std::int32_t(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i)
-        a[std::int32_t(i)] = v[i];
-    return a;
-}
-
-Reference<Image2D> image(int width, int height) {
-    Reference<javax::microedition::lcdui::Image> lcdui(
-        new javax::microedition::lcdui::Image(ArrayReference<int>::create(width * height), width, height));
-    return new Image2D(Image2D::RGBA, lcdui);
-}
-
 TEST(Sprite3D, CropAndPicking) {
-    Reference<Sprite3D> s(new Sprite3D(false, image(64, 32), nullptr));
+    Reference<Sprite3D> s(new Sprite3D(false, blankImage(64, 32), nullptr));
     EXPECT_EQ(s->cropX, 0);
     EXPECT_EQ(s->cropWidth, 64);
     EXPECT_EQ(s->cropHeight, 32);
-    s->updateProperty(AnimationTrack::CROP, values({1.5f, 2.4f}));
+    s->updateProperty(AnimationTrack::CROP, floats({1.5f, 2.4f}));
     EXPECT_EQ(s->cropX, 2);
     EXPECT_EQ(s->cropY, 2);
     EXPECT_EQ(s->cropWidth, 64);
-    s->updateProperty(AnimationTrack::CROP, values({0, 0, 5000, -3000}));
+    s->updateProperty(AnimationTrack::CROP, floats({0, 0, 5000, -3000}));
     EXPECT_EQ(s->cropWidth, 1024);
     EXPECT_EQ(s->cropHeight, -1024);
-    s->updateProperty(AnimationTrack::ALPHA, values({0.5f}));
+    s->updateProperty(AnimationTrack::ALPHA, floats({0.5f}));
     EXPECT_EQ(s->getAlphaFactor(), 0.5f);
 
     EXPECT_FALSE(s->pickable());
-    Reference<Sprite3D> scaled(new Sprite3D(true, image(4, 4), nullptr));
+    Reference<Sprite3D> scaled(new Sprite3D(true, blankImage(4, 4), nullptr));
     EXPECT_TRUE(scaled->pickable());
     scaled->setPickingEnable(false);
     EXPECT_FALSE(scaled->pickable());
@@ -60,12 +50,12 @@ TEST(Sprite3D, QueuedOnlyWithAnAppearance) {
     blend->setBlending(CompositingMode::ALPHA);
     look->setCompositingMode(blend);
     Reference<Group> root(new Group());
-    Reference<Sprite3D> shown(new Sprite3D(true, image(8, 8), look));
+    Reference<Sprite3D> shown(new Sprite3D(true, blankImage(8, 8), look));
     shown->setScope(5);
     root->addChild(shown);
-    root->addChild(new Sprite3D(false, image(8, 8), nullptr));
+    root->addChild(new Sprite3D(false, blankImage(8, 8), nullptr));
     for (int i = 0; i < 8; ++i)
-        root->addChild(new Sprite3D(false, image(2, 2), new Appearance()));
+        root->addChild(new Sprite3D(false, blankImage(2, 2), new Appearance()));
     Reference<Transform> world(new Transform());
     root->render(g3d.get(), world);
     ASSERT_EQ(g3d->itemCount, 9);
@@ -93,7 +83,7 @@ TEST(Sprite3D, QueuedOnlyWithAnAppearance) {
 
 TEST(Sprite3D, DuplicateSharesImageAndAppearance) {
     Reference<Appearance> look(new Appearance());
-    Reference<Sprite3D> s(new Sprite3D(true, image(16, 16), look));
+    Reference<Sprite3D> s(new Sprite3D(true, blankImage(16, 16), look));
     s->setCrop(1, 2, -3, 4);
     s->setTranslation(1, 1, 1);
     Reference<Object3D> copy = s->duplicate();
