@@ -18,6 +18,7 @@
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/zip/Adler32.h"
+#include "fuzz/Resources.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Loader.h"
@@ -35,13 +36,6 @@ const std::uint8_t kTexture[] = {
     0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
     0x1F, 0x08, 0x1B, 0x18, 0x80, 0x34, 0x08, 0x30, 0x00, 0x00, 0x43, 0xD3, 0x08, 0x79, 0xC9, 0x15,
     0x1C, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-
-void writeResource(const std::string& name, const std::uint8_t* bytes, std::size_t n) {
-    host::Files& files = host::Files::current();
-    auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
-    out->write(bytes, static_cast<std::int64_t>(n));
-    out->close();
-}
 
 std::uint32_t get32(const std::int8_t* p) {
     const auto* u = reinterpret_cast<const std::uint8_t*>(p);
@@ -96,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool initialized = [] {
         static host::TempFiles files;
         host::Files::install(&files);
-        writeResource("tex.png", kTexture, sizeof kTexture);
+        fuzz_support::writeResource("tex.png", kTexture, sizeof kTexture);
         return true;
     }();
     (void)initialized;
     if (size > (1 << 20))
         return 0;
-    writeResource("input.m3g", data, size);
+    fuzz_support::writeResource("input.m3g", data, size);
     auto bytes = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(size));
     if (size)
         std::memcpy(bytes->elements, data, size);

@@ -354,7 +354,10 @@ void M3GFile::parse(ArrayReference<std::int8_t> data, const std::string& name) {
 void M3GFile::checkDepth(M3GObjectList* objects, M3GInputStream* stream) {
     for (std::int32_t i = 0; i < objects->size(); ++i) {
         Object3D* object = objects->at(i);
-        if (!object || !object->instanceOf(Node::CLASS_ID) || static_cast<Node*>(object)->getParent())
+        const std::int32_t type = objects->typeAt(i);
+        const bool node = type == M3GObjectList::kExternalType ? object && object->instanceOf(Node::CLASS_ID)
+                                                               : M3GObjectList::typeIsA(type, Node::CLASS_ID);
+        if (!object || !node || static_cast<Node*>(object)->getParent())
             continue;
         if (Group::depthOf(static_cast<Node*>(object), Group::kMaxDepth) > Group::kMaxDepth)
             return stream->fail(M3GInputStream::kDepth, "the tree under object " + std::to_string(i) + " (" +

@@ -150,9 +150,12 @@ Object3D* M3GObjectList::lookUp(M3GInputStream* s, std::int32_t index, const cha
                                             withArticle(className(classId)));
         return nullptr;
     }
-    if (required)
-        s->fail(M3GInputStream::kNull,
-                std::string(what) + " is missing (index " + std::to_string(index) + ")");
+    if (required && index != 0)
+        s->fail(M3GInputStream::kNull, std::string(what) + " index " + std::to_string(index) + " names " +
+                                           withArticle(typeName(entries[index].type)) +
+                                           ", which this reader does not build yet");
+    else if (required)
+        s->fail(M3GInputStream::kNull, std::string(what) + " is missing (index 0)");
     return nullptr;
 }
 

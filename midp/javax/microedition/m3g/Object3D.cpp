@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
@@ -150,21 +151,34 @@ void Object3D::read(M3GInputStream* s, M3GObjectList* objects) {
     const auto tracks = static_cast<std::int64_t>(static_cast<std::uint32_t>(trackCount));
     if (!s->fits(4 * tracks, "animation tracks") || !s->reserve(16 * tracks, "animation tracks"))
         return;
+    // Checked in file order, then put in order by one stable sort: the order adding
+    // them one by one gives, without moving the list for every track.
+    std::vector<Reference<AnimationTrack>> added;
+    added.reserve(static_cast<std::size_t>(tracks));
     for (std::int32_t i = 0; i < trackCount; ++i) {
         Reference<AnimationTrack> track =
             objects->resolve<AnimationTrack>(s, s->readObjectIndex(), "animation track", true);
         if (s->failed())
             return;
-        std::int32_t property = track->getTargetProperty();
         if (!isCompatible(track.get()))
-            return s->fail(M3GInputStream::kTrack,
-                           "property " + std::to_string(property) + " cannot be animated on this object");
-        // Tracks of one property add into one sample buffer.
-        std::int32_t components = componentCountOf(property);
-        if (components >= 0 && components != track->getKeyframeSequence()->getComponentCount())
-            return s->fail(M3GInputStream::kTrack, "two tracks of property " + std::to_string(property) +
+            return s->fail(M3GInputStream::kTrack, "property " + std::to_string(track->getTargetProperty()) +
+                                                       " cannot be animated on this object");
+        added.push_back(std::move(track));
+    }
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
+        return a->getTargetProperty() < b->getTargetProperty();
+    });
+    // Tracks of one property add into one sample buffer.
+    for (std::size_t i = 1; i < added.size(); ++i)
+        if (added[i]->getTargetProperty() == added[i - 1]->getTargetProperty() &&
+            added[i]->getKeyframeSequence()->getComponentCount() !=
+                added[i - 1]->getKeyframeSequence()->getComponentCount())
+            return s->fail(M3GInputStream::kTrack, "two tracks of property " +
+                                                       std::to_string(added[i]->getTargetProperty()) +
                                                        " have different component counts");
-        addAnimationTrack(track);
+    for (auto& track : added) {
+        com::velmora::memory::growForOne(animationTracks, animationTrackCount, animationTrackCapacity);
+        animationTracks[animationTrackCount++] = std::move(track);
     }
     std::int32_t parameterCount = s->readInt32();
     if (!s->fits(8 * static_cast<std::int64_t>(static_cast<std::uint32_t>(parameterCount)),
