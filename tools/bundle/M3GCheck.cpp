@@ -572,72 +572,78 @@ private:
 } // namespace
 
 std::uint32_t componentCountsFor(std::uint8_t type, std::uint32_t property) {
-    const std::uint32_t one = counts({1});
-    const std::uint32_t colour = counts({3});
-    std::uint32_t mask = 0;
-    auto is = [&](std::uint32_t classes) { return type <= 31 && (bit(type) & classes); };
-    if (is(kTransformable)) {
-        if (property == P_ORIENTATION)
-            mask = counts({4});
-        if (property == P_SCALE)
-            mask = counts({1, 3});
-        if (property == P_TRANSLATION)
-            mask = counts({3});
-    }
-    if (is(kNode) && (property == P_ALPHA || property == P_PICKABILITY || property == P_VISIBILITY))
-        mask = one;
-    switch (type) {
-    case 4: // Background
-        if (property == P_ALPHA)
-            mask = one;
-        if (property == P_COLOR)
-            mask = colour;
-        if (property == P_CROP)
-            mask = counts({2, 4});
+    if (type > 31)
+        return 0;
+    // Which classes animate which properties.
+    std::uint32_t classes = 0;
+    switch (property) {
+    case P_ALPHA:
+        classes = kNode | bit(4) | bit(13) | bit(21);
         break;
-    case 5: // Camera
-        if (property == P_FAR_DISTANCE || property == P_FIELD_OF_VIEW || property == P_NEAR_DISTANCE)
-            mask = one;
+    case P_AMBIENT_COLOR:
+    case P_DIFFUSE_COLOR:
+    case P_EMISSIVE_COLOR:
+    case P_SHININESS:
+    case P_SPECULAR_COLOR:
+        classes = bit(13);
         break;
-    case 7: // Fog
-        if (property == P_COLOR)
-            mask = colour;
-        if (property == P_DENSITY || property == P_FAR_DISTANCE || property == P_NEAR_DISTANCE)
-            mask = one;
+    case P_COLOR:
+        classes = bit(4) | bit(7) | bit(12) | bit(17) | bit(21);
         break;
-    case 12: // Light
-        if (property == P_COLOR)
-            mask = colour;
-        if (property == P_INTENSITY || property == P_SPOT_ANGLE || property == P_SPOT_EXPONENT)
-            mask = one;
+    case P_CROP:
+        classes = bit(4) | bit(18);
         break;
-    case 13: // Material: this runtime animates the specular colour as 271 and the shininess as 272
-        if (property == P_ALPHA || property == P_SPECULAR_COLOR)
-            mask = one;
-        if (property == P_AMBIENT_COLOR || property == P_DIFFUSE_COLOR || property == P_EMISSIVE_COLOR ||
-            property == P_SHININESS)
-            mask = colour;
+    case P_DENSITY:
+        classes = bit(7);
         break;
-    case 15: // MorphingMesh
-        if (property == P_MORPH_WEIGHTS)
-            mask = kAnyCount;
+    case P_FAR_DISTANCE:
+    case P_NEAR_DISTANCE:
+        classes = bit(5) | bit(7);
         break;
-    case 17: // Texture2D
-        if (property == P_COLOR)
-            mask = colour;
+    case P_FIELD_OF_VIEW:
+        classes = bit(5);
         break;
-    case 18: // Sprite3D
-        if (property == P_CROP)
-            mask = counts({2, 4});
+    case P_INTENSITY:
+    case P_SPOT_ANGLE:
+    case P_SPOT_EXPONENT:
+        classes = bit(12);
         break;
-    case 21: // VertexBuffer
-        if (property == P_ALPHA)
-            mask = one;
-        if (property == P_COLOR)
-            mask = colour;
+    case P_MORPH_WEIGHTS:
+        classes = bit(15);
+        break;
+    case P_ORIENTATION:
+    case P_SCALE:
+    case P_TRANSLATION:
+        classes = kTransformable;
+        break;
+    case P_PICKABILITY:
+    case P_VISIBILITY:
+        classes = kNode;
         break;
     }
-    return mask;
+    if (!(classes & bit(type)))
+        return 0;
+    // The component counts of the standard.
+    switch (property) {
+    case P_AMBIENT_COLOR:
+    case P_COLOR:
+    case P_DIFFUSE_COLOR:
+    case P_EMISSIVE_COLOR:
+    case P_SPECULAR_COLOR:
+        return counts({3, 4});
+    case P_CROP:
+        return counts({2, 4});
+    case P_SCALE:
+        return counts({1, 3});
+    case P_TRANSLATION:
+        return counts({3});
+    case P_ORIENTATION:
+        return counts({4});
+    case P_MORPH_WEIGHTS:
+        return kAnyCount;
+    default:
+        return counts({1});
+    }
 }
 
 void check(const File& file, const Rules& rules) {
