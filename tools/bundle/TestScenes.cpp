@@ -81,6 +81,24 @@ m3g::Camera perspectiveCamera(std::uint32_t userID, m3g::Vec3 position) {
     return c;
 }
 
+// Every scene's root: a World over `children` with its camera and background.
+void addWorld(m3g::File& f, std::uint32_t userID, std::vector<Index> children, Index camera,
+              Index background) {
+    m3g::World world;
+    world.userID = userID;
+    world.children = std::move(children);
+    world.activeCamera = camera;
+    world.background = background;
+    f.add(world);
+}
+
+Index addBackground(m3g::File& f, std::uint32_t userID, std::uint32_t argb) {
+    m3g::Background background;
+    background.userID = userID;
+    background.backgroundColor = argb;
+    return f.add(background);
+}
+
 void bgra(std::vector<std::uint8_t>& palette, std::uint32_t argb) {
     palette.insert(palette.end(),
                    {static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 8),
@@ -96,10 +114,7 @@ m3g::File armScene() {
     m3g::File f;
     f.authoringField = "krox test scene: arm";
 
-    m3g::Background background;
-    background.userID = kBackground;
-    background.backgroundColor = 0xFF203040;
-    Index bg = f.add(background);
+    Index bg = addBackground(f, kBackground, 0xFF203040);
     Index camera = f.add(perspectiveCamera(kCamera, {1, 0, 5}));
 
     m3g::VertexArray positions = array(2, 3, kPositions);
@@ -186,12 +201,7 @@ m3g::File armScene() {
                                 {lowerBone, 2 * kRingVertices, 3 * kRingVertices, 1}};
     Index skinned = f.add(mesh);
 
-    m3g::World world;
-    world.userID = kWorld;
-    world.children = {camera, skinned};
-    world.activeCamera = camera;
-    world.background = bg;
-    f.add(world);
+    addWorld(f, kWorld, {camera, skinned}, camera, bg);
     return f;
 }
 
@@ -202,10 +212,7 @@ m3g::File cubeScene() {
     m3g::File f;
     f.authoringField = "krox test scene: cube";
 
-    m3g::Background background;
-    background.userID = kBackground;
-    background.backgroundColor = 0xFF102030;
-    Index bg = f.add(background);
+    Index bg = addBackground(f, kBackground, 0xFF102030);
     Index camera = f.add(perspectiveCamera(kCamera, {0, 0, 6}));
 
     // Faces as (normal, right, up) seen from outside, so (BL, BR, TL, TR) strips are
@@ -329,12 +336,7 @@ m3g::File cubeScene() {
     group.transform = {1, 0.25f, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // x leans with y
     Index cubeGroup = f.add(group);
 
-    m3g::World world;
-    world.userID = kWorld;
-    world.children = {camera, cubeGroup};
-    world.activeCamera = camera;
-    world.background = bg;
-    f.add(world);
+    addWorld(f, kWorld, {camera, cubeGroup}, camera, bg);
     return f;
 }
 
@@ -414,12 +416,7 @@ m3g::File spriteScene() {
     unscaled.translation = {1, 0, 0};
     unscaled.scale = {1, 1, 1};
 
-    m3g::World world;
-    world.userID = kWorld;
-    world.children = {camera, f.add(scaled), f.add(unscaled)};
-    world.activeCamera = camera;
-    world.background = bg;
-    f.add(world);
+    addWorld(f, kWorld, {camera, f.add(scaled), f.add(unscaled)}, camera, bg);
     return f;
 }
 
