@@ -98,10 +98,10 @@ public:
     // null image, an empty rectangle or crop, a crop side of 32768 or more, or an
     // unknown format draws nothing.
     static void FillRectangle(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
-                              int depthStride, int clipWidth, int clipHeight, int destX, int destY, int depthW,
-                              int fogFactor, int destWidth, int destHeight, FillerFlags flags, const Image* image,
-                              unsigned int alphaThreshold, int depthOffset, unsigned int fogColour, int cropX, int cropY,
-                              int cropWidth, int cropHeight);
+                              int depthStride, int clipWidth, int clipHeight, int destX, int destY,
+                              int depthW, int fogFactor, int destWidth, int destHeight, FillerFlags flags,
+                              const Image* image, unsigned int alphaThreshold, int depthOffset,
+                              unsigned int fogColour, int cropX, int cropY, int cropWidth, int cropHeight);
 
     // One triangle through a texture, given by its 16 level slots (slot k the level
     // whose smaller side is 1024 >> k, the others the base level) and its sampler:
@@ -137,6 +137,76 @@ public:
                                         const PixelSampler* samplers, unsigned int alphaThreshold,
                                         unsigned int wBias, int depthOffset, unsigned int fogColour,
                                         unsigned int colour);
+
+    // The forms the renderer calls, on its Image2D and Texture2D: what the fills read
+    // of them is the image's format, size and pixels, and the texture's 16 level slots
+    // (`levels`) and sampler (`getPixelSampler()`). A null image or texture draws
+    // nothing.
+    template <class Image2D>
+    requires requires(Image2D& image) { image.getWidth(); }
+    static void FillRectangle(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                              int depthStride, int clipWidth, int clipHeight, int destX, int destY,
+                              int depthW, int fogFactor, int destWidth, int destHeight, FillerFlags flags,
+                              Image2D* image, unsigned int alphaThreshold, int depthOffset,
+                              unsigned int fogColour, int cropX, int cropY, int cropWidth, int cropHeight) {
+        if (!image)
+            return;
+        const Image view{image->format, image->getWidth(), image->getHeight(), image->pixels};
+        FillRectangle(colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight, destX,
+                      destY, depthW, fogFactor, destWidth, destHeight, flags, &view, alphaThreshold,
+                      depthOffset, fogColour, cropX, cropY, cropWidth, cropHeight);
+    }
+
+    template <class Texture2D>
+    requires requires(Texture2D& texture) { texture.levels; }
+    static void FillPolygonTexture(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
+                                   int depthStride, int clipWidth, int clipHeight, Vertex* vertex0,
+                                   Vertex* vertex1, Vertex* vertex2, FillerFlags flags, Texture2D* texture,
+                                   unsigned int alphaThreshold, unsigned int wBias, int depthOffset,
+                                   unsigned int fogColour, unsigned int colour) {
+        if (!texture)
+            return;
+        FillPolygonTexture(colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                           vertex0, vertex1, vertex2, flags, texture->levels, texture->getPixelSampler(),
+                           alphaThreshold, wBias, depthOffset, fogColour, colour);
+    }
+
+    template <class Texture2D>
+    requires requires(Texture2D& texture) { texture.levels; }
+    static void FillPolygonTextureReplace(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                          int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                          Vertex* vertex0, Vertex* vertex1, Vertex* vertex2,
+                                          FillerFlags flags, Texture2D* texture, unsigned int alphaThreshold,
+                                          unsigned int wBias, int depthOffset, unsigned int fogColour) {
+        if (!texture)
+            return;
+        FillPolygonTextureReplace(colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                                  vertex0, vertex1, vertex2, flags, texture->levels, alphaThreshold, wBias,
+                                  depthOffset, fogColour);
+    }
+
+    template <class Texture2D>
+    requires requires(Texture2D& texture) { texture.levels; }
+    static void FillPolygonMultiTexture(unsigned char* colourBuffer, unsigned char* depthBuffer,
+                                        int colourStride, int depthStride, int clipWidth, int clipHeight,
+                                        Vertex* vertex0, Vertex* vertex1, Vertex* vertex2, FillerFlags flags,
+                                        int textureCount, Texture2D** textures, unsigned int alphaThreshold,
+                                        unsigned int wBias, int depthOffset, unsigned int fogColour,
+                                        unsigned int colour) {
+        if (textureCount != MAX_TEXTURE_UNITS || !textures)
+            return;
+        Texture* const* levels[MAX_TEXTURE_UNITS];
+        PixelSampler samplers[MAX_TEXTURE_UNITS];
+        for (int k = 0; k < MAX_TEXTURE_UNITS; ++k) {
+            if (!textures[k])
+                return;
+            levels[k] = textures[k]->levels;
+            samplers[k] = textures[k]->getPixelSampler();
+        }
+        FillPolygonMultiTexture(colourBuffer, depthBuffer, colourStride, depthStride, clipWidth, clipHeight,
+                                vertex0, vertex1, vertex2, flags, textureCount, levels, samplers,
+                                alphaThreshold, wBias, depthOffset, fogColour, colour);
+    }
 };
 
 } // namespace com::velmora::m3g

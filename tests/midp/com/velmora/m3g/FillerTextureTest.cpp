@@ -507,3 +507,70 @@ TEST(FillerTexture, NinetySixSamplerLoops) {
 }
 
 } // namespace
+
+namespace {
+
+// What the renderer's Texture2D and Image2D offer the fills.
+struct TextureLike {
+    Filler::Texture* levels[16];
+    Filler::PixelSampler sampler;
+    Filler::PixelSampler getPixelSampler() const { return sampler; }
+};
+struct ImageLike {
+    int format, width, height;
+    std::uint8_t* pixels;
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+};
+
+TEST(FillerTexture, TextureAndImageFormsReadTheirSlotsSamplerAndPixels) {
+    FillTexture texture(8, 8, checker);
+    TextureLike like{};
+    std::copy(texture.slots, texture.slots + 16, like.levels);
+    like.sampler = krox::test::samplerRGBAModulateUV;
+    const FillVertex a = texVertex(0.5, 0.5, 0, 0, 4096 * 2, 0xFF8080FF),
+                     b = texVertex(15, 2, 2, 0, 4096 * 6), c = texVertex(2, 11.5, 0, 2, 4096 * 3, 0x80FFFFFF);
+    for (unsigned int flags : {kStore | Filler::FILL_GOURAUD, kStore | kPerspective | kDepth}) {
+        FillCanvas byLevels, byTexture, replaceByLevels, replaceByTexture, multi;
+        byLevels.fillTexture(a, b, c, flags, texture.slots, like.sampler, 0xFF00FF00);
+        Filler::FillPolygonTexture(byTexture.colourBuffer(), byTexture.depthBuffer(),
+                                   byTexture.colourStride(), byTexture.depthStride(), 16, 12,
+                                   const_cast<FillVertex*>(&a), const_cast<FillVertex*>(&b),
+                                   const_cast<FillVertex*>(&c), flags, &like, 0, 0, 0, 0, 0xFF00FF00);
+        EXPECT_TRUE(byLevels.sameAs(byTexture));
+        TextureLike* units[1] = {&like};
+        Filler::FillPolygonMultiTexture(multi.colourBuffer(), multi.depthBuffer(), multi.colourStride(),
+                                        multi.depthStride(), 16, 12, const_cast<FillVertex*>(&a),
+                                        const_cast<FillVertex*>(&b), const_cast<FillVertex*>(&c), flags, 1,
+                                        units, 0, 0, 0, 0, 0xFF00FF00);
+        EXPECT_TRUE(byLevels.sameAs(multi));
+        replaceByLevels.fillReplace(a, b, c, flags, texture.slots);
+        Filler::FillPolygonTextureReplace(replaceByTexture.colourBuffer(), replaceByTexture.depthBuffer(),
+                                          replaceByTexture.colourStride(), replaceByTexture.depthStride(), 16,
+                                          12, const_cast<FillVertex*>(&a), const_cast<FillVertex*>(&b),
+                                          const_cast<FillVertex*>(&c), flags, &like, 0, 0, 0, 0);
+        EXPECT_TRUE(replaceByLevels.sameAs(replaceByTexture));
+    }
+    // A texture without a sampler for its settings, and no texture, draw nothing.
+    like.sampler = nullptr;
+    FillCanvas none;
+    FillVertex v[3] = {a, b, c};
+    Filler::FillPolygonTexture(none.colourBuffer(), none.depthBuffer(), none.colourStride(),
+                               none.depthStride(), 16, 12, &v[0], &v[1], &v[2], kStore, &like, 0, 0, 0, 0,
+                               0xFFFFFFFF);
+    Filler::FillPolygonTexture(none.colourBuffer(), none.depthBuffer(), none.colourStride(),
+                               none.depthStride(), 16, 12, &v[0], &v[1], &v[2], kStore,
+                               static_cast<TextureLike*>(nullptr), 0, 0, 0, 0, 0xFFFFFFFF);
+    EXPECT_EQ(none.picture(), FillCanvas().picture());
+
+    std::vector<std::uint8_t> pixels = {1, 2, 3, 4};
+    ImageLike image{97, 2, 2, pixels.data()};
+    FillCanvas rectangle(4, 4);
+    Filler::FillRectangle(rectangle.colourBuffer(), rectangle.depthBuffer(), rectangle.colourStride(),
+                          rectangle.depthStride(), 4, 4, 0, 0, 0, 65536, 4, 4,
+                          Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA, &image, 0, 0, 0, 0, 0, 2, 2);
+    EXPECT_EQ(rectangle.pixel(3, 3), 0xFF040404u);
+    EXPECT_EQ(rectangle.pixel(0, 0), 0xFF010101u);
+}
+
+} // namespace
