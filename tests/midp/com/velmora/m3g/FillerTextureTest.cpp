@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -184,6 +185,12 @@ TEST(FillerTexture, GouraudChannelsWrapWithinTheirOwnByte) {
     EXPECT_EQ(packChannels(-1, 0x800000, 0x400000, 0x200000), 0xFF804020u);
     EXPECT_EQ(packChannels(0x1000000, 0x800000, 0x400000, 0x200000), 0x00804020u);
     EXPECT_EQ(packChannels(0x7F0000, -0x10000, 0x1000000, 0x1FF0000), 0x7FFF00FFu);
+}
+
+TEST(FillerTexture, DivisionTableHoldsRoundedReciprocals) {
+    EXPECT_EQ(Filler::DIVISION_TABLE_16[0], 0);
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ(Filler::DIVISION_TABLE_16[i], static_cast<int>(std::lround(65536.0 / i))) << i;
 }
 
 TEST(FillerTexture, LevelSlotIsBits24To27OfTheLevelOfDetail) {
