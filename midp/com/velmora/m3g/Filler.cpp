@@ -33,13 +33,7 @@ template <unsigned int Flags> struct PolygonLoop {
         if constexpr (!kColour && !kDepthStore)
             return; // a test alone changes nothing
         EdgeWalk<kCount> walk(t);
-        for (int i = 0; i < 3; ++i) {
-            walk.at32[i][0] = t.z[i];
-            if constexpr (kGouraud)
-                unpackChannels(static_cast<std::uint32_t>((*t.v[i])[Vertex::color]), &walk.at32[i][1]);
-            if constexpr (kFog)
-                walk.at32[i][kFogIndex] = shl((*t.v[i])[Vertex::fog], 8);
-        }
+        setVertexAttributes<kGouraud, kFog>(walk, t, kFogIndex);
         walk.setUp();
         const std::array<std::int32_t, kCount> dx = walk.dx32();
         walk.run(a.colourBuffer, a.depthBuffer, a.colourStride, a.depthStride, a.clipWidth, a.clipHeight,

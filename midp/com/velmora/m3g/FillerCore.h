@@ -433,4 +433,18 @@ private:
     std::array<std::int64_t, N64> dx64_{}, leftMid64_{};
 };
 
+// The attributes every polygon filler takes from the three sorted vertices: the depth
+// value as attribute 0, with Gouraud the channels a, r, g, b as attributes 1-4, with
+// fog the fog value (int 18 << 8) as attribute `fogIndex`.
+template <bool Gouraud, bool Fog, int N32, int N64>
+void setVertexAttributes(EdgeWalk<N32, N64>& walk, const Triangle& t, int fogIndex) {
+    for (int i = 0; i < 3; ++i) {
+        walk.at32[i][0] = t.z[i];
+        if constexpr (Gouraud)
+            unpackChannels(static_cast<std::uint32_t>((*t.v[i])[Vertex::color]), &walk.at32[i][1]);
+        if constexpr (Fog)
+            walk.at32[i][fogIndex] = shl((*t.v[i])[Vertex::fog], 8);
+    }
+}
+
 } // namespace com::velmora::m3g::fill

@@ -162,13 +162,7 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
 
     static void fill(const Triangle& t, const TextureArgs& a, unsigned int flags) {
         EdgeWalk<kN32, kN64> walk(t);
-        for (int i = 0; i < 3; ++i) {
-            walk.at32[i][0] = t.z[i];
-            if constexpr (kGouraud)
-                unpackChannels(static_cast<std::uint32_t>((*t.v[i])[Vertex::color]), &walk.at32[i][1]);
-            if constexpr (kFog)
-                walk.at32[i][kFogIndex] = shl((*t.v[i])[Vertex::fog], 8);
-        }
+        setVertexAttributes<kGouraud, kFog>(walk, t, kFogIndex);
         State state{&a, {}, Texels(), {}, {}, {}};
         const bool mipmap = flags & Filler::FILL_MIPMAP;
         for (int k = 0; k < Units; ++k) {
