@@ -11,6 +11,8 @@
 
 #include "FillerCanvas.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "support/M3GFixtures.h"
 
 using com::velmora::m3g::Filler;
 using krox::test::FillCanvas;
@@ -62,10 +64,10 @@ struct Rect {
 
 void fill(FillCanvas& canvas, const TestImage& image, const Rect& r) {
     const Filler::Image view = image.image();
-    Filler::FillRectangle(canvas.colourBuffer(), canvas.depthBuffer(), canvas.colourStride(), canvas.depthStride(),
-                          canvas.width(), canvas.height(), r.destX, r.destY, r.depthW, r.fogFactor, r.destWidth,
-                          r.destHeight, r.flags, &view, r.alphaThreshold, r.depthOffset, r.fogColour, r.cropX, r.cropY,
-                          r.cropWidth, r.cropHeight);
+    Filler::FillRectangle(canvas.colourBuffer(), canvas.depthBuffer(), canvas.colourStride(),
+                          canvas.depthStride(), canvas.width(), canvas.height(), r.destX, r.destY, r.depthW,
+                          r.fogFactor, r.destWidth, r.destHeight, r.flags, &view, r.alphaThreshold,
+                          r.depthOffset, r.fogColour, r.cropX, r.cropY, r.cropWidth, r.cropHeight);
 }
 
 // The source pixel of destination index i on one axis, or -1 where none is drawn:
@@ -161,8 +163,8 @@ TEST(FillerRectangle, DepthOfTheRectangle) {
         std::int16_t entry;
     };
     // w 0: depth 0, no offset; w at or below 4096 (2048 would overflow) gives 2^30.
-    const Case cases[] = {{0, 0x50000, 0}, {8192, 0, 8192}, {4096, 0, 16384}, {2048, 0, 16384},
-                          {1, 0, 16384},  {-7, 0, 16384},  {8192, -0x30000, 8189}};
+    const Case cases[] = {{0, 0x50000, 0}, {8192, 0, 8192}, {4096, 0, 16384},      {2048, 0, 16384},
+                          {1, 0, 16384},   {-7, 0, 16384},  {8192, -0x30000, 8189}};
     for (const Case& c : cases) {
         FillCanvas canvas(4, 4, kBackground, 99);
         Rect r{0, 0, 2, 2, 0, 0, 2, 2};
@@ -212,12 +214,14 @@ TEST(FillerRectangle, OffsetAndMirroredCropsOfAFourByFourImage) {
         const char* picture; // source column then row of each pixel, '..' untouched
     };
     const Case cases[] = {
-        {"inner crop", {0, 0, 4, 2, 1, 1, 2, 2},
+        {"inner crop",
+         {0, 0, 4, 2, 1, 1, 2, 2},
          "11112121\n"
          "12122222\n"
          "........\n"},
         // One column and one row before the image: those pixels stay.
-        {"crop from -1", {0, 0, 4, 3, -1, -1, 4, 3},
+        {"crop from -1",
+         {0, 0, 4, 3, -1, -1, 4, 3},
          "........\n"
          "..001020\n"
          "..011121\n"},
@@ -279,10 +283,10 @@ TEST(FillerRectangle, AnyCropDestinationAndClipReadsOnlyTheImage) {
 TEST(FillerRectangle, EmptyOrUnaddressableRectanglesDrawNothing) {
     TestImage image(100, 4, 4);
     const Rect cases[] = {
-        {0, 0, 0, 4, 0, 0, 4, 4},     {0, 0, 4, 0, 0, 0, 4, 4},     {0, 0, -4, 4, 0, 0, 4, 4},
-        {0, 0, 4, 4, 0, 0, 0, 4},     {0, 0, 4, 4, 0, 0, 4, 0},     {0, 0, 4, 4, 0, 0, 32768, 4},
+        {0, 0, 0, 4, 0, 0, 4, 4},      {0, 0, 4, 0, 0, 0, 4, 4},     {0, 0, -4, 4, 0, 0, 4, 4},
+        {0, 0, 4, 4, 0, 0, 0, 4},      {0, 0, 4, 4, 0, 0, 4, 0},     {0, 0, 4, 4, 0, 0, 32768, 4},
         {0, 0, 4, 4, 0, 0, -32768, 4}, {0, 0, 4, 4, 0, 0, 4, 40000}, {20, 0, 4, 4, 0, 0, 4, 4},
-        {-4, 0, 4, 4, 0, 0, 4, 4},    {0, 0, 4, 4, 4, 0, 4, 4},     {0, 0, 4, 4, -4, 0, 4, 4},
+        {-4, 0, 4, 4, 0, 0, 4, 4},     {0, 0, 4, 4, 4, 0, 4, 4},     {0, 0, 4, 4, -4, 0, 4, 4},
     };
     for (const Rect& r : cases) {
         FillCanvas canvas(8, 8);
@@ -290,8 +294,9 @@ TEST(FillerRectangle, EmptyOrUnaddressableRectanglesDrawNothing) {
         EXPECT_EQ(canvas.picture(), FillCanvas(8, 8).picture()) << r.destWidth << " " << r.cropWidth;
     }
     FillCanvas canvas(8, 8);
-    Filler::FillRectangle(canvas.colourBuffer(), canvas.depthBuffer(), canvas.colourStride(), canvas.depthStride(), 8,
-                          8, 0, 0, 0, 65536, 4, 4, kReplace, nullptr, 0, 0, 0, 0, 0, 4, 4);
+    Filler::FillRectangle(canvas.colourBuffer(), canvas.depthBuffer(), canvas.colourStride(),
+                          canvas.depthStride(), 8, 8, 0, 0, 0, 65536, 4, 4, kReplace, nullptr, 0, 0, 0, 0, 0,
+                          4, 4);
     EXPECT_EQ(canvas.picture(), FillCanvas(8, 8).picture());
 }
 
@@ -356,6 +361,23 @@ TEST(FillerRectangle, FogAndBlendingOfEveryLoopMatchThePixelStages) {
                 }
         }
     }
+}
+
+TEST(FillerRectangle, ReadsTheImage2DOfTheSoftwarePath) {
+    // Without an OpenGL surface, images keep native 0xAARRGGBB words.
+    com::velmora::memory::Reference<javax::microedition::m3g::Image2D> image = krox::test::blankImage(2, 2);
+    com::velmora::memory::ArrayReference<int> argb = com::velmora::memory::ArrayReference<int>::create(4);
+    const std::uint32_t words[4] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0};
+    for (int i = 0; i < 4; ++i)
+        argb[i] = static_cast<int>(words[i]);
+    image->set(argb);
+    FillCanvas canvas(4, 2);
+    Filler::FillRectangle(canvas.colourBuffer(), canvas.depthBuffer(), canvas.colourStride(),
+                          canvas.depthStride(), 4, 2, 0, 0, 0, 65536, 4, 2, kReplace, image.get(), 0, 0, 0, 0,
+                          0, 2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.pixel(x, y), words[y * 2 + x / 2]) << x << "," << y;
 }
 
 } // namespace
