@@ -61,8 +61,13 @@ class Image;
 
 namespace javax::microedition::m3g {
 class AnimationController;
+class Appearance;
+class Background;
+class Camera;
+class Graphics3D;
 class Object3D;
 class Transform;
+class World;
 } // namespace javax::microedition::m3g
 
 namespace defaultpkg {
@@ -105,7 +110,12 @@ public:
     using Thread = java::lang::Thread;
     using Transform = javax::microedition::m3g::Transform;
     using AnimationController = javax::microedition::m3g::AnimationController;
+    using Appearance = javax::microedition::m3g::Appearance;
+    using Background = javax::microedition::m3g::Background;
+    using Camera = javax::microedition::m3g::Camera;
+    using Graphics3D = javax::microedition::m3g::Graphics3D;
     using Object3D = javax::microedition::m3g::Object3D;
+    using World = javax::microedition::m3g::World;
 
     static constexpr ClassId CLASS_ID = 0x7000001a;
 

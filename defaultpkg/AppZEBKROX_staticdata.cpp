@@ -20,8 +20,13 @@
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Background.h"
+#include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Object3D.h"
 #include "javax/microedition/m3g/Transform.h"
+#include "javax/microedition/m3g/World.h"
 
 namespace defaultpkg {
 

@@ -5,11 +5,9 @@
 // shared text buffer and the names of two record stores. A TexturePieceList is
 // (piece id, tint 0xRRGGBB or -1) pairs. Entry format: StaticLists.h.
 //
-// The M3G object statics (m3gG, m3gWorld, m3gBg, m3gStage,
-// m3gStageAppearance, m3gStageAlpha, m3gStageAlphaAppearance, m3gCamera, m3gCharacter,
-// m3gCharacterApp, m3gCharacter1Texture, m3gCharacter2Texture,
-// m3gAdditionalModelTexture, m3gWeapon, m3gWeaponAppearance, m3gLightmapAppearance)
-// join at their marked places once the 3D classes exist.
+// The mesh and texture statics (m3gStage, m3gStageAlpha, m3gCharacter, m3gWeapon as
+// Mesh; m3gCharacter1Texture, m3gCharacter2Texture, m3gAdditionalModelTexture as
+// Texture2D) join at their marked places once those 3D classes exist.
 
 #define KROX_STATICS_MODELS(X, RUN)                                                                          \
     X(Ref<String>, M3G_MODEL_EXTENSION, u".m3g")                                                             \
@@ -39,18 +37,28 @@
     X(std::int32_t, additionalModelScale, 96)                                                                \
     X(bool, additionalModelSwitched, false)                                                                  \
     X(Ref<Transform>, m3gTransform, nullptr)                                                                 \
-    /* m3gG, m3gWorld, m3gBg, m3gStage, m3gStageAppearance */                                                \
+    X(Ref<Graphics3D>, m3gG, nullptr)                                                                        \
+    X(Ref<World>, m3gWorld, nullptr)                                                                         \
+    X(Ref<Background>, m3gBg, nullptr)                                                                       \
+    /* m3gStage */                                                                                           \
+    X(Ref<Appearance>, m3gStageAppearance, nullptr)                                                          \
     X(std::int32_t, m3gLoadedStage, -1)                                                                      \
     /* m3gStageAlpha */                                                                                      \
     X(std::int32_t, m3gLoadedStageAlpha, -1)                                                                 \
-    /* m3gStageAlphaAppearance, m3gCamera, m3gCharacter, m3gCharacterApp, m3gCharacter1Texture */            \
+    X(Ref<Appearance>, m3gStageAlphaAppearance, nullptr)                                                     \
+    X(Ref<Camera>, m3gCamera, nullptr)                                                                       \
+    /* m3gCharacter */                                                                                       \
+    X(Ref<Appearance>, m3gCharacterApp, nullptr)                                                             \
+    /* m3gCharacter1Texture */                                                                               \
     X(std::int64_t, m3gLoadedCharacter1Texture, -1)                                                          \
     /* m3gCharacter2Texture */                                                                               \
     X(std::int64_t, m3gLoadedCharacter2Texture, -1)                                                          \
     /* m3gAdditionalModelTexture */                                                                          \
     X(Array<Ref<AnimationController>>, m3gAnims, nullptr)                                                    \
     X(std::int32_t, m3gAnimIndex, 0)                                                                         \
-    /* m3gWeapon, m3gWeaponAppearance, m3gLightmapAppearance */                                              \
+    /* m3gWeapon */                                                                                          \
+    X(Ref<Appearance>, m3gWeaponAppearance, nullptr)                                                         \
+    X(Ref<Appearance>, m3gLightmapAppearance, nullptr)                                                       \
     X(Array<Ref<Object3D>>, m3gCharacterObjects, nullptr)                                                    \
     X(bool, m3gThreadedCharacterLoadingStarted, false)                                                       \
     X(bool, characterTextureLoaded, false)                                                                   \
