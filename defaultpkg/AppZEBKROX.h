@@ -18,7 +18,9 @@
 //   crc          CRC-32 and the texture key
 //   strings      the string file and loaded strings, tag expansion, the language,
 //                the built-in platform labels
-//   loader       resource groups
+//   loader       resource groups, the progressive loader, custom resources and the
+//                groups loading views add
+//   career       career mode
 //   screens      item frames and clipping, drawing primitives, labels, outfit drawing
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
@@ -154,7 +156,6 @@ public:
     virtual void notifyGameStart();
     virtual void notifyGameEnd();
     virtual void initOperatorIntegration();
-    virtual void execute_restartGame();
     // The assertion hook of the game code; it does nothing.
     static void ASSERT(bool condition, Ref<String> message);
 
@@ -235,6 +236,11 @@ public:
     // Loads the tables of group 0 and releases the others, of "/db" (game 0) or
     // "/dbgame"; false when a wanted table could not be read.
     static bool _loadDatabaseTables(std::int32_t game);
+    // Brings the tables in line with a resource request: with null the base tables of
+    // "/db", else the game tables of "/dbgame"; a table is wanted when its group is 0
+    // or shares a bit with the request. A table that cannot be read is reported and
+    // stays unloaded.
+    static void _loadDatabaseTables(Array<std::int8_t> groups);
     // Brings the loaded tables of one file in line with `wanted` (table number ->
     // whether it should be loaded); reads the file at most once, and not at all when
     // nothing has to be loaded. False when a wanted table could not be read.
@@ -335,12 +341,11 @@ public:
     static Array<Ref<String>> getSupportedLanguages();
     virtual void hook_languageChanged();
     virtual bool hook_isLanguageChangeNeeded();
-    virtual void execute_changeLanguage();
     // The built-in labels, then the two platform system fonts.
     static void _initPlatformBasicData();
 
     // ---------------------------------------------------------------------------
-    // [SECTION] Resource groups (loader)
+    // [SECTION] Resource groups, the progressive loader and custom resources (loader)
     // ---------------------------------------------------------------------------
 
     // A new 6-byte array with the mask of `group` (table 8); empty for a group the
@@ -348,6 +353,55 @@ public:
     static Array<std::int8_t> readResourceGroupFromDatabase(std::int32_t group);
     // True when the mask of `group` and `groups` share a bit; false for null groups.
     static bool haveSameGroups(std::int32_t group, Array<std::int8_t> groups);
+    // One frame of a load of `groups`: true on the frame that completes it, with
+    // trigger 92 (93 after a failed save) posted.
+    static bool tickLoadingWithAdditionalOutfits(Array<std::int8_t> groups, Array<std::int32_t> outfits);
+    static bool _tickLoader(Array<std::int8_t> groups, Array<std::int32_t> outfits);
+    // One tick of the loader's states; with timeSliced as many steps as fit in one
+    // main-loop period (at least one), else exactly one.
+    static bool _tickLoaderImpl(Array<std::int8_t> groups, Array<std::int32_t> outfits, bool timeSliced);
+    // One step of the first unfinished kind; false when every kind is finished.
+    static bool _loadNextResource();
+    // Counts the custom resources the request wants, after running every unload.
+    static void _prepareCustomResourceLoading();
+    // One step of the high-priority (true) or low-priority pass; true when it is over.
+    static bool _loadNextCustomResource(bool highPriority);
+    // Whether a custom resource runs in the high-priority pass (the 3D actions and the
+    // inert ids 5-8 and 14) or in the low-priority one.
+    static bool isHighPriorityCustomResource(std::int32_t id);
+    // The request with the groups that the current view adds (views 10 and 99).
+    static Array<std::int8_t> callbackGroups(Array<std::int8_t> groups);
+    virtual Array<std::int8_t> combineTutorials(Array<std::int8_t> groups);
+    virtual Array<std::int8_t> loader_groupsForLoadGame(Array<std::int8_t> groups);
+    virtual Array<std::int8_t> loader_groupsForOpenGame(Array<std::int8_t> groups);
+    virtual Array<std::int8_t> loader_groupsForLoadGameAfterIntro(Array<std::int8_t> groups);
+
+    // The custom-resource actions, in the order of the game's table of virtual
+    // operations, then their dispatchers.
+    virtual void execute_storeOptions();
+    virtual void execute_restoreOptions();
+    virtual void execute_storeGame();
+    virtual void execute_restartGame();
+    virtual void execute_restoreGame();
+    virtual void execute_loadEngine();
+    virtual void execute_unloadEngine();
+    virtual void execute_loadStage();
+    virtual void execute_unloadStage();
+    virtual void execute_loadCharacter1();
+    virtual void execute_unloadCharacter1();
+    virtual void execute_loadCharacter2();
+    virtual void execute_unloadCharacter2();
+    virtual void execute_resetGame();
+    virtual void execute_loadOutroSplash();
+    virtual void execute_storeGameWithOptions();
+    virtual void execute_storeNewUnlocks();
+    virtual void execute_restoreNewUnlocks();
+    virtual void execute_changeLanguage();
+    // True when `id` has an action of that priority (which then ran).
+    virtual bool _loadLowPriorityCustomResource(std::int32_t id);
+    virtual bool _loadHighPriorityCustomResource(std::int32_t id);
+    // Only the get-more-games advert (id 20) leaves something to undo.
+    virtual void _unloadCustomResource(std::int32_t id);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Item frames and clipping (screens)
@@ -500,10 +554,14 @@ public:
     // Text, resources and lists.
     static void _registerPlatformSystemFont(std::int32_t slot, std::int32_t color);
     static void _setUpTextBoxForCurrentState();
-    static Array<std::int8_t> callbackGroups(Array<std::int8_t> groups);
-    static bool tickLoadingWithAdditionalOutfits(Array<std::int8_t> groups, Array<std::int32_t> outfits);
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
+    // Platform set-up stages: fonts, text boxes.
+    static void _initFontSupport();
+    static void _initTextBoxSupport();
+    // Get-more-games: the link settings and the advert (custom resources 19 and 20).
+    static void initGetMoreGamesSimple();
+    static void loadGetMoreGamesSimpleResources();
     // Fixed-point helpers: the table sine (1.0 = 65536, 512 units a turn) and value
     // times it, shifted right 16.
     static std::int32_t sin(std::int32_t angle);

@@ -153,6 +153,16 @@ bool AppZEBKROX::_loadDatabaseTables(std::int32_t game) {
     return loadTablesOfFile(game != 0, [](std::int32_t table) { return _dbResourceGroups[table] == 0; });
 }
 
+void AppZEBKROX::_loadDatabaseTables(Array<std::int8_t> groups) {
+    bool game = groups != nullptr;
+    bool complete = loadTablesOfFile(game, [&groups](std::int32_t table) {
+        std::int32_t group = _dbResourceGroups[table] & 0xFF;
+        return group == 0 || haveSameGroups(group, groups);
+    });
+    if (!complete)
+        reportDatabaseFile(game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME);
+}
+
 bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32_t table)>& wanted) {
     std::int32_t first = game ? _dbTableCount : 0;
     std::int32_t count = game ? _dbTableGameCount : _dbTableCount;

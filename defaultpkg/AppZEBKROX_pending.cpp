@@ -38,12 +38,6 @@ void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
 // Text, resource groups and lists.
 void AppZEBKROX::_registerPlatformSystemFont(std::int32_t, std::int32_t) {}
 void AppZEBKROX::_setUpTextBoxForCurrentState() {}
-ArrayReference<std::int8_t> AppZEBKROX::callbackGroups(ArrayReference<std::int8_t> groups) {
-    return groups;
-}
-bool AppZEBKROX::tickLoadingWithAdditionalOutfits(ArrayReference<std::int8_t>, ArrayReference<std::int32_t>) {
-    return false;
-}
 std::int32_t AppZEBKROX::getListItemCount() {
     return 0;
 }
@@ -72,6 +66,28 @@ std::int32_t AppZEBKROX::stringWidth(std::int32_t, Reference<java::lang::Object>
 std::int32_t AppZEBKROX::getBaselinePosition(std::int32_t) {
     return 0;
 }
+
+// Platform set-up stages: nothing to set up.
+void AppZEBKROX::_initFontSupport() {}
+void AppZEBKROX::_initTextBoxSupport() {}
+
+// Custom-resource actions: saved data, the outro splash, the get-more-games link and
+// the 3D models. Each does nothing and counts as run.
+void AppZEBKROX::execute_storeOptions() {}
+void AppZEBKROX::execute_restoreOptions() {}
+void AppZEBKROX::execute_storeGame() {}
+void AppZEBKROX::execute_restoreGame() {}
+void AppZEBKROX::execute_loadEngine() {}
+void AppZEBKROX::execute_loadStage() {}
+void AppZEBKROX::execute_loadCharacter1() {}
+void AppZEBKROX::execute_loadCharacter2() {}
+void AppZEBKROX::execute_resetGame() {}
+void AppZEBKROX::execute_loadOutroSplash() {}
+void AppZEBKROX::execute_storeGameWithOptions() {}
+void AppZEBKROX::execute_storeNewUnlocks() {}
+void AppZEBKROX::execute_restoreNewUnlocks() {}
+void AppZEBKROX::initGetMoreGamesSimple() {}
+void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 
 // Match, career and editor set-up.
 void AppZEBKROX::initCheats() {}
@@ -131,7 +147,6 @@ std::int32_t AppZEBKROX::restorePersistentData(Reference<String>, ArrayReference
 void AppZEBKROX::restoringPersistentDataFailed(Reference<String>) {}
 void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
 
-void AppZEBKROX::runThread_ResourceLoader() {}
 void AppZEBKROX::runThread_CharacterModelLoader() {}
 void AppZEBKROX::runThread_OpenBrowser() {}
 void AppZEBKROX::runThread_Initialization() {}
@@ -635,9 +650,6 @@ bool AppZEBKROX::hook_isSomethingUnlocked() {
 bool AppZEBKROX::hook_isAttributePointsGained() {
     return false;
 }
-bool AppZEBKROX::hook_isCareerMode() {
-    return false;
-}
 bool AppZEBKROX::hook_isRoomForNewCharacter() {
     return false;
 }
@@ -669,9 +681,6 @@ bool AppZEBKROX::hook_isWrestlingStyleMenuNeeded() {
     return false;
 }
 bool AppZEBKROX::hook_isExistingCareerExist() {
-    return false;
-}
-bool AppZEBKROX::hook_isCareerModeSelected() {
     return false;
 }
 bool AppZEBKROX::hook_isLastCutScene() {

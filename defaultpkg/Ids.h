@@ -1,8 +1,7 @@
 #pragma once
 // The game's id numbers with their names: views, triggers and commands, operations,
-// predicates, sounds and database tables. The game code and the bundle builder (tools/bundle)
-// both use this header, so the readable sources in data/ can name what the tables
-// number.
+// predicates, sounds, database tables and resource groups. The game code and the bundle builder
+// (tools/bundle) both use this header, so the readable sources in data/ can name what the tables number.
 //
 // Views, operations and predicates are X-macro lists, X(number, name): a view's name
 // is its painter's suffix (view 18 MainMenu is painted by paintView_MainMenu), an
@@ -537,6 +536,30 @@ enum : std::int32_t {
 };
 } // namespace Table
 
+// Resource groups that the code names; data/groups.txt names them all, with their
+// masks, and the bundle builder checks that it agrees with this list.
+#define KROX_RESOURCE_GROUPS(X)                                                                              \
+    X(1, PLATFORM)        /* the platform initialisation at start-up */                                      \
+    X(2, SPLASH)          /* the splash screens */                                                           \
+    X(3, COLLECT_GARBAGE) /* a load that shares a bit with it is followed by a collection */                 \
+    X(6, MATCH)           /* added by the match-loading view */                                              \
+    X(19, TUTORIAL1)      /* added for match rules 7 to 9 */                                                 \
+    X(20, TUTORIAL2)                                                                                         \
+    X(21, TUTORIAL3)                                                                                         \
+    X(22, CUT_SCENES1) /* added for the career's cut-scenes */                                               \
+    X(23, CUT_SCENES2)                                                                                       \
+    X(24, CUT_SCENES3)                                                                                       \
+    X(25, CUT_SCENE26)                                                                                       \
+    X(48, STRING_CHECK) /* the strings of the developer string check */
+
+namespace Group {
+enum : std::int32_t {
+#define KROX_GROUP_ENUM(number, name) name = number,
+    KROX_RESOURCE_GROUPS(KROX_GROUP_ENUM)
+#undef KROX_GROUP_ENUM
+};
+} // namespace Group
+
 // Name tables for the bundle builder and diagnostics, in number order.
 struct IdName {
     std::int32_t id;
@@ -553,6 +576,7 @@ inline constexpr IdName kCommandSlotNames[] = {KROX_COMMAND_SLOTS(KROX_ID_NAME)}
 inline constexpr IdName kComponentNames[] = {KROX_COMPONENTS(KROX_ID_NAME)};
 inline constexpr IdName kTableNames[] = {KROX_TABLES(KROX_ID_NAME)};
 inline constexpr IdName kSoundNames[] = {KROX_SOUNDS(KROX_ID_NAME)};
+inline constexpr IdName kGroupNames[] = {KROX_RESOURCE_GROUPS(KROX_ID_NAME)};
 #undef KROX_ID_NAME
 
 // The id of `name` in `table`, or -1.

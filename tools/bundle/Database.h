@@ -18,6 +18,12 @@ struct Table {
     int group = 0;      // resource group; 0 = always loaded
     std::vector<int> widths;
     std::vector<std::vector<std::int64_t>> rows; // rows[r][c]
+    std::vector<std::string> rowSources = {};    // "file:line" that gave each row, where known
+
+    // Where row `row` was given, else where the table was.
+    const std::string& whereRow(std::size_t row) const {
+        return row < rowSources.size() && !rowSources[row].empty() ? rowSources[row] : source;
+    }
 
     // Sets a cell, growing the table with zero rows as needed.
     void set(std::size_t row, std::size_t column, std::int64_t value);

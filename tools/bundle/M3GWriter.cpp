@@ -542,7 +542,7 @@ Bytes encode(const File& file, const std::vector<SectionLayout>& layout, const D
     Out out;
     out.bytes.assign(std::begin(kIdentifier), std::end(kIdentifier));
     out.append(section(Compression::Stored, headerObjects(file, static_cast<std::uint32_t>(recorded)),
-                         faultsOf(defects, 0)));
+                       faultsOf(defects, 0)));
     for (const Bytes& b : body)
         out.append(b);
     if (defects && defects->truncateTo && *defects->truncateTo < out.bytes.size())

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -34,12 +35,23 @@ std::vector<Named> buildNames() {
     add("Component", kComponentNames);
     add("Table", kTableNames);
     add("Sound", kSoundNames);
+    add("Group", kGroupNames);
     return names;
 }
 
 const std::vector<Named>& names() {
     static const std::vector<Named> all = buildNames();
     return all;
+}
+
+struct DefinedKind {
+    std::string file;
+    std::vector<DefinedName> names;
+};
+
+std::map<std::string, DefinedKind>& definedNames() {
+    static std::map<std::string, DefinedKind> defined;
+    return defined;
 }
 
 } // namespace
@@ -99,10 +111,21 @@ std::int64_t parseValueOf(const Line& line, const std::string& kind, const std::
     if (!word.empty() &&
         (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+'))
         return parseNumber(line, word);
+    auto defined = definedNames().find(kind);
+    if (defined != definedNames().end()) {
+        for (const DefinedName& n : defined->second.names)
+            if (n.name == word)
+                return n.value;
+        line.fail("unknown " + kind + " \"" + word + "\" (names are those of " + defined->second.file + ")");
+    }
     for (const Named& n : names())
         if (n.kind == kind && n.name == word)
             return n.value;
     line.fail("unknown " + kind + " \"" + word + "\" (names are those of defaultpkg/Ids.h)");
+}
+
+void defineNames(const std::string& kind, const std::string& file, std::vector<DefinedName> names) {
+    definedNames()[kind] = DefinedKind{file, std::move(names)};
 }
 
 std::int64_t parseValue(const Line& line, const std::string& word) {

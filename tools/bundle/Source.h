@@ -37,10 +37,19 @@ std::int64_t parseNumber(const Line& line, const std::string& word);
 
 // Names of the game's ids: "View.MainMenu", "Operation.enterMenu", "Predicate.isX",
 // "Trigger.TIMEOUT", "Command.BACK", "CommandSlot.PRIMARY", "Component.LIST",
-// "Table.VIEWS", "Sound.CROWD"; or a plain number. Throws when unknown.
+// "Table.VIEWS", "Sound.CROWD", "Group.MATCH"; or a plain number. Throws when unknown.
 std::int64_t parseValue(const Line& line, const std::string& word);
 
 // The same within one kind: "MainMenu" for kind "View".
 std::int64_t parseValueOf(const Line& line, const std::string& kind, const std::string& word);
+
+// Names that a source defines for the others ("Group.MATCH" from data/groups.txt),
+// found before those of defaultpkg/Ids.h. A new definition of a kind replaces the
+// previous one; `file` is named when a name of the kind is unknown.
+struct DefinedName {
+    std::string name;
+    std::int64_t value;
+};
+void defineNames(const std::string& kind, const std::string& file, std::vector<DefinedName> names);
 
 } // namespace bundle

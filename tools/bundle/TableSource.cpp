@@ -14,6 +14,7 @@ void readTableSource(const std::string& path, Database& database) {
     std::set<std::size_t> given;
     std::size_t rowCount = 0;
     std::vector<std::int64_t> defaults;
+    std::string defaultsSource;
     for (const Line& line : lines) {
         const std::string& key = line.words[0];
         if (key == "table") {
@@ -32,7 +33,7 @@ void readTableSource(const std::string& path, Database& database) {
             table.base = line.words[1] == "db";
         } else if (key == "group") {
             line.expectWords(2, "group <n>");
-            table.group = static_cast<int>(parseNumber(line, line.words[1]));
+            table.group = static_cast<int>(parseValueOf(line, "Group", line.words[1]));
         } else if (key == "rows") {
             line.expectWords(2, "rows <count>");
             std::int64_t n = parseNumber(line, line.words[1]);
@@ -43,6 +44,7 @@ void readTableSource(const std::string& path, Database& database) {
             if (!haveColumns || line.words.size() - 1 != table.widths.size())
                 line.fail("default follows columns and gives one value per column");
             defaults.clear();
+            defaultsSource = line.file + ":" + std::to_string(line.number);
             for (std::size_t i = 1; i < line.words.size(); ++i)
                 defaults.push_back(parseValue(line, line.words[i]));
         } else if (key == "columns") {
@@ -71,6 +73,9 @@ void readTableSource(const std::string& path, Database& database) {
                 table.set(row, c, parseValue(line, line.words[first + c]));
             if (table.rows.size() <= row)
                 table.rows.resize(row + 1, std::vector<std::int64_t>(table.widths.size(), 0));
+            if (table.rowSources.size() <= row)
+                table.rowSources.resize(row + 1);
+            table.rowSources[row] = line.file + ":" + std::to_string(line.number);
             nextRow = row + 1;
         }
     }
@@ -80,10 +85,13 @@ void readTableSource(const std::string& path, Database& database) {
         throw Error(table.source + ": table " + table.name + " has rows beyond its row count");
     if (table.rows.size() < rowCount)
         table.rows.resize(rowCount, std::vector<std::int64_t>(table.widths.size(), 0));
+    table.rowSources.resize(table.rows.size());
     if (!defaults.empty())
         for (std::size_t r = 0; r < table.rows.size(); ++r)
-            if (!given.count(r))
+            if (!given.count(r)) {
                 table.rows[r] = defaults;
+                table.rowSources[r] = defaultsSource;
+            }
     database.add(std::move(table));
 }
 

@@ -3,13 +3,14 @@
 //
 //   table <number or Table.NAME> <name>
 //   file db | dbgame          (default db)
-//   group <n>                 (default 0)
+//   group <n or Group.NAME>   (default 0)
 //   columns <width> ...       (bytes per column, 0 to 4)
 //   rows <count>              (optional: the row count; default the last row given)
 //   default <value> ...       (optional: the values of rows not given)
 //   [<row>:] <value> ...      one row; without a key the row follows the previous one
 //
-// Values and row keys are numbers or names of the game's ids (Source.h).
+// Values and row keys are numbers or names of the game's ids (Source.h), resource
+// groups included (Group.NAME, from data/groups.txt).
 
 #include <string>
 

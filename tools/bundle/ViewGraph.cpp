@@ -18,6 +18,7 @@ struct ViewRow {
     std::int64_t tick = 0, exit = 0, enter = 0, once = 0;
     std::int64_t repaint = 1, thread = 0xFF, timeout = 0;
     std::int64_t kind = Component::NONE, kindArg = 0, stringArg = 0;
+    Line component; // the line that set the component
 };
 
 // A target before junction names are resolved.
@@ -178,7 +179,8 @@ void Parser::read(const std::string& path) {
         } else if (key == "loading") {
             line.expectWords(2, "loading <group>");
             view->kind = Component::LOADING;
-            view->kindArg = parseNumber(line, w[1]);
+            view->kindArg = parseValueOf(line, "Group", w[1]);
+            view->component = line;
         } else if (key == "on") {
             if (w.size() < 2)
                 line.fail("expected: on <trigger> ...");
@@ -222,7 +224,10 @@ void Parser::emit(Database& database) {
     Table views{
         defaultpkg::Table::VIEWS, "ViewTable", views_.begin()->second.where.file, true, 0, {4, 4, 4}, {}};
     views.rows.assign(View::COUNT, std::vector<std::int64_t>(3, 0));
+    views.rowSources.assign(View::COUNT, "");
     for (const auto& [id, v] : views_) {
+        const Line& where = v.component.words.empty() ? v.where : v.component;
+        views.rowSources[id] = where.file + ":" + std::to_string(where.number);
         views.rows[id][0] = v.tick | (v.exit << 8) | (v.enter << 16) | (v.once << 24);
         views.rows[id][1] = v.repaint | (v.thread << 8) | (v.timeout << 16);
         views.rows[id][2] = v.kind | (v.kindArg << 8) | (v.stringArg << 16);

@@ -11,6 +11,7 @@
 //     textbox <box> [<string id>]    component: a shared text box, string 449 and up
 //     list                           component: a list
 //     loading <group>                component: a loading view for a resource group
+//                                    (a number or a name of data/groups.txt)
 //     on <trigger> [if [!]<predicate>] [do <operation>] -> <target>
 //
 //   junction <name>                  candidates, tried in order

@@ -4,7 +4,8 @@
 //   krox_bundle --test-scenes <directory>   the procedural M3G test scenes (TestScenes.h)
 //   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and texpieces fuzz targets
 //
-// Writes the database (dbmeta, db, dbgame) from data/views.txt and data/tables/*.tbl,
+// Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
+// table 8), data/views.txt and data/tables/*.tbl,
 // copies the application properties (krox.cfg), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
 // developer string checks, synthesises the sounds of data/sounds.txt and draws the
@@ -20,6 +21,7 @@
 
 #include "platform/PngWriter.h"
 #include "tools/bundle/Database.h"
+#include "tools/bundle/Groups.h"
 #include "tools/bundle/Outfits.h"
 #include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
@@ -34,9 +36,10 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     bool sheet = argc == 5 && std::string(argv[3]) == "--outfit-sheet";
     if (argc != 3 && !sheet) {
-        std::fprintf(stderr, "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
-                             "       krox_bundle --test-scenes <directory>\n"
-                             "       krox_bundle --fuzz-seeds <directory>\n");
+        std::fprintf(stderr,
+                     "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
+                     "       krox_bundle --test-scenes <directory>\n"
+                     "       krox_bundle --fuzz-seeds <directory>\n");
         return 2;
     }
     const std::string data = argv[1];
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
             throw bundle::Error(out + ": cannot create the bundle directory");
 
         bundle::Database database;
+        bundle::ResourceGroups groups = bundle::readResourceGroups(data + "/groups.txt", database);
         bundle::readViewGraph(data + "/views.txt", database);
         std::vector<std::string> tables;
         for (const auto& entry : fs::directory_iterator(data + "/tables", ec))
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
         std::sort(tables.begin(), tables.end());
         for (const std::string& path : tables)
             bundle::readTableSource(path, database);
+        bundle::checkResourceGroups(groups, database);
         database.write(out);
 
         std::string cfg = bundle::readFile(data + "/krox.cfg");

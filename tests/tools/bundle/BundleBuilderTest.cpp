@@ -7,6 +7,7 @@
 #include "defaultpkg/Ids.h"
 #include "support/TempDirectory.h"
 #include "tools/bundle/Database.h"
+#include "tools/bundle/Groups.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/TableSource.h"
 #include "tools/bundle/ViewGraph.h"
@@ -190,9 +191,11 @@ TEST_F(BundleBuilderTest, DatabaseFilesFollowTheCatalogueLayout) {
 TEST_F(BundleBuilderTest, TheSampleDataBuilds) {
     const char* source = KROX_SOURCE_DIR;
     Database db;
+    bundle::ResourceGroups groups = bundle::readResourceGroups(std::string(source) + "/data/groups.txt", db);
     bundle::readViewGraph(std::string(source) + "/data/views.txt", db);
     for (const auto& entry : fs::directory_iterator(std::string(source) + "/data/tables"))
         bundle::readTableSource(entry.path().string(), db);
+    EXPECT_NO_THROW(bundle::checkResourceGroups(groups, db));
     EXPECT_NO_THROW(db.write(dir.string()));
 }
 

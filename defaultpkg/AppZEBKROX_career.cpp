@@ -1,0 +1,21 @@
+// Career mode: what the rest of the game asks of it.
+
+#include "defaultpkg/AppZEBKROX.h"
+
+namespace defaultpkg {
+
+namespace {
+
+constexpr std::int32_t GAME_MODE_CAREER = 0;
+
+} // namespace
+
+bool AppZEBKROX::hook_isCareerMode() {
+    return selectedGameMode == GAME_MODE_CAREER;
+}
+
+bool AppZEBKROX::hook_isCareerModeSelected() {
+    return selectedGameMode == GAME_MODE_CAREER;
+}
+
+} // namespace defaultpkg
