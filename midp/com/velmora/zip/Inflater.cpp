@@ -28,6 +28,8 @@ constexpr Fault kStoredLength{"stored length", "stored block length does not mat
 constexpr Fault kOverSubscribed{"over-subscribed", "code lengths describe an over-subscribed code"};
 constexpr Fault kIncomplete{"incomplete", "code lengths describe an incomplete code"};
 constexpr Fault kRepeat{"repeat", "code length repeat without a previous length or past the last length"};
+constexpr Fault kCodeCounts{"code counts",
+                            "dynamic block declares more than 286 literal/length or 30 distance codes"};
 constexpr Fault kNoEndOfBlock{"no end of block", "literal/length code has no end-of-block symbol"};
 constexpr Fault kCodeLength{"code length", "invalid code length symbol"};
 constexpr Fault kLiteral{"literal", "invalid literal/length symbol"};
@@ -389,11 +391,11 @@ Inflater::Step Inflater::readDynamicHeader() {
     if (!needBits(14))
         return Step::NeedInput;
     std::uint32_t v = takeBits(14);
-    // Counts up to 288 and 32 are taken as sent; symbols DEFLATE never assigns decode
-    // as invalid if they are ever used.
     literalCount_ = (v & 0x1F) + 257;
     distanceCount_ = ((v >> 5) & 0x1F) + 1;
     precodeCount_ = ((v >> 10) & 0xF) + 4;
+    if (literalCount_ > 286 || distanceCount_ > 30)
+        return fail(kCodeCounts);
     lengthsRead_ = 0;
     std::fill(std::begin(precodeLengths_), std::end(precodeLengths_), 0);
     if (!tables_)

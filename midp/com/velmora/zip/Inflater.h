@@ -21,9 +21,10 @@
 //
 // What is checked: the zlib header (method 8, window up to 32 KiB, header check bits,
 // no preset dictionary), block types, stored-block lengths against their complements,
-// code lengths (no over-subscribed or incomplete codes, no repeat without a previous
-// length or past the end), unassigned symbols, distances against the window and the
-// bytes decoded so far, and the Adler-32 trailer. Corrupt data stops decoding at the
+// the code counts of a dynamic block (at most 286 and 30), code lengths (no
+// over-subscribed or incomplete codes, no repeat without a previous length or past the
+// end), unassigned symbols, distances against the window and the bytes decoded so far,
+// and the Adler-32 trailer. Corrupt data stops decoding at the
 // first fault, before any byte that depends on it is written; bytes already handed out
 // stay (a wrong checksum is only known at the end). The decoder writes nothing past
 // out[got - 1] and reads nothing past the input it was given.
@@ -59,6 +60,7 @@ public:
 
     // Short fixed key of the fault, null unless Error: "header check", "method",
     // "window", "dictionary" (zlib header); "block type", "stored length";
+    // "code counts" (more than 286 literal/length or 30 distance codes declared);
     // "over-subscribed", "incomplete", "repeat", "no end of block", "code length"
     // (code lengths); "literal", "distance code" (unassigned symbols); "distance"
     // (reaches before the data or beyond the window); "adler32".

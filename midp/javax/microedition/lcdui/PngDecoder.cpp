@@ -251,11 +251,12 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
         inflater.setInput(spanData(idat_[0]), idat_[0].length);
     // Fills `want` bytes at `to`; false when the data is corrupt or ends first.
     bool corrupt = false;
+    Inflater::Status status = Inflater::Status::NeedInput;
     auto inflateInto = [&](std::uint8_t* to, std::size_t want) {
         std::size_t produced = 0;
         while (produced < want) {
             std::size_t got = 0;
-            Inflater::Status status = inflater.inflate(to + produced, want - produced, got);
+            status = inflater.inflate(to + produced, want - produced, got);
             produced += got;
             if (status == Inflater::Status::Error) {
                 corrupt = true;
@@ -267,6 +268,14 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
                 return false;
             inflater.setInput(spanData(idat_[span]), idat_[span].length);
         }
+        return true;
+    };
+    // The rows are only good once the stream has ended with a matching checksum: damaged
+    // data can still yield enough bytes. Bytes past the rows are decoded and dropped.
+    auto inflateToEnd = [&](std::uint8_t* discard, std::size_t room) {
+        while (status != Inflater::Status::Done)
+            if (!inflateInto(discard, room) && status != Inflater::Status::Done)
+                return false;
         return true;
     };
 
@@ -296,6 +305,9 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
         std::memcpy(base, base + rows * stride, stride);
         havePrevious = true;
     }
+    if (!inflateToEnd(base, stride * (batchRows + 1)))
+        return corrupt ? failure("deflate", "The PNG image data is corrupt.")
+                       : failure("truncated", "The PNG image data ends before its compressed stream does.");
     if (cgbi_)
         swapRedBlue(out, width * height);
 

@@ -110,6 +110,21 @@ void dynamicCodes(BitWriter& w, bool final, const std::vector<std::uint8_t>& lit
     dynamicHeader(w, final, unsigned(literal.size()), unsigned(distance.size()), standardPrecode(), symbols);
 }
 
+// A dynamic block of `hlit` literal/length and `hdist` distance codes, each code
+// complete (literals 9 bits, the rest 5 or 6 bits), holding 'a' and the end of block.
+Bytes literalThenEnd(unsigned hlit, unsigned hdist) {
+    std::vector<std::uint8_t> literal(hlit, 6), distance(hdist, 5);
+    std::fill(literal.begin(), literal.begin() + 256, 9);
+    std::fill(literal.end() - (288 - hlit), literal.end(), 5);
+    std::fill(distance.begin(), distance.begin() + (32 - hdist), 4);
+    BitWriter w;
+    dynamicCodes(w, true, literal, distance);
+    auto codes = canonicalCodes(literal);
+    w.code(codes['a'], literal['a']);
+    w.code(codes[256], literal[256]);
+    return w.finish();
+}
+
 struct HandMade {
     const char* name;
     Format format;
@@ -203,6 +218,8 @@ std::vector<HandMade> handMadeStreams() {
         expected.insert(expected.end(), plain.begin(), plain.begin() + 258);
         cases.push_back({"distance 32768", Format::Raw, w.finish(), expected});
     }
+    cases.push_back(
+        {"286 literal/length and 30 distance codes", Format::Raw, literalThenEnd(286, 30), bytesOf("a")});
     return cases;
 }
 
@@ -344,6 +361,9 @@ std::vector<Corrupt> corruptStreams() {
         w.bits(0, 32);
         cases.push_back({"unused distance code", Format::Raw, w.finish(), "distance code"});
     }
+    cases.push_back({"288 literal/length codes", Format::Raw, literalThenEnd(288, 30), "code counts"});
+    cases.push_back({"287 literal/length codes", Format::Raw, literalThenEnd(287, 30), "code counts"});
+    cases.push_back({"32 distance codes", Format::Raw, literalThenEnd(286, 32), "code counts"});
     return cases;
 }
 
@@ -480,8 +500,7 @@ TEST(InflaterTest, AgreesWithZlibOnDamagedStreams) {
             SCOPED_TRACE("round " + std::to_string(round) + " ours " + ours.key + " zlib " + theirs.message);
             if (ours.status == Status::Done) {
                 ++accepted;
-                EXPECT_TRUE((theirs.ok && theirs.data == ours.data) ||
-                            theirs.message == "too many length or distance symbols");
+                EXPECT_TRUE(theirs.ok && theirs.data == ours.data);
             } else if (theirs.ok) {
                 Inflater probe(Format::Zlib);
                 probe.setInput(packed.data(), packed.size());

@@ -9,12 +9,17 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "java/io/ByteArrayInputStream.h"
+#include "javax/microedition/lcdui/Image.h"
 #include "support/PngFixtures.h"
 
+using javax::microedition::lcdui::Image;
 using javax::microedition::lcdui::PngDecoder;
 using krox::test::PngSpec;
 
@@ -179,8 +184,9 @@ Bytes header(std::uint32_t w, std::uint32_t h, std::uint8_t colourType) {
     return d;
 }
 
-// zlib (or bare deflate) of the raw filtered rows.
-Bytes compress(const Bytes& raw, bool bare = false) {
+// zlib (or bare deflate) of the raw filtered rows; with Z_SYNC_FLUSH the stream does
+// not end.
+Bytes compress(const Bytes& raw, bool bare = false, int flush = Z_FINISH) {
     z_stream z{};
     deflateInit2(&z, 9, Z_DEFLATED, bare ? -15 : 15, 8, Z_DEFAULT_STRATEGY);
     Bytes out(deflateBound(&z, static_cast<uLong>(raw.size())));
@@ -188,7 +194,7 @@ Bytes compress(const Bytes& raw, bool bare = false) {
     z.avail_in = static_cast<uInt>(raw.size());
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
+    deflate(&z, flush);
     out.resize(z.total_out);
     deflateEnd(&z);
     return out;
@@ -335,6 +341,28 @@ TEST(PngDecoderTest, MalformedFilesFailCleanly) {
         chunk(f, "IHDR", header(1, 1, 2));
         chunk(f, "IDAT", {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF});
     });
+    build("wrong Adler-32", "deflate", [&](Bytes& f) {
+        chunk(f, "IHDR", header(1, 1, 2));
+        Bytes data = compress({0, 1, 2, 3});
+        data.back() ^= 1;
+        chunk(f, "IDAT", data);
+    });
+    build("wrong Adler-32 in an IDAT after the rows", "deflate", [&](Bytes& f) {
+        chunk(f, "IHDR", header(1, 1, 2));
+        Bytes data = compress({0, 1, 2, 3});
+        data.back() ^= 1;
+        chunk(f, "IDAT", Bytes(data.begin(), data.end() - 4));
+        chunk(f, "IDAT", Bytes(data.end() - 4, data.end()));
+    });
+    build("stream that does not end", "truncated", [&](Bytes& f) {
+        chunk(f, "IHDR", header(1, 1, 2));
+        chunk(f, "IDAT", compress({0, 1, 2, 3}, false, Z_SYNC_FLUSH));
+    });
+    build("bare stream that does not end", "truncated", [&](Bytes& f) {
+        chunk(f, "CgBI", {0x50, 0x00, 0x20, 0x06});
+        chunk(f, "IHDR", header(1, 1, 2));
+        chunk(f, "IDAT", compress({0, 1, 2, 3}, true, Z_SYNC_FLUSH));
+    });
     build("IDAT longer than the file", "truncated", [&](Bytes& f) {
         chunk(f, "IHDR", header(1, 1, 2));
         Bytes data = compress({0, 1, 2, 3});
@@ -351,6 +379,97 @@ TEST(PngDecoderTest, MalformedFilesFailCleanly) {
     }
     EXPECT_STREQ(decode(Bytes{1, 2, 3}).errorKey, "signature");
     EXPECT_STREQ(PngDecoder::decode(nullptr, 0).errorKey, "signature");
+}
+
+TEST(PngDecoderTest, SurplusDataOfAStreamThatEndsWellIsIgnored) {
+    Bytes rows = {0, 1, 2, 3, 0, 4, 5, 6};
+    for (bool bare : {false, true}) {
+        Bytes file = signature();
+        if (bare)
+            chunk(file, "CgBI", {0x50, 0x00, 0x20, 0x06});
+        chunk(file, "IHDR", header(1, 1, 2));
+        chunk(file, "IDAT", compress(rows, bare));
+        chunk(file, "IEND", {});
+        PngDecoder::Result image = decode(file);
+        ASSERT_TRUE(image) << image.errorMessage;
+        EXPECT_EQ(pixelsOf(image), std::vector<std::uint32_t>{bare ? 0xFF030201u : 0xFF010203u});
+        if (!bare)
+            expectLikeLibpng(file, "surplus rows");
+    }
+}
+
+// The pixels Image::createImage reads from a stream, or nothing when it refuses.
+std::optional<std::vector<std::uint32_t>> streamedPixels(const Bytes& file) {
+    auto bytes = com::velmora::memory::ArrayReference<std::int8_t>::create(static_cast<int>(file.size()));
+    std::memcpy(bytes->elements, file.data(), file.size());
+    com::velmora::memory::Reference<Image> image = Image::createImage(
+        com::velmora::memory::Reference<java::io::InputStream>(new java::io::ByteArrayInputStream(bytes)));
+    if (!image)
+        return std::nullopt;
+    auto out = com::velmora::memory::ArrayReference<int>::create(image->getWidth() * image->getHeight());
+    image->getRGB(out, 0, image->getWidth(), 0, 0, image->getWidth(), image->getHeight());
+    return std::vector<std::uint32_t>(reinterpret_cast<const std::uint32_t*>(out->elements),
+                                      reinterpret_cast<const std::uint32_t*>(out->elements) + out->length);
+}
+
+// One bit flipped in the image data, at the start, middle and end of the compressed
+// data (where the trailer sits): each file is refused, or decodes (from memory and from
+// a stream alike) to libpng's pixels of the intact file. Damaged data can still yield
+// every row, so this holds only when the stream's end and checksum are checked
+// (libpng itself takes a wrong checksum after the last row as a warning).
+TEST(PngDecoderTest, DamagedImageDataIsRefusedOrDecodesToTheIntactPixels) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const char* name : {"basn2c08", "basn3p08", "basn6a08", "ftbrn2c08"})
+        files.emplace_back(name,
+                           krox::test::readFile(krox::test::goPngTestData() + "/pngsuite/" + name + ".png"));
+    PngSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    spec.idatSize = 100; // the trailer in an IDAT chunk of its own or split across two
+    files.emplace_back("generated, IDAT of 100 bytes",
+                       krox::test::encodePng(spec, krox::test::randomSamples(spec, 3)));
+    int refused = 0, decoded = 0;
+    for (const auto& [name, file] : files) {
+        ASSERT_GT(file.size(), 8u) << name << "; scripts/deps installs golang-1.19-src";
+        // Where each byte of the image data sits in the file.
+        std::vector<std::size_t> data;
+        for (std::size_t at = 8; at + 12 <= file.size();) {
+            std::size_t length = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                 std::size_t(file[at + 2]) << 8 | file[at + 3];
+            if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+                for (std::size_t i = 0; i < length; ++i)
+                    data.push_back(at + 8 + i);
+            at += 12 + length;
+        }
+        const std::size_t n = data.size();
+        ASSERT_GT(n, 40u) << name;
+        const std::vector<std::uint32_t> intact = krox::test::decodeWithLibpng(file.data(), file.size()).argb;
+        ASSERT_FALSE(intact.empty()) << name;
+        for (std::size_t offset :
+             {std::size_t(2), n / 4, n / 2, 3 * n / 4, n - 9, n - 7, n - 6, n - 5, n - 4, n - 2})
+            for (int bit = 0; bit < 8; ++bit) {
+                Bytes damaged = file;
+                damaged[data[offset]] ^= static_cast<std::uint8_t>(1 << bit);
+                std::string what =
+                    name + " data byte " + std::to_string(offset) + " bit " + std::to_string(bit);
+                PngDecoder::Result ours = decode(damaged);
+                std::optional<std::vector<std::uint32_t>> streamed = streamedPixels(damaged);
+                EXPECT_EQ(static_cast<bool>(ours), streamed.has_value()) << what;
+                if (!ours) {
+                    EXPECT_NE(ours.errorKey, nullptr) << what;
+                    ++refused;
+                    continue;
+                }
+                // Only a flip that changes no decoded byte (in unused bits) may pass.
+                EXPECT_EQ(pixelsOf(ours), intact) << what;
+                if (streamed) {
+                    EXPECT_EQ(*streamed, intact) << what;
+                }
+                ++decoded;
+            }
+    }
+    RecordProperty("refused", refused);
+    RecordProperty("decoded", decoded);
 }
 
 TEST(PngDecoderTest, EveryTruncationOfAFileIsRefusedOrWhole) {
