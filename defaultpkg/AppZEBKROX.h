@@ -490,6 +490,93 @@ public:
     static void drawSlicedOutfit(std::int32_t id, std::int32_t sx, std::int32_t sy);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Font slots, text metrics and text runs (fonts)
+    // ---------------------------------------------------------------------------
+
+    // A character map: blocks of 64 signed bytes, block b covering b * 64 .. b * 64 + 63;
+    // a null block (or map) covers nothing.
+    using CharacterMap = Array<Array<std::int8_t>>;
+
+    // Reads "/fnt" into the slot tables, then makes the system font of every type-0
+    // slot. A missing or damaged file is reported once per fault on stderr; what could
+    // be read is kept, and a slot left without a sound record draws nothing.
+    static void _initFontSupport();
+    // Reads the character map at pos of resourceBuffer into maps[index]; the position
+    // after it (a map cut off by the buffer's end is kept as far as it was read).
+    static std::int32_t _readFontData(std::int32_t index, Array<CharacterMap> maps, std::int32_t pos,
+                                      std::int32_t defaultValue);
+    // Sets the entry of ch, creating its block filled with defaultValue; nothing for an
+    // absent map or a block past the map's block count.
+    static void _updateFontData(char16_t ch, CharacterMap map, std::int32_t value, std::int32_t defaultValue);
+    // The slot becomes the plain medium system font in colour 0xRRGGBB.
+    static void _registerPlatformSystemFont(std::int32_t slot, std::int32_t rgb);
+    // Record byte `field` sign-extended; fields 7 and 10 are little-endian u16 outfit ids.
+    // 0 for a slot without a record and for a field past it.
+    static std::int32_t getFontData(std::int32_t slot, std::int32_t field);
+    // One step of the developer font check: the next bitmap slot whose glyph images are
+    // loaded gets its covered characters in _fontCheckString; after the last, the check ends.
+    static void _checkBitmapFonts();
+
+    // Metrics. A slot whose record is neither a system (0) nor a bitmap (1) font, or that
+    // has no record, measures 0. Texts are Strings or char16_t arrays; a null text is empty.
+    static std::int32_t charWidth(std::int32_t slot, char16_t ch);
+    static std::int32_t charSpacing(std::int32_t slot, char16_t ch);
+    static std::int32_t _charWidth_BitmapFont(Array<std::int8_t> record, CharacterMap widthMap, char16_t ch,
+                                              bool widthMapInUse);
+    static std::int32_t _charSpacing_BitmapFont(Array<std::int8_t> record, CharacterMap glyphMap,
+                                                char16_t ch);
+    // -1 blank (the space), -2 missing, else the glyph number.
+    static std::int32_t _getGlyphForChar(CharacterMap glyphMap, char16_t ch);
+    static std::int32_t _getAccentForChar(CharacterMap accentMap, char16_t ch);
+    static std::int32_t getFontHeight(std::int32_t slot);
+    // The distance from a line's top to its baseline.
+    static std::int32_t getBaselinePosition(std::int32_t slot);
+    static std::int32_t _getFontHeight_BitmapFont(std::int32_t slot);
+    static std::int32_t _getBaselinePosition_BitmapFont(std::int32_t slot);
+    static std::int32_t substringWidth(std::int32_t slot, Ref<java::lang::Object> text, std::int32_t offset,
+                                       std::int32_t length);
+    static std::int32_t stringWidth(std::int32_t slot, Ref<java::lang::Object> text);
+    static std::int32_t _stringWidth_BitmapFont(std::int32_t slot, Ref<java::lang::Object> text,
+                                                std::int32_t offset, std::int32_t length);
+
+    // Runs of text at an anchor point; each returns the width drawn.
+    static std::int32_t drawSubstring(std::int32_t slot, Ref<Graphics> g, Ref<java::lang::Object> text,
+                                      std::int32_t offset, std::int32_t length, std::int32_t x,
+                                      std::int32_t y, std::int32_t anchor);
+    static std::int32_t drawString(std::int32_t slot, Ref<Graphics> g, Ref<String> text, std::int32_t x,
+                                   std::int32_t y, std::int32_t anchor);
+    // On the current graphics.
+    static std::int32_t drawString(std::int32_t slot, Ref<String> text, std::int32_t x, std::int32_t y,
+                                   std::int32_t anchor);
+    static std::int32_t _drawSubstring_SystemFont(std::int32_t slot, Ref<Graphics> g,
+                                                  Ref<java::lang::Object> text, std::int32_t offset,
+                                                  std::int32_t length, std::int32_t x, std::int32_t y,
+                                                  std::int32_t anchor);
+    static std::int32_t _drawSubstring_BitmapFont(std::int32_t slot, Ref<Graphics> g,
+                                                  Ref<java::lang::Object> text, std::int32_t offset,
+                                                  std::int32_t length, std::int32_t x, std::int32_t y,
+                                                  std::int32_t anchor);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Laid-out lines of marked-up text (text)
+    // ---------------------------------------------------------------------------
+
+    // One laid-out line: trimmed, soft hyphens resolved when `hyphenate`, aligned by
+    // _currentAlignment within a frame `width` wide, tags cut out, tabs to 48-pixel stops,
+    // a "{r}" tail right-aligned. visibleLen < 0 shows the whole line.
+    static void _drawSingleLine(Ref<Graphics> g, std::int32_t slot, Ref<String> text, std::int32_t start,
+                                std::int32_t length, std::int32_t visibleLen, std::int32_t x, std::int32_t y,
+                                std::int32_t anchor, bool hyphenate, std::int32_t width);
+    // The first "{c}" whose "{" is at or after from and whose "}" is before to, else -1.
+    static std::int32_t _findTag(Ref<String> text, char16_t c, std::int32_t from, std::int32_t to);
+    // _currentAlignment from the last alignment tag at or before pos in its paragraph.
+    static void _updateCurrentAlignment(Ref<String> text, std::int32_t pos);
+    // The header font for the lines of a paragraph opening with "{h}", else the normal font.
+    static std::int32_t _getFontForLine(std::int32_t prevFont, Ref<String> text, std::int32_t lineStart,
+                                        std::int32_t headerFont, std::int32_t normalFont);
+    static bool _isSoftHyphenedString(Ref<String> text);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
     // ---------------------------------------------------------------------------
 
@@ -552,12 +639,10 @@ public:
     static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
     // Text, resources and lists.
-    static void _registerPlatformSystemFont(std::int32_t slot, std::int32_t color);
     static void _setUpTextBoxForCurrentState();
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
-    // Platform set-up stages: fonts, text boxes.
-    static void _initFontSupport();
+    // Platform set-up stage: the text boxes.
     static void _initTextBoxSupport();
     // Get-more-games: the link settings and the advert (custom resources 19 and 20).
     static void initGetMoreGamesSimple();
@@ -566,14 +651,6 @@ public:
     // times it, shifted right 16.
     static std::int32_t sin(std::int32_t angle);
     static std::int32_t sin(std::int32_t angle, std::int32_t value);
-    // Text in a font slot: drawn at an anchor point (the width drawn), measured, and the
-    // distance from a line's top to its baseline.
-    static std::int32_t drawString(std::int32_t font, Ref<String> text, std::int32_t x, std::int32_t y,
-                                   std::int32_t anchor);
-    static std::int32_t drawString(std::int32_t font, Ref<Graphics> g, Ref<String> text, std::int32_t x,
-                                   std::int32_t y, std::int32_t anchor);
-    static std::int32_t stringWidth(std::int32_t font, Ref<java::lang::Object> text);
-    static std::int32_t getBaselinePosition(std::int32_t font);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -36,7 +36,6 @@ void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std
 void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
 
 // Text, resource groups and lists.
-void AppZEBKROX::_registerPlatformSystemFont(std::int32_t, std::int32_t) {}
 void AppZEBKROX::_setUpTextBoxForCurrentState() {}
 std::int32_t AppZEBKROX::getListItemCount() {
     return 0;
@@ -51,24 +50,7 @@ std::int32_t AppZEBKROX::sin(std::int32_t, std::int32_t) {
     return 0;
 }
 
-// Text in font slots: nothing is drawn and nothing has a width yet.
-std::int32_t AppZEBKROX::drawString(std::int32_t, Reference<String>, std::int32_t, std::int32_t,
-                                    std::int32_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::drawString(std::int32_t, Reference<Graphics>, Reference<String>, std::int32_t,
-                                    std::int32_t, std::int32_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::stringWidth(std::int32_t, Reference<java::lang::Object>) {
-    return 0;
-}
-std::int32_t AppZEBKROX::getBaselinePosition(std::int32_t) {
-    return 0;
-}
-
-// Platform set-up stages: nothing to set up.
-void AppZEBKROX::_initFontSupport() {}
+// Platform set-up stage: no text boxes yet.
 void AppZEBKROX::_initTextBoxSupport() {}
 
 // Custom-resource actions: saved data, the outro splash, the get-more-games link and
@@ -95,13 +77,6 @@ void AppZEBKROX::initializeCawEditorAndCaws() {}
 void AppZEBKROX::calcFameStars() {}
 
 // The text box of a view.
-bool TextBox::__initialized = false;
-void TextBox::__clinit() {
-    __initialized = true;
-}
-void TextBox::__clfinalize() {
-    __initialized = false;
-}
 std::int32_t TextBox::_getMoreCommand() {
     return Command::EMPTY;
 }
@@ -112,19 +87,6 @@ void TextBox::_empty() {}
 // ---------------------------------------------------------------------------
 // [SECTION] Interface operations
 // ---------------------------------------------------------------------------
-
-std::int32_t AppZEBKROX::drawString_CustomFont(std::int32_t, Reference<Graphics>,
-                                               Reference<java::lang::Object>, std::int32_t, std::int32_t,
-                                               std::int32_t, std::int32_t, std::int32_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::charWidth_CustomFont(std::int32_t, char16_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::stringWidth_CustomFont(std::int32_t, Reference<java::lang::Object>, std::int32_t,
-                                                std::int32_t) {
-    return 0;
-}
 
 std::int32_t AppZEBKROX::getCustomCurrentDirection() {
     return 0;

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+#include "com/velmora/memory/Reference.h"
 #include "java/lang/Object.h"
+#include "java/lang/String.h"
 
 namespace defaultpkg {
 
@@ -26,6 +28,10 @@ public:
     // One frame of scrolling and typing.
     void _tick();
     void _empty();
+
+    // "{i}": the indent tag, which single-line drawing looks for.
+    static com::velmora::memory::Reference<java::lang::String> TAG_INDENT_STR;
+    static constexpr std::int32_t LINE_BREAK_CHAR = u'|';
 
     static void __clinit();
     static void __clfinalize();

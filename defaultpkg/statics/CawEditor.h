@@ -1,17 +1,15 @@
 #pragma once
 // [SECTION] Statics: created-wrestler editor.
-// The name keyboard (31 cells, 11 per row; a 0 cell types nothing: 10 deletes, 20 and
-// 21 confirm), the two colour pickers (colors is the PALETTE array itself at start, the
-// editor points it at SKIN_COLORS while a skin colour is picked), the preview's orbit
-// camera and the editor's navigation and loading state. Entry format: StaticLists.h.
+// The name keyboard (its keys in defaultpkg/KeyboardKeys.h), the two colour pickers
+// (colors is the PALETTE array itself at start, the editor points it at SKIN_COLORS while
+// a skin colour is picked), the preview's orbit camera and the editor's navigation and
+// loading state. Entry format: StaticLists.h.
 
-// The keyboard keeps its rows.
+#include "defaultpkg/KeyboardKeys.h"
+
 // clang-format off
 #define KROX_STATICS_CAW_EDITOR(X, RUN)                                                                      \
-    X(Array<char16_t>, KEY_IDS,                                                                              \
-      arrayOf(u'Q', u'W', u'E', u'R', u'T', u'Y', u'U', u'I', u'O', u'P', 0,                                 \
-              u'A', u'S', u'D', u'F', u'G', u'H', u'J', u'K', u'L', 0, 0,                                    \
-              u'Z', u'X', u'C', u'V', u'B', u'N', u'M', u'.', u'-'))                                         \
+    X(Array<char16_t>, KEY_IDS, arrayOf(KROX_KEY_IDS)) /* KeyboardKeys.h */                                  \
     X(std::int32_t, selectedKeyId)                                                                           \
     X(std::int32_t, basicKeyWidth)                                                                           \
     X(std::int32_t, basicKeyHeight)                                                                          \

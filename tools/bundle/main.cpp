@@ -8,8 +8,10 @@
 // table 8), data/views.txt and data/tables/*.tbl,
 // copies the application properties (krox.cfg), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
-// developer string checks, synthesises the sounds of data/sounds.txt and draws the
-// sprites of data/outfits/ ("outfits" and "images"). Any error names its source file
+// developer string checks, synthesises the sounds of data/sounds.txt, rasterises the
+// fonts of data/fonts.txt ("fnt" and the glyph sheets), checks that every text and
+// keyboard key has its glyphs, and draws the sprites of data/outfits/ ("outfits" and
+// "images"). Any error names its source file
 // and line and fails the build. --outfit-sheet also writes a contact sheet of every
 // sprite as the game recolours it, for people to look at.
 
@@ -19,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "defaultpkg/KeyboardKeys.h"
 #include "platform/PngWriter.h"
 #include "tools/bundle/Database.h"
+#include "tools/bundle/Fonts.h"
 #include "tools/bundle/Groups.h"
 #include "tools/bundle/Outfits.h"
 #include "tools/bundle/Sounds.h"
@@ -80,6 +84,10 @@ int main(int argc, char** argv) {
         // Other modules hand their images to the outfits (handOver) before they are written.
         bundle::Outfits outfits;
         outfits.readSources(data + "/outfits");
+        bundle::CompiledFonts fonts = bundle::writeFonts(data + "/fonts.txt", out, outfits);
+        const char16_t keys[] = {KROX_KEY_IDS};
+        bundle::checkGlyphCoverage(fonts, bundle::readStrings(data + "/strings/en.txt"),
+                                   std::u16string(keys, std::size(keys)), "defaultpkg/KeyboardKeys.h");
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
             int width = 0, height = 0;
