@@ -165,33 +165,19 @@ ArrayReference<std::int16_t> glyphOutfitOf(const ArrayReference<std::int8_t>& re
     return outfits[id];
 }
 
+// Drawing an outfit without a record is a fault of the data layer; a font file naming
+// such an outfit draws no glyphs instead.
+bool hasOutfit(std::int32_t id) {
+    auto& outfits = AppZEBKROX::_outfitsShortData;
+    return outfits != nullptr && id < outfits->length && outfits[id] != nullptr;
+}
+
 // The glyph tile's width and height (outfit record values 5 and 6); 0 without a record.
 std::int32_t tileSize(const ArrayReference<std::int8_t>& record, std::int32_t value) {
     ArrayReference<std::int16_t> outfit = glyphOutfitOf(record);
     if (outfit == nullptr || outfit->length <= value)
         return 0;
     return static_cast<std::uint16_t>(outfit[value]);
-}
-
-// Image k of an outfit, or null while it is not loaded or the outfit has no such image.
-Reference<javax::microedition::lcdui::Image> outfitImage(std::int32_t id, std::int32_t k) {
-    auto& outfits = AppZEBKROX::_outfitsShortData;
-    auto& images = AppZEBKROX::_outfitImages;
-    if (outfits == nullptr || images == nullptr || id < 0 || id >= outfits->length || outfits[id] == nullptr)
-        return nullptr;
-    ArrayReference<std::int16_t> record = outfits[id];
-    if (record->length < 9)
-        return nullptr;
-    std::int32_t frames = static_cast<std::uint16_t>(record[7]);
-    if (record->length < 9 + 4 * frames)
-        return nullptr;
-    std::int32_t count = record[8 + 4 * frames];
-    if (count <= 0 || record->length < 9 + 4 * frames + count)
-        return nullptr;
-    std::int32_t spec = record[9 + 4 * frames + k % count];
-    if (spec < 0 || spec >= images->length)
-        return nullptr;
-    return images[spec];
 }
 
 // ---------------------------------------------------------------------------
@@ -465,8 +451,8 @@ void AppZEBKROX::_checkBitmapFonts() {
             return;
         }
         Array<std::int8_t> record = recordOf(_fontToCheck);
-        if (typeOf(record) != TYPE_BITMAP || outfitImage(u16le(record, GLYPH_OUTFIT), 0) == nullptr ||
-            outfitImage(u16le(record, ACCENT_OUTFIT), 0) == nullptr)
+        if (typeOf(record) != TYPE_BITMAP || getOutfitImage(u16le(record, GLYPH_OUTFIT), 0) == nullptr ||
+            getOutfitImage(u16le(record, ACCENT_OUTFIT), 0) == nullptr)
             continue;
         CharacterMap glyphs = glyphMapOf(record);
         Ref<java::lang::StringBuffer> covered = new java::lang::StringBuffer(BLOCK_ENTRIES);
@@ -797,12 +783,11 @@ std::int32_t AppZEBKROX::_drawSubstring_BitmapFont(std::int32_t slot, Ref<Graphi
             if (prev != -1)
                 cx += kerning;
         } else {
-            if (glyphOutfitOf(record) != nullptr)
+            if (hasOutfit(glyphOutfit))
                 drawOutfit(g, glyphOutfit, cx, top, glyph);
             if (accentsOn) {
                 std::int32_t accent = _getAccentForChar(accents, ch);
-                if (accent != ACCENT_DEFAULT && _outfitsShortData != nullptr &&
-                    accentOutfit < _outfitsShortData->length)
+                if (accent != ACCENT_DEFAULT && hasOutfit(accentOutfit))
                     drawOutfit(g, accentOutfit, cx, top + record[ACCENT_Y], accent);
             }
             if (i != offset + length - 1)

@@ -16,6 +16,7 @@
 #include "platform/PngWriter.h"
 #include "support/DatabaseFiles.h"
 #include "support/VirtualPlatform.h"
+#include "tools/bundle/Fonts.h"
 #include "tools/bundle/Outfits.h"
 
 using defaultpkg::AppZEBKROX;
@@ -447,6 +448,7 @@ TEST_F(OutfitLoadingTest, AGroup4LoadBringsInEveryImageOfTheSampleBundleAtItsSiz
     ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     bundle::Outfits sources;
     sources.readSources(std::string(KROX_SOURCE_DIR) + "/data/outfits");
+    bundle::handOverSheets(bundle::compileFonts(std::string(KROX_SOURCE_DIR) + "/data/fonts.txt"), sources);
     bundle::OutfitTables tables = sources.compile();
 
     testing::internal::CaptureStderr();

@@ -297,8 +297,9 @@ BitmapSlot compileBitmap(const SlotSource& s, int set, const MapSource& m) {
     if (font == nullptr)
         s.line.fail("the system font (DejaVu Sans) cannot be opened");
     const int margin = outline ? 1 : 0;
-    // An outline would fall on the ink of the glyph before it without the extra room.
-    const int extraAdvance = 2 * margin;
+    // A pixel more between outlined glyphs, so that an outline seldom falls on the ink
+    // of the glyph before it.
+    const int extraAdvance = margin;
 
     std::vector<GlyphInk> inks;
     std::vector<int> advances;
@@ -545,9 +546,13 @@ void checkGlyphCoverage(const CompiledFonts& fonts, const std::vector<StringEntr
 CompiledFonts writeFonts(const std::string& path, const std::string& bundleDirectory, Outfits& outfits) {
     CompiledFonts fonts = compileFonts(path);
     writeFile(bundleDirectory + "/" + FONT_FILE_NAME, packFontFile(fonts.file));
-    for (CompiledFonts::Sheet& sheet : fonts.sheets)
-        outfits.handOver(sheet.outfit, sheet.sheet);
+    handOverSheets(fonts, outfits);
     return fonts;
+}
+
+void handOverSheets(const CompiledFonts& fonts, Outfits& outfits) {
+    for (const CompiledFonts::Sheet& sheet : fonts.sheets)
+        outfits.handOver(sheet.outfit, sheet.sheet);
 }
 
 } // namespace bundle

@@ -106,6 +106,9 @@ CompiledFonts compileFonts(const std::string& path);
 void checkGlyphCoverage(const CompiledFonts& fonts, const std::vector<StringEntry>& strings,
                         const std::u16string& keys, const std::string& keysSource);
 
+// Gives each bitmap slot's glyph sheet to its outfit.
+void handOverSheets(const CompiledFonts& fonts, Outfits& outfits);
+
 // compileFonts, "fnt" written into the bundle, the sheets handed to the outfits.
 CompiledFonts writeFonts(const std::string& path, const std::string& bundleDirectory, Outfits& outfits);
 
