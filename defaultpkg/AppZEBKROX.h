@@ -21,6 +21,9 @@
 //   loader       resource groups, the progressive loader, custom resources and the
 //                groups loading views add
 //   career       career mode
+//   input        keys, touches and the pointer actions of lists and buttons
+//   threads      thread slots and the staged platform initialisation
+//   maths        fixed-point and geometry helpers
 //   screens      item frames and clipping, drawing primitives, labels, outfit drawing
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
@@ -225,6 +228,88 @@ public:
     static Ref<String> getPrimarySoftKeyLabel();
     static Ref<String> getSecondarySoftKeyLabel();
     static bool _sendActionEvent(std::int32_t action);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Key and pointer input (input)
+    // ---------------------------------------------------------------------------
+
+    // From the canvas. A press may fire a soft key, a posted trigger, an action event
+    // or trigger 65; true when one of them took it.
+    static bool _keyPressed(std::int32_t keyCode);
+    static void _keyReleased(std::int32_t keyCode);
+    // Releases every held key (writing release events) and clears the held set.
+    static void resetAllKeys();
+    static void resetAllActions();
+    static void resetKeyEventBuffer();
+    // 8 (fire) for key 0, else the canvas's game action.
+    static std::int32_t getGameAction(std::int32_t keyCode);
+    // 64 x the lowest set bit of mask (an angle of 512 a turn); 2048 for none.
+    static std::int32_t getKeyDirection(std::int32_t mask);
+    static std::int32_t getControl();
+    // Key repeat: positive (the next pressTime) when the caller should act now.
+    static std::int32_t shouldDoDelayedKeyDrivenAction(std::int32_t pressTime, std::int32_t delay);
+
+    // A touch event of type 1 (press), 2 (drag) or 4 (release), in screen coordinates.
+    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t id);
+    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type);
+    // Once per frame before painting: pressed (1) -> held (2) -> released (4) -> gone.
+    static void _updatePointerState();
+    // History entry n of track t (0 the oldest kept), in the current frame's coordinates.
+    static std::int32_t getPointerX(std::int32_t track, std::int32_t n);
+    static std::int32_t getPointerY(std::int32_t track, std::int32_t n);
+    static bool isPointerPressed();
+    static bool isPointerReleased();
+    // Bit 0: track 0 engages the element (highlight or select); bit 1: activate it now.
+    static std::int32_t resolvePointerActions(std::int64_t element, std::int64_t item, bool hover,
+                                              bool pressActs, bool actOnDown, bool actOnRelease,
+                                              bool lockItem, std::int32_t margin);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Thread slots and the staged platform initialisation (threads)
+    // ---------------------------------------------------------------------------
+
+    // Stores a thread for the slot's job; threads never run, so nothing else happens.
+    static void startThread(std::int32_t slot, std::int32_t priority);
+    static bool stopRequestedForCurrentThread(std::int32_t slot);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Fixed-point and geometry helpers (maths)
+    // ---------------------------------------------------------------------------
+    // Angles have 512 units a turn, growing clockwise on screen. sin and cos give
+    // 1.0 = 65536; intToFixed, fixedToInt and sqrtF use 1.0 = 4096. A PackedVector
+    // holds x in its high and y in its low 32 bits.
+
+    static std::int32_t abs(std::int32_t v);
+    static std::int32_t max(std::int32_t a, std::int32_t b);
+    static std::int32_t min(std::int32_t a, std::int32_t b);
+    // low when v < low (tested first), high when v > high, else v.
+    static std::int32_t limitBetween(std::int32_t v, std::int32_t low, std::int32_t high);
+    static std::int32_t positive(std::int32_t v);
+    static std::int32_t countBits(std::int32_t v);
+    static std::int32_t setFlags(std::int32_t flags, std::int32_t mask, bool on);
+    static std::int32_t x(std::int64_t p);
+    static std::int32_t y(std::int64_t p);
+    static std::int64_t pack(std::int32_t x, std::int32_t y);
+    static std::int32_t fixedToInt(std::int32_t v);
+    static std::int32_t intToFixed(std::int32_t v);
+    // floor(sqrt(v * 4096)) for v >= 0.
+    static std::int32_t sqrtF(std::int32_t v);
+    static std::int32_t sin(std::int32_t angle);
+    static std::int32_t cos(std::int32_t angle);
+    // value * sin(angle), shifted right 16 (rounding towards minus infinity).
+    static std::int32_t sin(std::int32_t angle, std::int32_t value);
+    static std::int32_t cos(std::int32_t angle, std::int32_t value);
+    static std::int32_t getNearestCardinalAngle(std::int32_t angle);
+    // a - b brought into (-256, 256] for inputs within one turn.
+    static std::int32_t angleDifference(std::int32_t a, std::int32_t b);
+    static bool circleCollision(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                std::int32_t r);
+    // The direction of a vector by a polynomial approximation; (0, 0) gives 0.
+    static std::int32_t angle(std::int64_t p);
+    static std::int32_t angle(std::int32_t x, std::int32_t y);
+    static std::int64_t rotateCW(std::int64_t p, std::int32_t angle);
+    // Ascending insertion sort, flags moved along; an entry -1 never moves back itself.
+    static void sort(Array<std::int32_t> values, Array<std::int8_t> flags);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Database (database)
@@ -625,16 +710,9 @@ public:
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // Input.
-    static void resetAllKeys();
-    static void resetKeyEventBuffer();
-    static void _updatePointerState();
-    static bool _keyPressed(std::int32_t keyCode);
-    static void _keyReleased(std::int32_t keyCode);
-    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t id);
-    static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type);
-    // Thread slots and developer overlays.
-    static void startThread(std::int32_t slot, std::int32_t priority);
+    // The developer code entry: one key of a cheat code.
+    static void _checkCheat(std::int32_t keyCode);
+    // Developer overlays.
     static void _paintFontCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
@@ -647,10 +725,6 @@ public:
     // Get-more-games: the link settings and the advert (custom resources 19 and 20).
     static void initGetMoreGamesSimple();
     static void loadGetMoreGamesSimpleResources();
-    // Fixed-point helpers: the table sine (1.0 = 65536, 512 units a turn) and value
-    // times it, shifted right 16.
-    static std::int32_t sin(std::int32_t angle);
-    static std::int32_t sin(std::int32_t angle, std::int32_t value);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

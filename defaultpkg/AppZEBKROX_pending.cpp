@@ -18,19 +18,8 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] Services the framework calls
 // ---------------------------------------------------------------------------
 
-// Key and pointer input.
-void AppZEBKROX::resetAllKeys() {}
-void AppZEBKROX::resetKeyEventBuffer() {}
-void AppZEBKROX::_updatePointerState() {}
-bool AppZEBKROX::_keyPressed(std::int32_t) {
-    return false;
-}
-void AppZEBKROX::_keyReleased(std::int32_t) {}
-void AppZEBKROX::_setPointer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::_setPointer(std::int32_t, std::int32_t, std::int32_t) {}
-
-// Thread slots and the developer overlays.
-void AppZEBKROX::startThread(std::int32_t, std::int32_t) {}
+// The developer code entry and overlays.
+void AppZEBKROX::_checkCheat(std::int32_t) {}
 void AppZEBKROX::_paintFontCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
 void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
 void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
@@ -41,14 +30,6 @@ std::int32_t AppZEBKROX::getListItemCount() {
     return 0;
 }
 void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
-
-// Fixed-point helpers.
-std::int32_t AppZEBKROX::sin(std::int32_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::sin(std::int32_t, std::int32_t) {
-    return 0;
-}
 
 // Platform set-up stage: no text boxes yet.
 void AppZEBKROX::_initTextBoxSupport() {}
@@ -88,16 +69,6 @@ void TextBox::_empty() {}
 // [SECTION] Interface operations
 // ---------------------------------------------------------------------------
 
-std::int32_t AppZEBKROX::getCustomCurrentDirection() {
-    return 0;
-}
-std::int32_t AppZEBKROX::getAllCustomCurrentDirections() {
-    return 0;
-}
-bool AppZEBKROX::isCustomFireKey(std::int32_t) {
-    return false;
-}
-
 std::int32_t AppZEBKROX::storePersistentData(Reference<String>, ArrayReference<std::int8_t>,
                                              std::int32_t offset) {
     return offset;
@@ -111,8 +82,6 @@ void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
 
 void AppZEBKROX::runThread_CharacterModelLoader() {}
 void AppZEBKROX::runThread_OpenBrowser() {}
-void AppZEBKROX::runThread_Initialization() {}
-void AppZEBKROX::run() {}
 
 void AppZEBKROX::loadSplash_ZEB() {}
 void AppZEBKROX::paintSplash_ZEB(std::int32_t) {}
@@ -492,7 +461,6 @@ void AppZEBKROX::hook_initSaveGame() {}
 void AppZEBKROX::hook_tickAboutView() {}
 void AppZEBKROX::hook_loadSplashScreen() {}
 void AppZEBKROX::hook_unloadSplashScreen() {}
-void AppZEBKROX::hook_loadSplashResources() {}
 void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_newCharacterSaveFailed() {}
@@ -542,7 +510,6 @@ void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
 void AppZEBKROX::hook_setPlayerSelectionMode() {}
 void AppZEBKROX::hook_setOpponentSelectionMode() {}
 void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
-void AppZEBKROX::hook_tickPlatformInitialization() {}
 void AppZEBKROX::hook_setLoadingBarTypeNormal() {}
 void AppZEBKROX::hook_initLoadMenu() {}
 void AppZEBKROX::hook_initLoadEngine() {}

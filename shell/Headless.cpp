@@ -95,7 +95,8 @@ void HeadlessApplication::presented() {
         std::snprintf(name, sizeof name, "/frame-%05d.png", presented_);
         writeFrame(options_.captureDir + name);
     }
-    if (options_.frames > 0 && presented_ >= options_.frames)
+    lastPresent_ = backends_->loop.clock().now();
+    if ((options_.frames > 0 && presented_ >= options_.frames) || (options_.stopWhen && options_.stopWhen()))
         backends_->loop.quit();
 }
 

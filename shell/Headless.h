@@ -4,13 +4,15 @@
 // silent audio output pulled in virtual time, and a script of timed touches, focus
 // changes and frame captures (Script.h).
 //
-// The run ends at the script's quit, after `frames` presented frames, one second after
-// the script's last command, or when the game quits, whichever comes first.
+// The run ends at the script's quit, after `frames` presented frames, when `stopWhen`
+// holds after a frame, one second after the script's last command, or when the game
+// quits, whichever comes first.
 //
 // With recordAudio the output's mix of every queue is kept and written at the end as
 // a 16-bit mono WAV at 22,050 Hz covering the whole run: silence until the first queue
 // started, then every sample the output pulled.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +25,11 @@ namespace shell {
 
 struct HeadlessOptions {
     std::vector<ScriptCommand> script;
-    int frames = 0;          // stop after this many presented frames; 0: no limit
-    std::string captureDir;  // where captures go (and, with captureEvery, a frame every so often)
-    int captureEvery = 0;    // with captureDir: write every n-th presented frame
-    std::string recordAudio; // where to write what the audio output played, as a WAV file
+    int frames = 0;                 // stop after this many presented frames; 0: no limit
+    std::string captureDir;         // where captures go (and, with captureEvery, a frame every so often)
+    int captureEvery = 0;           // with captureDir: write every n-th presented frame
+    std::string recordAudio;        // where to write what the audio output played, as a WAV file
+    std::function<bool()> stopWhen; // asked after each presented frame: true ends the run
 };
 
 class HeadlessApplication final : public Application {
@@ -40,6 +43,8 @@ public:
     // The files written (frames, then the audio recording), in order.
     const std::vector<std::string>& written() const { return written_; }
     int presentedFrames() const { return presented_; }
+    // Virtual time from the start of the run to the last presented frame.
+    double presentedSeconds() const { return lastPresent_ - runStart_; }
     // The URLs the game asked to open (nothing is opened headless).
     const std::vector<std::string>& browserRequests() const;
 
@@ -62,6 +67,7 @@ private:
     std::vector<std::string> written_;
     int presented_ = 0;
     double runStart_ = 0;
+    double lastPresent_ = 0;
     bool failed_ = false;
 };
 
