@@ -25,6 +25,8 @@
 //   threads      thread slots and the staged platform initialisation
 //   maths        fixed-point and geometry helpers
 //   screens      item frames and clipping, drawing primitives, labels, outfit drawing
+//   panels       gradients and screen backgrounds, panel frames and title bar,
+//                loading bars, the alert box and the locked notice
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
 //   pending      hooks and services whose subsystems are not built yet: each does
@@ -662,6 +664,57 @@ public:
     static bool _isSoftHyphenedString(Ref<String> text);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Backgrounds, panels, loading bars and alerts (panels)
+    // ---------------------------------------------------------------------------
+
+    // c1 at t = 0 to c2 at t = 256: red and blue together, green alone, in wrapping
+    // 32-bit arithmetic.
+    static std::int32_t gradientColor(std::int32_t c1, std::int32_t c2, std::int32_t t);
+    // A BackgroundKind 0-8 over the current frame; any other kind draws nothing.
+    static void paintBackground(std::int32_t kind);
+    // Left to right in 4-px strips; nothing for w <= 0.
+    static void fillHorizontalGradientRect(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w,
+                                           std::int32_t h, std::int32_t rgbLeft, std::int32_t rgbRight);
+    // Rows y .. y + h of the current frame in at most 51 bands; with fillOutside the
+    // rows above take rgbTop and those below rgbBottom.
+    static void fillVerticalGradient(std::int32_t rgbTop, std::int32_t rgbBottom, std::int32_t y,
+                                     std::int32_t h, bool fillOutside);
+    // The current frame but its four 2 x 2 corners.
+    static void drawRoundedFill(std::int32_t rgb);
+    // Black at alpha 0-255 over the whole screen, inside the clip in force.
+    static void darkenBackground(std::int32_t alpha);
+    // The pill-shaped bar of the start-up loading bar over the current frame.
+    static void _drawDecoratedBackground(bool dark, bool tallHighlight);
+    // The start-up loading bar; a label only once the platform is initialised.
+    static void _paintLoadingBar(Ref<String> label, std::int32_t done, std::int32_t total);
+
+    // The soft shadow around the current frame, `width` wide and ch tall; it reaches
+    // outside the frame's clip. Style 0 soft keys (pressed: further in), 2 list items,
+    // any other panels.
+    static void drawMenuShadow(bool pressed, std::int32_t style, std::int32_t width);
+    // The shadowed, textured dark panel filling the current frame.
+    static void drawElementBg();
+    static void drawTitleBar(Ref<String> title);
+    // The screen title bar; nothing for a null title. The int is not read.
+    static void paintTitleBar(Ref<String> title, std::int32_t unused);
+    // Minus for kind 8, plus for any other, centred in the current frame.
+    static void drawArrowPlusMinus(std::int32_t kind, bool pressed);
+
+    // The labelled progress bar of the loading views: done of total (plus
+    // progressBarAdd in its own view) in the style of loadingBarType. A negative label
+    // id draws no label.
+    static void paintLoadingBar(std::int32_t labelId, std::int32_t done, std::int32_t total);
+    // The bar's artwork over the current frame, empty or filled.
+    static void drawLoadingBar(bool filled);
+    // Extra steps for the loading bar of the view current now.
+    static void setProgressBarAdd(std::int32_t step);
+
+    // The fixed-size message box in the middle of the screen.
+    static void paintAlertBox(Ref<String> text);
+    // The black strip of a locked entry with string `stringId`; no text when negative.
+    static void paintLockedMessage(std::int32_t stringId);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
     // ---------------------------------------------------------------------------
 
@@ -725,6 +778,18 @@ public:
     // Get-more-games: the link settings and the advert (custom resources 19 and 20).
     static void initGetMoreGamesSimple();
     static void loadGetMoreGamesSimpleResources();
+    // Multi-line text: the height of a text broken to `width` (maxHeight + 1 past 20
+    // lines), and the text broken and drawn in a box by the anchor.
+    static std::int32_t getTextHeight(std::int32_t width, std::int32_t maxHeight, Ref<String> text,
+                                      std::int32_t headerFont, std::int32_t font);
+    static void drawMultiLineStringNoScroll(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w,
+                                            std::int32_t h, Ref<String> text, std::int32_t headerFont,
+                                            std::int32_t font, std::int32_t anchor, bool hyphenation);
+    // Whole screens that other screens stand on: the match viewport, the editor, the
+    // wrestler menu.
+    static void paintViewport(bool hud);
+    static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
+    static void paintWrestlerMenu(bool arrows, bool model);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -52,6 +52,20 @@ void AppZEBKROX::execute_restoreNewUnlocks() {}
 void AppZEBKROX::initGetMoreGamesSimple() {}
 void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 
+// Multi-line text: nothing is measured or drawn yet.
+std::int32_t AppZEBKROX::getTextHeight(std::int32_t, std::int32_t, Reference<String>, std::int32_t,
+                                       std::int32_t) {
+    return 0;
+}
+void AppZEBKROX::drawMultiLineStringNoScroll(Reference<Graphics>, std::int32_t, std::int32_t, std::int32_t,
+                                             std::int32_t, Reference<String>, std::int32_t, std::int32_t,
+                                             std::int32_t, bool) {}
+
+// Whole screens of the match, the editor and the wrestler menu.
+void AppZEBKROX::paintViewport(bool) {}
+void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
+void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
+
 // Match, career and editor set-up.
 void AppZEBKROX::initCheats() {}
 void AppZEBKROX::initializeCawEditorAndCaws() {}
@@ -389,7 +403,6 @@ void AppZEBKROX::paintView_LoadWrestlerMenu() {}
 void AppZEBKROX::paintView_WrestlerSubMenu() {}
 void AppZEBKROX::paintView_LoadWrestler() {}
 void AppZEBKROX::paintView_Summary() {}
-void AppZEBKROX::paintView_EnterInitialLoad() {}
 void AppZEBKROX::paintView_LoadMenuFirst() {}
 void AppZEBKROX::paintView_LoadMenu() {}
 void AppZEBKROX::paintView_LoadOutro() {}
@@ -455,8 +468,6 @@ void AppZEBKROX::hook_exitGameIntroDecision() {}
 void AppZEBKROX::hook_tickEndingCredits() {}
 void AppZEBKROX::hook_initEndingCredits() {}
 void AppZEBKROX::hook_exitEndingCredits() {}
-void AppZEBKROX::hook_setLoadingBarTypeToMiddle() {}
-void AppZEBKROX::hook_setLoadingBarTypeFromMiddle() {}
 void AppZEBKROX::hook_initSaveGame() {}
 void AppZEBKROX::hook_tickAboutView() {}
 void AppZEBKROX::hook_loadSplashScreen() {}
@@ -510,7 +521,6 @@ void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
 void AppZEBKROX::hook_setPlayerSelectionMode() {}
 void AppZEBKROX::hook_setOpponentSelectionMode() {}
 void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
-void AppZEBKROX::hook_setLoadingBarTypeNormal() {}
 void AppZEBKROX::hook_initLoadMenu() {}
 void AppZEBKROX::hook_initLoadEngine() {}
 void AppZEBKROX::hook_initLoadGame() {}
