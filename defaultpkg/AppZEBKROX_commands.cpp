@@ -4,84 +4,13 @@
 // predicate of the view's transition for it holds. A text box with further pages
 // puts its more-command in place of the primary commands.
 
-#include <initializer_list>
-
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/TextBox.h"
+#include "defaultpkg/ViewCommands.h"
 
 namespace defaultpkg {
 
 namespace {
-
-struct ViewCommandSet {
-    std::int32_t view;
-    std::initializer_list<std::int32_t> commands;
-};
-
-// The commands each view offers; views not listed offer none.
-const ViewCommandSet kViewCommandSets[] = {
-    {View::OptionsMenu, {6, 7, 17, Command::VOLUME, 48}},
-    {View::Pause, {6, 16, 17, Command::VOLUME, 44, 50}},
-    {View::Game, {12, 21, 22, 29}},
-    {View::Hint, {25}},
-    {View::MatchOutro, {0, 10}},
-    {View::MatchOutroDecision, {6}},
-    {View::GameIntro, {10, 25}},
-    {View::ConfirmQuitToMenu, {3, 4}},
-    {View::SplashScreen, {Command::EXIT, Command::START}},
-    {View::SplashScreensShown, {Command::EXIT}},
-    {View::OpenBrowserConfirm, {3, 4}},
-    {View::BrowserMessage, {0}},
-    {View::ExitToOpenBrowserConfirm, {3, 4}},
-    {View::MainMenu, {6, 34, 35, 36, 40, Command::GET_MORE_GAMES, 44, 45}},
-    {View::InitializationFailed, {0}},
-    {View::HelpMenu, {7, 18}},
-    {View::Help, {7}},
-    {View::WrestlerMenu, {6, 15}},
-    {View::CawDeleteAlert, {3, 4}},
-    {View::NoRoomForNewAlert, {0}},
-    {View::Rewards, {0, 10}},
-    {View::CharacterMenu, {6, 24}},
-    {View::CharacterGroupLocked, {0}},
-    {View::CareerMenu, {6, 15}},
-    {View::Journal, {7}},
-    {View::EventConfirmation, {7, 25}},
-    {View::SomethingUnlocked, {25}},
-    {View::WrestlingStyleMenuEnter, {0}},
-    {View::WrestlingStyleMenu, {6}},
-    {View::WrestlingStyleAlert, {3, 4}},
-    {View::AddAttributesEnter, {3, 26}},
-    {View::AttributesAssigned, {0}},
-    {View::AddAttributesMenu, {23, 26, 27}},
-    {View::AttributeInfo, {0}},
-    {View::FirstCareerAlert, {3, 4}},
-    {View::EndingCredits, {10}},
-    {View::GameIntroDecision, {6}},
-    {View::GameIntroDecisionComment, {25}},
-    {View::ConfirmResetGame, {3, 4}},
-    {View::AboutView, {7}},
-    {View::SavingNotPossibleAlert, {0}},
-    {View::SaveCharacterFailed, {0}},
-    {View::DeleteCawFailed, {0}},
-    {View::SaveAttributesFailed, {0}},
-    {View::SaveGameFailed, {0}},
-    {View::SaveOptionsFailed, {0}},
-    {View::ResetGameFailed, {0}},
-    {View::CawEditor, {2, 6, 30}},
-    {View::CawVirtualKeyboard, {2, 6, 7}},
-    {View::CawNameInvalid, {0}},
-    {View::CawColorPicker, {6, 7}},
-    {View::CawSubColorPicker, {6, 7}},
-    {View::CawEditorSubMenu, {2, 6, 7}},
-    {View::CawEditorCloseConfirmation, {3, 4}},
-    {View::Rules, {6, 7}},
-    {View::Difficulty, {6, 7}},
-    {View::Venue, {6, 7}},
-    {View::GameModeMenu, {6, 7}},
-    {View::TutorialSelect, {6, 7, 37, 38, 39}},
-    {View::WrestlerSubMenu, {6, 7, 15}},
-    {View::Summary, {7, 28}},
-};
 
 // Command ids a view's 9 command bytes can name; 64-71 are never set.
 constexpr std::int32_t kCommandBits = AppZEBKROX::VIEW_COMMAND_BYTES * 8;
@@ -127,8 +56,10 @@ void emptyCommandSlots() {
 
 void AppZEBKROX::_initializeViewCommands() {
     for (const ViewCommandSet& set : kViewCommandSets) {
-        for (std::int32_t command : set.commands)
-            _viewCommands[set.view][command >> 3] |= static_cast<std::int8_t>(1 << (command & 7));
+        for (std::int32_t command = 0; command < Command::COUNT; ++command) {
+            if ((set.commands >> command) & 1)
+                _viewCommands[set.view][command >> 3] |= static_cast<std::int8_t>(1 << (command & 7));
+        }
     }
 }
 

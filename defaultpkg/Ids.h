@@ -344,9 +344,9 @@ enum : std::int32_t {
     X(66, VOLUME_CHANGED)                                                                                    \
     X(67, LOSE)                                                                                              \
     X(68, WIN)                                                                                               \
-    X(69, TUTORIAL_STEP)                                                                                     \
-    X(70, TUTORIAL_STEP_NEXT)                                                                                \
-    X(71, DIALOGUE_STEP)                                                                                     \
+    X(69, TUTORIAL_OVER)                                                                                     \
+    X(70, TUTORIAL_DIALOGUE) /* a dialogue of the tutorial is due */                                         \
+    X(71, DECISION_REACHED)  /* a cut scene reached a decision */                                            \
     X(72, MATCH_OUTRO_DONE)                                                                                  \
     X(73, MATCH_OUTRO_CUT_SCENE)                                                                             \
     X(74, GET_MORE_GAMES_READY)                                                                              \
@@ -364,6 +364,7 @@ enum : std::int32_t {
     X(87, COLOR_PICKED)                                                                                      \
     X(88, KEYBOARD_INPUT)                                                                                    \
     X(89, LIST_ITEM_ACTIVATED)                                                                               \
+    X(90, EDITOR_SAVE_KEY) /* the save icon key of the wrestler editor */                                    \
     X(91, PLATFORM_INITIALIZED)                                                                              \
     X(92, LOADED)                                                                                            \
     X(93, LOADED_AFTER_FAILED_SAVE)
@@ -379,14 +380,48 @@ enum : std::int32_t {
 } // namespace Trigger
 
 // Command ids 0-63, each also the TriggerId it fires. Commands 0-52 are labelled by
-// loaded string 167 + id, 53-63 by the built-in labels 3-13; only the commands the
-// code refers to by meaning have names here.
+// loaded string 167 + id, 53-63 by the built-in labels 3-13. Commands have no names of
+// their own; these follow their labels. Of the built-in ones only EXIT and START are
+// offered by a view.
 #define KROX_COMMANDS(X)                                                                                     \
+    X(0, OK)                                                                                                 \
+    X(2, CLOSE_EDITOR)                                                                                       \
+    X(3, ANSWER_YES)                                                                                         \
+    X(4, ANSWER_NO)                                                                                          \
+    X(6, CHOOSE) /* the primary command: a list item posts it */                                             \
+    X(7, RETURN)                                                                                             \
+    X(10, SKIP)                                                                                              \
     X(11, TEXT_BOX_MORE)                                                                                     \
+    X(12, PAUSE)                                                                                             \
+    X(15, LEAVE)                                                                                             \
+    X(16, RESUME)                                                                                            \
+    X(17, CONTINUE_ITEM)                                                                                     \
+    X(18, READ)                                                                                              \
+    X(21, ENTER_RING)                                                                                        \
+    X(22, LEAVE_RING)                                                                                        \
+    X(23, DONE)                                                                                              \
+    X(24, LEAVE_GROUPS)                                                                                      \
+    X(25, NEXT)                                                                                              \
+    X(26, AUTO_ASSIGN)                                                                                       \
+    X(27, INFO)                                                                                              \
+    X(28, FIGHT)                                                                                             \
+    X(29, HINT)                                                                                              \
+    X(30, SAVE_WRESTLER)                                                                                     \
     X(31, VOLUME)                                                                                            \
     X(32, MUSIC)                                                                                             \
     X(33, EFFECTS)                                                                                           \
+    X(34, PLAY)                                                                                              \
+    X(35, RESERVED) /* offered by the main menu, never enabled */                                            \
+    X(36, ABOUT)                                                                                             \
+    X(37, TUTORIAL_1)                                                                                        \
+    X(38, TUTORIAL_2)                                                                                        \
+    X(39, TUTORIAL_3)                                                                                        \
+    X(40, OPTIONS)                                                                                           \
     X(42, GET_MORE_GAMES)                                                                                    \
+    X(44, HELP)                                                                                              \
+    X(45, QUIT_GAME)                                                                                         \
+    X(48, RESET_GAME)                                                                                        \
+    X(50, QUIT_MATCH)                                                                                        \
     X(53, SELECT) /* built-in label 3, "Select" */                                                           \
     X(54, EXIT)                                                                                              \
     X(55, CONTINUE)                                                                                          \

@@ -55,8 +55,9 @@ protected:
 };
 
 TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
-    std::ofstream(dir / "boot.txt") << "# boot, let the first views run, capture a frame, quit\n"
-                                       "1.0 capture sub/boot.png\n"
+    // InitialWait, the first view, lasts 100 ms: its first frame is presented at 60 ms.
+    std::ofstream(dir / "boot.txt") << "# boot, capture the first frame, quit\n"
+                                       "0 capture sub/boot.png\n"
                                        "1.5 quit\n";
     std::string output;
     ASSERT_EQ(krox("--headless --script " + (dir / "boot.txt").string() + " --documents " +

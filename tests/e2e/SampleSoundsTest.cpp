@@ -123,10 +123,12 @@ TEST_F(SampleSoundsTest, MenuMusicFadesInSettlesAtLevelThreeAndLoopsWithoutAGap)
 TEST(RecordAudioTest, KroxWritesTheWholeRunAsAWavFile) {
     testaudio::TempDir dir;
     const fs::path wav = dir / "run.wav";
-    const std::string command = std::string(KROX_BINARY_DIR) +
-                                "/shell/krox --headless --frames 20 --documents " +
-                                (dir / "documents").string() + " --record-audio " + wav.string() + " > " +
-                                (dir / "out.txt").string() + " 2>&1";
+    // The run's length is the script's: a quit at 1.14 s.
+    std::ofstream(dir / "quit.txt") << "1.14 quit\n";
+    const std::string command = std::string(KROX_BINARY_DIR) + "/shell/krox --headless --script " +
+                                (dir / "quit.txt").string() + " --documents " + (dir / "documents").string() +
+                                " --record-audio " + wav.string() + " > " + (dir / "out.txt").string() +
+                                " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::ifstream out(dir / "out.txt");
@@ -137,8 +139,7 @@ TEST(RecordAudioTest, KroxWritesTheWholeRunAsAWavFile) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->format().sampleRate, 22050);
     EXPECT_EQ(file->format().channels, 1);
-    // Twenty frames: nineteen 60 ms periods after the first.
-    EXPECT_NEAR(static_cast<double>(file->packetCount()) / 22050, 19 * 0.06, 0.061);
+    EXPECT_NEAR(static_cast<double>(file->packetCount()) / 22050, 1.14, 0.061);
 
     std::string refused;
     status = std::system((std::string(KROX_BINARY_DIR) + "/shell/krox --record-audio x.wav > " +

@@ -256,7 +256,7 @@ std::vector<std::uint8_t> packStringChecks(const std::vector<StringCheckRecord>&
     return out;
 }
 
-void writeStrings(const std::string& directory, const std::string& outDirectory) {
+std::vector<StringEntry> writeStrings(const std::string& directory, const std::string& outDirectory) {
     const std::string textsPath = directory + "/en.txt";
     std::vector<StringEntry> strings = readStrings(textsPath);
     requireEveryString(strings, textsPath);
@@ -268,6 +268,7 @@ void writeStrings(const std::string& directory, const std::string& outDirectory)
         entries.push_back({entry.id, entry.text}); // printable ASCII is its own modified UTF-8
     writeFile(outDirectory + "/" + STRING_FILE_NAME, packStringFile(entries));
     writeFile(outDirectory + "/" + STRING_CHECK_FILE_NAME, packStringChecks(checks));
+    return strings;
 }
 
 } // namespace bundle

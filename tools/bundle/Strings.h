@@ -86,7 +86,8 @@ std::vector<StringCheckRecord> readStringChecks(const std::string& path,
 // kinds 1 and 2, int8 second font; ended by the id -1.
 std::vector<std::uint8_t> packStringChecks(const std::vector<StringCheckRecord>& records);
 
-// <directory>/en.txt and checks.txt -> <out>/kroxen and <out>/$check.
-void writeStrings(const std::string& directory, const std::string& outDirectory);
+// <directory>/en.txt and checks.txt -> <out>/kroxen and <out>/$check. Returns the
+// texts, by id, for the checks of other sources.
+std::vector<StringEntry> writeStrings(const std::string& directory, const std::string& outDirectory);
 
 } // namespace bundle

@@ -5,7 +5,8 @@
 //   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and texpieces fuzz targets
 //
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
-// table 8), data/views.txt and data/tables/*.tbl,
+// table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its
+// checks against the whole bundle (ViewGraph.h),
 // copies the application properties (krox.cfg), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
 // developer string checks, synthesises the sounds of data/sounds.txt, rasterises the
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
 
         bundle::Database database;
         bundle::ResourceGroups groups = bundle::readResourceGroups(data + "/groups.txt", database);
-        bundle::readViewGraph(data + "/views.txt", database);
+        bundle::ViewGraph graph = bundle::readViewGraph(data + "/views.txt", database);
         std::vector<std::string> tables;
         for (const auto& entry : fs::directory_iterator(data + "/tables", ec))
             if (entry.path().extension() == ".tbl")
@@ -73,12 +74,13 @@ int main(int argc, char** argv) {
         for (const std::string& path : tables)
             bundle::readTableSource(path, database);
         bundle::checkResourceGroups(groups, database);
+        std::vector<bundle::StringEntry> strings = bundle::writeStrings(data + "/strings", out);
+        bundle::checkViewGraph(graph, database, &strings);
         database.write(out);
 
         std::string cfg = bundle::readFile(data + "/krox.cfg");
         bundle::writeFile(out + "/krox.cfg", std::vector<std::uint8_t>(cfg.begin(), cfg.end()));
         bundle::writeSplashes(data + "/splash.txt", out);
-        bundle::writeStrings(data + "/strings", out);
         bundle::writeSounds(data + "/sounds.txt", out);
 
         // Other modules hand their images to the outfits (handOver) before they are written.
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
         outfits.readSources(data + "/outfits");
         bundle::CompiledFonts fonts = bundle::writeFonts(data + "/fonts.txt", out, outfits);
         const char16_t keys[] = {KROX_KEY_IDS};
-        bundle::checkGlyphCoverage(fonts, bundle::readStrings(data + "/strings/en.txt"),
+        bundle::checkGlyphCoverage(fonts, strings,
                                    std::u16string(keys, std::size(keys)), "defaultpkg/KeyboardKeys.h");
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
@@ -97,7 +99,13 @@ int main(int argc, char** argv) {
                 throw bundle::Error(error);
         }
     } catch (const bundle::Error& error) {
-        std::fprintf(stderr, "krox_bundle: %s\n", error.what());
+        // One line per problem when a check found several.
+        std::string message = error.what();
+        for (std::size_t start = 0; start < message.size();) {
+            std::size_t end = std::min(message.find('\n', start), message.size());
+            std::fprintf(stderr, "krox_bundle: %s\n", message.substr(start, end - start).c_str());
+            start = end + 1;
+        }
         return 1;
     }
     return 0;
