@@ -104,9 +104,12 @@ TEST(SampleBootProgramTest, TheHeadlessGameReachesTrigger91) {
     EXPECT_EQ(app.run(), 0);
     host::Files::install(nullptr);
     EXPECT_TRUE(initialized);
-    // The first frame at launch, seven stages, then at least a second of loading.
-    EXPECT_EQ(app.presentedFrames(), 26);
-    EXPECT_NEAR(app.presentedSeconds(), 1.5, 1e-3);
+    // The first frame at launch and InitialWait's two frames (100 ms); EnterInitialLoad,
+    // which presents nothing yet, runs the seven stages from the third frame, then at
+    // least a second of loading, and its trigger 91 at the end of the frame at 1.62 s
+    // enters StartSplashShow, whose first frame is the next one presented.
+    EXPECT_EQ(app.presentedFrames(), 4);
+    EXPECT_NEAR(app.presentedSeconds(), 1.68, 1e-3);
 }
 
 } // namespace
