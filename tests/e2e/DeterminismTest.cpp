@@ -23,10 +23,7 @@ TEST(DeterminismTest, OneScriptGivesTheSameFramesTwice) {
     const fs::path dir = fs::temp_directory_path() / ("krox-determinism-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Frames are presented while InitialWait shows (its first 100 ms) and again once the
-    // start-up's later views have painters; the input below runs in any case.
-    std::ofstream(dir / "script.txt") << "0 capture first.png\n"
-                                         "0.5 tap 240 160\n"
+    std::ofstream(dir / "script.txt") << "0.5 tap 240 160\n"
                                          "0.8 down 1 100 100\n"
                                          "0.9 move 1 140 120\n"
                                          "1.0 up 1 140 120\n"
@@ -34,6 +31,7 @@ TEST(DeterminismTest, OneScriptGivesTheSameFramesTwice) {
                                          "1.3 interrupt end\n"
                                          "1.4 resign\n"
                                          "1.5 activate\n"
+                                         "2.6 capture last.png\n"
                                          "2.8 quit\n";
     std::vector<std::vector<fs::path>> runs;
     for (const char* run : {"a", "b"}) {
@@ -54,7 +52,7 @@ TEST(DeterminismTest, OneScriptGivesTheSameFramesTwice) {
         runs.push_back(written);
     }
     ASSERT_EQ(runs[0], runs[1]);
-    ASSERT_GE(runs[0].size(), 3u); // a frame every 60 ms, and the capture
+    ASSERT_GT(runs[0].size(), 20u); // a frame every 60 ms, and the capture
     for (const fs::path& name : runs[0])
         EXPECT_TRUE(readBytes(dir / "a" / name) == readBytes(dir / "b" / name)) << name << " differs";
     fs::remove_all(dir);

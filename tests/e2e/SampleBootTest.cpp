@@ -104,12 +104,11 @@ TEST(SampleBootProgramTest, TheHeadlessGameReachesTrigger91) {
     EXPECT_EQ(app.run(), 0);
     host::Files::install(nullptr);
     EXPECT_TRUE(initialized);
-    // The first frame at launch and InitialWait's two frames (100 ms); EnterInitialLoad,
-    // which presents nothing yet, runs the seven stages from the third frame, then at
-    // least a second of loading, and its trigger 91 at the end of the frame at 1.62 s
-    // enters StartSplashShow, whose first frame is the next one presented.
-    EXPECT_EQ(app.presentedFrames(), 4);
-    EXPECT_NEAR(app.presentedSeconds(), 1.68, 1e-3);
+    // The first frame at launch and InitialWait's two frames (100 ms); EnterInitialLoad
+    // runs the seven stages from the third frame, then at least a second of loading,
+    // and the frame at 1.62 s posts trigger 91.
+    EXPECT_EQ(app.presentedFrames(), 28);
+    EXPECT_NEAR(app.presentedSeconds(), 1.62, 1e-3);
 }
 
 } // namespace
