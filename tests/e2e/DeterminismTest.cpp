@@ -27,11 +27,11 @@ TEST(DeterminismTest, OneScriptGivesTheSameFramesTwice) {
                                          "0.8 down 1 100 100\n"
                                          "0.9 move 1 140 120\n"
                                          "1.0 up 1 140 120\n"
+                                         "1.1 capture touched.png\n"
                                          "1.2 interrupt begin\n"
                                          "1.3 interrupt end\n"
                                          "1.4 resign\n"
                                          "1.5 activate\n"
-                                         "2.6 capture last.png\n"
                                          "2.8 quit\n";
     std::vector<std::vector<fs::path>> runs;
     for (const char* run : {"a", "b"}) {
