@@ -101,30 +101,26 @@ protected:
         defaultpkg::StaticData::__clinit();
         game = new LoaderGame();
         AppZEBKROX::Instance = game;
-        testing_support::DatabaseFiles db;
-        for (int t = 0; t < 10; ++t) {
-            std::vector<std::vector<std::int32_t>> rows;
-            if (t == defaultpkg::Table::STRING_GROUPS)
-                for (int id = 0; id < AppZEBKROX::LOADED_STRING_COUNT; ++id)
-                    rows.push_back({id < STRING_COUNT ? STRINGS : NOTHING});
-            if (t == defaultpkg::Table::OUTFIT_GROUPS)
-                rows.assign(112, {NOTHING});
-            if (t == defaultpkg::Table::SOUNDS)
-                for (int id = 0; id < defaultpkg::Sound::COUNT; ++id)
-                    rows.push_back({id < 2 ? SOUNDS : NOTHING});
-            if (t == defaultpkg::Table::CUSTOM_RESOURCES)
-                for (int id = 0; id < CUSTOM_COUNT; ++id)
-                    rows.push_back({CUSTOM + id});
-            if (t == defaultpkg::Table::RESOURCE_GROUPS)
-                for (int group = 0; group < CUSTOM + CUSTOM_COUNT; ++group) {
-                    std::vector<int> bytes(6, 0);
-                    for (int bit : maskBits(group))
-                        bytes[bit / 8] |= 1 << (bit % 8);
-                    for (int b : bytes)
-                        rows.push_back({b});
-                }
-            db.addBaseTable({1}, rows);
+        using Rows = std::vector<std::vector<std::int32_t>>;
+        Rows stringGroups, sounds, custom;
+        for (int id = 0; id < AppZEBKROX::LOADED_STRING_COUNT; ++id)
+            stringGroups.push_back({id < STRING_COUNT ? STRINGS : NOTHING});
+        for (int id = 0; id < defaultpkg::Sound::COUNT; ++id)
+            sounds.push_back({id < 2 ? SOUNDS : NOTHING});
+        for (int id = 0; id < CUSTOM_COUNT; ++id)
+            custom.push_back({CUSTOM + id});
+        std::vector<std::uint64_t> masks;
+        for (int group = 0; group < CUSTOM + CUSTOM_COUNT; ++group) {
+            masks.push_back(0);
+            for (int bit : maskBits(group))
+                masks.back() |= std::uint64_t{1} << bit;
         }
+        testing_support::DatabaseFiles db;
+        db.addResourceTables(10, {{defaultpkg::Table::STRING_GROUPS, stringGroups},
+                                  {defaultpkg::Table::OUTFIT_GROUPS, Rows(112, {NOTHING})},
+                                  {defaultpkg::Table::SOUNDS, sounds},
+                                  {defaultpkg::Table::CUSTOM_RESOURCES, custom},
+                                  {defaultpkg::Table::RESOURCE_GROUPS, db.groupMaskRows(masks)}});
         db.install(platform);
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
 
@@ -459,15 +455,11 @@ protected:
     void SetUp() override {
         defaultpkg::StaticData::__clinit();
         AppZEBKROX::Instance = new AppZEBKROX();
+        std::vector<std::uint64_t> masks;
+        for (int group = 0; group < 48; ++group)
+            masks.push_back(std::uint64_t{1} << group);
         testing_support::DatabaseFiles db;
-        for (int t = 0; t < 9; ++t) {
-            std::vector<std::vector<std::int32_t>> rows;
-            if (t == defaultpkg::Table::RESOURCE_GROUPS)
-                for (int group = 0; group < 48; ++group)
-                    for (int byte = 0; byte < 6; ++byte)
-                        rows.push_back({byte == group / 8 ? 1 << (group % 8) : 0});
-            db.addBaseTable({1}, rows);
-        }
+        db.addResourceTables(9, {{defaultpkg::Table::RESOURCE_GROUPS, db.groupMaskRows(masks)}});
         db.install(platform);
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     }

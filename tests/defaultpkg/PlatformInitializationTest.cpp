@@ -40,24 +40,17 @@ protected:
         defaultpkg::StaticData::__clinit();
         game = new PlatformGame();
         AppZEBKROX::Instance = game;
+        using Rows = std::vector<std::vector<std::int32_t>>;
+        Rows custom;
+        for (int id = 0; id < 22; ++id)
+            custom.push_back({id < 2 ? id + 1 : 0});
         testing_support::DatabaseFiles db;
-        for (int t = 0; t < 10; ++t) {
-            std::vector<std::vector<std::int32_t>> rows;
-            if (t == defaultpkg::Table::STRING_GROUPS)
-                rows.assign(AppZEBKROX::LOADED_STRING_COUNT, {1});
-            if (t == defaultpkg::Table::OUTFIT_GROUPS)
-                rows.assign(112, {1});
-            if (t == defaultpkg::Table::SOUNDS)
-                rows.assign(defaultpkg::Sound::COUNT, {1});
-            if (t == defaultpkg::Table::CUSTOM_RESOURCES)
-                for (int id = 0; id < 22; ++id)
-                    rows.push_back({id < 2 ? id + 1 : 0});
-            if (t == defaultpkg::Table::RESOURCE_GROUPS)
-                for (int group = 0; group < 3; ++group)
-                    for (int byte = 0; byte < 6; ++byte)
-                        rows.push_back({byte == 0 && group > 0 ? 1 << (group - 1) : 0});
-            db.addBaseTable({1}, rows);
-        }
+        db.addResourceTables(10,
+                             {{defaultpkg::Table::STRING_GROUPS, Rows(AppZEBKROX::LOADED_STRING_COUNT, {1})},
+                              {defaultpkg::Table::OUTFIT_GROUPS, Rows(112, {1})},
+                              {defaultpkg::Table::SOUNDS, Rows(defaultpkg::Sound::COUNT, {1})},
+                              {defaultpkg::Table::CUSTOM_RESOURCES, custom},
+                              {defaultpkg::Table::RESOURCE_GROUPS, db.groupMaskRows({0, 1, 2})}});
         db.install(platform);
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
         std::vector<std::uint8_t> strings = bundle::packStringFile({{0, "zero"}, {1, "one"}});

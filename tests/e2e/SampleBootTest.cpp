@@ -13,26 +13,24 @@
 #include "defaultpkg/StaticData.h"
 #include "platform/Files.h"
 #include "shell/Headless.h"
-#include "support/AudioFixtures.h"
 #include "support/MediaPlatform.h"
+#include "support/SampleBundle.h"
 
 namespace {
 
 using defaultpkg::AppZEBKROX;
 
-const std::string kBundle = std::string(KROX_BINARY_DIR) + "/shell/bundle";
-
 class SampleBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        files = std::make_unique<host::PosixFiles>(kBundle, documents.path().string());
-        host::Files::install(files.get());
+        bundle = std::make_unique<testing_support::SampleBundle>();
         defaultpkg::StaticData::__clinit();
         AppZEBKROX::Instance = new AppZEBKROX();
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     }
     void TearDown() override {
         defaultpkg::StaticData::__clfinalize();
+        bundle.reset();
         host::Files::install(&platform.files);
     }
     static std::vector<int> mask(int group) {
@@ -41,8 +39,7 @@ protected:
     }
 
     testing_support::MediaPlatform platform;
-    testaudio::TempDir documents;
-    std::unique_ptr<host::PosixFiles> files;
+    std::unique_ptr<testing_support::SampleBundle> bundle; // the files backend over the bundle
 };
 
 TEST_F(SampleBootTest, OperationOneNineteenLoadsTheWholeBundleAndPosts91) {
@@ -93,16 +90,13 @@ TEST_F(SampleBootTest, TheGroupTableIsDataGroupsTxt) {
 }
 
 TEST(SampleBootProgramTest, TheHeadlessGameReachesTrigger91) {
-    testaudio::TempDir documents;
-    host::PosixFiles files(kBundle, documents.path().string());
-    host::Files::install(&files);
+    testing_support::SampleBundle bundle;
     shell::HeadlessOptions options;
     options.frames = 200;
     bool initialized = false;
     options.stopWhen = [&] { return initialized = AppZEBKROX::_platformInitialized; };
     shell::HeadlessApplication app(options);
     EXPECT_EQ(app.run(), 0);
-    host::Files::install(nullptr);
     EXPECT_TRUE(initialized);
     // The first frame at launch and InitialWait's two frames (100 ms); EnterInitialLoad
     // runs the seven stages from the third frame, then at least a second of loading,

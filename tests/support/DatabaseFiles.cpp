@@ -29,6 +29,22 @@ int DatabaseFiles::addBaseTable(std::vector<int> widths, std::vector<std::vector
     return static_cast<int>(base.size()) - 1;
 }
 
+void DatabaseFiles::addResourceTables(int count,
+                                      const std::map<int, std::vector<std::vector<std::int32_t>>>& tables) {
+    for (int t = 0; t < count; ++t) {
+        auto rows = tables.find(t);
+        addBaseTable({1}, rows == tables.end() ? std::vector<std::vector<std::int32_t>>{} : rows->second);
+    }
+}
+
+std::vector<std::vector<std::int32_t>> DatabaseFiles::groupMaskRows(const std::vector<std::uint64_t>& masks) {
+    std::vector<std::vector<std::int32_t>> rows;
+    for (std::uint64_t mask : masks)
+        for (int byte = 0; byte < 6; ++byte)
+            rows.push_back({static_cast<std::int32_t>((mask >> (8 * byte)) & 0xFF)});
+    return rows;
+}
+
 int DatabaseFiles::addGameTable(std::vector<int> widths, std::vector<std::vector<std::int32_t>> rows,
                                 int group) {
     game.push_back({std::move(widths), std::move(rows), group});

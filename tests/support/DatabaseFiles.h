@@ -5,6 +5,7 @@
 // column's width, big-endian, truncated to it.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     int addBaseTable(std::vector<int> widths, std::vector<std::vector<std::int32_t>> rows, int group = 0);
     // Appends a game table ("/dbgame"); returns its number.
     int addGameTable(std::vector<int> widths, std::vector<std::vector<std::int32_t>> rows, int group = 0);
+
+    // Base tables 0 to `count` - 1 of one width-1 column, as the resource tables of the
+    // loader are: each the rows given for it in `tables`, else empty.
+    void addResourceTables(int count, const std::map<int, std::vector<std::vector<std::int32_t>>>& tables);
+    // The rows of table 8 for these masks: each group's six mask bytes, one a row, in
+    // group order; bit k of masks[g] is bit k % 8 of byte k / 8 of group g.
+    static std::vector<std::vector<std::int32_t>> groupMaskRows(const std::vector<std::uint64_t>& masks);
 
     std::string metadata() const;
     std::string baseFile() const;
