@@ -3,7 +3,9 @@
 // an outfit) and in the system slot 6 (each run rasterised by FreeType into a texture),
 // then flushed. The peer, in the same run, is the platform's FreeType path alone drawing
 // the same lines into an RGBA bitmap, with no GL. Reports CPU time per frame (the whole
-// process, llvmpipe's threads included) and the ratio peer / ours for each slot.
+// process, llvmpipe's threads included) and the ratio peer / ours for each slot. A last
+// case lays a long text of the bundle out in text box 1 and draws its first page, every
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,7 +18,9 @@
 #include "com/velmora/m3g/OpenGL.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
+#include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/FontUtils.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -134,6 +138,35 @@ BENCHMARK_CAPTURE(BM_TextFrame, bitmap_slot, BITMAP_SLOT, "bitmap slot 2")
 BENCHMARK_CAPTURE(BM_TextFrame, system_slot, SYSTEM_SLOT, "system slot 6")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// Every frame the text is set again, so the layout of the page is measured too.
+void BM_TextBoxPage(benchmark::State& state) {
+    Screen& s = screen();
+    if (!s.error.empty() || !s.context) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    AppZEBKROX::_initTextBoxSupport();
+    Reference<java::lang::StringBuffer> text = new java::lang::StringBuffer(1024);
+    for (int id = 332; id <= 335; ++id)
+        text->append(AppZEBKROX::getString(id))->append(u'|');
+    Reference<java::lang::String> whole = text->toString();
+    Reference<defaultpkg::TextBox> box = AppZEBKROX::_textBoxes[1];
+    double cpu = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        double start = cpuSeconds();
+        box->_setText(whole);
+        AppZEBKROX::useItem(0x1B2A44);
+        box->paint(AppZEBKROX::graphics);
+        s.surface->flush();
+        cpu += cpuSeconds() - start;
+        ++frames;
+    }
+    state.counters["cpu_ms_per_frame"] = cpu / static_cast<double>(frames) * 1e3;
+    state.counters["lines_per_page"] = defaultpkg::TextBox::_visibleLineCount;
+}
+BENCHMARK(BM_TextBoxPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

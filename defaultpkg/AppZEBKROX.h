@@ -663,6 +663,60 @@ public:
                                         std::int32_t headerFont, std::int32_t normalFont);
     static bool _isSoftHyphenedString(Ref<String> text);
 
+    // Line breaking. The number of units of the line that starts at `start`: at least one
+    // while text remains, 0 at its end.
+    static std::int32_t nextLine(std::int32_t font, std::int32_t maxWidth, Ref<String> text,
+                                 std::int32_t start);
+    // The height of the text broken to `width`, its line lengths in _noScrollLineLengths
+    // (-1 after the last); maxHeight + 1 when it needs more than 20 lines. Measuring stops
+    // once the height reaches maxHeight.
+    static std::int32_t getTextHeight(std::int32_t width, std::int32_t maxHeight, Ref<String> text,
+                                      std::int32_t headerFont, std::int32_t normalFont);
+    // The text broken to `width` and drawn in the box, placed by VCENTER or BOTTOM.
+    static void drawMultiLineStringNoScroll(Ref<Graphics> g, std::int32_t x, std::int32_t y,
+                                            std::int32_t width, std::int32_t height, Ref<String> text,
+                                            std::int32_t headerFont, std::int32_t normalFont,
+                                            std::int32_t anchor, bool checkSoftHyphens);
+    static void drawMultiLineStringNoScroll(Ref<Graphics> g, std::int32_t x, std::int32_t y,
+                                            std::int32_t width, std::int32_t height, Ref<String> text,
+                                            std::int32_t headerFont, std::int32_t normalFont,
+                                            std::int32_t anchor);
+    // lineCount lines already broken (lineLengths from firstLine on), from text position
+    // start, in the width of the current item frame; maxChars < 0 shows whole lines.
+    static void _drawMultiLineString(Ref<Graphics> g, std::int32_t x, std::int32_t y, Ref<String> text,
+                                     std::int32_t start, Array<std::int16_t> lineLengths,
+                                     std::int32_t maxChars, std::int32_t firstLine, std::int32_t lineCount,
+                                     std::int32_t headerFont, std::int32_t normalFont, std::int32_t anchor,
+                                     bool softHyphened);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] String validation (text)
+    // ---------------------------------------------------------------------------
+
+    // The developer check of one string where it is shown: 0 fits, 2 a character without
+    // a glyph, 3 a word cut, 4 too wide, 5 too tall, 6 too many lines. stringId names the
+    // text area (TextAreas.h); an id without an area has no limit.
+    static std::int32_t _validateString(Ref<String> text, std::int32_t headerFont, std::int32_t normalFont,
+                                        std::int32_t stringId, bool multiLine, bool textBox);
+    static std::int32_t _isValidTextBoxContent(Ref<String> text, std::int32_t width, std::int32_t headerFont,
+                                               std::int32_t normalFont, bool textBox);
+    static bool _refersToUndefinedGlyphs(Ref<String> text, std::int32_t start, std::int32_t count,
+                                         std::int32_t font);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Text boxes of views (textboxes)
+    // ---------------------------------------------------------------------------
+
+    // The five shared boxes: 0 the full-screen crawl, 1-4 the panels' pixel boxes.
+    static void _initTextBoxSupport();
+    static Ref<TextBox> createTextBox_Pixel();
+    static Ref<TextBox> createTextBox_AutoPixelCenter();
+    // The current view's box, or null when its component is not a text box.
+    static Ref<TextBox> getTextBoxComponent();
+    // Makes the view's box active with its text: loaded string 449 + k, or the view's
+    // provider; a text that is missing shows as empty.
+    static void _setUpTextBoxForCurrentState();
+
     // ---------------------------------------------------------------------------
     // [SECTION] Backgrounds, panels, loading bars and alerts (panels)
     // ---------------------------------------------------------------------------
@@ -770,21 +824,11 @@ public:
     static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
     // Text, resources and lists.
-    static void _setUpTextBoxForCurrentState();
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
-    // Platform set-up stage: the text boxes.
-    static void _initTextBoxSupport();
     // Get-more-games: the link settings and the advert (custom resources 19 and 20).
     static void initGetMoreGamesSimple();
     static void loadGetMoreGamesSimpleResources();
-    // Multi-line text: the height of a text broken to `width` (maxHeight + 1 past 20
-    // lines), and the text broken and drawn in a box by the anchor.
-    static std::int32_t getTextHeight(std::int32_t width, std::int32_t maxHeight, Ref<String> text,
-                                      std::int32_t headerFont, std::int32_t font);
-    static void drawMultiLineStringNoScroll(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t w,
-                                            std::int32_t h, Ref<String> text, std::int32_t headerFont,
-                                            std::int32_t font, std::int32_t anchor, bool hyphenation);
     // Whole screens that other screens stand on: the match viewport, the editor, the
     // wrestler menu.
     static void paintViewport(bool hud);

@@ -5,7 +5,6 @@
 // what the game cannot do yet.
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/TextBox.h"
 
 namespace defaultpkg {
 
@@ -25,14 +24,11 @@ void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std
 void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
 
 // Text, resource groups and lists.
-void AppZEBKROX::_setUpTextBoxForCurrentState() {}
 std::int32_t AppZEBKROX::getListItemCount() {
     return 0;
 }
 void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
 
-// Platform set-up stage: no text boxes yet.
-void AppZEBKROX::_initTextBoxSupport() {}
 
 // Custom-resource actions: saved data, the outro splash, the get-more-games link and
 // the 3D models. Each does nothing and counts as run.
@@ -52,15 +48,6 @@ void AppZEBKROX::execute_restoreNewUnlocks() {}
 void AppZEBKROX::initGetMoreGamesSimple() {}
 void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 
-// Multi-line text: nothing is measured or drawn yet.
-std::int32_t AppZEBKROX::getTextHeight(std::int32_t, std::int32_t, Reference<String>, std::int32_t,
-                                       std::int32_t) {
-    return 0;
-}
-void AppZEBKROX::drawMultiLineStringNoScroll(Reference<Graphics>, std::int32_t, std::int32_t, std::int32_t,
-                                             std::int32_t, Reference<String>, std::int32_t, std::int32_t,
-                                             std::int32_t, bool) {}
-
 // Whole screens of the match, the editor and the wrestler menu.
 void AppZEBKROX::paintViewport(bool) {}
 void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
@@ -70,14 +57,6 @@ void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
 void AppZEBKROX::initCheats() {}
 void AppZEBKROX::initializeCawEditorAndCaws() {}
 void AppZEBKROX::calcFameStars() {}
-
-// The text box of a view.
-std::int32_t TextBox::_getMoreCommand() {
-    return Command::EMPTY;
-}
-void TextBox::nextPage() {}
-void TextBox::_tick() {}
-void TextBox::_empty() {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Interface operations
@@ -116,9 +95,6 @@ void AppZEBKROX::cheat(std::int32_t) {}
 // [SECTION] Text-box texts and list providers
 // ---------------------------------------------------------------------------
 
-Reference<String> AppZEBKROX::_getCustomTextBoxText() {
-    return nullptr;
-}
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
 }

@@ -17,6 +17,7 @@ public:
         int timeout = 0;                             // ms, 0 none
         int thread = 0xFF;                           // ThreadSlot, 0xFF none
         int component = 0, componentParameter = 0;   // ViewComponentKind and its byte
+        int componentText = 0;                       // a text box's string, 449 + k (0 built in code)
     };
 
     ViewRow& view(int id) { return views_.at(id); }
