@@ -27,6 +27,8 @@
 //   screens      item frames and clipping, drawing primitives, labels, outfit drawing
 //   panels       gradients and screen backgrounds, panel frames and title bar,
 //                loading bars, the alert box and the locked notice
+//   buttons      the corner icon keys and the tap flash, button faces and buttons,
+//                soft keys, text-box panels and the section header
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
 //   pending      hooks and services whose subsystems are not built yet: each does
@@ -769,6 +771,33 @@ public:
     static void paintLockedMessage(std::int32_t stringId);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Touch widgets (buttons)
+    // ---------------------------------------------------------------------------
+
+    // The corner icon key (width + 24 wide, left or right): lit while a touch is on
+    // it; true, with _lastTrigger = trigger, on the frame a touch is released on it.
+    static bool paintPointerIcon(std::int32_t trigger, std::int32_t width, std::int32_t outfit, bool left);
+    // Follows the first touch and flashes where a tap ended, on the three ticks after it.
+    static void paintPointerFlash();
+    // A button face filling the current frame, cut from the 41-row art.
+    static void drawSoftkeyBackground(bool pressed);
+    // A push button at a screen element; posts `command` when a touch is released
+    // within 8 px of it, unless the application is suspended.
+    static void paintButton(PackedElement button, std::int32_t command, Ref<String> label);
+    // The two soft keys stacked as a two-entry list.
+    static void paintSoftkeysAsList(Ref<String> primaryLabel, Ref<String> secondaryLabel,
+                                    std::int32_t primary, std::int32_t secondary);
+    // The current view's soft keys as icon keys, a centre button or a stacked pair.
+    static void paintPointerStyleSoftkeys(Ref<String> primaryLabel, Ref<String> secondaryLabel,
+                                          std::int32_t primary, std::int32_t secondary);
+    // The soft keys of the current view; the argument does not change the drawing.
+    static void paintButtons(bool unused);
+    // The continue button of the splash screens, once they have all been shown.
+    static void paintSplashButton(bool show);
+    // The page counter, the section's name and the arrows to the neighbouring sections.
+    static void paintSectionHeader(Ref<String> name, std::int32_t page, std::int32_t count);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
     // ---------------------------------------------------------------------------
 
@@ -834,6 +863,8 @@ public:
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
+    // Turns the current sectioned screen's page by d.
+    static std::int32_t moveSectionPage(std::int32_t d);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -52,6 +52,9 @@ void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 void AppZEBKROX::paintViewport(bool) {}
 void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
 void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
+std::int32_t AppZEBKROX::moveSectionPage(std::int32_t) {
+    return 0;
+}
 
 // Match, career and editor set-up.
 void AppZEBKROX::initCheats() {}
@@ -297,9 +300,7 @@ Reference<String> AppZEBKROX::getListItemLabel_JournalList(std::int32_t) {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::paintView_OptionsMenu() {}
-void AppZEBKROX::paintView_SoundSelected() {}
 void AppZEBKROX::paintView_Pause() {}
-void AppZEBKROX::paintView_PauseSoundSelected() {}
 void AppZEBKROX::paintView_Game() {}
 void AppZEBKROX::paintView_Hint() {}
 void AppZEBKROX::paintView_MatchOutro() {}

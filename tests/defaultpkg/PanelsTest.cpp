@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
-#include "javax/microedition/lcdui/Image.h"
 #include "support/OutfitFixtures.h"
 #include "support/RecordingGraphics.h"
 #include "support/VirtualPlatform.h"
@@ -19,7 +16,6 @@ namespace {
 
 using com::velmora::memory::Reference;
 using defaultpkg::AppZEBKROX;
-using javax::microedition::lcdui::Image;
 using testing_support::DrawCall;
 using testing_support::DrawKind;
 using testing_support::OutfitBuilder;
@@ -30,13 +26,7 @@ using A = AppZEBKROX;
 
 constexpr int kOpaque = static_cast<int>(0xFF000000u);
 
-// One outfit image drawn: which outfit, which of its images, where, under which clip.
-struct Piece {
-    int outfit = -1;
-    int index = -1;
-    ScreenRect rect;
-    ScreenRect clip;
-};
+using Piece = testing_support::DrawnOutfit;
 
 class PanelsTest : public ::testing::Test {
 protected:
@@ -62,29 +52,16 @@ protected:
         defaultpkg::StaticData::__clfinalize();
     }
 
-    void outfit(int id, int images, int w, int h, int anchor = 0) {
+    static void outfit(int id, int images, int w, int h, int anchor = 0) {
         OutfitBuilder b;
         b.anchor(anchor);
         for (int i = 0; i < images; ++i)
-            b.image(w, h, 0xFF000000u | static_cast<std::uint32_t>(id << 8 | i));
-        int first = b.install(id);
-        for (int i = 0; i < images; ++i)
-            owners[A::_outfitImages[first + i].get()] = {id, i};
+            b.image(w, h);
+        b.install(id);
     }
 
     // The outfit images drawn, in order; only those of `id` when given.
-    std::vector<Piece> pieces(int id = -1) const {
-        std::vector<Piece> out;
-        for (const DrawCall& c : g->calls) {
-            if (c.kind != DrawKind::DrawImage && c.kind != DrawKind::DrawRegion)
-                continue;
-            auto it = owners.find(c.image.get());
-            if (it == owners.end() || (id >= 0 && it->second.first != id))
-                continue;
-            out.push_back({it->second.first, it->second.second, c.rect, c.clip});
-        }
-        return out;
-    }
+    std::vector<Piece> pieces(int id = -1) const { return testing_support::drawnOutfits(*g.get(), id); }
 
     std::vector<DrawCall> fills(int argb) const {
         std::vector<DrawCall> out;
@@ -94,7 +71,6 @@ protected:
         return out;
     }
 
-    std::map<const Image*, std::pair<int, int>> owners;
     testing_support::VirtualPlatform platform;
     Reference<RecordingGraphics> g;
 };

@@ -1,5 +1,8 @@
 #include "support/OutfitFixtures.h"
 
+#include <map>
+#include <utility>
+
 #include "defaultpkg/AppZEBKROX.h"
 #include "javax/microedition/lcdui/Image.h"
 
@@ -11,6 +14,8 @@ using defaultpkg::AppZEBKROX;
 namespace {
 constexpr int kOutfitIds = 112;
 int nextImageSlot = 0;
+// Which outfit and which of its images each installed image is.
+std::map<const javax::microedition::lcdui::Image*, std::pair<int, int>> owners;
 } // namespace
 
 void resetOutfits(int imageSlots) {
@@ -19,6 +24,7 @@ void resetOutfits(int imageSlots) {
         ArrayReference<com::velmora::memory::Reference<javax::microedition::lcdui::Image>>::create(
             imageSlots);
     nextImageSlot = 0;
+    owners.clear();
 }
 
 void installOutfitRecord(int id, const std::vector<std::int16_t>& record) {
@@ -76,6 +82,7 @@ int OutfitBuilder::install(int id) const {
     }
     record.push_back(static_cast<std::int16_t>(images_.size()));
     int first = nextImageSlot;
+    int index = 0;
     for (const Image& image : images_) {
         int slot = nextImageSlot++;
         record.push_back(static_cast<std::int16_t>(slot));
@@ -85,9 +92,23 @@ int OutfitBuilder::install(int id) const {
         for (int& p : *pixels.get())
             p = static_cast<int>(image.argb);
         AppZEBKROX::_outfitImages[slot] = new javax::microedition::lcdui::Image(pixels, image.w, image.h);
+        owners[AppZEBKROX::_outfitImages[slot].get()] = {id, index++};
     }
     installOutfitRecord(id, record);
     return first;
+}
+
+std::vector<DrawnOutfit> drawnOutfits(const RecordingGraphics& g, int outfit) {
+    std::vector<DrawnOutfit> out;
+    for (const DrawCall& c : g.calls) {
+        if (c.kind != DrawKind::DrawImage && c.kind != DrawKind::DrawRegion)
+            continue;
+        auto it = owners.find(c.image.get());
+        if (it == owners.end() || (outfit >= 0 && it->second.first != outfit))
+            continue;
+        out.push_back({it->second.first, it->second.second, c.rect, c.clip});
+    }
+    return out;
 }
 
 } // namespace testing_support

@@ -10,10 +10,13 @@
 // An outfit's record follows the data layer's layout: [1] anchor, [2] frame duration
 // code, [3]/[4] offset, [5]/[6] tile size, [7] frame count, four entries per frame
 // (image reference, transform, dx, dy), then the image count and the image indices.
-// Images are solid rectangles of one colour.
+// Images are solid rectangles of one colour. drawnOutfits tells which of these images a
+// RecordingGraphics drew, as (outfit, image index) with where and under which clip.
 
 #include <cstdint>
 #include <vector>
+
+#include "support/RecordingGraphics.h"
 
 namespace testing_support {
 
@@ -52,5 +55,18 @@ private:
     std::vector<Frame> frames_;
     std::vector<Image> images_;
 };
+
+// One installed outfit image as drawn: its outfit, its index among the outfit's
+// images (the time argument of an outfit without frames), and where.
+struct DrawnOutfit {
+    int outfit = -1;
+    int index = -1;
+    ScreenRect rect;
+    ScreenRect clip;
+};
+
+// The images of installed outfits that `g` recorded, in order; only those of `outfit`
+// when it is given.
+std::vector<DrawnOutfit> drawnOutfits(const RecordingGraphics& g, int outfit = -1);
 
 } // namespace testing_support

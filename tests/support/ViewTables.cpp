@@ -19,9 +19,10 @@ void ViewTables::addTo(DatabaseFiles& files) const {
                                    (static_cast<std::uint32_t>(v.once & 0xFF) << 24);
         std::uint32_t timing = static_cast<std::uint32_t>((v.thread & 0xFF) << 8) |
                                (static_cast<std::uint32_t>(v.timeout & 0xFFFF) << 16);
-        views.push_back(
-            {static_cast<std::int32_t>(operations), static_cast<std::int32_t>(timing),
-             (v.component & 0xFF) | ((v.componentParameter & 0xFF) << 8) | ((v.componentText & 0xFF) << 16)});
+        views.push_back({static_cast<std::int32_t>(operations), static_cast<std::int32_t>(timing),
+                         (v.component & 0xFF) | ((v.componentParameter & 0xFF) << 8) |
+                             ((v.componentText & 0xFF) << 16) |
+                             static_cast<std::int32_t>(static_cast<std::uint32_t>(v.flags & 0xFF) << 24)});
     }
     files.addBaseTable({4, 4, 4}, views);
     std::vector<std::vector<std::int32_t>> commands;

@@ -18,6 +18,7 @@ public:
         int thread = 0xFF;                           // ThreadSlot, 0xFF none
         int component = 0, componentParameter = 0;   // ViewComponentKind and its byte
         int componentText = 0;                       // a text box's string, 449 + k (0 built in code)
+        int flags = 0; // bits 24-31: 24 soft keys as a list, 25 centre button, 26 list selection
     };
 
     ViewRow& view(int id) { return views_.at(id); }

@@ -1,0 +1,164 @@
+// The touch widgets painted by the game's code with the built sample bundle on the
+// headless screen under scripted touches, as three pages stacked into
+// widgets-buttons.png (kept under $KROX_KEEP_FRAMES): the centre button up and held,
+// the stacked soft keys, the corner icon keys lit and unlit, the section header and
+// the tap flash. The pixels that show a state are checked.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
+#include "java/lang/String.h"
+#include "midp/com/velmora/m3g/OpenGLSurface.h"
+#include "platform/Text.h"
+#include "support/PointerScript.h"
+#include "support/SampleBundle.h"
+#include "support/VirtualPlatform.h"
+
+namespace {
+
+using defaultpkg::AppZEBKROX;
+using java::lang::String;
+namespace element = defaultpkg::element;
+using A = AppZEBKROX;
+
+constexpr defaultpkg::PackedElement kCentre = element::pack(146, 284, 188, 32);
+constexpr int kBackground = 0x202830;
+
+class ButtonsGLTest : public krox::test::SurfaceGLTest {
+protected:
+    void SetUp() override {
+        SurfaceGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        host::Text::install(nullptr); // the real text system: DejaVu Sans through FreeType
+        defaultpkg::StaticData::__clinit();
+        A::Instance = new AppZEBKROX();
+        bundle = std::make_unique<testing_support::SampleBundle>();
+        ASSERT_TRUE(bundle->load()) << bundle->error;
+        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
+        A::joystickPointerIndex = -1;
+        touch.emplace(platform.loop);
+    }
+    void TearDown() override {
+        touch.reset();
+        A::graphics = nullptr;
+        defaultpkg::StaticData::__clfinalize();
+        bundle.reset();
+        SurfaceGLTest::TearDown();
+    }
+
+    // Paints one frame; `keep` adds it below the pages of the sheet.
+    template <class Paint> host::Frame paint(Paint paintFrame, bool keep = true) {
+        A::prePaint(surface);
+        A::useItem(kBackground);
+        paintFrame();
+        host::Frame f = frame();
+        if (keep) {
+            sheet.width = f.width;
+            sheet.height += f.height;
+            sheet.rgba.insert(sheet.rgba.end(), f.rgba.begin(), f.rgba.end());
+        }
+        A::graphics = nullptr;
+        return f;
+    }
+
+    // The top row of pure white (the icons' ink) in columns x0 .. x1 of the key row.
+    static int inkTop(const host::Frame& f, int x0, int x1) {
+        for (int y = 284; y < 316; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if ((f.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                    return y;
+        return -1;
+    }
+
+    static int brightness(const host::Frame& f, int x, int y) {
+        std::uint32_t p = f.pixel(x, y);
+        return static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+    }
+
+    testing_support::VirtualPlatform platform;
+    std::unique_ptr<testing_support::SampleBundle> bundle;
+    std::optional<testing_support::PointerScript> touch;
+    host::Frame sheet;
+};
+
+TEST_F(ButtonsGLTest, WidgetsUnderTouches) {
+    auto keys = [] {
+        A::paintPointerIcon(2, 37, 11, true);
+        A::paintPointerIcon(23, 37, 17, false);
+    };
+    auto header = [] { A::paintSectionHeader(new String(u"Exhibition"), 1, 3); };
+
+    // Page 1: everything up.
+    host::Frame up = paint([&] {
+        header();
+        keys();
+        A::paintButton(kCentre, 20, new String(u"Continue"));
+    });
+
+    // Page 2: the stacked soft keys with the first entry held, both icon keys lit by
+    // two more fingers.
+    touch->press(240, 266, 0).press(36, 300, 1).press(443, 300, 2).frame();
+    host::Frame lit = paint([&] {
+        header();
+        keys();
+        A::paintSoftkeysAsList(new String(u"Play"), new String(u"Back"), 20, 2);
+    });
+    touch->release(240, 266, 0).release(36, 300, 1).release(443, 300, 2).frames(2);
+
+    // Page 3: the centre button held, and the flash of a tap that ended three ticks
+    // before.
+    touch->press(240, 150).frame();
+    A::paintPointerFlash();
+    touch->release(240, 150).frame();
+    A::paintPointerFlash();
+    const int tapTick = A::tickNumber;
+    touch->frame();
+    touch->press(200, 300).frame();
+    A::tickNumber = tapTick + 3;
+    host::Frame held = paint([&] {
+        header();
+        A::paintButton(kCentre, 20, new String(u"Continue"));
+        A::paintPointerFlash();
+    });
+
+    if (const char* directory = std::getenv("KROX_KEEP_FRAMES"))
+        sheet.writePng(std::string(directory) + "/widgets-buttons.png");
+
+    // The held face differs from the face up inside the pattern area, left of the label.
+    int differing = 0;
+    for (int y = 288; y < 310; ++y)
+        differing += (up.pixel(160, y) & 0xFFFFFF) != (held.pixel(160, y) & 0xFFFFFF);
+    EXPECT_GT(differing, 10) << "the pressed face";
+    // Lit icons are drawn 2 px higher.
+    int unlitLeft = inkTop(up, 6, 66), litLeft = inkTop(lit, 6, 66);
+    int unlitRight = inkTop(up, 413, 473), litRight = inkTop(lit, 413, 473);
+    ASSERT_GT(unlitLeft, 0);
+    ASSERT_GT(unlitRight, 0);
+    EXPECT_EQ(litLeft, unlitLeft - 2);
+    EXPECT_EQ(litRight, unlitRight - 2);
+    // The stacked pair fills both rows; the centre button alone only the lower one.
+    EXPECT_NE(lit.pixel(160, 266) & 0xFFFFFF, static_cast<std::uint32_t>(kBackground));
+    EXPECT_TRUE(near(up, 160, 266, kBackground));
+
+    // The tap flash on the ticks after the tap, brighter each time, gone on the fourth.
+    int previous = brightness(paint([] {}, false), 249, 150);
+    for (int n = 1; n <= 4; ++n) {
+        A::tickNumber = tapTick + n;
+        int now = brightness(paint([] { A::paintPointerFlash(); }, false), 249, 150);
+        if (n <= 3)
+            EXPECT_GT(now, previous) << "tick " << n;
+        else
+            EXPECT_TRUE(near(paint([] { A::paintPointerFlash(); }, false), 249, 150, kBackground))
+                << "tick 4";
+        previous = now;
+    }
+}
+
+} // namespace
