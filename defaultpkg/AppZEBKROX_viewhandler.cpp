@@ -229,6 +229,7 @@ void AppZEBKROX::enterView(std::int32_t view, bool back) {
     _inTransition = true;
     exitCurrentView();
     _currentView = view;
+    host::ShellServices::current().viewEntered(view);
     enterCurrentView();
     _inTransition = false;
     Instance->_commandsChanged();

@@ -24,6 +24,9 @@ public:
     // when it is not running yet), and the program exits with `status`. A failure
     // (status not 0) is kept when a later quit reports success.
     virtual void quit(int status);
+    // The game entered the view numbered `view`: for the shell's view trace and the
+    // waits of its scripts. Nothing by default.
+    virtual void viewEntered(int view) {}
     // The status of the quits so far; 0 when there was none.
     int exitStatus() const { return exitStatus_; }
 

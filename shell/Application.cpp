@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "defaultpkg/Ids.h"
 #include "platform/Accelerometer.h"
 #include "platform/Browser.h"
 #include "platform/RunLoop.h"
@@ -45,8 +46,23 @@ void Application::deliverTouch(const host::TouchEvent& touch) {
     }
 }
 
+std::string Application::viewName(int view) {
+    for (const defaultpkg::IdName& name : defaultpkg::kViewNames)
+        if (name.id == view)
+            return std::string(name.name);
+    return std::to_string(view);
+}
+
+void Application::viewEntered(int view) {
+    if (!traceViews_)
+        return;
+    std::printf("%.3f view %d %s\n", loop().clock().now() - traceStart_, view, viewName(view).c_str());
+    std::fflush(stdout); // in order with the messages on the error stream
+}
+
 int Application::run() {
     sharedApplication = this;
+    traceStart_ = loop().clock().now();
     services_ = Services();
     host::ShellServices::install(&services_);
     host::RunLoop::install(&loop());

@@ -61,6 +61,14 @@ public:
     // Set by the view controller when it loads its view.
     void setContentView(kroxView* view) { view_ = view; }
 
+    // With tracing on, every view the game enters is printed on the standard output as
+    // "<seconds since the run began> view <id> <name>".
+    void setTraceViews(bool on) { traceViews_ = on; }
+    // The game entered a view (through the shell's services).
+    virtual void viewEntered(int view);
+    // The name of a view of defaultpkg/Ids.h, or its number.
+    static std::string viewName(int view);
+
 protected:
     // A touch from the window or the script, in portrait view points.
     void deliverTouch(const host::TouchEvent& touch);
@@ -70,13 +78,15 @@ protected:
     // Called after termination; the exit status of run().
     virtual int didTerminate() { return 0; }
 
-    std::string failure_; // why launching failed, printed by run()
+    std::string failure_;   // why launching failed, printed by run()
+    double traceStart_ = 0; // the run loop's time when run() began
 
 private:
     std::unique_ptr<kroxAppDelegate> delegate_;
     kroxView* view_ = nullptr;
     Services services_;
     bool ignoringTouches_ = false;
+    bool traceViews_ = false;
 };
 
 // The game in a 480 x 320 window (scaled up on large screens) on the real clock, with

@@ -100,8 +100,68 @@ void HeadlessApplication::presented() {
         backends_->loop.quit();
 }
 
+void HeadlessApplication::viewEntered(int view) {
+    Application::viewEntered(view);
+    viewsEntered_.push_back(view);
+    if (awaiting_ && awaiting_->view == view)
+        endAwait();
+}
+
+void HeadlessApplication::startSegment(int segment, double base) {
+    host::VirtualRunLoop& loop = backends_->loop;
+    const double now = loop.clock().now();
+    double last = now;
+    bool final = true;
+    for (const ScriptCommand& command : options_.script) {
+        if (command.segment > segment)
+            final = false;
+        if (command.segment != segment)
+            continue;
+        if (command.kind == ScriptCommand::Kind::Await)
+            final = false; // the run goes on at least until the wait ends
+        double at = std::max(now, base + command.time);
+        last = std::max(last, at);
+        loop.addTimer(at, 0, [this, &command] { runCommand(command); });
+    }
+    if (final)
+        loop.addTimer(last + 1.0, 0, [&loop] { loop.quit(); });
+}
+
+void HeadlessApplication::beginAwait(const ScriptCommand& command) {
+    // Met already when the view was entered after the line before ran.
+    for (std::size_t i = viewsBeforeLastLine_; i < viewsEntered_.size(); ++i)
+        if (viewsEntered_[i] == command.view) {
+            viewsBeforeLastLine_ = viewsEntered_.size();
+            startSegment(command.segment + 1, backends_->loop.clock().now());
+            return;
+        }
+    awaiting_ = &command;
+    awaitTimer_ = backends_->loop.addTimer(backends_->loop.clock().now() + command.timeout, 0, [this] {
+        std::fprintf(stderr, "krox: line %d: view %s not reached (the game shows %s)\n", awaiting_->line,
+                     viewName(awaiting_->view).c_str(),
+                     viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back()).c_str());
+        awaiting_ = nullptr;
+        failed_ = true;
+        backends_->loop.quit();
+    });
+}
+
+void HeadlessApplication::endAwait() {
+    const ScriptCommand& command = *awaiting_;
+    awaiting_ = nullptr;
+    backends_->loop.invalidate(awaitTimer_);
+    viewsBeforeLastLine_ = viewsEntered_.size();
+    startSegment(command.segment + 1, backends_->loop.clock().now());
+}
+
 void HeadlessApplication::runCommand(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
+    if (command.kind == Kind::Await) {
+        beginAwait(command);
+        return;
+    }
+    if (!command.continuation)
+        viewsBeforeLastLine_ = viewsEntered_.size();
     auto touch = [&](host::TouchEvent::Phase phase) {
         // A cancel names only the finger: it ends where the finger last was.
         auto [x, y] = phase == host::TouchEvent::Phase::Cancelled ? lastPositions_[command.id]
@@ -143,6 +203,8 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
     case Kind::Quit:
         backends_->loop.quit();
         break;
+    case Kind::Await: // handled above
+        break;
     }
 }
 
@@ -179,12 +241,9 @@ bool HeadlessApplication::willRun() {
     host::VirtualRunLoop& loop = backends_->loop;
     const double start = loop.clock().now();
     runStart_ = start;
-    double end = start + kLongestRun;
+    loop.addTimer(start + kLongestRun, 0, [&loop] { loop.quit(); });
     if (!options_.script.empty())
-        end = std::min(end, start + options_.script.back().time + 1.0);
-    for (const ScriptCommand& command : options_.script)
-        loop.addTimer(start + command.time, 0, [this, command] { runCommand(command); });
-    loop.addTimer(end, 0, [&loop] { loop.quit(); });
+        startSegment(0, start);
     return true;
 }
 

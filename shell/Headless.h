@@ -6,7 +6,7 @@
 //
 // The run ends at the script's quit, after `frames` presented frames, when `stopWhen`
 // holds after a frame, one second after the script's last command, or when the game
-// quits, whichever comes first.
+// quits, whichever comes first. An await that is not met in time ends it as a failure.
 //
 // With recordAudio the output's mix of every queue is kept and written at the end as
 // a 16-bit mono WAV at 22,050 Hz covering the whole run: silence until the first queue
@@ -38,6 +38,7 @@ public:
     ~HeadlessApplication() override;
 
     bool createWindow(std::string* error) override { return true; }
+    void viewEntered(int view) override;
     bool createDrawable(std::string* error) override;
 
     // The files written (frames, then the audio recording), in order.
@@ -56,6 +57,10 @@ protected:
 private:
     struct Backends;
     void runCommand(const ScriptCommand& command);
+    // Schedules the commands of a segment, its times counted from `base`.
+    void startSegment(int segment, double base);
+    void beginAwait(const ScriptCommand& command);
+    void endAwait();
     void presented();
     bool writeFrame(const std::string& path);
     bool writeAudio();
@@ -68,6 +73,10 @@ private:
     int presented_ = 0;
     double runStart_ = 0;
     double lastPresent_ = 0;
+    std::vector<int> viewsEntered_;       // every view entered, in order
+    std::size_t viewsBeforeLastLine_ = 0; // how many were entered before the last script line ran
+    const ScriptCommand* awaiting_ = nullptr;
+    std::uint64_t awaitTimer_ = 0;
     bool failed_ = false;
 };
 

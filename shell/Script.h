@@ -1,20 +1,27 @@
 #pragma once
-// Scripts for the headless game: timed touches, frame captures, focus changes and
-// quit, one command per line.
+// Scripts for the headless game: timed touches, frame captures, focus changes, waits
+// for views and quit, one command per line.
 //
 //   # comment
-//   <seconds>  tap <x> <y>            press, and release 0.1 s later
-//   <seconds>  down|move|up <id> <x> <y>
-//   <seconds>  cancel <id>
-//   <seconds>  capture <file.png>     the next presented frame, as PNG, in the
-//                                     capture folder (subfolders are made)
-//   <seconds>  resign | activate      focus lost / regained
-//   <seconds>  interrupt begin|end    an audio interruption
-//   <seconds>  quit
+//   <time>  tap <x> <y>            press, and release 0.1 s later
+//   <time>  down|move|up <id> <x> <y>
+//   <time>  cancel <id>
+//   <time>  capture <file.png>     the next presented frame, as PNG, in the
+//                                  capture folder (subfolders are made)
+//   <time>  resign | activate      focus lost / regained
+//   <time>  interrupt begin|end    an audio interruption
+//   <time>  await <View> [<s>]     hold the script until the game has entered the view
+//                                  (a name of defaultpkg/Ids.h) since the line before
+//                                  ran; after <s> seconds (default 30) of waiting the
+//                                  run fails: "line N: view X not reached (the game
+//                                  shows Y)"
+//   <time>  quit
 //
-// Times count from the start of the run, in seconds of game time; coordinates are
-// landscape screen pixels (480 x 320). Lines go in time order; commands at the same
-// time run in file order.
+// A time is seconds of game time from the start of the run, or "+<s>": s seconds
+// after the line before (after the moment the wait was met, for the line after an
+// await). Lines go in time order; commands at the same time run in file order. After
+// an await every time is written "+<s>", since the moment the wait ends is not known in
+// advance. Coordinates are landscape screen pixels (480 x 320).
 
 #include <string>
 #include <vector>
@@ -22,7 +29,21 @@
 namespace shell {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Cancel, Capture, Resign, Activate, InterruptBegin, InterruptEnd, Quit };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Capture,
+        Resign,
+        Activate,
+        InterruptBegin,
+        InterruptEnd,
+        Await,
+        Quit
+    };
+    // Seconds from the start of the run, or, in a segment after an await, from the
+    // moment that await was met.
     double time = 0;
     Kind kind = Kind::Quit;
     int id = 0;
@@ -30,10 +51,14 @@ struct ScriptCommand {
     float y = 0;
     std::string path; // capture
     int line = 0;
+    int segment = 0;           // the number of awaits before the line
+    bool continuation = false; // the release of a tap: part of the line before
+    int view = 0;              // await
+    double timeout = 0;        // await: seconds
 };
 
-// The commands of `text` in time order (a tap becomes a down and an up), or an empty
-// list with "line N: why" in `error`.
+// The commands of `text` by segment and in time order (a tap becomes a down and an
+// up), or an empty list with "line N: why" in `error`.
 std::vector<ScriptCommand> parseScript(const std::string& text, std::string* error);
 
 } // namespace shell

@@ -27,4 +27,9 @@ bool Services::openBrowser(const std::string& url) {
     return application ? application->openURL(url) : host::ShellServices::openBrowser(url);
 }
 
+void Services::viewEntered(int view) {
+    if (Application* application = Application::shared())
+        application->viewEntered(view);
+}
+
 } // namespace shell

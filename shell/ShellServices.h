@@ -21,6 +21,8 @@ public:
     bool isIgnoringTimer() override;
     // Through the application's openURL, as the phone hands addresses over.
     bool openBrowser(const std::string& url) override;
+    // To the running application (its view trace and script waits).
+    void viewEntered(int view) override;
 };
 
 } // namespace shell

@@ -31,17 +31,24 @@ const char* kUsage = "usage: krox [options]\n"
                      "                      or one second after the script's last command (default:\n"
                      "                      100 frames)\n"
                      "  --script FILE       headless: timed commands, one per line:\n"
-                     "                        <seconds> tap <x> <y>\n"
-                     "                        <seconds> down|move|up <id> <x> <y>\n"
-                     "                        <seconds> cancel <id>\n"
-                     "                        <seconds> capture <file.png>   (the next presented frame,\n"
-                     "                                                        in the capture folder)\n"
-                     "                        <seconds> resign | activate    (focus lost / regained)\n"
-                     "                        <seconds> interrupt begin|end  (an audio interruption)\n"
-                     "                        <seconds> quit\n"
-                     "                      lines go in time order; a capture name may hold subfolders,\n"
-                     "                      which are made; coordinates are landscape screen pixels;\n"
-                     "                      '#' starts a comment\n"
+                     "                        <time> tap <x> <y>\n"
+                     "                        <time> down|move|up <id> <x> <y>\n"
+                     "                        <time> cancel <id>\n"
+                     "                        <time> capture <file.png>   (the next presented frame,\n"
+                     "                                                     in the capture folder)\n"
+                     "                        <time> resign | activate    (focus lost / regained)\n"
+                     "                        <time> interrupt begin|end  (an audio interruption)\n"
+                     "                        <time> await <View> [<s>]   (hold the script until the\n"
+                     "                            game has entered the view, named as in --trace-views,\n"
+                     "                            since the line before ran; after s seconds, default\n"
+                     "                            30, the run fails with \"line N: view X not reached\")\n"
+                     "                        <time> quit\n"
+                     "                      a time is seconds from the start of the run, or +<s>: s\n"
+                     "                      seconds after the line before (after the moment the wait\n"
+                     "                      was met, for the line after an await; after an await every\n"
+                     "                      time is written +<s>); lines go in time order; a capture\n"
+                     "                      name may hold subfolders, which are made; coordinates are\n"
+                     "                      landscape screen pixels; '#' starts a comment\n"
                      "  --frames N          headless: stop after N presented frames (1 to 1000000)\n"
                      "  --capture-dir DIR   headless: where captures go (default: the current folder);\n"
                      "                      with --capture-every, also every N-th presented frame as\n"
@@ -50,6 +57,8 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --record-audio FILE headless: write everything the game played, all sounds\n"
                      "                      mixed, as a WAV file (16-bit mono, 22,050 Hz) covering the\n"
                      "                      whole run from its start\n"
+                     "  --trace-views       print \"<seconds> view <id> <name>\" for every view the game\n"
+                     "                      enters, seconds counted from the start of the run\n"
                      "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
                      "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox, else\n"
                      "                      ~/.local/share/krox)\n"
@@ -58,7 +67,8 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --help              this text\n"
                      "\n"
                      "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
-                     "(missing resources, a file that could not be written), 2 for a usage error.\n";
+                     "(missing resources, a file that could not be written, a view a script awaited\n"
+                     "that was not reached), 2 for a usage error.\n";
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
                             documents = host::Files::defaultDocumentsDirectory();
     shell::HeadlessOptions options;
     int scale = 0;
+    bool traceViews = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -104,6 +115,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--trace-views") {
+            traceViews = true;
         } else if (arg == "--script") {
             if (!value(v))
                 return usageError("--script needs a file");
@@ -187,11 +200,13 @@ int main(int argc, char** argv) {
         if (options.script.empty() && options.frames == 0)
             options.frames = 100;
         shell::HeadlessApplication app(options);
+        app.setTraceViews(traceViews);
         status = app.run();
         for (const std::string& path : app.written())
             std::printf("%s\n", path.c_str());
     } else {
         shell::WindowedApplication app(scale);
+        app.setTraceViews(traceViews);
         status = app.run();
     }
     host::Files::install(nullptr);

@@ -77,6 +77,36 @@ TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
         EXPECT_EQ(image.argb[y * 480 + x], 0xFFFFFFFFu) << x << "," << y;
 }
 
+// Scripts that wait for views, and the trace of the views entered.
+TEST_F(HeadlessBootTest, AwaitHoldsTheScriptAndFailsWhenTheViewIsNotReached) {
+    auto run = [&](const std::string& script, std::string* output) {
+        std::ofstream(dir / "await.txt") << script;
+        return krox("--headless --trace-views --script " + (dir / "await.txt").string() + " --documents " +
+                        (dir / "documents").string(),
+                    output);
+    };
+    std::string output;
+    // InitialWait was entered at launch, before the first line: met at once.
+    EXPECT_EQ(run("0 await InitialWait 0.01\n"
+                  "+0 await EnterInitialLoad 1\n"
+                  "+0.03 quit\n",
+                  &output),
+              0)
+        << output;
+    EXPECT_EQ(output.rfind("0.000 view 14 InitialWait\n0.180 view 94 EnterInitialLoad\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("view", output.find("EnterInitialLoad")), std::string::npos)
+        << output; // quit at 0.21
+
+    EXPECT_EQ(run("0.5 await EnterInitialLoad 1\n" // entered at 0.18, before this line ran: met
+                  "+0 await InitialWait 0.5\n",    // not entered again
+                  &output),
+              1)
+        << output;
+    EXPECT_NE(output.find("line 2: view InitialWait not reached (the game shows EnterInitialLoad)"),
+              std::string::npos)
+        << output;
+}
+
 // What a new user meets: each way of starting krox wrong ends with its status and a
 // message that says what is wrong; none hangs.
 TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {

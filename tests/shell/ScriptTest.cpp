@@ -42,6 +42,39 @@ TEST(ScriptTest, ParsesCommandsInTimeOrder) {
     EXPECT_EQ(commands[6].path, "sub/menu.png");
 }
 
+TEST(ScriptTest, RelativeTimesAndAwaitsMakeSegments) {
+    std::string error;
+    auto commands = shell::parseScript("+1 tap 10 10\n"       // 1
+                                       "+0.5 capture a.png\n" // 1.5
+                                       "2 await MainMenu\n"   // 2, the default 30 s
+                                       "+0.25 tap 20 20\n"    // 0.25 after the wait
+                                       "+0 await 87 4.5\n"    // by number
+                                       "+1 quit\n",
+                                       &error);
+    ASSERT_EQ(error, "");
+    struct Expect {
+        int segment;
+        double time;
+        Kind kind;
+        bool continuation;
+    } expected[] = {
+        {0, 1, Kind::Down, false},  {0, 1.1, Kind::Up, true},     {0, 1.5, Kind::Capture, false},
+        {0, 2, Kind::Await, false}, {1, 0.25, Kind::Down, false}, {1, 0.25, Kind::Await, false},
+        {1, 0.35, Kind::Up, true},  {2, 1, Kind::Quit, false},
+    };
+    ASSERT_EQ(commands.size(), std::size(expected));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].segment, expected[i].segment) << i;
+        EXPECT_NEAR(commands[i].time, expected[i].time, 1e-9) << i;
+        EXPECT_EQ(commands[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(commands[i].continuation, expected[i].continuation) << i;
+    }
+    EXPECT_EQ(commands[3].view, 18);
+    EXPECT_EQ(commands[3].timeout, 30);
+    EXPECT_EQ(commands[5].view, 87);
+    EXPECT_EQ(commands[5].timeout, 4.5);
+}
+
 TEST(ScriptTest, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
@@ -61,6 +94,15 @@ TEST(ScriptTest, ReportsTheLineOfAnError) {
         {"1 capture a/../../x.png\n", "line 1: capture takes a file name inside the capture folder"},
         {"1 capture /tmp/x.png\n", "line 1: capture takes a file name inside the capture folder"},
         {"1 capture sub/\n", "line 1: capture takes a file name inside the capture folder"},
+        {"+ quit\n", "line 1: a line starts with its time"},
+        {"++1 quit\n", "line 1: a line starts with its time"},
+        {"+-1 quit\n", "line 1: a line starts with its time"},
+        {"1 await\n", "line 1: await takes a view"},
+        {"1 await Nowhere\n", "line 1: await takes a view"},
+        {"1 await MainMenu 0\n", "line 1: await waits a number of seconds above 0"},
+        {"1 await MainMenu soon\n", "line 1: await waits a number of seconds above 0"},
+        {"1 await MainMenu 5 more\n", "line 1: unexpected \"more\""},
+        {"1 await MainMenu\n5 quit\n", "line 2: after an await, times are written +<seconds>"},
     };
     for (const Case& c : cases) {
         std::string error;
