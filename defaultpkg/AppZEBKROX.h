@@ -31,6 +31,9 @@
 //                soft keys, text-box panels and the section header
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
+//   splash       the splash sequence and the plain screens around it
+//   outro        the outro screens and the failed-initialisation screen
+//   testmode     the developer keypad, its codes and checks, and their overlays
 //   pending      hooks and services whose subsystems are not built yet: each does
 //                nothing visible until its subsystem replaces it
 //
@@ -803,6 +806,51 @@ public:
 
     // Fills the whole screen with one colour, whatever translation and clip are in force.
     static void _paintPlainScreen(std::int32_t rgb);
+    // Opens an item frame at screen position (x, y), w x h, whatever translation is in
+    // force; close it with _endIf.
+    static void _enterScreenFrame(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    // The current splash on black with the view's buttons, when a full repaint is due or
+    // the game is suspended; true once `elapsed` has reached `duration` (ms).
+    static bool paintSplash(std::int32_t duration, std::int32_t elapsed);
+    // `splash` = the image `name`, or null with a line on stderr when it cannot be read.
+    static void _loadSplashImage(Ref<String> name);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Outro screens (outro)
+    // ---------------------------------------------------------------------------
+
+    // The publisher's logo into `splash` (custom resource 15).
+    static void loadOutroSplash();
+    // Black, the logo band, the address line and the closing text, when a full repaint
+    // is due or the game is suspended.
+    static void paintOutroScreen();
+    static void paintOutroSplash();
+    static void paintOutroURL();
+    static void paintOutroSummary();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Developer test mode (testmode)
+    // ---------------------------------------------------------------------------
+
+    // Switches the 2 KiB ballast on or off and shows the banner.
+    static void _toggleTestMode();
+    // Checks every string that "/$check" lists against its text areas and keeps the
+    // report in _stringCheckResult; the same code again hides the report.
+    static void _checkStrings();
+    // Loads the strings of the loader's current groups to the end, at once.
+    static void _loadStringsCompletely();
+    // The report of "/$check" read from `in` (`size` bytes): "id=check:error,...; ..."
+    // with the failing checks only; a damaged file ends it with where it stopped.
+    static Ref<String> _runStringChecks(Ref<DataInputStream> in, std::int32_t size);
+    // The opening gesture of the keypad, and the keypad once it is open.
+    static void _trackPointerDebugGesture();
+    static void _paintPointerDebugKeypad();
+    // The code decoder fed by every key press: "*", digits, "#".
+    static void _checkCheat(std::int32_t keyCode);
+    // The developer overlays, after every frame.
+    static void _paintFontCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
+    static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
+    static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Game sound and music (sound)
@@ -846,12 +894,9 @@ public:
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // The developer code entry: one key of a cheat code.
-    static void _checkCheat(std::int32_t keyCode);
-    // Developer overlays.
-    static void _paintFontCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
-    static void _paintStringCheckResults(Ref<Graphics> g, std::int32_t width, std::int32_t height);
-    static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
+    // The screen templates that other screens stand on.
+    static void paintProgressScreen(Ref<String> title, std::int32_t labelId, std::int32_t background);
+    static void paintMessageScreen(Ref<String> title, std::int32_t background);
     // Text, resources and lists.
     static std::int32_t getListItemCount();
     static void setSelectedListItemIndex(std::int32_t index);
@@ -924,7 +969,7 @@ public:
 
 #define KROX_OVERRIDE_SPLASH(name)                                                                           \
     void loadSplash_##name() override;                                                                       \
-    void paintSplash_##name(std::int32_t elapsed) override;                                                  \
+    bool paintSplash_##name(std::int32_t elapsed) override;                                                  \
     void unloadSplash_##name() override;
     KROX_SPLASHES(KROX_OVERRIDE_SPLASH)
 #undef KROX_OVERRIDE_SPLASH

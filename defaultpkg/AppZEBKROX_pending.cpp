@@ -17,11 +17,9 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] Services the framework calls
 // ---------------------------------------------------------------------------
 
-// The developer code entry and overlays.
-void AppZEBKROX::_checkCheat(std::int32_t) {}
-void AppZEBKROX::_paintFontCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
-void AppZEBKROX::_paintStringCheckResults(Reference<Graphics>, std::int32_t, std::int32_t) {}
-void AppZEBKROX::_paintPointerDebugEntryScreen(Reference<Graphics>) {}
+// The screen templates.
+void AppZEBKROX::paintProgressScreen(Reference<String>, std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintMessageScreen(Reference<String>, std::int32_t) {}
 
 // Text, resource groups and lists.
 std::int32_t AppZEBKROX::getListItemCount() {
@@ -30,7 +28,7 @@ std::int32_t AppZEBKROX::getListItemCount() {
 void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
 
 
-// Custom-resource actions: saved data, the outro splash, the get-more-games link and
+// Custom-resource actions: saved data, the get-more-games link and
 // the 3D models. Each does nothing and counts as run.
 void AppZEBKROX::execute_storeOptions() {}
 void AppZEBKROX::execute_restoreOptions() {}
@@ -41,7 +39,6 @@ void AppZEBKROX::execute_loadStage() {}
 void AppZEBKROX::execute_loadCharacter1() {}
 void AppZEBKROX::execute_loadCharacter2() {}
 void AppZEBKROX::execute_resetGame() {}
-void AppZEBKROX::execute_loadOutroSplash() {}
 void AppZEBKROX::execute_storeGameWithOptions() {}
 void AppZEBKROX::execute_storeNewUnlocks() {}
 void AppZEBKROX::execute_restoreNewUnlocks() {}
@@ -78,19 +75,6 @@ void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
 
 void AppZEBKROX::runThread_CharacterModelLoader() {}
 void AppZEBKROX::runThread_OpenBrowser() {}
-
-void AppZEBKROX::loadSplash_ZEB() {}
-void AppZEBKROX::paintSplash_ZEB(std::int32_t) {}
-void AppZEBKROX::unloadSplash_ZEB() {}
-void AppZEBKROX::loadSplash_Velmora() {}
-void AppZEBKROX::paintSplash_Velmora(std::int32_t) {}
-void AppZEBKROX::unloadSplash_Velmora() {}
-void AppZEBKROX::loadSplash_Licensor() {}
-void AppZEBKROX::paintSplash_Licensor(std::int32_t) {}
-void AppZEBKROX::unloadSplash_Licensor() {}
-void AppZEBKROX::loadSplash_Game() {}
-void AppZEBKROX::paintSplash_Game(std::int32_t) {}
-void AppZEBKROX::unloadSplash_Game() {}
 
 void AppZEBKROX::cheat(std::int32_t) {}
 
@@ -308,14 +292,10 @@ void AppZEBKROX::paintView_MatchOutroDecision() {}
 void AppZEBKROX::paintView_GameIntro() {}
 void AppZEBKROX::paintView_OpenGame() {}
 void AppZEBKROX::paintView_ConfirmQuitToMenu() {}
-void AppZEBKROX::paintView_SplashScreen() {}
 void AppZEBKROX::paintView_OpenBrowserConfirm() {}
 void AppZEBKROX::paintView_BrowserMessage() {}
 void AppZEBKROX::paintView_ExitToOpenBrowserConfirm() {}
 void AppZEBKROX::paintView_MainMenu() {}
-void AppZEBKROX::paintView_InitializationFailed() {}
-void AppZEBKROX::paintView_SimpleOutro() {}
-void AppZEBKROX::paintView_Outro() {}
 void AppZEBKROX::paintView_HelpMenu() {}
 void AppZEBKROX::paintView_Help() {}
 void AppZEBKROX::paintView_WrestlerMenu() {}
@@ -382,8 +362,6 @@ void AppZEBKROX::paintView_LoadWrestler() {}
 void AppZEBKROX::paintView_Summary() {}
 void AppZEBKROX::paintView_LoadMenuFirst() {}
 void AppZEBKROX::paintView_LoadMenu() {}
-void AppZEBKROX::paintView_LoadOutro() {}
-void AppZEBKROX::paintView_LoadSimpleOutro() {}
 void AppZEBKROX::paintView_LoadGame() {}
 
 // ---------------------------------------------------------------------------
@@ -447,8 +425,6 @@ void AppZEBKROX::hook_initEndingCredits() {}
 void AppZEBKROX::hook_exitEndingCredits() {}
 void AppZEBKROX::hook_initSaveGame() {}
 void AppZEBKROX::hook_tickAboutView() {}
-void AppZEBKROX::hook_loadSplashScreen() {}
-void AppZEBKROX::hook_unloadSplashScreen() {}
 void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_newCharacterSaveFailed() {}
@@ -551,9 +527,6 @@ bool AppZEBKROX::hook_isBrowserOpeningLater() {
 bool AppZEBKROX::hook_showMessageAfterExit() {
     return false;
 }
-bool AppZEBKROX::hook_isFullOutro() {
-    return false;
-}
 bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
     return false;
 }
@@ -615,12 +588,6 @@ bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
     return false;
 }
 bool AppZEBKROX::hook_isResetInOptionsMenu() {
-    return false;
-}
-bool AppZEBKROX::hook_isSplashScreensToShow() {
-    return false;
-}
-bool AppZEBKROX::hook_isPlatformInitializedAndSplashScreensShown() {
     return false;
 }
 bool AppZEBKROX::hook_isGetMoreGamesSimpleEnabled() {

@@ -226,7 +226,7 @@ class ISplashSupport : public virtual java::lang::Object {
     KROX_INTERFACE_MEMBERS(ISplashSupport, 0x7000002d);
 #define KROX_DECLARE_SPLASH(name)                                                                            \
     virtual void loadSplash_##name() = 0;                                                                    \
-    virtual void paintSplash_##name(std::int32_t elapsed) = 0;                                               \
+    virtual bool paintSplash_##name(std::int32_t elapsed) = 0;                                               \
     virtual void unloadSplash_##name() = 0;
     KROX_SPLASHES(KROX_DECLARE_SPLASH)
 #undef KROX_DECLARE_SPLASH

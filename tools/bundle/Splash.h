@@ -1,14 +1,24 @@
 #pragma once
 // Splash images drawn by the builder from a text description (data/splash.txt):
 //
-//   <file.png> <top colour> <bottom colour> <text colour> <point size> "<title>" ["<subtitle>"]
+//   <file.png> <width> <height> <top colour> <bottom colour> <ink> <emblem> [<point size> "<title>"]
 //
-// Each image is a 480 x 320 vertical gradient with the title centred in DejaVu Sans
-// Bold and an optional subtitle under it, written as an RGB PNG.
+// Each image is a vertical gradient with an abstract emblem (rings, diamond, bars or
+// star) in the ink colour and, when given, a title in DejaVu Sans Bold: beside the
+// emblem in a band under 120 pixels high, under it otherwise. It is written as an RGB
+// PNG. The sizes are checked: "splash-zeb.png", which the outro also shows in its
+// logo band, is at most 480 x 74; the others at most 480 x 320.
 
 #include <string>
 
 namespace bundle {
+
+struct SplashLimit {
+    int width, height;
+};
+
+// The largest size the game can show the splash image `file` at.
+SplashLimit splashLimit(const std::string& file);
 
 void writeSplashes(const std::string& descriptionPath, const std::string& outDirectory);
 
