@@ -177,6 +177,43 @@ void glClientActiveTexture(GLenum texture) {
     KROX_FORWARD(glClientActiveTexture, texture);
 }
 
+void glDepthMask(GLboolean flag) {
+    GLboolean now = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &now);
+    record("glDepthMask", now == flag, flag);
+    KROX_FORWARD(glDepthMask, flag);
+}
+void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+    GLboolean now[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, now);
+    record("glColorMask", now[0] == r && now[1] == g && now[2] == b && now[3] == a, r, g, b, a);
+    KROX_FORWARD(glColorMask, r, g, b, a);
+}
+void glShadeModel(GLenum mode) {
+    record("glShadeModel", krox::test::sameInts(GL_SHADE_MODEL, {static_cast<GLint>(mode)}), mode);
+    KROX_FORWARD(glShadeModel, mode);
+}
+void glCullFace(GLenum mode) {
+    record("glCullFace", krox::test::sameInts(GL_CULL_FACE_MODE, {static_cast<GLint>(mode)}), mode);
+    KROX_FORWARD(glCullFace, mode);
+}
+void glHint(GLenum target, GLenum mode) {
+    record("glHint", krox::test::sameInts(target, {static_cast<GLint>(mode)}), target, mode);
+    KROX_FORWARD(glHint, target, mode);
+}
+void glLightModelx(GLenum pname, GLfixed param) {
+    // Only the two-sided switch is queryable as one int; the ambient colour is a vector.
+    bool same = pname == GL_LIGHT_MODEL_TWO_SIDE && krox::test::sameInts(pname, {param != 0 ? 1 : 0});
+    record("glLightModelx", same, pname, param);
+    KROX_FORWARD(glLightModelx, pname, param);
+}
+void glMaterialx(GLenum face, GLenum pname, GLfixed param) {
+    GLfixed now = -1;
+    glGetMaterialxv(GL_FRONT, pname, &now);
+    record("glMaterialx", pname == GL_SHININESS && now == param, face, pname, param);
+    KROX_FORWARD(glMaterialx, face, pname, param);
+}
+
 // [SECTION] Calls only recorded
 
 #define KROX_RECORDED(name, params, ...)                                                                     \
@@ -230,12 +267,6 @@ KROX_RECORDED(glTexParameteri, (GLenum target, GLenum pname, GLint param), targe
 KROX_RECORDED(glTexParameterx, (GLenum target, GLenum pname, GLfixed param), target, pname, param)
 KROX_RECORDED(glTexParameterf, (GLenum target, GLenum pname, GLfloat param), target, pname, param)
 KROX_RECORDED(glBindBuffer, (GLenum target, GLuint buffer), target, buffer)
-KROX_RECORDED(glDepthMask, (GLboolean flag), flag)
-KROX_RECORDED(glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), r, g, b, a)
-KROX_RECORDED(glShadeModel, (GLenum mode), mode)
-KROX_RECORDED(glHint, (GLenum target, GLenum mode), target, mode)
-KROX_RECORDED(glLightModelx, (GLenum pname, GLfixed param), pname, param)
-KROX_RECORDED(glCullFace, (GLenum mode), mode)
 KROX_RECORDED(glDepthFunc, (GLenum func), func)
 KROX_RECORDED(glAlphaFunc, (GLenum func, GLclampf ref), func, ref)
 KROX_RECORDED(glAlphaFuncx, (GLenum func, GLclampx ref), func, ref)
@@ -246,6 +277,19 @@ KROX_RECORDED(glReadPixels,
 KROX_RECORDED(glCopyTexSubImage2D,
               (GLenum target, GLint level, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h),
               target, level, xo, yo, x, y, w, h)
+KROX_RECORDED(glFogx, (GLenum pname, GLfixed param), pname, param)
+KROX_RECORDED(glFogxv, (GLenum pname, const GLfixed* params), pname, params)
+KROX_RECORDED(glLightx, (GLenum light, GLenum pname, GLfixed param), light, pname, param)
+KROX_RECORDED(glLightxv, (GLenum light, GLenum pname, const GLfixed* params), light, pname, params)
+KROX_RECORDED(glLightModelxv, (GLenum pname, const GLfixed* params), pname, params)
+KROX_RECORDED(glMaterialxv, (GLenum face, GLenum pname, const GLfixed* params), face, pname, params)
+KROX_RECORDED(glPolygonOffsetx, (GLfixed factor, GLfixed units), factor, units)
+KROX_RECORDED(glDepthRangex, (GLclampx n, GLclampx f), n, f)
+KROX_RECORDED(glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage), target, size,
+              data, usage)
+KROX_RECORDED(glBufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data), target,
+              offset, size, data)
+KROX_RECORDED(glNormalPointer, (GLenum type, GLsizei stride, const void* p), type, stride, p)
 KROX_RECORDED(glFlush, ())
 KROX_RECORDED(glFinish, ())
 

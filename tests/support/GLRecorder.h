@@ -5,8 +5,9 @@
 //
 // State calls that a cache should have skipped are flagged: before forwarding
 // glEnable/glDisable, the client-state switches, glColor4x, glViewport, glScissor,
-// the vertex and texture-coordinate pointers and the texture-unit selectors, the
-// recorder asks GL whether the call would change anything (a colour set after a draw
+// the vertex and texture-coordinate pointers, the texture-unit selectors, the depth
+// and colour masks, shade model, cull face, hints, the two-sided light model and the
+// material shininess, the recorder asks GL whether the call would change anything (a colour set after a draw
 // with the colour array counts as a change: GL leaves the colour undefined then).
 // Extension functions (reached through pointers) are not recorded.
 

@@ -223,6 +223,57 @@ void GL::setDepthMask(bool enabled) {
     _depthMask = enabled;
 }
 
+void GL::setPerspectiveCorrection(GLint hint) {
+    if (hint == _perspectiveCorrection)
+        return;
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, static_cast<GLenum>(hint));
+    _perspectiveCorrection = hint;
+}
+
+void GL::setLightModel(GLint pname, GLint param) {
+    if (pname == _lightModelPname && param == _lightModelParam)
+        return;
+    glLightModelx(static_cast<GLenum>(pname), param);
+    _lightModelPname = pname;
+    _lightModelParam = param;
+}
+
+void GL::setMaterialShininess(GLint shininess) {
+    if (shininess == _materialParam)
+        return;
+    glMaterialx(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+    _materialParam = shininess;
+}
+
+void GL::setMultisample(bool enabled) {
+    if (enabled == _multisample)
+        return;
+    if (enabled)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    _multisample = enabled;
+}
+
+void GL::setDither(bool enabled) {
+    if (enabled == _dither)
+        return;
+    if (enabled)
+        glEnable(GL_DITHER);
+    else
+        glDisable(GL_DITHER);
+    _dither = enabled;
+}
+
+void GL::bindArrayBuffer(GLuint buffer) {
+    if (buffer == _arrayBuffer)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    _arrayBuffer = buffer;
+    _updateVertexPointer = true;
+    _updateTexCoordPointer = true;
+}
+
 void GL::setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     if (!_updateVertexPointer && pointer == _vertexPointerPointer && size == _vertexPointerSize &&
         type == _vertexPointerType && stride == _vertexPointerStride)

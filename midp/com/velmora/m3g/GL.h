@@ -120,6 +120,16 @@ public:
     static void setCullFace(GLint face);
     static void setColorMask(bool red, bool green, bool blue, bool alpha);
     static void setDepthMask(bool enabled);
+    // GL_PERSPECTIVE_CORRECTION_HINT.
+    static void setPerspectiveCorrection(GLint hint);
+    // glLightModelx; the cache holds the last name and value.
+    static void setLightModel(GLint pname, GLint param);
+    // glMaterialx(GL_FRONT_AND_BACK, GL_SHININESS, shininess), 16.16.
+    static void setMaterialShininess(GLint shininess);
+    static void setMultisample(bool enabled);
+    static void setDither(bool enabled);
+    // GL_ARRAY_BUFFER; a change marks the vertex and texture-coordinate pointers stale.
+    static void bindArrayBuffer(GLuint buffer);
     // Reissued also when the matching update flag is set; clears it.
     static void setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
     static void setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);

@@ -113,7 +113,8 @@ bool OpenGL::init(OpenGL* surface) {
     host::GLContext* current = host::GLContext::current();
     if (!current)
         return fail("no OpenGL ES context is installed");
-    if (current != context) {
+    bool fresh = current != context;
+    if (fresh) {
         // A context the cache knows nothing about.
         context = current;
         GL::reset();
@@ -122,6 +123,11 @@ bool OpenGL::init(OpenGL* surface) {
     }
     if (!context->makeCurrent())
         return fail("the OpenGL ES context cannot be made current");
+    if (fresh) {
+        // GL's defaults where the cache starts otherwise: no dithering, depth writes off.
+        glDisable(GL_DITHER);
+        glDepthMask(GL_FALSE);
+    }
 
     ++instanceCount;
     if (instanceCount != 1 && !forceInit && viewRenderbuffer != 0)

@@ -3,6 +3,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/Utils.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
+#include "platform/gl.h"
 
 using com::velmora::m3g::M3GInputStream;
 using com::velmora::m3g::M3GObjectList;
@@ -28,6 +29,40 @@ void Light::updateScaledColor() {
     scaledRed = scaled(16);
     scaledGreen = scaled(8);
     scaledBlue = scaled(0);
+}
+
+void Light::enable(unsigned light, const Transform& transform) {
+    GLenum name = static_cast<GLenum>(light);
+    const GLfixed color[4] = {scaledRed * 256, scaledGreen * 256, scaledBlue * 256, 0xFFFF};
+    static const GLfixed none[4] = {0, 0, 0, 0};
+    static const GLfixed noAmbient[4] = {0, 0, 0, 0xFFFF};
+    if (mode == AMBIENT) {
+        glLightxv(name, GL_AMBIENT, color);
+        glLightxv(name, GL_DIFFUSE, none);
+        glLightxv(name, GL_SPECULAR, none);
+    } else {
+        glLightxv(name, GL_AMBIENT, noAmbient);
+        glLightxv(name, GL_DIFFUSE, color);
+        glLightxv(name, GL_SPECULAR, color);
+    }
+    glLightx(name, GL_CONSTANT_ATTENUATION, Utils::floatToIntShifted(constantAttenuation, 16));
+    glLightx(name, GL_LINEAR_ATTENUATION, Utils::floatToIntShifted(linearAttenuation, 16));
+    glLightx(name, GL_QUADRATIC_ATTENUATION, Utils::floatToIntShifted(quadraticAttenuation, 16));
+    const float* m = transform.matrix;
+    auto fixed = [](float f) { return Utils::floatToIntShifted(f, 16); };
+    if (mode == OMNI || mode == SPOT) {
+        const GLfixed position[4] = {fixed(m[12]), fixed(m[13]), fixed(m[14]), 0xFFFF};
+        glLightxv(name, GL_POSITION, position);
+        if (mode == SPOT) {
+            const GLfixed direction[3] = {fixed(-m[8]), fixed(-m[9]), fixed(-m[10])};
+            glLightxv(name, GL_SPOT_DIRECTION, direction);
+        }
+    } else if (mode == DIRECTIONAL) {
+        // w = 0: a direction towards the light, which shines along its -z axis.
+        const GLfixed towards[4] = {fixed(m[8]), fixed(m[9]), fixed(m[10]), 0};
+        glLightxv(name, GL_POSITION, towards);
+    }
+    glEnable(name);
 }
 
 void Light::setColor(std::int32_t rgb) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "javax/microedition/m3g/Node.h"
+#include "javax/microedition/m3g/Transform.h"
 
 namespace javax::microedition::m3g {
 
@@ -29,6 +30,13 @@ public:
     void setColor(std::int32_t rgb);
     float getIntensity() const { return intensity; }
     void setIntensity(float value);
+
+    // OpenGL ES set-up of GL light `light` (GL_LIGHT0 + k) placed by its node-to-world
+    // transform, in the scaled colour: an AMBIENT light lights ambient only; the
+    // others diffuse and specular, OMNI and SPOT at the transform's origin (SPOT
+    // without cut-off or exponent, as the software path lights it), DIRECTIONAL
+    // from its +z axis, the light shining along -z. Then the light is enabled.
+    void enable(unsigned light, const Transform& transform);
 
     bool isCompatible(AnimationTrack* track) override;
     void updateProperty(std::int32_t property, com::velmora::memory::ArrayReference<float> values) override;

@@ -1,0 +1,221 @@
+// Graphics3D without a GL surface: the queue's sort order, the portrait viewport
+// mapping, where render(World) places a camera, and the faults of a render without
+// a target, camera or background.
+#include "javax/microedition/m3g/Graphics3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "com/velmora/m3g/OpenGL.h"
+#include "javax/microedition/lcdui/Graphics.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/CompositingMode.h"
+#include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Sprite3D.h"
+#include "javax/microedition/m3g/World.h"
+#include "support/M3GFixtures.h"
+
+using com::velmora::memory::Reference;
+using javax::microedition::lcdui::Graphics;
+using namespace javax::microedition::m3g;
+using krox::test::blankImage;
+
+namespace {
+
+struct Key {
+    const char* name;
+    int layer;
+    bool blended;
+    std::uintptr_t texture;
+};
+
+// Queues one sprite item per key (sprites carry no texture; the key's is set on the
+// record), sorts, and names the items in sorted order.
+std::string sortedNames(const std::vector<Key>& keys) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    std::vector<Reference<Sprite3D>> sprites;
+    for (const Key& key : keys) {
+        Reference<Appearance> look(new Appearance());
+        look->setLayer(key.layer);
+        if (key.blended) {
+            Reference<CompositingMode> mode(new CompositingMode());
+            mode->setBlending(CompositingMode::ALPHA_ADD);
+            look->setCompositingMode(mode);
+        }
+        sprites.push_back(new Sprite3D(false, blankImage(2, 2), look));
+        g3d->addRenderingItem(sprites.back().get(), new Transform());
+        g3d->items[g3d->itemCount - 1]->texture = reinterpret_cast<Texture2D*>(key.texture);
+    }
+    g3d->sortRenderingItems(0, g3d->itemCount);
+    std::string names;
+    for (std::int32_t i = 0; i < g3d->itemCount; ++i) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (g3d->sortedItems[i]->sprite == sprites[k].get())
+                names += keys[k].name;
+    }
+    for (std::int32_t i = 0; i < g3d->itemCount; ++i) {
+        g3d->items[i]->transform = nullptr;
+        g3d->items[i]->texture = nullptr;
+    }
+    g3d->itemCount = 0;
+    return names;
+}
+
+TEST(Graphics3DQueue, SortsByLayerThenBlendingThenTexture) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        const char* order;
+    } cases[] = {
+        {"layers ascending", {{"a", 2, false, 0}, {"b", 0, false, 0}, {"c", 1, false, 0}}, "bca"},
+        {"opaque before blended, whatever the texture",
+         {{"a", 0, true, 0x10}, {"b", 0, false, 0x90}, {"c", 0, false, 0x50}},
+         "cba"},
+        {"a lower layer's blended item first", {{"a", 1, false, 0}, {"b", 0, true, 0}}, "ba"},
+        {"texture addresses ascending",
+         {{"a", 0, false, 0x30}, {"b", 0, false, 0x10}, {"c", 0, false, 0x20}},
+         "bca"},
+        {"equal keys: the right half first", {{"a", 0, false, 0}, {"b", 0, false, 0}}, "ba"},
+        {"equal keys in four",
+         {{"a", 0, false, 0}, {"b", 0, false, 0}, {"c", 0, false, 0}, {"d", 0, false, 0}},
+         "dcba"},
+        {"grouped by texture",
+         {{"a", 0, false, 0x20}, {"b", 0, false, 0x10}, {"c", 0, false, 0x20}, {"d", 0, false, 0x10}},
+         "dbca"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sortedNames(c.keys), c.order) << c.what;
+}
+
+TEST(Graphics3DQueue, NineItemsGrowThePoolToSixteenAndRenderingEmptiesIt) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    Reference<Group> root(new Group());
+    for (int i = 0; i < 9; ++i)
+        root->addChild(new Sprite3D(false, blankImage(2, 2), new Appearance()));
+    Reference<Transform> world(new Transform());
+    root->render(g3d.get(), world);
+    EXPECT_EQ(g3d->itemCount, 9);
+    EXPECT_EQ(g3d->itemCapacity, 16);
+    std::int32_t counted = world->refCount;
+    std::set<RenderingItem*> records(g3d->items, g3d->items + 9);
+    g3d->renderItems();
+    EXPECT_EQ(g3d->itemCount, 0);
+    EXPECT_EQ(world->refCount, counted - 9) << "each item's transform is released once drawn";
+    root->render(g3d.get(), world);
+    EXPECT_EQ(std::set<RenderingItem*>(g3d->items, g3d->items + 9), records) << "records are reused";
+    g3d->renderItems();
+}
+
+TEST(Graphics3DViewport, LandscapeRectanglesMapOntoThePortraitSurface) {
+    struct Case {
+        int x, y, w, h;
+        Graphics3D::Viewport expected;
+    } cases[] = {
+        {0, 0, 480, 320, {0, 0, 320, 480}},
+        // Landscape (x, y) lies on portrait (320 - y, x): the rectangle's bottom edge
+        // (y 70) is the portrait left edge 250, its right edge (x 110) the portrait
+        // row 110 from the top, 370 from the bottom.
+        {10, 20, 100, 50, {250, 370, 50, 100}},
+        {0, 0, 0, 0, {320, 480, 0, 0}},
+        {470, 310, 10, 10, {0, 0, 10, 10}},
+        {5, 5, -4, 10, {305, 475, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        Graphics3D::Viewport v = Graphics3D::portraitViewport(c.x, c.y, c.w, c.h, 320, 480);
+        EXPECT_EQ(v.x, c.expected.x) << c.x << ", " << c.y;
+        EXPECT_EQ(v.y, c.expected.y) << c.x << ", " << c.y;
+        EXPECT_EQ(v.width, c.expected.width) << c.x << ", " << c.y;
+        EXPECT_EQ(v.height, c.expected.height) << c.x << ", " << c.y;
+    }
+}
+
+class Graphics3DSoftwareTarget : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(com::velmora::m3g::OpenGL::instance, nullptr); }
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(480 * 320);
+    Reference<Graphics> graphics = new Graphics(pixels.data(), 480, 320, 24, false);
+};
+
+TEST_F(Graphics3DSoftwareTarget, BindTakesTheClipAsViewport) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    graphics->translate(5, 6);
+    graphics->setClip(10, 20, 100, 50);
+    g3d->bindTarget(graphics, true, Graphics3D::ANTIALIAS);
+    EXPECT_TRUE(g3d->isBound());
+    EXPECT_EQ(g3d->graphicsTarget, graphics.get());
+    EXPECT_EQ(g3d->viewportX, 10);
+    EXPECT_EQ(g3d->viewportY, 20);
+    EXPECT_EQ(g3d->viewportWidth, 100);
+    EXPECT_EQ(g3d->viewportHeight, 50);
+    EXPECT_FALSE(g3d->antialias) << "no antialiasing on the software path";
+    g3d->releaseTarget();
+    EXPECT_FALSE(g3d->isBound());
+    EXPECT_EQ(g3d->graphicsTarget, nullptr);
+}
+
+TEST_F(Graphics3DSoftwareTarget, ACameraInsideGroupsSeesFromItsPlaceInTheWorld) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    Reference<World> world(new World());
+    world->setBackground(new Background());
+    Reference<Group> rig(new Group());
+    rig->setTranslation(0, 0, 10);
+    Reference<Camera> camera(new Camera());
+    camera->setTranslation(1, 2, 0);
+    rig->addChild(camera);
+    world->addChild(rig);
+    world->setActiveCamera(camera);
+    g3d->bindTarget(graphics, true, 0);
+    g3d->render(world);
+    g3d->releaseTarget();
+    // The view is the inverse of camera to world: the world origin seen at (-1, -2, -10).
+    float x = 0, y = 0, z = 0;
+    g3d->view.transform(x, y, z);
+    EXPECT_FLOAT_EQ(x, -1);
+    EXPECT_FLOAT_EQ(y, -2);
+    EXPECT_FLOAT_EQ(z, -10);
+    EXPECT_EQ(g3d->camera.get(), camera.get());
+
+    // A camera outside the World is placed by its own transform.
+    Reference<Camera> outside(new Camera());
+    outside->setTranslation(0, 0, 3);
+    world->setActiveCamera(outside);
+    g3d->bindTarget(graphics, true, 0);
+    g3d->render(world);
+    g3d->releaseTarget();
+    x = y = z = 0;
+    g3d->view.transform(x, y, z);
+    EXPECT_FLOAT_EQ(z, -3);
+}
+
+using Graphics3DFaultsDeathTest = Graphics3DSoftwareTarget;
+
+TEST_F(Graphics3DFaultsDeathTest, RenderWithoutTargetCameraOrBackgroundIsSaid) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    Reference<World> world(new World());
+    world->setBackground(new Background());
+    world->setActiveCamera(new Camera());
+    EXPECT_DEATH(g3d->render(world), "without a bound target");
+    Reference<World> noCamera(new World());
+    noCamera->setBackground(new Background());
+    EXPECT_DEATH(
+        {
+            g3d->bindTarget(graphics, true, 0);
+            g3d->render(noCamera);
+        },
+        "without a camera");
+    Reference<World> noBackground(new World());
+    noBackground->setActiveCamera(new Camera());
+    EXPECT_DEATH(
+        {
+            g3d->bindTarget(graphics, true, 0);
+            g3d->render(noBackground);
+        },
+        "without a background");
+}
+
+} // namespace
