@@ -93,7 +93,9 @@ public:
 
     // [Queue]
     // Queues submesh `submesh` of a mesh under its node-to-world transform (the
-    // appearance at that index must be non-null).
+    // appearance at that index must be non-null). Defined in Graphics3DMesh.cpp,
+    // which comes with Mesh, VertexBuffer and the index buffers, like the two mesh
+    // forms of render below.
     void addRenderingItem(Mesh* mesh, std::int32_t submesh,
                           com::velmora::memory::Reference<Transform> transform, std::int32_t scope,
                           SkinnedMesh* skinned);
