@@ -265,7 +265,7 @@ void GL::setDither(bool enabled) {
     _dither = enabled;
 }
 
-void GL::bindArrayBuffer(GLuint buffer) {
+void GL::setArrayBuffer(GLuint buffer) {
     if (buffer == _arrayBuffer)
         return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -128,8 +128,9 @@ public:
     static void setMaterialShininess(GLint shininess);
     static void setMultisample(bool enabled);
     static void setDither(bool enabled);
-    // GL_ARRAY_BUFFER; a change marks the vertex and texture-coordinate pointers stale.
-    static void bindArrayBuffer(GLuint buffer);
+    // Binds the GL_ARRAY_BUFFER; a change makes the vertex and texture-coordinate
+    // pointers stale (they are offsets into the bound buffer).
+    static void setArrayBuffer(GLuint buffer);
     // Reissued also when the matching update flag is set; clears it.
     static void setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
     static void setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);

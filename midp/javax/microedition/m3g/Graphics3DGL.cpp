@@ -45,7 +45,7 @@ void Graphics3D::bindGL(std::int32_t hints) {
 void Graphics3D::releaseGL() {
     if (imageTarget)
         return;
-    GL::bindArrayBuffer(0);
+    GL::setArrayBuffer(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     GL::setPerspectiveCorrection(GL_FASTEST);
     GL::setState(GL::kCullFaceState, false);
