@@ -1,0 +1,178 @@
+// krox_m3gview: a developer tool that shows an M3G file through the game's renderer,
+// either as PNG frames written headless or animated in a window.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "com/velmora/m3g/OpenGL.h"
+#include "platform/FrameGrabber.h"
+#include "platform/HeadlessGLContext.h"
+#include "platform/Process.h"
+#include "platform/RunLoop.h"
+#include "platform/Window.h"
+#include "platform/WindowGLContext.h"
+#include "tools/m3gview/ModelView.h"
+
+namespace {
+
+const char* kUsage = "usage: krox_m3gview [options] FILE\n"
+                     "\n"
+                     "Shows an M3G file through the game's renderer on its 480 x 320 screen. FILE is a\n"
+                     "path, or a resource name of the bundle (\"character\", \"/stage.m3g\"). The file's\n"
+                     "World is shown with its camera; a file without one has its root nodes put in a\n"
+                     "World, and a World without an active camera gets one that frames its contents.\n"
+                     "\n"
+                     "options:\n"
+                     "  --out DIR       write frames as DIR/frame-NNNN.png without a display (default\n"
+                     "                  without --window: the current folder)\n"
+                     "  --time MS       world time of the first frame in milliseconds (default 0)\n"
+                     "  --frames N      how many frames to write (default 1)\n"
+                     "  --step MS       world time between frames (default 100)\n"
+                     "  --window        show the animation in a window instead, until it is closed\n"
+                     "  --bundle DIR    where resource names are looked up (default: the bundle built\n"
+                     "                  beside krox)\n"
+                     "  --help          this text\n"
+                     "\n"
+                     "Exit status: 0 on success, 1 when the file cannot be shown or a frame cannot be\n"
+                     "written, 2 for a usage error.\n";
+
+bool parseInt(const char* text, int& out, long least, long most) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno || !*text || *end || value < least || value > most)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "krox_m3gview: %s (see krox_m3gview --help)\n", why.c_str());
+    return 2;
+}
+
+int failure(const std::string& why) {
+    std::fprintf(stderr, "krox_m3gview: %s\n", why.c_str());
+    return 1;
+}
+
+int writeFrames(m3gview::ModelView& view, const std::string& out, int time, int frames, int step) {
+    std::string error;
+    std::unique_ptr<host::HeadlessGLContext> gl = host::HeadlessGLContext::create(&error);
+    if (!gl)
+        return failure("no headless OpenGL ES context: " + error);
+    host::GLContext::install(gl.get());
+    int status = 0;
+    {
+        std::vector<std::uint32_t> pixels(480 * 320);
+        com::velmora::memory::Reference<com::velmora::m3g::OpenGL> surface(
+            new com::velmora::m3g::OpenGL(pixels.data(), 480, 320, 24, true, nullptr));
+        if (!com::velmora::m3g::OpenGL::instance)
+            return failure("the screen surface cannot draw: " + com::velmora::m3g::OpenGL::initError());
+        for (int i = 0; i < frames && status == 0; ++i) {
+            view.draw(*surface, time + i * step);
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame-%04d.png", i);
+            std::string path = out + name;
+            if (!host::FrameGrabber::grab(*gl).writePng(path, &error))
+                status = failure("cannot write " + path + ": " + error);
+            else
+                std::printf("%s\n", path.c_str());
+        }
+    }
+    host::GLContext::install(nullptr);
+    return status;
+}
+
+int showWindow(m3gview::ModelView& view, int time) {
+    std::string error;
+    std::unique_ptr<host::SdlWindow> window = host::SdlWindow::open("krox_m3gview", 0, &error);
+    if (!window)
+        return failure("no window: " + error);
+    std::unique_ptr<host::WindowGLContext> gl = host::WindowGLContext::create(*window, &error);
+    if (!gl)
+        return failure("no OpenGL ES context on the window: " + error);
+    host::GLContext::install(gl.get());
+    host::RealRunLoop loop;
+    window->attach(loop);
+    host::WindowHandler handler;
+    handler.closeRequested = [&] { loop.quit(); };
+    window->setHandler(handler);
+    {
+        std::vector<std::uint32_t> pixels(480 * 320);
+        com::velmora::memory::Reference<com::velmora::m3g::OpenGL> surface(
+            new com::velmora::m3g::OpenGL(pixels.data(), 480, 320, 24, true, nullptr));
+        double start = loop.clock().now();
+        loop.addTimer(start, 1.0 / 30, [&] {
+            view.draw(*surface, time + static_cast<int>((loop.clock().now() - start) * 1000));
+        });
+        loop.run();
+    }
+    host::GLContext::install(nullptr);
+    return 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    host::keepHeap();
+    std::string file, out = ".", bundle = KROX_BUNDLE_DIR;
+    int time = 0, frames = 1, step = 100;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--window") {
+            window = true;
+        } else if (arg == "--out") {
+            if (!v)
+                return usageError("--out needs a directory");
+            out = v;
+            ++i;
+        } else if (arg == "--time") {
+            if (!v || !parseInt(v, time, 0, 100000000))
+                return usageError("--time needs milliseconds from 0 to 100000000");
+            ++i;
+        } else if (arg == "--frames") {
+            if (!v || !parseInt(v, frames, 1, 100000))
+                return usageError("--frames needs a count from 1 to 100000");
+            ++i;
+        } else if (arg == "--step") {
+            if (!v || !parseInt(v, step, 0, 1000000))
+                return usageError("--step needs milliseconds from 0 to 1000000");
+            ++i;
+        } else if (arg == "--bundle") {
+            if (!v)
+                return usageError("--bundle needs a directory");
+            bundle = v;
+            ++i;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return usageError("one file at a time");
+        }
+    }
+    if (file.empty())
+        return usageError("no file given");
+    if (!window && !isDirectory(out))
+        return usageError("--out must name an existing directory");
+    m3gview::ModelView view;
+    std::string error;
+    if (!view.load(file, bundle, &error))
+        return failure(error);
+    return window ? showWindow(view, time) : writeFrames(view, out, time, frames, step);
+}
