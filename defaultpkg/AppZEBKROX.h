@@ -29,6 +29,8 @@
 //                loading bars, the alert box and the locked notice
 //   buttons      the corner icon keys and the tap flash, button faces and buttons,
 //                soft keys, text-box panels and the section header
+//   lists        the list model of every view, the window fitting, the list box
+//                with its items, arrows and volume buttons, the carousel dots
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
 //   splash       the splash sequence and the plain screens around it
@@ -801,6 +803,59 @@ public:
     static void paintSectionHeader(Ref<String> name, std::int32_t page, std::int32_t count);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] List model and list box (lists)
+    // ---------------------------------------------------------------------------
+
+    // The list a view shows: one of its own (providers and selection static) or, with
+    // null count and label, the generic menu of the view's commands. A null status
+    // provider gives every item `fixedStatus`.
+    struct ViewList {
+        std::int32_t (AppZEBKROX::*count)();
+        Ref<String> (AppZEBKROX::*label)(std::int32_t);
+        std::int32_t (AppZEBKROX::*status)(std::int32_t);
+        std::int32_t fixedStatus;
+        std::int32_t* selection;
+    };
+    // The one per-view dispatch of every list function; view must be 0..99.
+    static ViewList listOfView(std::int32_t view);
+
+    // The current view's list.
+    static std::int32_t getListItemCount();
+    static Ref<String> getListItemLabel(std::int32_t index);
+    // What the list box shows: the get-more-games label for menu command 42.
+    static Ref<String> resolveListItemLabel(std::int32_t index);
+    // 0 plain, CItemStatus 1-3, or a value item 0x20000000 | value.
+    static std::int32_t getListItemStatus(std::int32_t index);
+    static std::int32_t getSelectedListItemIndex();
+    // Stores the selection; the commands follow when it changed.
+    static void setSelectedListItemIndex(std::int32_t index);
+    // Refreshes the commands when the selection moved since the list box last painted.
+    static void adjustSelectedOption();
+    // Layout by ListBoxKind (0 menu, 2 decision, 3 list box, 4 career, 6 attributes).
+    static bool isMultiLineElement(std::int32_t kind, Ref<String> label);
+    static std::int32_t getListItemHeight(std::int32_t kind, Ref<String> label);
+    // Fits the window (firstVisibleListItem, visibleListItemCount) to the list area of
+    // the kind; the height left free.
+    static std::int32_t formatList(std::int32_t kind);
+    // Turns the current sectioned screen's page by d within its pages, posting the
+    // view's trigger when it turned; the page, or d outside the sectioned views.
+    static std::int32_t moveSectionPage(std::int32_t d);
+    static std::int32_t getSelectedItemInHorizontalList(std::int32_t count, std::int32_t selected,
+                                                        std::int32_t trigger);
+
+    // Draws the current view's list and turns touches into selections, scrolling and
+    // the primary command; offset moves the list box down.
+    static void paintListBox(std::int32_t kind, std::int32_t offset);
+    static void paintListItem(std::int32_t kind, std::int32_t index, std::int32_t offset, bool highlighted);
+    // An item's button over the current frame: type 0 menu, 3 get-more-games, 1 the
+    // highlighted item of a panel list.
+    static void drawItemBackground(bool highlighted, bool wrapped, std::int32_t type);
+    // A row of count carousel dots centred in the current frame at y 0.
+    static void paintOptionDots(std::int32_t count, std::int32_t selected, bool active, std::int32_t dotKind);
+    static void paintOptionDotExhibitionWrestlerMenu(std::int32_t x, std::int32_t y, bool selected,
+                                                     std::int32_t index, bool active);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
     // ---------------------------------------------------------------------------
 
@@ -897,9 +952,13 @@ public:
     // The screen templates that other screens stand on.
     static void paintProgressScreen(Ref<String> title, std::int32_t labelId, std::int32_t background);
     static void paintMessageScreen(Ref<String> title, std::int32_t background);
-    // Text, resources and lists.
-    static std::int32_t getListItemCount();
-    static void setSelectedListItemIndex(std::int32_t index);
+    // The editor's and the attribute screen's pieces of the list box and dots.
+    static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
+                                  std::int32_t level, bool active);
+    static void resolveCawEditorPointerControls(std::int32_t index, std::int32_t x, std::int32_t y,
+                                                bool active, bool highlightable, std::int32_t itemId);
+    static void drawAddAttributeListItemBackground(std::int32_t attribute, bool highlighted);
+    static void adjustAttribute(std::int32_t delta);
     // Get-more-games: the link settings and the advert (custom resources 19 and 20).
     static void initGetMoreGamesSimple();
     static void loadGetMoreGamesSimpleResources();
@@ -908,8 +967,6 @@ public:
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
-    // Turns the current sectioned screen's page by d.
-    static std::int32_t moveSectionPage(std::int32_t d);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

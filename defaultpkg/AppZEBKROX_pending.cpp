@@ -21,13 +21,6 @@ using javax::microedition::lcdui::Graphics;
 void AppZEBKROX::paintProgressScreen(Reference<String>, std::int32_t, std::int32_t) {}
 void AppZEBKROX::paintMessageScreen(Reference<String>, std::int32_t) {}
 
-// Text, resource groups and lists.
-std::int32_t AppZEBKROX::getListItemCount() {
-    return 0;
-}
-void AppZEBKROX::setSelectedListItemIndex(std::int32_t) {}
-
-
 // Custom-resource actions: saved data, the get-more-games link and
 // the 3D models. Each does nothing and counts as run.
 void AppZEBKROX::execute_storeOptions() {}
@@ -49,9 +42,14 @@ void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 void AppZEBKROX::paintViewport(bool) {}
 void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
 void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
-std::int32_t AppZEBKROX::moveSectionPage(std::int32_t) {
-    return 0;
-}
+
+// The editor's carousel dots and their touches, the attribute rows and their steps.
+void AppZEBKROX::paintOptionDotCaw(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   bool) {}
+void AppZEBKROX::resolveCawEditorPointerControls(std::int32_t, std::int32_t, std::int32_t, bool, bool,
+                                                 std::int32_t) {}
+void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
+void AppZEBKROX::adjustAttribute(std::int32_t) {}
 
 // Match, career and editor set-up.
 void AppZEBKROX::initCheats() {}
@@ -167,9 +165,6 @@ Reference<String> AppZEBKROX::getTextForView_Summary() {
     return nullptr;
 }
 
-std::int32_t AppZEBKROX::getMenuStatus(std::int32_t) {
-    return 0;
-}
 std::int32_t AppZEBKROX::getListItemCount_IntroDecisionList() {
     return 0;
 }
@@ -182,18 +177,6 @@ std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
 Reference<String> AppZEBKROX::getListItemLabel_MatchOutroList(std::int32_t) {
     return nullptr;
 }
-std::int32_t AppZEBKROX::getListItemCount_HelpChapter() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_HelpChapter(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_AboutPage() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_AboutPage(std::int32_t) {
-    return nullptr;
-}
 std::int32_t AppZEBKROX::getListItemCount_CawEditorMenuList() {
     return 0;
 }
@@ -204,42 +187,6 @@ std::int32_t AppZEBKROX::getListItemCount_CawEditorSubMenuList() {
     return 0;
 }
 Reference<String> AppZEBKROX::getListItemLabel_CawEditorSubMenuList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_WrestlerMenuList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_WrestlerMenuList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_GameMode() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_GameMode(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_WrestlerSubMenuList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_WrestlerSubMenuList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_DifficultyList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_DifficultyList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_MatchRulesList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_MatchRulesList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_VenueList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_VenueList(std::int32_t) {
     return nullptr;
 }
 std::int32_t AppZEBKROX::getListItemCount_CareerMenuList() {
@@ -482,9 +429,6 @@ void AppZEBKROX::hook_initLoadGame() {}
 // [SECTION] Predicate hooks
 // ---------------------------------------------------------------------------
 
-bool AppZEBKROX::hook_isSelectedItemTogglable() {
-    return false;
-}
 bool AppZEBKROX::hook_isRematchSelected() {
     return false;
 }

@@ -56,38 +56,6 @@ std::int32_t transitionTarget(std::int32_t value) {
     return value >> 16;
 } // signed 16 bits
 
-// The selection a list view remembers across visits.
-std::int32_t& rememberedSelection(std::int32_t view) {
-    switch (view) {
-    case View::MatchOutroDecision:
-        return AppZEBKROX::selectedMatchOutroList;
-    case View::HelpMenu:
-        return AppZEBKROX::selectedHelpChapter;
-    case View::WrestlerMenu:
-        return AppZEBKROX::selectedWrestlerMenuList;
-    case View::CharacterMenu:
-        return AppZEBKROX::selectedCharacterMenuList;
-    case View::CareerMenu:
-        return AppZEBKROX::selectedCareerMenuList;
-    case View::AddAttributesMenu:
-        return AppZEBKROX::selectedAddAttributesList;
-    case View::GameIntroDecision:
-        return AppZEBKROX::selectedIntroDecisionList;
-    case View::CawEditor:
-    case View::CawColorPicker:
-    case View::CawSubColorPicker:
-        return AppZEBKROX::selectedCawEditorMenuList;
-    case View::CawEditorSubMenu:
-        return AppZEBKROX::selectedCawEditorSubMenuList;
-    case View::GameModeMenu:
-        return AppZEBKROX::selectedGameMode;
-    case View::WrestlerSubMenu:
-        return AppZEBKROX::selectedWrestlerSubMenuList;
-    default:
-        return AppZEBKROX::_selectedMenuItemIndices[view];
-    }
-}
-
 void emptyCommandSlots() {
     for (std::int32_t slot = 0; slot < CommandSlot::COUNT; ++slot)
         AppZEBKROX::_currentCommands[slot] = Command::EMPTY;
@@ -269,7 +237,7 @@ void AppZEBKROX::enterCurrentView() {
         break;
     case Component::LIST: {
         _listItemCount = getListItemCount();
-        _selectedListItemIndex = rememberedSelection(_currentView);
+        _selectedListItemIndex = getSelectedListItemIndex();
         if (_selectedListItemIndex >= _listItemCount) {
             _selectedListItemIndex = _listItemCount - 1;
             setSelectedListItemIndex(_listItemCount - 1);
