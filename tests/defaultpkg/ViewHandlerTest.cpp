@@ -344,12 +344,21 @@ TEST_F(ViewHandlerTest, ASuspendedFramePaintsAndFiresButDoesNotTick) {
 
 TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     tables.view(View::GameModeMenu).component = defaultpkg::Component::LIST;
+    tables.view(View::CareerMenu).component = defaultpkg::Component::LIST;
     tables.transition(kMenu, 9, 0, 0, View::GameModeMenu);
+    tables.transition(View::GameModeMenu, 9, 0, 0, View::CareerMenu);
     startInMenu();
-    AppZEBKROX::selectedGameMode = 3; // the game-mode menu remembers its own selection
+    AppZEBKROX::selectedGameMode = 6; // the game-mode menu remembers its own selection
     AppZEBKROX::_triggerNow(9);
     ASSERT_EQ(AppZEBKROX::_currentView, View::GameModeMenu);
-    EXPECT_EQ(AppZEBKROX::_listItemCount, 0);
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 4);
+    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, 3) << "the last of the four modes";
+    EXPECT_EQ(AppZEBKROX::selectedGameMode, 3);
+
+    AppZEBKROX::selectedCareerMenuList = 2;
+    AppZEBKROX::_triggerNow(9);
+    ASSERT_EQ(AppZEBKROX::_currentView, View::CareerMenu);
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the career menu's list is not written yet";
     EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, -1) << "an empty list selects nothing";
 }
 
