@@ -17,11 +17,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "javax/microedition/m3g/Texture2DTexture.h"
+#include "javax/microedition/m3g/Texture2D.h"
 
 namespace krox::test {
 
-using Level = javax::microedition::m3g::Texture2DTexture;
+using Level = javax::microedition::m3g::Texture2D::Texture;
 
 inline int bitLength(int n) {
     int bits = 0;

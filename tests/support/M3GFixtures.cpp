@@ -169,6 +169,79 @@ M3GObject sequence(int interpolation, int repeat, int duration, int first, int l
     return {19, f.bytes};
 }
 
+M3GObject image(int format, int width, int height, Bytes palette, Bytes pixels, bool isMutable) {
+    M3GFields f;
+    f.object3D().u8(format).boolean(isMutable).u32(width).u32(height);
+    if (!isMutable)
+        f.u32(std::int64_t(palette.size())).raw(palette).u32(std::int64_t(pixels.size())).raw(pixels);
+    return {10, f.bytes};
+}
+
+M3GObject texture(int image, std::uint32_t blendRGB, int function, int wrapS, int wrapT, int levelFilter,
+                  int imageFilter) {
+    M3GFields f;
+    f.object3D().transformable().index(image).rgb(blendRGB).u8(function).u8(wrapS).u8(wrapT).u8(levelFilter);
+    f.u8(imageFilter);
+    return {17, f.bytes};
+}
+
+M3GObject compositingMode(int blending, int alphaThreshold) {
+    M3GFields f;
+    f.object3D().boolean(true).boolean(true).boolean(true).boolean(true).u8(blending).u8(alphaThreshold);
+    f.f32(0).f32(0);
+    return {6, f.bytes};
+}
+
+M3GObject polygonMode(int culling, int shading, int winding) {
+    M3GFields f;
+    f.object3D().u8(culling).u8(shading).u8(winding).boolean(false).boolean(false).boolean(false);
+    return {8, f.bytes};
+}
+
+M3GObject material(std::uint32_t ambientRGB, std::uint32_t diffuseARGB, std::uint32_t emissiveRGB,
+                   std::uint32_t specularRGB, float shininess, bool tracking, std::vector<int> tracks) {
+    M3GFields f;
+    f.object3D(0, std::move(tracks)).rgb(ambientRGB).rgba(diffuseARGB).rgb(emissiveRGB).rgb(specularRGB);
+    f.f32(shininess).boolean(tracking);
+    return {13, f.bytes};
+}
+
+M3GObject appearance(int layer, int compositing, int fog, int polygon, int material,
+                     std::vector<int> textures) {
+    M3GFields f;
+    f.object3D().u8(layer).index(compositing).index(fog).index(polygon).index(material);
+    f.u32(std::int64_t(textures.size()));
+    for (int t : textures)
+        f.index(t);
+    return {3, f.bytes};
+}
+
+M3GObject strips(int encoding, std::int64_t first, std::vector<std::int64_t> indices,
+                 std::vector<std::int64_t> lengths) {
+    M3GFields f;
+    f.object3D().u8(encoding);
+    auto value = [&](int size, std::int64_t v) {
+        if (size == 4)
+            f.u32(v);
+        else if (size == 2)
+            f.u16(int(v));
+        else
+            f.u8(int(v));
+    };
+    const int size = (encoding & 3) == 0 ? 4 : (encoding & 3) == 1 ? 1 : 2;
+    if (encoding < 128) {
+        value(size, first);
+    } else {
+        f.u32(std::int64_t(indices.size()));
+        for (std::int64_t i : indices)
+            value(size, i);
+    }
+    f.u32(std::int64_t(lengths.size()));
+    for (std::int64_t l : lengths)
+        f.u32(l);
+    return {11, f.bytes};
+}
+
 M3GObject skipped(int type, Bytes fields) {
     return {type, std::move(fields)};
 }

@@ -79,6 +79,19 @@ struct Key {
 // Encoding 0.
 M3GObject sequence(int interpolation, int repeat, int duration, int first, int last,
                    const std::vector<Key>& keys);
+// Image2D: format, mutable flag, size, then (immutable) the palette and pixel bytes.
+M3GObject image(int format, int width, int height, Bytes palette, Bytes pixels, bool isMutable = false);
+M3GObject texture(int image, std::uint32_t blendRGB = 0, int function = 227, int wrapS = 241, int wrapT = 241,
+                  int levelFilter = 208, int imageFilter = 210);
+M3GObject compositingMode(int blending = 68, int alphaThreshold = 0);
+M3GObject polygonMode(int culling = 160, int shading = 165, int winding = 168);
+M3GObject material(std::uint32_t ambientRGB, std::uint32_t diffuseARGB, std::uint32_t emissiveRGB,
+                   std::uint32_t specularRGB, float shininess, bool tracking, std::vector<int> tracks = {});
+M3GObject appearance(int layer, int compositing, int fog, int polygon, int material,
+                     std::vector<int> textures);
+// TriangleStripArray: encoding 0-2 with `first`, 128-130 with `indices`.
+M3GObject strips(int encoding, std::int64_t first, std::vector<std::int64_t> indices,
+                 std::vector<std::int64_t> lengths);
 M3GObject skipped(int type, Bytes fields);
 // Bytes in the section's data as they are, without an object header.
 M3GObject raw(Bytes bytes);

@@ -27,14 +27,17 @@
 #include "com/velmora/m3g/Quaternion.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
+#include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/Fog.h"
 #include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/KeyframeSequence.h"
 #include "javax/microedition/m3g/Light.h"
 #include "javax/microedition/m3g/Loader.h"
 #include "javax/microedition/m3g/Sprite3D.h"
+#include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/World.h"
 #include "tools/bundle/M3GWriter.h"
 #include "tools/bundle/Source.h"
@@ -302,6 +305,77 @@ TEST(M3GRoundTripTest, EveryFieldReadsBack) {
             for (std::size_t v = 0; v < m.values.size(); ++v)
                 EXPECT_EQ(o.keyframeValues[v], m.values[v]);
         });
+    row<m3g::Appearance, jm::Appearance>([](const m3g::Appearance& m, jm::Appearance& o, const Context& c) {
+        EXPECT_EQ(o.layer, m.layer);
+        c.same(o.compositingMode, m.compositingMode, "compositingMode");
+        c.same(o.fog, m.fog, "fog");
+        c.same(o.polygonMode, m.polygonMode, "polygonMode");
+        c.same(o.material, m.material, "material");
+        c.same(o.texture, m.textures.empty() ? 0 : m.textures[0], "texture");
+    });
+    row<m3g::CompositingMode, jm::CompositingMode>(
+        [](const m3g::CompositingMode& m, jm::CompositingMode& o, const Context&) {
+            EXPECT_EQ(o.depthTestEnabled, m.depthTestEnabled);
+            EXPECT_EQ(o.depthWriteEnabled, m.depthWriteEnabled);
+            EXPECT_EQ(o.colorWriteEnabled, m.colorWriteEnabled);
+            EXPECT_EQ(o.alphaWriteEnabled, m.alphaWriteEnabled);
+            EXPECT_EQ(o.blending, m.blending);
+            EXPECT_FLOAT_EQ(o.alphaThreshold, m.alphaThreshold / 255.0f);
+            EXPECT_EQ(o.depthOffsetFactor, m.depthOffsetFactor);
+            EXPECT_EQ(o.depthOffsetUnits, m.depthOffsetUnits);
+        });
+    row<m3g::PolygonMode, jm::PolygonMode>([](const m3g::PolygonMode& m, jm::PolygonMode& o, const Context&) {
+        EXPECT_EQ(o.culling, m.culling);
+        EXPECT_EQ(o.shading, m.shading);
+        EXPECT_EQ(o.winding, m.winding);
+        EXPECT_EQ(o.twoSidedLightingEnabled, m.twoSidedLightingEnabled);
+        EXPECT_EQ(o.localCameraLightingEnabled, m.localCameraLightingEnabled);
+        EXPECT_EQ(o.perspectiveCorrectionEnabled, m.perspectiveCorrectionEnabled);
+    });
+    row<m3g::Image2D, jm::Image2D>([](const m3g::Image2D& m, jm::Image2D& o, const Context&) {
+        EXPECT_EQ(o.getFormat(), m.format);
+        EXPECT_EQ(o.isMutable, m.isMutable);
+        EXPECT_EQ(o.getWidth(), static_cast<std::int32_t>(m.width));
+        EXPECT_EQ(o.getHeight(), static_cast<std::int32_t>(m.height));
+        ASSERT_TRUE(o.getPixels());
+        // Paletted RGBA: each pixel the native word of its B, G, R, A entry.
+        ASSERT_EQ(m.format, m3g::RGBA);
+        for (std::size_t i = 0; i < m.pixels.size(); ++i) {
+            std::uint32_t word, entry;
+            std::memcpy(&word, o.getPixels() + 4 * i, 4);
+            std::memcpy(&entry, m.palette.data() + 4 * m.pixels[i], 4);
+            EXPECT_EQ(word, entry) << i;
+        }
+    });
+    row<m3g::TriangleStripArray, jm::TriangleStripArray>(
+        [](const m3g::TriangleStripArray& m, jm::TriangleStripArray& o, const Context&) {
+            EXPECT_EQ(o.isExplicit(), m.encoding >= 128);
+            if (m.encoding < 128) {
+                EXPECT_EQ(o.firstIndex, static_cast<std::int32_t>(m.startIndex));
+            }
+            for (std::size_t i = 0; i < m.indices.size(); ++i)
+                EXPECT_EQ(o.indices[std::int32_t(i)], static_cast<std::int32_t>(m.indices[i]));
+            ASSERT_EQ(o.getStripCount(), static_cast<std::int32_t>(m.stripLengths.size()));
+            for (std::size_t i = 0; i < m.stripLengths.size(); ++i)
+                EXPECT_EQ(o.stripLengths[std::int32_t(i)], static_cast<std::int32_t>(m.stripLengths[i]));
+        });
+    row<m3g::Material, jm::Material>([](const m3g::Material& m, jm::Material& o, const Context&) {
+        EXPECT_EQ(o.ambientColor, rgb(m.ambientColor));
+        EXPECT_EQ(o.diffuseColor, static_cast<std::int32_t>(m.diffuseColor));
+        EXPECT_EQ(o.emissiveColor, rgb(m.emissiveColor));
+        EXPECT_EQ(o.specularColor, rgb(m.specularColor));
+        EXPECT_EQ(o.shininess, m.shininess);
+        EXPECT_EQ(o.vertexColorTrackingEnabled, m.vertexColorTrackingEnabled);
+    });
+    row<m3g::Texture2D, jm::Texture2D>([](const m3g::Texture2D& m, jm::Texture2D& o, const Context& c) {
+        c.same(o.image, m.image, "image");
+        EXPECT_EQ(o.blendColor, rgb(m.blendColor));
+        EXPECT_EQ(o.blending, m.blending);
+        EXPECT_EQ(o.wrapS, m.wrappingS);
+        EXPECT_EQ(o.wrapT, m.wrappingT);
+        EXPECT_EQ(o.levelFilter, m.levelFilter);
+        EXPECT_EQ(o.imageFilter, m.imageFilter);
+    });
     row<m3g::World, jm::World>([](const m3g::World& m, jm::World& o, const Context& c) {
         c.same(o.getActiveCamera(), m.activeCamera, "activeCamera");
         c.same(o.getBackground(), m.background, "background");

@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/World.h"
 #include "support/M3GFixtures.h"
 #include "tools/bundle/M3GWriter.h"
 #include "tools/bundle/TestScenes.h"
 
+using javax::microedition::m3g::CompositingMode;
 using javax::microedition::m3g::Group;
+using javax::microedition::m3g::Image2D;
 using javax::microedition::m3g::Loader;
 using javax::microedition::m3g::Object3D;
+using javax::microedition::m3g::Sprite3D;
 using javax::microedition::m3g::World;
 namespace m3g = bundle::m3g;
 namespace scenes = bundle::scenes;
@@ -83,13 +91,24 @@ TEST(M3GTestScenes, CubeLoads) {
     }
 }
 
-// Sprites need their images, which this reader does not build from files yet.
-TEST(M3GTestScenes, ObjectsThatNeedUnbuiltTypesAreRejectedClearly) {
-    for (const m3g::File& file : {scenes::spriteScene(), scenes::everyTypeScene()}) {
-        EXPECT_FALSE(load(m3g::write(file)));
-        EXPECT_STREQ(Loader::errorKey(), "null");
-        EXPECT_NE(Loader::errorMessage().find("not build yet"), std::string::npos) << Loader::errorMessage();
-    }
+// The sprite scene's images: the background's paletted RGB stripes and the sprites'
+// unpaletted RGBA disc, in the software path's words.
+TEST(M3GTestScenes, SpriteSceneLoadsWithItsImages) {
+    Loader::ObjectArray roots = load(m3g::write(scenes::spriteScene()));
+    ASSERT_TRUE(roots) << Loader::errorMessage();
+    World* world = worldOf(roots, scenes::sprite::kWorld);
+    ASSERT_TRUE(world);
+    auto* scaled = static_cast<Sprite3D*>(world->find(scenes::sprite::kScaled).get());
+    ASSERT_TRUE(scaled && scaled->getImage() && scaled->getAppearance());
+    const Image2D& disc = *scaled->getImage();
+    ASSERT_EQ(disc.getFormat(), Image2D::RGBA);
+    std::uint32_t word;
+    std::memcpy(&word, disc.getPixels() + 4 * (8 * 16 + 8), 4);
+    EXPECT_EQ(word, 0xFFFF0000u | std::uint32_t(128 + 64) << 8 | 128u); // R 255, G 128 + 8 x 8, B 8 x 16
+    const Image2D& stripes = *world->getBackground()->getImage();
+    std::memcpy(&word, stripes.getPixels() + 4 * 4, 4);
+    EXPECT_EQ(word, 0xFFA0C0E0u); // row 0, column 4: the second palette entry
+    EXPECT_EQ(scaled->getAppearance()->getCompositingMode()->blending, CompositingMode::ALPHA);
 }
 
 TEST(M3GTestScenes, EveryProperPrefixIsTruncated) {

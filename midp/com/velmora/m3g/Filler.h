@@ -29,7 +29,7 @@
 
 #include <cstdint>
 
-#include "javax/microedition/m3g/Texture2DTexture.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/VertexBufferVertex.h"
 
 namespace com::velmora::m3g {
@@ -39,8 +39,8 @@ using FillerFlags = unsigned int;
 class Filler {
 public:
     using Vertex = javax::microedition::m3g::VertexBufferVertex;
-    using Texture = javax::microedition::m3g::Texture2DTexture;
-    using PixelSampler = javax::microedition::m3g::PixelSampler;
+    using Texture = javax::microedition::m3g::Texture2D::Texture;
+    using PixelSampler = javax::microedition::m3g::Texture2D::PixelSampler;
 
     static constexpr FillerFlags FILL_DEPTH_TEST = 0x1;
     static constexpr FillerFlags FILL_DEPTH_STORE = 0x2;

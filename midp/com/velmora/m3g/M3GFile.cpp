@@ -8,14 +8,21 @@
 #include "com/velmora/zip/Inflater.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
+#include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Fog.h"
 #include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/KeyframeSequence.h"
 #include "javax/microedition/m3g/Light.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/Material.h"
+#include "javax/microedition/m3g/PolygonMode.h"
 #include "javax/microedition/m3g/Sprite3D.h"
+#include "javax/microedition/m3g/Texture2D.h"
+#include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/World.h"
 
 using com::velmora::memory::ArrayReference;
@@ -160,25 +167,38 @@ Reference<Object3D> M3GFile::SceneSection::create(std::int32_t type) {
         return new AnimationController();
     case 2:
         return new AnimationTrack();
+    case 3:
+        return new Appearance();
     case 4:
         return new Background();
     case 5:
         return new Camera();
+    case 6:
+        return new CompositingMode();
     case 7:
         return new Fog();
+    case 8:
+        return new PolygonMode();
     case 9:
         return new Group();
+    case 10:
+        return new Image2D();
+    case 11:
+        return new TriangleStripArray();
     case 12:
         return new Light();
+    case 13:
+        return new Material();
+    case 17:
+        return new Texture2D();
     case 18:
         return new Sprite3D();
     case 19:
         return new KeyframeSequence();
     case 22:
         return new World();
-    // Not read yet, skipped by Length: 3 Appearance, 6 CompositingMode, 8 PolygonMode,
-    // 10 Image2D, 11 TriangleStripArray, 13 Material, 14 Mesh, 15 MorphingMesh,
-    // 16 SkinnedMesh, 17 Texture2D, 20 VertexArray, 21 VertexBuffer.
+    // Not read yet, skipped by Length: 14 Mesh, 15 MorphingMesh, 16 SkinnedMesh,
+    // 20 VertexArray, 21 VertexBuffer.
     default:
         return nullptr;
     }

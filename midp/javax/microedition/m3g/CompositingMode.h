@@ -1,7 +1,8 @@
 #pragma once
-// CompositingMode: blending, alpha test, depth offset and the depth and write masks of
-// an Appearance. So far the data and its defaults, which the rendering queue sorts
-// by; the file read and the copy come with the appearance work.
+// CompositingMode: how an Appearance's fragments reach the target: the blending
+// mode, the alpha test threshold (0 to 1; 0 tests nothing), the depth offset, and the
+// depth test and the depth, colour and alpha write switches. A data holder: the
+// renderer reads the fields directly. Nothing of it animates.
 
 #include <cstdint>
 
@@ -19,12 +20,17 @@ public:
     static constexpr std::int32_t MODULATE_X2 = 67;
     static constexpr std::int32_t REPLACE = 68;
 
+    // REPLACE, no alpha test or depth offset, depth test and every write on.
     CompositingMode();
 
+    // The setters store the value without checks.
     void setBlending(std::int32_t mode) { blending = mode; }
     void setAlphaThreshold(float threshold) { alphaThreshold = threshold; }
     void setDepthWriteEnable(bool enable) { depthWriteEnabled = enable; }
 
+    // The file's threshold byte is stored as byte / 255; an unknown blending mode
+    // rejects the file.
+    void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
     com::velmora::memory::Reference<Object3D> getDublicate() override;
 
     std::int32_t blending;

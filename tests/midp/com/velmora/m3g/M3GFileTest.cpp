@@ -151,6 +151,18 @@ Bytes editedSection(std::function<void(Bytes&, std::size_t)> edit, int compressi
     return file;
 }
 
+// A 2 x 2 RGBA image for the texture rows.
+M3GObject texturedImage() {
+    return m3g::image(100, 2, 2, {}, Bytes(16, 0x80));
+}
+
+// Implicit strips whose strip count is `count` with no lengths following.
+M3GObject stripsWithCount(std::uint32_t count) {
+    M3GObject o = m3g::strips(0, 0, {}, {});
+    patch32(o.fields, o.fields.size() - 4, count);
+    return o;
+}
+
 M3GObject fogWith(Bytes extra) {
     M3GObject fog = m3g::fog(0x102030, 80, 0.5f);
     fog.fields.insert(fog.fields.end(), extra.begin(), extra.end());
@@ -253,11 +265,14 @@ std::vector<CorruptFile> corruptFiles() {
         {"self index", fileOf({m3g::group({2})}), "index"},
         {"the header as a child", fileOf({m3g::group({1})}), "class"},
         {"a controller as a child", fileOf({m3g::controller(1, 1, 0, 0, 0, 0), m3g::group({2})}), "class"},
-        {"a skipped Image2D as a child", fileOf({m3g::skipped(10, {}), m3g::group({2})}), "class"},
+        {"an Image2D as a child", fileOf({m3g::image(96, 1, 1, {}, {0}), m3g::group({2})}), "class"},
+        {"an Image2D as a texture",
+         fileOf({m3g::image(96, 1, 1, {}, {0}), m3g::appearance(0, 0, 0, 0, 0, {2})}), "class"},
         {"a track index 0", fileOf({m3g::group({}, 0, {0})}), "null"},
         {"a track without a sequence", fileOf({m3g::controller(1, 1, 0, 0, 0, 0), m3g::track(0, 2, 256)}),
          "null"},
         {"a sprite without an image", fileOf({m3g::sprite(0, 0, false, 0, 0, 1, 1)}), "null"},
+        {"a texture without an image", fileOf({m3g::texture(0)}), "null"},
         {"child count beyond the object", fileOf({groupWithCount(1000)}), "count"},
         {"child count of 2^32 - 1", fileOf({groupWithCount(0xFFFFFFFF)}), "count"},
         {"keyframe count beyond the object", fileOf({sequenceObject(176, 192, 0, 0, 0, 0, 1, 1 << 28)}),
@@ -272,6 +287,33 @@ std::vector<CorruptFile> corruptFiles() {
         {"interpolation 181", fileOf({m3g::sequence(181, 192, 0, 0, 0, {{0, {1}}})}), "enumeration"},
         {"repeat 194", fileOf({m3g::sequence(176, 194, 0, 0, 0, {{0, {1}}})}), "enumeration"},
         {"encoding 3", fileOf({sequenceObject(176, 192, 3, 0, 0, 0, 1, 1, Bytes(8, 0))}), "enumeration"},
+        {"image format 101", fileOf({m3g::image(101, 1, 1, {}, {0, 0, 0, 0})}), "enumeration"},
+        {"blending 69", fileOf({m3g::compositingMode(69)}), "enumeration"},
+        {"culling 163", fileOf({m3g::polygonMode(163)}), "enumeration"},
+        {"shading 166", fileOf({m3g::polygonMode(160, 166)}), "enumeration"},
+        {"winding 170", fileOf({m3g::polygonMode(160, 165, 170)}), "enumeration"},
+        {"strip encoding 3", fileOf({m3g::strips(3, 0, {}, {3})}), "enumeration"},
+        {"strip encoding 131", fileOf({m3g::strips(131, 0, {0, 1, 2}, {3})}), "enumeration"},
+        {"texture function 229", fileOf({texturedImage(), m3g::texture(2, 0, 229)}), "enumeration"},
+        {"wrap mode 242", fileOf({texturedImage(), m3g::texture(2, 0, 227, 241, 242)}), "enumeration"},
+        {"level filter 211", fileOf({texturedImage(), m3g::texture(2, 0, 227, 241, 241, 211)}),
+         "enumeration"},
+        {"image filter 208", fileOf({texturedImage(), m3g::texture(2, 0, 227, 241, 241, 208, 208)}),
+         "enumeration"},
+        {"an image side of 0", fileOf({m3g::image(96, 0, 4, {}, {})}), "count"},
+        {"an image side of 2049", fileOf({m3g::image(96, 2049, 1, {}, {}, true)}), "count"},
+        {"unpaletted RGB bytes for RGBA", fileOf({m3g::image(100, 2, 1, {}, Bytes(6, 0))}), "count"},
+        {"a palette of 6 RGBA bytes", fileOf({m3g::image(100, 1, 1, Bytes(6, 0), {0})}), "count"},
+        {"more indices than pixels", fileOf({m3g::image(97, 2, 2, {0, 255}, {0, 1, 0, 1, 0})}), "count"},
+        {"an index beyond the palette", fileOf({m3g::image(97, 2, 1, {0, 255}, {1, 2})}), "index"},
+        {"a texture image of 3 x 4", fileOf({m3g::image(96, 3, 4, {}, Bytes(12, 0)), m3g::texture(2)}),
+         "count"},
+        {"a texture image of 2^21 texels",
+         fileOf({m3g::image(96, 2048, 1024, {}, {}, true), m3g::texture(2)}), "count"},
+        {"a strip of 2", fileOf({m3g::strips(0, 0, {}, {3, 2})}), "count"},
+        {"strips past the index list", fileOf({m3g::strips(129, 0, {0, 1, 2, 3}, {3, 3})}), "count"},
+        {"strip count beyond the object", fileOf({stripsWithCount(1000000)}), "count"},
+        {"implicit strips past 65535", fileOf({m3g::strips(0, 65534, {}, {3})}), "index"},
         {"property 277", fileOf({m3g::sequence(176, 192, 0, 0, 0, {{0, {1}}}), m3g::track(2, 0, 277)}),
          "enumeration"},
         {"child of two groups", fileOf({m3g::group({}), m3g::group({2}), m3g::group({2})}), "parent"},
@@ -327,7 +369,7 @@ TEST(M3GFile, MemoryBudget) {
 std::vector<Bytes> sampleFiles() {
     std::vector<M3GObject> objects =
         plus(animated(275, {{0, {1, 2, 3}}, {100, {4, 5, 6}}}), worldScene(5, {4}));
-    objects.push_back(m3g::skipped(10, {1, 2, 3}));
+    objects.push_back(m3g::skipped(30, {1, 2, 3}));
     objects.push_back(m3g::fog(0x123456, 81, 1, 10));
     std::vector<M3GObject> first(objects.begin(), objects.begin() + 3),
         second(objects.begin() + 3, objects.end());
