@@ -160,13 +160,12 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_runStringChecks(Ref<DataInputSt
     Ref<StringBuffer> report = new StringBuffer(16);
     Ref<StringBuffer> line = new StringBuffer(16);
     std::int32_t position = 0;
-    // False, with the report ended, when fewer than n bytes are left.
+    std::int32_t damagedAt = -1;
+    // False, with the place noted, when fewer than n bytes are left.
     auto have = [&](std::int32_t n) {
         if (position + n <= size)
             return true;
-        if (report->length() > 0)
-            report->append(u"; ");
-        report->append(u"check file damaged at byte ")->append(position);
+        damagedAt = position;
         return false;
     };
     auto validFont = [](std::int32_t font) { return font >= 0 && font < FONT_SLOTS; };
@@ -174,30 +173,21 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_runStringChecks(Ref<DataInputSt
     while (have(2)) {
         const std::int32_t id = in->readShort();
         position += 2;
-        if (id == -1)
-            break;
-        if (!have(1))
+        if (id == -1 || !have(1))
             break;
         const std::int32_t count = in->readByte();
         position += 1;
         Ref<String> string = getString(id); // null for a number outside 0..532
         line->setLength(0);
-        bool cut = false;
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (!have(3)) {
-                cut = true;
-                break;
-            }
+        for (std::int32_t i = 0; i < count && have(3); ++i) {
             const std::int32_t kind = in->readByte();
             const std::int32_t area = in->readUnsignedByte();
             const std::int32_t font = in->readByte();
             position += 3;
             std::int32_t second = font;
             if (kind != 0) {
-                if (!have(1)) {
-                    cut = true;
+                if (!have(1))
                     break;
-                }
                 second = in->readByte();
                 position += 1;
             }
@@ -210,13 +200,18 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_runStringChecks(Ref<DataInputSt
                 line->append(u",");
             line->append(i)->append(u":")->append(err);
         }
-        if (cut)
-            break;
         if (line->length() > 0) {
             if (report->length() > 0)
                 report->append(u"; ");
             report->append(id)->append(u"=")->append(line);
         }
+        if (damagedAt >= 0)
+            break;
+    }
+    if (damagedAt >= 0) {
+        if (report->length() > 0)
+            report->append(u"; ");
+        report->append(u"check file damaged at byte ")->append(damagedAt);
     }
     return report->toString();
 }

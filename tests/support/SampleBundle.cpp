@@ -10,12 +10,14 @@ namespace testing_support {
 
 using defaultpkg::AppZEBKROX;
 
-SampleBundle::SampleBundle() {
+SampleBundle::SampleBundle() : SampleBundle(directory()) {}
+
+SampleBundle::SampleBundle(const std::string& bundleDirectory) {
     static int counter = 0;
     documents_ = (std::filesystem::temp_directory_path() /
                   ("krox-sample-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                      .string();
-    files_ = std::make_unique<host::PosixFiles>(directory(), documents_);
+    files_ = std::make_unique<host::PosixFiles>(bundleDirectory, documents_);
     host::Files::install(files_.get());
 }
 

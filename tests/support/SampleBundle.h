@@ -22,6 +22,8 @@ namespace testing_support {
 class SampleBundle {
 public:
     SampleBundle();
+    // A bundle of the same layout elsewhere, such as a copy with some files replaced.
+    explicit SampleBundle(const std::string& bundleDirectory);
     ~SampleBundle();
     SampleBundle(const SampleBundle&) = delete;
     SampleBundle& operator=(const SampleBundle&) = delete;
