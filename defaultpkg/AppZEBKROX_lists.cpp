@@ -59,6 +59,8 @@ constexpr std::int32_t ARROW_MARGIN = 16;
 constexpr std::int32_t DOT_SPACING = 22;
 constexpr std::int32_t TRIGGER_ATTRIBUTE_ROW = 89;
 constexpr std::int32_t VIEW_FLAG_LIST_HIGHLIGHT = 1 << 26;
+// More than any list area holds: the shortest item is 34 px.
+constexpr std::int32_t MAX_SHOWN_ITEMS = 16;
 
 // The places of one kind of list box, in screen coordinates; items, backgrounds,
 // texts and marks are those of the first item, one line and wrapped.
@@ -183,6 +185,31 @@ A::Ref<java::lang::String> cawName(std::int32_t slot) {
     if (slot < 0 || slot >= A::cawCount || slot >= A::CAW_NAME->length)
         return nullptr;
     return A::CAW_NAME[slot];
+}
+
+// The primary command an item acts with: slot 0, or the fire slot when 0 is empty.
+std::int32_t primaryCommand() {
+    std::int32_t c = A::_currentCommands[CommandSlot::PRIMARY];
+    return c != Command::EMPTY ? c : A::_currentCommands[CommandSlot::FIRE];
+}
+
+// The three frames of an item's button by highlight, each only when the outfit has it.
+std::int32_t capFrame(std::int32_t outfit, bool highlighted, bool right) {
+    std::int32_t lit = right ? 3 : 2;
+    if (highlighted && A::_imageSpecReferenceCount(outfit) > lit)
+        return lit;
+    return right ? 1 : 0;
+}
+
+std::int32_t fillFrame(std::int32_t outfit, bool highlighted) {
+    return highlighted && A::_imageSpecReferenceCount(outfit) >= 2 ? 1 : 0;
+}
+
+// A minus or plus button of an item: acts at the press and every 500 ms while held.
+// The pointer is on it: bit 0; act now: bit 1.
+std::int32_t stepButton(PackedElement button, std::int32_t offset) {
+    A::_if(button, 0, offset);
+    return A::resolvePointerActions(button, button, false, true, true, false, false, 0);
 }
 
 } // namespace
@@ -496,6 +523,350 @@ std::int32_t AppZEBKROX::moveSectionPage(std::int32_t d) {
 
 std::int32_t AppZEBKROX::getSelectedItemInHorizontalList(std::int32_t, std::int32_t selected, std::int32_t) {
     return selected;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] List box
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
+    const ListBoxLayout& layout = layoutOf(kind);
+    const bool selectionShown = (readDatabase(Table::VIEWS, _currentView, 2) & VIEW_FLAG_LIST_HIGHLIGHT) != 0;
+    // A press anywhere in the caller's frame belongs to the list, so that a finger
+    // landing between items may slide onto one and pick it.
+    if (!selectionShown)
+        resolvePointerActions(layout.area, 0, true, false, false, true, false, 0);
+    if (_currentView != prevListPaintState) {
+        prevListPaintState = _currentView;
+        firstVisibleListItem = 0;
+    }
+    std::int32_t s = getSelectedListItemIndex();
+    if (s != lastSelectedListIndex)
+        keepSelectedVisible = true;
+    lastSelectedListIndex = s;
+
+    std::int32_t free = formatList(kind);
+    std::int32_t start = 0;
+    // Menus and decision lists centre the whole box on their items; the others centre
+    // the items in their area.
+    if (kind == 0 || kind == 2)
+        offset += free >> 1;
+    else
+        start = free >> 1;
+
+    _if(layout.frame, 0, offset);
+    if (layout.panel != NONE) {
+        _if(layout.panel, 0, 0);
+        drawElementBg();
+        _endIf();
+    }
+    const std::int32_t count = getListItemCount();
+    if (firstVisibleListItem > 0) {
+        _if(layout.up, 0, 0);
+        std::int32_t r =
+            resolvePointerActions(layout.up, layout.up, false, false, true, true, false, ARROW_MARGIN);
+        if ((r & POINTERACTION_ACT) != 0) {
+            firstVisibleListItem = max(0, firstVisibleListItem - 1);
+            keepSelectedVisible = false;
+            free = formatList(kind);
+        }
+        drawOutfit(graphics, OUTFIT_ARROW_UP, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+        _endIf();
+    }
+    if (firstVisibleListItem + visibleListItemCount < count) {
+        PackedElement down = layout.down;
+        if (kind == 0 || kind == 2)
+            down =
+                element::pack(element::x(down), element::y(down) - free, element::w(down), element::h(down));
+        _if(down, 0, 0);
+        std::int32_t r = resolvePointerActions(down, down, false, false, true, true, false, ARROW_MARGIN);
+        if ((r & POINTERACTION_ACT) != 0) {
+            std::int32_t old = firstVisibleListItem;
+            firstVisibleListItem = min(old + 1, count - 1);
+            keepSelectedVisible = false;
+            formatList(kind);
+            // The window refilled itself upwards to where it was: step over that.
+            if (firstVisibleListItem == old && old < count - 1) {
+                firstVisibleListItem = min(old + 2, count - 1);
+                formatList(kind);
+            }
+        }
+        drawOutfit(graphics, OUTFIT_ARROW_DOWN, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+        _endIf();
+    }
+
+    const std::int32_t first = firstVisibleListItem;
+    const std::int32_t last = firstVisibleListItem + visibleListItemCount - 1;
+    // Outside the options and pause menus an item is highlighted only under a finger,
+    // unless the view shows its selection.
+    if ((!selectionShown || kind == 6) && _currentView != View::OptionsMenu && _currentView != View::Pause)
+        s = -1;
+
+    // Pointer pass: the running offset of each item, and what the touch does to it.
+    std::int32_t offsets[MAX_SHOWN_ITEMS + 1];
+    const std::int32_t shown = min(last - first + 1, MAX_SHOWN_ITEMS);
+    std::int32_t o = start;
+    for (std::int32_t k = 0; k < shown; ++k) {
+        const std::int32_t i = first + k;
+        const bool wrapped = isMultiLineElement(kind, resolveListItemLabel(i));
+        const PackedElement item = layout.item[wrapped ? 1 : 0];
+        offsets[k] = o;
+        _if(item, 0, o);
+        std::int32_t r = resolvePointerActions(layout.area, item, true, false, false, true, false, 0);
+        if ((r & POINTERACTION_ACT) != 0)
+            _lastTrigger = kind == 6 ? TRIGGER_ATTRIBUTE_ROW : primaryCommand();
+        if ((r & POINTERACTION_HIGHLIGHT) != 0) {
+            setSelectedListItemIndex(i);
+            s = i;
+        }
+        _endIf();
+        o += element::h(item);
+    }
+    offsets[shown] = o;
+
+    // Paint pass; kind 6 bottom-up with the highlighted item last, on top.
+    auto paintItem = [&](std::int32_t k) {
+        const std::int32_t i = first + k;
+        const std::int32_t at = offsets[k];
+        paintListItem(kind, i, at, i == s);
+        if (isMenuCommand(i, COMMAND_MUSIC_VOLUME)) {
+            if (_musicOn && _musicVolumeLevel > 0) {
+                std::int32_t r = stepButton(layout.minus, at);
+                if ((r & POINTERACTION_ACT) != 0) {
+                    setSelectedListItemIndex(i);
+                    adjustVolume(-1, COMMAND_MUSIC_VOLUME);
+                }
+                drawOutfit(graphics, OUTFIT_VOLUME_MINUS, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+                _endIf();
+            }
+            if (!_musicOn || _musicVolumeLevel < 4) {
+                std::int32_t r = stepButton(layout.plus, at);
+                if ((r & POINTERACTION_ACT) != 0) {
+                    setSelectedListItemIndex(i);
+                    adjustVolume(1, COMMAND_MUSIC_VOLUME);
+                }
+                drawOutfit(graphics, OUTFIT_VOLUME_PLUS, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+                _endIf();
+            }
+        } else if (kind == 6 && i >= 0 && i < ATTRIBUTE_COUNT) {
+            if (attributePointsLeft < attributePointsLeftStart &&
+                START_ATTRIBUTE_POINTS[i] < CURRENT_ATTRIBUTE_POINTS[i]) {
+                std::int32_t r = stepButton(layout.minus, at);
+                if ((r & POINTERACTION_ACT) != 0) {
+                    setSelectedListItemIndex(i);
+                    adjustAttribute(-1);
+                }
+                drawArrowPlusMinus(8, (r & POINTERACTION_HIGHLIGHT) != 0);
+                _endIf();
+            }
+            if (attributePointsLeft > 0 && CURRENT_ATTRIBUTE_POINTS[i] < ATTRIBUTE_MAX_POINTS[i]) {
+                std::int32_t r = stepButton(layout.plus, at);
+                if ((r & POINTERACTION_ACT) != 0) {
+                    setSelectedListItemIndex(i);
+                    adjustAttribute(1);
+                }
+                drawArrowPlusMinus(2, (r & POINTERACTION_HIGHLIGHT) != 0);
+                _endIf();
+            }
+        }
+    };
+    if (kind != 6) {
+        for (std::int32_t k = 0; k < shown; ++k)
+            paintItem(k);
+    } else {
+        std::int32_t heldBack = -1;
+        for (std::int32_t k = shown - 1; k >= 0; --k) {
+            if (first + k == s)
+                heldBack = k;
+            else
+                paintItem(k);
+        }
+        if (heldBack >= 0)
+            paintItem(heldBack);
+    }
+    _endIf();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Items
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintListItem(std::int32_t kind, std::int32_t i, std::int32_t offset, bool highlighted) {
+    const ListBoxLayout& layout = layoutOf(kind);
+    Ref<String> label = resolveListItemLabel(i);
+    const std::int32_t status = getListItemStatus(i);
+    const std::int32_t lines = isMultiLineElement(kind, label) ? 1 : 0;
+    const bool wrapped = lines != 0;
+    _if(layout.item[lines], 0, offset);
+
+    if (kind == 0 || kind == 2) {
+        _if(layout.background[lines], 0, 0);
+        drawItemBackground(highlighted, wrapped,
+                           isMenuCommand(i, COMMAND_GET_MORE_GAMES) ? ITEM_BACKGROUND_GMG
+                                                                    : ITEM_BACKGROUND_ROTATED);
+        _endIf();
+    } else if (kind == 6) {
+        drawAddAttributeListItemBackground(i, highlighted);
+    } else if (highlighted) {
+        drawItemBackground(true, wrapped, HIGHLIGHT_TYPE_SELECTED);
+    }
+
+    _if(layout.text[lines], 0, 0);
+    const std::int32_t font = kind == 6 && !highlighted ? CFonts::SMALL : CFonts::DEFAULT;
+    if ((static_cast<std::uint32_t>(status) >> 28) == 2) {
+        // A value item: "label: value".
+        std::int32_t v = status & 0xFFF;
+        KROX_ASSERT(v >= 0 && v <= 4, "value item outside 0..4");
+        v = limitBetween(v, 0, 4);
+        Ref<StringBuffer> sb = initStringBuffer(getString(STRING_VALUE_ITEM));
+        expandTag(sb, 0, label);
+        expandTag(sb, 1, getString(v == 0 ? STRING_VALUE_OFF : STRING_VALUE_FIRST + 4 * v / 5));
+        Ref<String> text = sb->toString();
+        if (wrapped)
+            drawMultiLineStringNoScroll(graphics, 0, 0, cw, ch, text, font, font, CENTRED, true);
+        else
+            drawString(font, text, cw / 2, ch / 2, CENTRED);
+    } else {
+        // A highlighted button's label sits 2 px higher with the raised face.
+        const std::int32_t d = highlighted && (kind == 0 || kind == 2) ? -2 : 0;
+        if (wrapped) {
+            drawMultiLineStringNoScroll(graphics, 0, 0, cw, ch + 2 * d, label, font, font, CENTRED, true);
+        } else {
+            const std::int32_t x = kind == 6 ? 0 : cw / 2 - stringWidth(font, label) / 2;
+            drawString(font, label, x, ch / 2 + d, LEFT_CENTRED);
+        }
+    }
+    _endIf();
+
+    if (status == CItemStatus::STATUS_LOCKED || status == CItemStatus::STATUS_NEW) {
+        _if(layout.mark[lines], 0, 0);
+        drawOutfit(graphics, status == CItemStatus::STATUS_LOCKED ? OUTFIT_LOCK : OUTFIT_NEW, cw / 2, ch / 2,
+                   highlighted ? 1 : 0);
+        _endIf();
+    }
+    _endIf();
+}
+
+void AppZEBKROX::drawItemBackground(bool highlighted, bool wrapped, std::int32_t type) {
+    struct Pieces {
+        std::int32_t cap, capDouble, fill, fillDouble, band;
+    };
+    Pieces p;
+    switch (type) {
+    case HIGHLIGHT_TYPE_SELECTED:
+        p = {101, 102, 99, 100, 38};
+        break;
+    case ITEM_BACKGROUND_GMG:
+        p = {COutfits::MENU_BUTTON_CAP_GMG, COutfits::MENU_BUTTON_CAP_DOUBLE_GMG,
+             COutfits::MENU_BUTTON_FILL_GMG, COutfits::MENU_BUTTON_FILL_DOUBLE_GMG, 41};
+        break;
+    default:
+        p = {COutfits::MENU_BUTTON_CAP, COutfits::MENU_BUTTON_CAP_DOUBLE, COutfits::MENU_BUTTON_FILL,
+             COutfits::MENU_BUTTON_FILL_DOUBLE, 41};
+        break;
+    }
+    drawMenuShadow(highlighted, type, cw);
+
+    const std::int32_t fills = (cw - 25) / 24;
+    const std::int32_t left = capFrame(p.cap, highlighted, false);
+    const std::int32_t right = capFrame(p.cap, highlighted, true);
+    const std::int32_t fill = fillFrame(p.fill, highlighted);
+    if (!wrapped) {
+        for (std::int32_t k = 0; k < fills; ++k)
+            drawOutfit(graphics, p.fill, 24 + 24 * k, 0, fill);
+        drawOutfit(graphics, p.cap, 0, 0, left);
+        drawOutfit(graphics, p.cap, cw - 24, 0, right);
+    } else {
+        // The top half of a band, the rows between from the double pieces, the bottom
+        // half of a band.
+        const std::int32_t h = p.band >> 1;
+        const std::int32_t bottom = ch - p.band;
+        auto band = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t hh, auto draw) {
+            saveClip(graphics);
+            setClip(graphics, x, y, w, hh);
+            draw();
+            restoreClip(graphics);
+        };
+        auto column = [&](std::int32_t x, std::int32_t frame) {
+            band(x, 0, 24, h - 1, [&] { drawOutfit(graphics, p.cap, x, 0, frame); });
+            band(x, h - 1, 24, bottom, [&] {
+                drawOutfit(graphics, p.capDouble, x, h - 1, frame);
+                drawOutfit(graphics, p.capDouble, x, h + 23, frame);
+            });
+            band(x, h + bottom - 1, 24, h + 2, [&] { drawOutfit(graphics, p.cap, x, bottom, frame); });
+        };
+        column(0, left);
+        band(0, 0, cw, h, [&] {
+            for (std::int32_t k = 0; k < fills; ++k)
+                drawOutfit(graphics, p.fill, 24 + 24 * k, 0, fill);
+        });
+        band(0, h, cw, bottom, [&] {
+            for (std::int32_t k = 0; k < fills; ++k) {
+                drawOutfit(graphics, p.fillDouble, 24 + 24 * k, h, fill);
+                drawOutfit(graphics, p.fillDouble, 24 + 24 * k, h + 24, fill);
+            }
+        });
+        band(0, h + bottom, cw, h + 1, [&] {
+            for (std::int32_t k = 0; k < fills; ++k)
+                drawOutfit(graphics, p.fill, 24 + 24 * k, bottom, fill);
+        });
+        column(cw - 24, right);
+    }
+
+    // The pattern over the face; a panel list's item shows it only while highlighted.
+    if (type == HIGHLIGHT_TYPE_SELECTED && !highlighted)
+        return;
+    saveClip(graphics);
+    if (type == HIGHLIGHT_TYPE_SELECTED)
+        setClip(graphics, 2, 1, cw - 4, ch - 2);
+    else if (highlighted)
+        setClip(graphics, 4, 1, cw - 8, ch - 5);
+    else
+        setClip(graphics, 4, 3, cw - 8, ch - 3);
+    for (std::int32_t c = 0; c <= cw / 28; ++c)
+        for (std::int32_t r = 0; r <= ch / 15; ++r)
+            drawOutfit(graphics, OUTFIT_BUTTON_PATTERN, 28 * c, 15 * r, highlighted ? 1 : 0);
+    restoreClip(graphics);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Carousel dots
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintOptionDots(std::int32_t count, std::int32_t selected, bool active,
+                                 std::int32_t dotKind) {
+    std::int32_t x = cw / 2 - DOT_SPACING * ((count - 1) >> 1);
+    if ((count & 1) == 0)
+        x -= DOT_SPACING / 2;
+    for (std::int32_t i = 0; i < count; ++i, x += DOT_SPACING) {
+        const bool isSelected = i == selected;
+        switch (dotKind) {
+        case 0:
+        case 1:
+            paintOptionDotCaw(x, 0, isSelected ? 1 : 0, i, dotKind, active);
+            break;
+        case 2:
+        case 4: {
+            std::int32_t outfit = dotKind == 4 || (active && i != 5) ? OUTFIT_DOT : OUTFIT_DOT_OFF;
+            drawOutfit(graphics, outfit, x, 0, isSelected ? 1 : 0);
+            resolveCawEditorPointerControls(i, x, 0, active, isSelected, -1);
+            break;
+        }
+        default:
+            paintOptionDotExhibitionWrestlerMenu(x, 0, isSelected, i, active);
+            break;
+        }
+    }
+}
+
+void AppZEBKROX::paintOptionDotExhibitionWrestlerMenu(std::int32_t x, std::int32_t y, bool selected,
+                                                      std::int32_t i, bool active) {
+    // The wrestler the player already took cannot be the opponent.
+    const bool taken = wrestlersSelectedCount > 0 && i == selectedPlayer;
+    if (taken)
+        characterLockedReasonStringIndex = STRING_WRESTLER_TAKEN;
+    drawOutfit(graphics, !active || taken ? OUTFIT_DOT_OFF : OUTFIT_DOT, x, y, selected ? 1 : 0);
+    resolveCawEditorPointerControls(i, x, y, active, selected, -1);
 }
 
 } // namespace defaultpkg

@@ -377,4 +377,389 @@ TEST_F(ListsTest, SectionPagesTurnWithinTheirPages) {
     EXPECT_EQ(A::getSelectedItemInHorizontalList(7, 4, 81), 4);
 }
 
+// ---------------------------------------------------------------------------
+// The list box
+// ---------------------------------------------------------------------------
+
+// A game whose career menu (view 37) lists items with the given statuses.
+class StatusGame : public testing_support::RecordingGame {
+public:
+    std::int32_t getListItemCount_CareerMenuList() override { return static_cast<int>(statuses.size()); }
+    Reference<String> getListItemLabel_CareerMenuList(std::int32_t i) override { return str(u"Item"); }
+    std::int32_t getListItemStatus_CareerMenuList(std::int32_t i) override { return statuses.at(i); }
+    std::vector<int> statuses;
+};
+
+class ListBoxTest : public ListsTest {
+protected:
+    void SetUp() override {
+        ListsTest::SetUp();
+        testing_support::resetOutfits();
+        // Centred stand-ins: arrows 30 x 20, volume buttons 20 x 28, marks, dots.
+        outfit(0, 2, 30, 20, 3);
+        outfit(1, 2, 30, 20, 3);
+        outfit(2, 2, 20, 28, 3);
+        outfit(3, 2, 20, 28, 3);
+        outfit(10, 2, 24, 28, 3);
+        outfit(32, 2, 28, 16, 3);
+        outfit(36, 2, 14, 14, 3);
+        outfit(37, 2, 14, 14, 3);
+        outfit(29, 2, 20, 24, 3);
+        // Button pieces, top-left: caps with four frames, fills with two.
+        for (int id : {83, 84, 96, 97})
+            outfit(id, 4, 24, 41);
+        for (int id : {81, 82, 94, 95})
+            outfit(id, 2, 24, 41);
+        for (int id : {101, 102})
+            outfit(id, 4, 24, 38);
+        for (int id : {99, 100})
+            outfit(id, 2, 24, 38);
+        outfit(93, 1, 294, 140);
+        outfit(98, 2, 28, 15);
+        outfit(105, 7, 12, 12);
+        A::_loadedStrings[443] = str(u"{0}: {1}");
+        const char16_t* values[] = {u"Off", u"1", u"2", u"3", u"4"};
+        for (int v = 0; v < 5; ++v)
+            A::_loadedStrings[445 + v] = str(values[v]);
+        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
+        touch.emplace(platform.loop);
+        // Volume buttons act at a press only 500 ms after the last act (at time 0).
+        touch->advance(1000);
+    }
+
+    static void outfit(int id, int images, int w, int h, int anchor = 0) {
+        OutfitBuilder b;
+        b.anchor(anchor);
+        for (int i = 0; i < images; ++i)
+            b.image(w, h);
+        b.install(id);
+    }
+
+    // One frame: the pointer update, then the list box of `kind` on a fresh recording.
+    void frame(int kind) {
+        touch->onFrame = [this, kind] {
+            g->clear();
+            A::prePaint(g);
+            A::_lastTrigger = kNone;
+            A::paintListBox(kind, 0);
+        };
+        touch->frame();
+        touch->onFrame = nullptr;
+    }
+    void settle(int kind) {
+        for (int i = 0; i < 3 && A::_pointerCount > 0; ++i)
+            frame(kind);
+    }
+
+    std::vector<DrawnOutfit> drawn(int outfit) const {
+        return testing_support::drawnOutfits(*g.get(), outfit);
+    }
+    // The left caps of item buttons: (x, y, highlighted), from a one-line item's cap.
+    std::vector<std::vector<int>> buttons(int cap = 96) const {
+        std::vector<std::vector<int>> out;
+        for (const DrawnOutfit& d : drawn(cap))
+            if (d.index == 0 || d.index == 2)
+                out.push_back({d.rect.x, d.rect.y, d.index == 2 ? 1 : 0});
+        return out;
+    }
+    std::vector<std::u16string> texts() const {
+        std::vector<std::u16string> out;
+        for (const DrawCall& c : g->ofKind(DrawKind::Text))
+            out.push_back(c.text);
+        return out;
+    }
+};
+
+TEST_F(ListBoxTest, AMenuOfThreeIsCentredOnItsItems) {
+    menu({0, 1, 2});
+    A::_selectedMenuItemIndices[kMenuView] = 1;
+    frame(0);
+    // R = 228 - 132 = 96: the box 48 px lower, items at y 94, 138, 182, their
+    // buttons 2 px lower; the view shows its selection (bit 26).
+    EXPECT_EQ(buttons(), (std::vector<std::vector<int>>{{116, 96, 0}, {116, 140, 1}, {116, 184, 0}}));
+    EXPECT_TRUE(drawn(0).empty());
+    EXPECT_TRUE(drawn(1).empty());
+    auto text = g->ofKind(DrawKind::Text);
+    ASSERT_EQ(text.size(), 3u);
+    // Centred in the 236-px text element at x 122; a highlighted label 2 px higher.
+    EXPECT_EQ(text[0].x, 122 + 118 - 10);
+    EXPECT_EQ(text[0].y + 8, 52 + 48 + 15);
+    EXPECT_EQ(text[1].y + 8, 52 + 48 + 44 + 15 - 2);
+    EXPECT_EQ(text[0].fontSlot, 1);
+    // The button pattern: 9 columns of 28 by 3 rows over each 40-px button.
+    EXPECT_EQ(drawn(98).size(), 3u * 9u * 3u);
+    EXPECT_EQ(drawn(98)[0].clip, (ScreenRect{120, 96 + 3, 240, 37}));
+}
+
+TEST_F(ListBoxTest, TheDownArrowScrollsOneItemAndStopsTheFollowing) {
+    A::_currentView = kPlainMenuView;
+    menu({0, 1, 2, 3, 4, 5, 6, 7});
+    frame(3);
+    ASSERT_EQ(drawn(1).size(), 1u);
+    EXPECT_EQ(drawn(1)[0].rect, (ScreenRect{222 + 18 - 15, 246 + 18 - 10, 30, 20}));
+    EXPECT_TRUE(drawn(0).empty()) << "no up arrow at the top";
+    EXPECT_EQ(A::visibleListItemCount, 4);
+    EXPECT_TRUE(A::keepSelectedVisible);
+
+    touch->tap(240, 264);
+    frame(3);
+    frame(3);
+    EXPECT_EQ(A::firstVisibleListItem, 1) << "one item";
+    EXPECT_FALSE(A::keepSelectedVisible);
+    settle(3);
+    frame(3);
+    EXPECT_EQ(A::firstVisibleListItem, 1) << "the window no longer follows the selection at 0";
+    ASSERT_EQ(drawn(0).size(), 1u) << "the up arrow";
+    EXPECT_EQ(drawn(0)[0].rect, (ScreenRect{222 + 18 - 15, 50 + 18 - 10, 30, 20}));
+    // The arrow also takes a finger 16 px beside it.
+    touch->tap(222 - 16, 50);
+    frame(3);
+    frame(3);
+    EXPECT_EQ(A::firstVisibleListItem, 0);
+    settle(3);
+
+    // A new selection makes the window follow again.
+    A::firstVisibleListItem = 4;
+    A::keepSelectedVisible = false;
+    A::_selectedMenuItemIndices[kPlainMenuView] = 1;
+    frame(3);
+    EXPECT_TRUE(A::keepSelectedVisible);
+    EXPECT_EQ(A::firstVisibleListItem, 1);
+}
+
+TEST_F(ListBoxTest, AHeldArrowStepsEveryHalfSecond) {
+    A::_currentView = kPlainMenuView;
+    menu({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    frame(3);
+    touch->press(240, 264);
+    frame(3);
+    EXPECT_EQ(A::firstVisibleListItem, 0) << "nothing at the press";
+    std::vector<int> firsts;
+    for (int i = 0; i < 10; ++i) {
+        frame(3);
+        firsts.push_back(A::firstVisibleListItem);
+    }
+    // The first held frame, then after more than 500 ms (nine frames of 60 ms).
+    EXPECT_EQ(firsts, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(ListBoxTest, NoHighlightUntilAFingerIsOnAnItem) {
+    A::_currentView = kPlainMenuView;
+    menu({0, 1, 2});
+    A::_currentCommands[0] = kEmpty;
+    A::_currentCommands[5] = 17;
+    A::_selectedMenuItemIndices[kPlainMenuView] = 0;
+    // Kind 3 with three items: R = 54, items from y 88 + 27 every 34 px.
+    frame(3);
+    EXPECT_TRUE(drawn(101).empty()) << "no item highlighted";
+    ASSERT_EQ(drawn(93).size(), 4u) << "the panel's texture, 2 x 2 tiles";
+
+    touch->press(240, 115 + 34 + 10);
+    frame(3);
+    EXPECT_EQ(buttons(101), (std::vector<std::vector<int>>{{32, 149, 1}}));
+    EXPECT_EQ(A::_selectedMenuItemIndices[kPlainMenuView], 1) << "selected at once";
+    EXPECT_EQ(A::_lastTrigger, kNone);
+    touch->move(240, 115 + 68 + 10);
+    frame(3);
+    EXPECT_EQ(buttons(101), (std::vector<std::vector<int>>{{32, 183, 1}}));
+    touch->release(240, 115 + 68 + 10);
+    frame(3);
+    EXPECT_EQ(A::_selectedMenuItemIndices[kPlainMenuView], 2);
+    EXPECT_EQ(A::_lastTrigger, 17) << "slot 5 stands in for the empty slot 0";
+    settle(3);
+
+    // A finger landing between items and sliding onto one still picks it; the
+    // primary slot's command when it has one.
+    A::_currentCommands[0] = 23;
+    touch->press(240, 100);
+    frame(3);
+    EXPECT_TRUE(drawn(101).empty());
+    touch->move(240, 125);
+    frame(3);
+    touch->release(240, 125);
+    frame(3);
+    EXPECT_EQ(A::_selectedMenuItemIndices[kPlainMenuView], 0);
+    EXPECT_EQ(A::_lastTrigger, 23);
+    settle(3);
+
+    // The options menu keeps its selection highlighted.
+    A::_currentView = kOptions;
+    A::_selectedMenuItemIndices[kOptions] = 2;
+    frame(3);
+    EXPECT_EQ(buttons(101), (std::vector<std::vector<int>>{{32, 183, 1}}));
+}
+
+TEST_F(ListBoxTest, TheAttributeListPostsItsRowTriggerAndPaintsTheRowOnTop) {
+    menu({0, 1, 2, 3});
+    label(0, u"Zero");
+    label(1, u"One");
+    label(2, u"Two");
+    label(3, u"Three");
+    A::_currentCommands[0] = 23;
+    // Four rows of 34 px in 156: R = 20, rows from y 98.
+    touch->press(240, 98 + 34 + 5);
+    frame(6);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Three", u"Two", u"Zero", u"One"}))
+        << "bottom-up, the row under the finger last";
+    auto text = g->ofKind(DrawKind::Text);
+    EXPECT_EQ(text[3].fontSlot, 1);
+    EXPECT_EQ(text[0].fontSlot, 7) << "other rows in the small font";
+    EXPECT_EQ(text[3].x, 66) << "left-aligned";
+    touch->release(240, 98 + 34 + 5);
+    frame(6);
+    EXPECT_EQ(A::_lastTrigger, 89);
+    settle(6);
+    frame(6);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Three", u"Two", u"One", u"Zero"}))
+        << "kind 6 shows no selection without a finger";
+}
+
+TEST_F(ListBoxTest, VolumeButtonsShowWhereTheyLead) {
+    A::_currentView = kOptions;
+    menu({31, 32});
+    label(31, u"Music");
+    struct Case {
+        bool on;
+        int level;
+        bool minus, plus;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {false, 3, false, true, u"Music: Off"}, {true, 1, true, true, u"Music: 1"},
+        {true, 3, true, true, u"Music: 3"},     {true, 4, true, false, u"Music: 4"},
+        {true, 0, false, true, u"Music: Off"},
+    };
+    // Two rows: R = 88, rows from y 132; the buttons beside the first.
+    for (const Case& c : cases) {
+        A::_musicOn = c.on;
+        A::_musicVolumeLevel = c.level;
+        frame(3);
+        ASSERT_EQ(drawn(2).size(), c.minus ? 1u : 0u) << c.on << c.level;
+        ASSERT_EQ(drawn(3).size(), c.plus ? 1u : 0u) << c.on << c.level;
+        if (c.minus) {
+            EXPECT_EQ(drawn(2)[0].rect, (ScreenRect{21 - 10, 132 + 17 - 14, 20, 28}));
+        }
+        if (c.plus) {
+            EXPECT_EQ(drawn(3)[0].rect, (ScreenRect{459 - 10, 132 + 17 - 14, 20, 28}));
+        }
+        ASSERT_FALSE(texts().empty());
+        EXPECT_EQ(texts()[0], c.text);
+    }
+}
+
+TEST_F(ListBoxTest, AHeldVolumeButtonRepeatsEveryHalfSecond) {
+    A::_currentView = kOptions;
+    menu({32, 31});
+    A::_musicOn = true;
+    A::_musicVolumeLevel = 1;
+    A::_selectedMenuItemIndices[kOptions] = 0;
+    frame(3);
+    // The music row is the second: y 132 + 34.
+    touch->press(459, 166 + 17);
+    frame(3);
+    EXPECT_EQ(A::_musicVolumeLevel, 2) << "at the press";
+    EXPECT_EQ(A::_selectedMenuItemIndices[kOptions], 1) << "the row is selected";
+    EXPECT_EQ(drawn(3).at(0).index, 1) << "pressed";
+    std::vector<int> levels;
+    for (int i = 0; i < 10; ++i) {
+        frame(3);
+        levels.push_back(A::_musicVolumeLevel);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 2, 3, 3})) << "again after 500 ms held";
+    touch->release(459, 166 + 17);
+    frame(3);
+    EXPECT_EQ(A::_musicVolumeLevel, 3) << "not on release";
+}
+
+TEST_F(ListBoxTest, AWrappedHighlightedMenuItemHasThreeBands) {
+    menu({0});
+    label(0, kLong);
+    A::_selectedMenuItemIndices[kMenuView] = 0;
+    frame(0);
+    // One 72-px item: R = 156, the box 78 px lower; the background (116, 48 + 78, 248 x 68).
+    const int top = 48 + 78;
+    std::vector<DrawnOutfit> caps = drawn(96), doubles = drawn(97);
+    ASSERT_EQ(caps.size(), 4u);
+    ASSERT_EQ(doubles.size(), 4u);
+    EXPECT_EQ(caps[0].clip, (ScreenRect{116, top, 24, 19}));
+    EXPECT_EQ(caps[0].index, 2);
+    EXPECT_EQ(doubles[0].clip, (ScreenRect{116, top + 19, 24, 27}));
+    EXPECT_EQ(doubles[0].rect.y, top + 19);
+    EXPECT_EQ(doubles[1].rect.y, top + 43);
+    EXPECT_EQ(caps[1].clip, (ScreenRect{116, top + 46, 24, 22}));
+    EXPECT_EQ(caps[1].rect.y, top + 27);
+    EXPECT_EQ(caps[3].rect.x, 116 + 224);
+    EXPECT_EQ(caps[3].index, 3);
+    std::vector<DrawnOutfit> fills = drawn(94), fillDoubles = drawn(95);
+    ASSERT_EQ(fills.size(), 2u * 9u);
+    EXPECT_EQ(fills[0].clip, (ScreenRect{116, top, 248, 20}));
+    EXPECT_EQ(fills[9].clip, (ScreenRect{116, top + 47, 248, 21}));
+    EXPECT_EQ(fillDoubles.size(), 2u * 9u);
+    EXPECT_EQ(fillDoubles[0].index, 1);
+    // The label laid out over two lines, centred in the 60-px text element, 2 px higher.
+    EXPECT_GE(g->ofKind(DrawKind::Text).size(), 2u);
+}
+
+TEST_F(ListBoxTest, MarksAndTheGetMoreGamesButton) {
+    auto* statusGame = new StatusGame();
+    A::Instance = statusGame;
+    statusGame->statuses = {0, 1, 2, 3};
+    A::_currentView = 37;
+    A::selectedCareerMenuList = 3;
+    // Kind 4 holds two rows: the window follows the selection to rows 2 and 3.
+    frame(4);
+    ASSERT_EQ(drawn(32).size(), 1u) << "the new mark";
+    EXPECT_TRUE(drawn(10).empty()) << "the locked row is scrolled away";
+    A::selectedCareerMenuList = 1;
+    frame(4);
+    ASSERT_EQ(drawn(10).size(), 1u);
+    EXPECT_EQ(drawn(10)[0].rect, (ScreenRect{49 - 12, 176 + 17 - 14, 24, 28}));
+    EXPECT_EQ(drawn(10)[0].index, 0) << "not highlighted without a finger";
+
+    // The get-more-games command of a menu shows the link's label on a green button.
+    A::Instance = game;
+    A::_currentView = kMenuView;
+    A::gmgSimpleMenuItemLabel = str(u"More games");
+    menu({3, 42});
+    A::_selectedMenuItemIndices[kMenuView] = 0;
+    frame(0);
+    EXPECT_EQ(buttons(96).size(), 1u);
+    EXPECT_EQ(buttons(83).size(), 1u);
+    EXPECT_EQ(texts().at(1), u"More games");
+}
+
+TEST_F(ListBoxTest, CarouselDots) {
+    struct Case {
+        int count;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {{4, {207, 229, 251, 273}}, {5, {196, 218, 240, 262, 284}}, {1, {240}}};
+    for (const Case& c : cases) {
+        g->clear();
+        A::paintOptionDots(c.count, 1, true, 3);
+        std::vector<DrawnOutfit> dots = drawn(36);
+        ASSERT_EQ(dots.size(), c.xs.size());
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            EXPECT_EQ(dots[i].rect.x + 7, c.xs[i]);
+            EXPECT_EQ(dots[i].rect.y + 7, 0);
+            EXPECT_EQ(dots[i].index, i == 1 ? 1 : 0);
+        }
+    }
+    // The wrestler the player took is drawn as taken and explains why.
+    A::wrestlersSelectedCount = 1;
+    A::selectedPlayer = 2;
+    A::characterLockedReasonStringIndex = -1;
+    g->clear();
+    A::paintOptionDots(4, 0, true, 3);
+    ASSERT_EQ(drawn(37).size(), 1u);
+    EXPECT_EQ(drawn(37)[0].rect.x + 7, 251);
+    EXPECT_EQ(A::characterLockedReasonStringIndex, 254);
+    g->clear();
+    A::paintOptionDots(3, 0, false, 4);
+    EXPECT_EQ(drawn(36).size(), 3u) << "kind 4 dots are always plain";
+    g->clear();
+    A::paintOptionDots(6, 0, true, 2);
+    EXPECT_EQ(drawn(37).size(), 1u) << "kind 2: the sixth dot is never selectable";
+}
+
 } // namespace
