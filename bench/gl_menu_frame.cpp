@@ -1,13 +1,16 @@
 // A typical menu frame on the screen surface, on Mesa's llvmpipe through the headless
 // context: a background, a gradient header, a list of items with highlights, icons,
 // labels and separators, a few hundred small decorations, and the flush that
-// presents it. Reports frames per second and the GL calls one frame issues.
+// presents it. Reports the wall and CPU time of a frame, frames per second, the page
+// faults and the GL calls of one frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
+#include "Main.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -104,17 +107,24 @@ void BM_MenuFrame(benchmark::State& state) {
         drawMenuFrame(scene);
         calls = recorder.calls().size();
     }
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : state)
         drawMenuFrame(scene);
+    getrusage(RUSAGE_SELF, &after);
+    // Memory handed back to the system and faulted in again shows here.
+    state.counters["page_faults_per_frame"] =
+        static_cast<double>(after.ru_minflt - before.ru_minflt) / static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
     scene = Scene();
     host::GLContext::install(nullptr);
 }
-// llvmpipe renders on its own threads, so only wall time tells the frame rate.
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// llvmpipe renders on its own threads: "Time" is the wall time of a frame (what tells
+// the frame rate) and "CPU" the CPU time of every thread of the process per frame.
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KROX_BENCHMARK_MAIN()

@@ -1,21 +1,33 @@
-// Inflate throughput against zlib on the same inputs in the same run. Each benchmark
-// decodes one input with both decoders in alternation and reports both speeds (best
-// run) and their ratio (ours / zlib, above 1 is faster); a summary line follows.
+// Inflate throughput against zlib and libdeflate on the same inputs in the same run.
+// Each benchmark decodes one input with the three decoders in turn (the order rotates
+// every iteration), one call each into a buffer of the known size with the Adler-32
+// checked, and keeps each decoder's fastest run: the one least disturbed by other work
+// on the machine. It reports the three speeds (MB/s of output) and the ratio against
+// each peer (their time over ours, above 1 is faster); the summary gives the median
+// ratios per input and the geometric mean against each peer.
 //
-// Inputs: text, binary records and image-like rows, 100 KB to 1 MB, compressed by
-// zlib at levels 1, 6 and 9.
+// Inputs, each compressed by zlib at levels 1, 6 and 9:
+//   text        1.5 MB: the licence texts of the system and this repository's sources
+//   binary      the cmake executable (about 9 MB)
+//   photograph  RGBA pixels of a made photograph, 3 MB (see Images.h)
+//   sprites     RGBA pixels of a sheet of the sample bundle's images, 4 MB
+// The streamed benchmarks decode the photograph and the text through an Inflater fed
+// 64 KiB of input at a time into 64 KiB of output at a time, against the one-call
+// decoding of the same data ("vs_one_call" above 0.9 keeps the streamed path within
+// 10 %).
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <random>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Images.h"
 #include "PeerReport.h"
 #include "com/velmora/zip/Inflater.h"
 
@@ -24,94 +36,42 @@ using com::velmora::zip::Inflater;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
 
-// Word salad with a skewed vocabulary and punctuation, like prose.
-Bytes makeText(std::size_t size) {
-    static const char* const words[] = {
-        "the",   "of",      "and",     "a",          "to",         "in",       "is",        "you",
-        "that",  "it",      "he",      "was",        "for",        "on",       "are",       "as",
-        "with",  "his",     "they",    "at",         "be",         "this",     "have",      "from",
-        "or",    "one",     "had",     "by",         "word",       "but",      "not",       "what",
-        "all",   "were",    "we",      "when",       "ring",       "wrestler", "champion",  "match",
-        "crowd", "referee", "belt",    "ladder",     "turnbuckle", "suplex",   "powerbomb", "entrance",
-        "arena", "career",  "rivalry", "submission", "pinfall",    "contender"};
-    std::mt19937 rng(1);
-    std::geometric_distribution<int> pick(0.08);
-    Bytes out;
-    out.reserve(size + 32);
-    int sentence = 0;
-    while (out.size() < size) {
-        const char* w = words[pick(rng) % std::size(words)];
-        std::size_t start = out.size();
-        out.insert(out.end(), w, w + std::strlen(w));
-        if (sentence == 0)
-            out[start] = std::uint8_t(std::toupper(out[start]));
-        if (++sentence > 6 + int(rng() % 12)) {
-            out.push_back('.');
-            out.push_back(rng() % 5 == 0 ? '\n' : ' ');
-            sentence = 0;
-        } else {
-            out.push_back(rng() % 9 == 0 ? ',' : ' ');
-        }
+// Every regular file below `dir` whose name ends in one of `endings`, in name order,
+// appended to `out` until it holds `limit` bytes.
+void appendFiles(Bytes& out, const std::filesystem::path& dir, const std::vector<std::string>& endings,
+                 std::size_t limit) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        std::string name = it->path().filename().string();
+        for (const std::string& e : endings)
+            if (e.empty() ||
+                (name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)) {
+                files.push_back(it->path());
+                break;
+            }
     }
-    out.resize(size);
-    return out;
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        if (out.size() >= limit)
+            break;
+        Bytes data = bench::detail::readFile(path);
+        out.insert(out.end(), data.begin(),
+                   data.begin() + std::ptrdiff_t(std::min(data.size(), limit - out.size())));
+    }
 }
 
-// Records of small integers, slowly drifting counters and floats: typical saved data
-// or model vertex arrays.
-Bytes makeBinary(std::size_t size) {
-    std::mt19937 rng(2);
+Bytes text() {
+    constexpr std::size_t kSize = 1536 << 10;
     Bytes out;
-    out.reserve(size + 32);
-    std::uint32_t counter = 1000;
-    float x = 0.0f;
-    while (out.size() < size) {
-        std::uint8_t record[24];
-        std::uint32_t id = counter++;
-        std::uint16_t kind = std::uint16_t(rng() % 7);
-        std::uint16_t flags = std::uint16_t(rng() % 3 == 0 ? 0x8001 : 0x0001);
-        x += float(rng() % 100) * 0.01f;
-        float y = std::sin(x) * 50.0f, z = float(rng() % 1000) * 0.25f;
-        std::uint32_t zero = 0;
-        std::memcpy(record, &id, 4);
-        std::memcpy(record + 4, &kind, 2);
-        std::memcpy(record + 6, &flags, 2);
-        std::memcpy(record + 8, &x, 4);
-        std::memcpy(record + 12, &y, 4);
-        std::memcpy(record + 16, &z, 4);
-        std::memcpy(record + 20, &zero, 4);
-        out.insert(out.end(), record, record + sizeof record);
-    }
-    out.resize(size);
-    return out;
-}
-
-// RGBA rows with a filter byte each, as PNG hands them to the compressor: gradients,
-// flat areas, a few shapes and noise, Sub-filtered.
-Bytes makeImage(int width, int height) {
-    std::mt19937 rng(3);
-    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
-            bool disc =
-                (x - width / 3) * (x - width / 3) + (y - height / 2) * (y - height / 2) < height * height / 9;
-            bool band = (y / 40) % 3 == 0;
-            int noise = int(rng() % 5) - 2;
-            p[0] = std::uint8_t(disc ? 200 : x * 255 / width + noise);
-            p[1] = std::uint8_t(disc ? 40 : band ? 128 : y * 255 / height);
-            p[2] = std::uint8_t(disc ? 60 : (x + y) / 8 + noise);
-            p[3] = std::uint8_t(x < width / 8 ? x * 255 / (width / 8) : 255);
-        }
-    Bytes out;
-    out.reserve(pixels.size() + height);
-    for (int y = 0; y < height; ++y) {
-        out.push_back(1); // Sub
-        const std::uint8_t* row = &pixels[std::size_t(y) * width * 4];
-        for (int i = 0; i < width * 4; ++i)
-            out.push_back(std::uint8_t(row[i] - (i >= 4 ? row[i - 4] : 0)));
-    }
+    appendFiles(out, "/usr/share/common-licenses", {""}, kSize);
+    for (const char* dir : {"midp", "defaultpkg", "platform", "shell", "tools", "tests"})
+        appendFiles(out, std::filesystem::path(KROX_SOURCE_DIR) / dir, {".h", ".cpp", ".txt", ".md"}, kSize);
     return out;
 }
 
@@ -125,62 +85,148 @@ Bytes compress(const Bytes& data, int level) {
 
 struct Input {
     std::string name;
-    Bytes plain;
+    const Bytes* plain;
     Bytes packed;
 };
 
-void decodeBoth(benchmark::State& state, const Input* input) {
-    Bytes out(input->plain.size());
-    Inflater::Result check = Inflater::inflateAll(Inflater::Format::Zlib, input->packed.data(),
-                                                  input->packed.size(), out.data(), out.size());
-    if (check.status != Inflater::Status::Done || out != input->plain) {
+struct Decoders {
+    libdeflate_decompressor* libdeflate = libdeflate_alloc_decompressor();
+    ~Decoders() { libdeflate_free_decompressor(libdeflate); }
+};
+
+// One call of each decoder; false when one fails or gives the wrong size.
+bool ours(const Input& in, Bytes& out) {
+    Inflater::Result r = Inflater::inflateAll(Inflater::Format::Zlib, in.packed.data(), in.packed.size(),
+                                              out.data(), out.size());
+    return r.status == Inflater::Status::Done && r.produced == out.size();
+}
+bool zlib(const Input& in, Bytes& out) {
+    uLongf size = uLongf(out.size());
+    return uncompress(out.data(), &size, in.packed.data(), uLong(in.packed.size())) == Z_OK &&
+           size == out.size();
+}
+bool libdeflate(const Input& in, Bytes& out, libdeflate_decompressor* d) {
+    std::size_t size = 0;
+    return libdeflate_zlib_decompress(d, in.packed.data(), in.packed.size(), out.data(), out.size(), &size) ==
+               LIBDEFLATE_SUCCESS &&
+           size == out.size();
+}
+
+void decodeAll(benchmark::State& state, const Input* input) {
+    static Decoders decoders;
+    Bytes out(input->plain->size());
+    for (int which = 0; which < 3; ++which) {
+        std::fill(out.begin(), out.end(), 0);
+        bool ok = which == 0   ? ours(*input, out)
+                  : which == 1 ? zlib(*input, out)
+                               : libdeflate(*input, out, decoders.libdeflate);
+        if (!ok || out != *input->plain) {
+            state.SkipWithError("wrong output");
+            return;
+        }
+    }
+    Clock::duration best[3] = {Clock::duration::max(), Clock::duration::max(), Clock::duration::max()};
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            int which = (turn + k) % 3;
+            auto t0 = Clock::now();
+            bool ok = which == 0   ? ours(*input, out)
+                      : which == 1 ? zlib(*input, out)
+                                   : libdeflate(*input, out, decoders.libdeflate);
+            auto t1 = Clock::now();
+            benchmark::DoNotOptimize(out.data());
+            if (!ok) {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+            best[which] = std::min(best[which], t1 - t0);
+        }
+        ++turn;
+    }
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double work = double(input->plain->size());
+    bench::reportAgainstPeer(state, "zlib", "MB/s", work, seconds(best[0]), seconds(best[1]));
+    bench::reportAgainstPeer(state, "libdeflate", "MB/s", work, seconds(best[0]), seconds(best[2]));
+}
+
+// Decoding through 64 KiB of input and 64 KiB of output at a time against one call.
+void decodeStreamed(benchmark::State& state, const Input* input) {
+    constexpr std::size_t kPiece = 64 << 10;
+    Bytes out(input->plain->size());
+    auto streamed = [&]() {
+        Inflater z(Inflater::Format::Zlib);
+        std::size_t taken = 0, written = 0;
+        for (;;) {
+            if (z.inputLeft() == 0 && taken < input->packed.size()) {
+                std::size_t n = std::min(kPiece, input->packed.size() - taken);
+                z.setInput(input->packed.data() + taken, n);
+                taken += n;
+            }
+            std::size_t got = 0;
+            Inflater::Status s = z.inflate(out.data() + written, std::min(kPiece, out.size() - written), got);
+            written += got;
+            if (s == Inflater::Status::Done)
+                return written == out.size();
+            if (s == Inflater::Status::Error ||
+                (s == Inflater::Status::NeedInput && taken == input->packed.size()))
+                return false;
+        }
+    };
+    if (!streamed() || out != *input->plain) {
         state.SkipWithError("wrong output");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    // The fastest run of each decoder is compared: it is the one least disturbed by
-    // other work on the machine.
-    auto ours = Clock::duration::max(), theirs = Clock::duration::max();
+    Clock::duration oneCall = Clock::duration::max(), pieces = Clock::duration::max();
     for (auto _ : state) {
         auto t0 = Clock::now();
-        Inflater::Result r = Inflater::inflateAll(Inflater::Format::Zlib, input->packed.data(),
-                                                  input->packed.size(), out.data(), out.size());
+        bool a = ours(*input, out);
         auto t1 = Clock::now();
-        uLongf size = uLongf(out.size());
-        int z = uncompress(out.data(), &size, input->packed.data(), uLong(input->packed.size()));
+        bool b = streamed();
         auto t2 = Clock::now();
-        if (r.status != Inflater::Status::Done || r.produced != input->plain.size() || z != Z_OK) {
+        if (!a || !b) {
             state.SkipWithError("decoding failed");
             return;
         }
-        benchmark::DoNotOptimize(out.data());
-        ours = std::min(ours, t1 - t0);
-        theirs = std::min(theirs, t2 - t1);
+        oneCall = std::min(oneCall, t1 - t0);
+        pieces = std::min(pieces, t2 - t1);
     }
-    bench::reportAgainstPeer(state, input->name, "zlib", "MB/s", double(input->plain.size()),
-                             std::chrono::duration<double>(ours).count(),
-                             std::chrono::duration<double>(theirs).count());
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    state.counters["one_call_MB/s"] = double(out.size()) / seconds(oneCall) / 1e6;
+    state.counters["streamed_MB/s"] = double(out.size()) / seconds(pieces) / 1e6;
+    state.counters["vs_one_call"] = seconds(oneCall) / seconds(pieces);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialise(&argc, argv))
         return 1;
 
-    std::vector<Input> inputs;
-    const std::pair<std::string, Bytes> sources[] = {
-        {"text_1MB", makeText(1 << 20)},
-        {"binary_512KB", makeBinary(512 << 10)},
-        {"image_1MB", makeImage(512, 512)},
-        {"text_100KB", makeText(100 << 10)},
-    };
-    for (const auto& [name, plain] : sources)
+    static Bytes textBytes = text();
+    static Bytes binary = bench::detail::readFile(CMAKE_PROGRAM);
+    static Bytes photo = bench::photograph(900, 850, 4);
+    int sheetHeight = 0;
+    static Bytes sprites = bench::spriteSheet(bench::bundleSprites(KROX_BUNDLE_DIR), 1024, 1024, sheetHeight);
+    const std::pair<std::string, const Bytes*> sources[] = {
+        {"text", &textBytes}, {"binary", &binary}, {"photograph", &photo}, {"sprites", &sprites}};
+
+    static std::vector<Input> inputs;
+    inputs.reserve(std::size(sources) * 3);
+    for (const auto& [name, plain] : sources) {
+        if (plain->empty()) {
+            std::fprintf(stderr, "bench_inflate: no %s input\n", name.c_str());
+            return 1;
+        }
         for (int level : {1, 6, 9})
-            inputs.push_back({name + "/level" + std::to_string(level), plain, compress(plain, level)});
+            inputs.push_back({name + "/level" + std::to_string(level), plain, compress(*plain, level)});
+    }
     for (const Input& input : inputs)
-        benchmark::RegisterBenchmark(("inflate/" + input.name).c_str(), decodeBoth, &input)
+        benchmark::RegisterBenchmark(("inflate/" + input.name).c_str(), decodeAll, &input)
             ->Unit(benchmark::kMicrosecond);
-    return bench::runAndSummarise("inflate throughput vs zlib (ours / zlib)", "inputs");
+    for (const Input& input : inputs)
+        if (input.name == "photograph/level6" || input.name == "text/level6")
+            benchmark::RegisterBenchmark(("inflate_streamed/" + input.name).c_str(), decodeStreamed, &input)
+                ->Unit(benchmark::kMicrosecond);
+    return bench::runAndSummarise("inflate throughput", "inputs");
 }

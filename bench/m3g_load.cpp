@@ -6,7 +6,7 @@
 //
 // Each iteration times Loader::load of the whole file and zlib's uncompress of the
 // section's data; the fastest of each is kept. "overhead" is load time over inflate
-// time (goal 1.25); "ratio" is the peer report's inflate time over load time;
+// time (goal 1.25); "vs_zlib" is the peer report's inflate time over load time;
 // "our_inflate_ms" is the runtime's own inflater on the same data, the part of the load
 // that is not parsing.
 
@@ -82,7 +82,7 @@ void loadAgainstInflate(benchmark::State& state, const Input* input) {
     }
     double load = std::chrono::duration<double>(ours).count();
     double inflate = std::chrono::duration<double>(theirs).count();
-    bench::reportAgainstPeer(state, "character", "zlib", "MB/s", double(input->inflated), load, inflate);
+    bench::reportAgainstPeer(state, "zlib", "MB/s", double(input->inflated), load, inflate);
     state.counters["load_ms"] = load * 1e3;
     state.counters["inflate_ms"] = inflate * 1e3;
     // How much of the load is our own inflater (which the load runs) rather than parsing.
@@ -95,8 +95,7 @@ void loadAgainstInflate(benchmark::State& state, const Input* input) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialise(&argc, argv))
         return 1;
     static const Input input = makeInput();
     benchmark::RegisterBenchmark("m3g_load/character", loadAgainstInflate, &input)

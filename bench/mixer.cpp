@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Main.h"
 #include "com/velmora/memory/Reference.h"
 #include "com/velmora/platform/media/AudioMixer.h"
 #include "com/velmora/platform/media/BufferPlayer.h"
@@ -53,7 +54,9 @@ struct Voices {
         host::AudioOutput::install(&output);
         host::AudioSession::install(&session);
         for (int v = 0; v < kVoices; ++v) {
-            std::string name = "v" + std::to_string(v) + ".wav";
+            // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) about "v" + std::string.
+            std::string name = "v";
+            name.append(std::to_string(v)).append(".wav");
             auto out = files.openWrite(files.bundleDirectory() + "/" + name, false);
             std::string wav = toneWav(200.0 + 110 * v);
             out->write(wav.data(), static_cast<std::int64_t>(wav.size()));
@@ -108,4 +111,4 @@ BENCHMARK(BM_Mixer8VoicesThroughOutput)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KROX_BENCHMARK_MAIN()

@@ -1,14 +1,24 @@
-// PNG decoding speed against libpng on the same files in the same run. Each benchmark
-// decodes one file with both decoders in alternation (ours to ARGB ints, libpng to
-// RGBA bytes with the palette and tRNS expanded) and reports both speeds and their
-// ratio (libpng time / our time, above 1 is faster); a summary line follows.
+// PNG decoding speed against libpng, libspng and stb_image on the same files in the
+// same run. Each benchmark decodes one file with the four decoders in turn (the order
+// rotates every iteration) to 8-bit RGBA or its equal (ours: 0xAARRGGBB ints; the
+// peers: RGBA bytes with the palette and tRNS expanded), checks once that all four
+// agree, and keeps each decoder's fastest run. It reports every speed and the ratio
+// against each peer (their time over ours, above 1 is faster); the summary gives the
+// median ratios per file and the geometric mean and lowest ratio against each peer.
+// No decoder checks CRCs (ours never does; the peers are told not to). The peers'
+// output buffers are reused; ours and stb_image allocate theirs, from a heap kept
+// between runs.
 //
-// Files: photo-like RGB and RGBA (gradients, noise, shapes) and flat UI art (palette
-// with transparency, and RGBA with soft edges), 64 × 64 to 512 × 512, written by
-// libpng with its default filters and compression.
+// Files, written by libpng with its default filters and compression, each at three
+// sizes: a made photograph (RGB, see Images.h), flat UI art in a palette with
+// transparency, and a sheet of the sample bundle's sprites (RGBA).
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <spng.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Images.h"
 #include "PeerReport.h"
 #include "javax/microedition/lcdui/PngDecoder.h"
 
@@ -61,29 +72,6 @@ Bytes encode(int width, int height, int colourType, const Bytes& samples, const 
     return out;
 }
 
-// Soft lighting over a few objects, with sensor noise: hard for every filter.
-Bytes photo(int size, int channels) {
-    std::mt19937 rng(static_cast<unsigned>(size * channels));
-    Bytes samples;
-    samples.reserve(static_cast<std::size_t>(size) * size * channels);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            double u = double(x) / size, v = double(y) / size;
-            double light = 0.6 + 0.4 * std::sin(u * 3.1 + v * 1.7);
-            bool ball = (u - 0.35) * (u - 0.35) + (v - 0.55) * (v - 0.55) < 0.05;
-            bool post = u > 0.7 && u < 0.78;
-            double r = ball ? 210 : post ? 90 : 120 + 80 * v;
-            double g = ball ? 60 : post ? 90 : 100 + 60 * u;
-            double b = ball ? 50 : post ? 110 : 140 - 50 * v;
-            int noise = int(rng() % 9) - 4;
-            for (double c : {r, g, b})
-                samples.push_back(static_cast<std::uint8_t>(std::clamp(int(c * light) + noise, 0, 255)));
-            if (channels == 4)
-                samples.push_back(static_cast<std::uint8_t>(u < 0.1 ? 255 * u / 0.1 : 255));
-        }
-    return samples;
-}
-
 // Panels, buttons and text-like strokes in a few colours: long runs, Up and Sub win.
 int uiColour(int x, int y, int size) {
     int panel = (x / (size / 4) + y / (size / 4)) % 3;
@@ -99,22 +87,6 @@ Bytes flatIndexed(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             samples.push_back(static_cast<std::uint8_t>(uiColour(x, y, size)));
-    return samples;
-}
-
-Bytes flatRgba(int size) {
-    static const std::uint32_t colours[] = {0xFF202020, 0xFF3050A0, 0xFF4070C0,
-                                            0xFF5090E0, 0xFFF0C040, 0xFF101010};
-    Bytes samples;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            std::uint32_t c = colours[uiColour(x, y, size)];
-            int edge = std::min({x, y, size - 1 - x, size - 1 - y});
-            std::uint32_t a = edge < 8 ? static_cast<std::uint32_t>(edge * 32) : 255;
-            samples.insert(samples.end(),
-                           {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                            static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(a)});
-        }
     return samples;
 }
 
@@ -141,6 +113,7 @@ bool decodeLibpng(const Bytes& file, Bytes& rgba, std::vector<png_bytep>& rows) 
         return false;
     }
     png_set_read_fn(png, &reader, readMemory);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     png_set_expand(png);
@@ -156,75 +129,138 @@ bool decodeLibpng(const Bytes& file, Bytes& rgba, std::vector<png_bytep>& rows) 
     return true;
 }
 
+bool decodeSpng(const Bytes& file, Bytes& rgba) {
+    spng_ctx* ctx = spng_ctx_new(0);
+    bool ok = ctx && spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE) == 0 &&
+              spng_set_png_buffer(ctx, file.data(), file.size()) == 0;
+    std::size_t size = 0;
+    ok = ok && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+    if (ok) {
+        rgba.resize(size);
+        ok = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+
+// stb_image allocates the pixels; they are copied only for the check.
+bool decodeStb(const Bytes& file, Bytes* copy) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &w, &h, &n, 4);
+    if (!pixels)
+        return false;
+    benchmark::DoNotOptimize(pixels);
+    if (copy)
+        copy->assign(pixels, pixels + std::size_t(w) * h * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 struct Input {
     std::string name;
     Bytes file;
     std::size_t pixels;
 };
 
-void decodeBoth(benchmark::State& state, const Input* input) {
-    Bytes rgba;
+enum Decoder { Ours, Libpng, Spng, Stb, kDecoders };
+const char* const kPeerNames[kDecoders] = {"ours", "libpng", "libspng", "stb_image"};
+
+void decodeAll(benchmark::State& state, const Input* input) {
+    Bytes libpngPixels, spngPixels, stbPixels;
     std::vector<png_bytep> rows;
     PngDecoder::Result check = PngDecoder::decode(input->file.data(), input->file.size());
-    if (!check || !decodeLibpng(input->file, rgba, rows)) {
+    if (!check || !decodeLibpng(input->file, libpngPixels, rows) || !decodeSpng(input->file, spngPixels) ||
+        !decodeStb(input->file, &stbPixels)) {
         state.SkipWithError("decoding failed");
         return;
     }
+    Bytes ours;
+    ours.reserve(input->pixels * 4);
     for (std::size_t i = 0; i < input->pixels; ++i) {
-        const std::uint8_t* p = rgba.data() + 4 * i;
-        std::uint32_t expected = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-        if (static_cast<std::uint32_t>(check.pixels[static_cast<int>(i)]) != expected) {
-            state.SkipWithError("pixels differ from libpng's");
-            return;
-        }
+        auto p = static_cast<std::uint32_t>(check.pixels[static_cast<int>(i)]);
+        ours.insert(ours.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+    }
+    if (ours != libpngPixels || ours != spngPixels || ours != stbPixels) {
+        state.SkipWithError("the decoders' pixels differ");
+        return;
     }
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, theirs{};
+    Clock::duration best[kDecoders];
+    std::fill(std::begin(best), std::end(best), Clock::duration::max());
+    int turn = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        PngDecoder::Result result = PngDecoder::decode(input->file.data(), input->file.size());
-        benchmark::DoNotOptimize(result.pixels.get());
-        auto t1 = Clock::now();
-        // A new pixel buffer per file, as ours makes one.
-        Bytes fresh;
-        bool ok = decodeLibpng(input->file, fresh, rows);
-        benchmark::DoNotOptimize(fresh.data());
-        auto t2 = Clock::now();
-        if (!result || !ok) {
-            state.SkipWithError("decoding failed");
-            return;
+        for (int k = 0; k < kDecoders; ++k) {
+            int which = (turn + k) % kDecoders;
+            auto t0 = Clock::now();
+            bool ok = false;
+            switch (which) {
+            case Ours: {
+                PngDecoder::Result result = PngDecoder::decode(input->file.data(), input->file.size());
+                benchmark::DoNotOptimize(result.pixels.get());
+                ok = static_cast<bool>(result);
+                break;
+            }
+            case Libpng:
+                ok = decodeLibpng(input->file, libpngPixels, rows);
+                break;
+            case Spng:
+                ok = decodeSpng(input->file, spngPixels);
+                break;
+            case Stb:
+                ok = decodeStb(input->file, nullptr);
+                break;
+            }
+            auto t1 = Clock::now();
+            if (!ok) {
+                state.SkipWithError("decoding failed");
+                return;
+            }
+            best[which] = std::min(best[which], t1 - t0);
         }
-        ours += t1 - t0;
-        theirs += t2 - t1;
+        ++turn;
     }
-    bench::reportAgainstPeer(
-        state, input->name, "libpng", "Mpix/s", double(input->pixels) * double(state.iterations()),
-        std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(theirs).count());
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    for (int peer = Libpng; peer < kDecoders; ++peer)
+        bench::reportAgainstPeer(state, kPeerNames[peer], "Mpix/s", double(input->pixels),
+                                 seconds(best[Ours]), seconds(best[peer]));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialise(&argc, argv))
         return 1;
 
-    std::vector<Input> inputs;
+    static std::vector<Input> inputs;
     Bytes palette = {32, 32, 32, 48, 80, 160, 64, 112, 192, 80, 144, 224, 240, 192, 64, 16, 16, 16};
     Bytes alpha = {0, 255, 255, 255, 200, 255};
-    for (int size : {64, 128, 256, 512}) {
+    const std::vector<bench::Sprite> sprites = bench::bundleSprites(KROX_BUNDLE_DIR);
+    for (int size : {128, 512, 1024}) {
         std::string s = std::to_string(size);
         std::size_t pixels = static_cast<std::size_t>(size) * size;
-        inputs.push_back({"photo_rgb/" + s, encode(size, size, PNG_COLOR_TYPE_RGB, photo(size, 3)), pixels});
-        inputs.push_back(
-            {"photo_rgba/" + s, encode(size, size, PNG_COLOR_TYPE_RGBA, photo(size, 4)), pixels});
-        inputs.push_back({"ui_palette/" + s,
+        inputs.push_back({"photograph_rgb/" + s,
+                          encode(size, size, PNG_COLOR_TYPE_RGB, bench::photograph(size, size, 3)), pixels});
+    }
+    for (int size : {64, 256, 512}) {
+        std::size_t pixels = static_cast<std::size_t>(size) * size;
+        inputs.push_back({"ui_palette/" + std::to_string(size),
                           encode(size, size, PNG_COLOR_TYPE_PALETTE, flatIndexed(size), palette, alpha),
                           pixels});
-        inputs.push_back({"ui_rgba/" + s, encode(size, size, PNG_COLOR_TYPE_RGBA, flatRgba(size)), pixels});
+    }
+    for (int size : {256, 512, 1024}) {
+        int height = 0;
+        Bytes sheet = bench::spriteSheet(sprites, size, size, height);
+        if (height == 0) {
+            std::fprintf(stderr, "bench_png: no sprites in %s\n", KROX_BUNDLE_DIR);
+            return 1;
+        }
+        inputs.push_back({"sprites_rgba/" + std::to_string(size) + "x" + std::to_string(height),
+                          encode(size, height, PNG_COLOR_TYPE_RGBA, sheet),
+                          static_cast<std::size_t>(size) * static_cast<std::size_t>(height)});
     }
     for (const Input& input : inputs)
-        benchmark::RegisterBenchmark(("png/" + input.name).c_str(), decodeBoth, &input)
+        benchmark::RegisterBenchmark(("png/" + input.name).c_str(), decodeAll, &input)
             ->Unit(benchmark::kMicrosecond);
-    return bench::runAndSummarise("PNG decoding vs libpng (libpng time / ours)", "files");
+    return bench::runAndSummarise("PNG decoding", "files");
 }

@@ -306,9 +306,9 @@ void fillAgainstLlvmpipe(benchmark::State& state, Workload* w, const Mode* mode)
         theirsTime += t2 - t1;
     }
     state.counters["pixels"] = w->pixels;
-    bench::reportAgainstPeer(
-        state, w->name + "/" + mode->name, "llvmpipe", "Mpix/s", w->pixels * double(state.iterations()),
-        std::chrono::duration<double>(oursTime).count(), std::chrono::duration<double>(theirsTime).count());
+    bench::reportAgainstPeer(state, "llvmpipe", "Mpix/s", w->pixels * double(state.iterations()),
+                             std::chrono::duration<double>(oursTime).count(),
+                             std::chrono::duration<double>(theirsTime).count());
 }
 
 // Ours alone, for profiling under callgrind.
@@ -329,8 +329,7 @@ void fillOursOnly(benchmark::State& state, Workload* w, const Mode* mode) {
 int main(int argc, char** argv) {
     // llvmpipe reads its thread count when the screen is made.
     setenv("LP_NUM_THREADS", "1", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::initialise(&argc, argv))
         return 1;
 
     static std::vector<Workload> workloads;

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Main.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "platform/Files.h"
 #include "shell/Headless.h"
@@ -64,4 +65,4 @@ BENCHMARK(startupToPlatformInitialized)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KROX_BENCHMARK_MAIN()

@@ -129,7 +129,7 @@ void BM_TextFrame(benchmark::State& state, int slot, const char* name) {
     double theirs = cpuSeconds() - start;
     state.counters["cpu_ms_per_frame"] = ours / static_cast<double>(frames) * 1e3;
     state.counters["freetype_ms_per_frame"] = theirs / static_cast<double>(frames) * 1e3;
-    bench::reportAgainstPeer(state, name, "freetype", "frames", static_cast<double>(frames), ours, theirs);
+    bench::reportAgainstPeer(state, "freetype", "frames", static_cast<double>(frames), ours, theirs);
 }
 
 BENCHMARK_CAPTURE(BM_TextFrame, bitmap_slot, BITMAP_SLOT, "bitmap slot 2")
@@ -171,7 +171,8 @@ BENCHMARK(BM_TextBoxPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    if (!bench::initialise(&argc, argv))
+        return 1;
     int status = bench::runAndSummarise("text frames against FreeType alone", "slots");
     screen().surface = nullptr;
     defaultpkg::StaticData::__clfinalize();

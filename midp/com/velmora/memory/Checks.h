@@ -33,7 +33,8 @@ namespace com::velmora::memory {
          ? (void)0                                                                                 \
          : ::com::velmora::memory::failRange((begin), (end), (length), __FILE__, __LINE__))
 #else
-#define KROX_ASSERT(cond, what) ((void)0)
+// The condition stays an unevaluated operand, so what it alone calls still counts as used.
+#define KROX_ASSERT(cond, what) ((void)sizeof((cond) ? 1 : 0))
 #define KROX_CHECK_NOT_NULL(ptr) ((void)0)
 #define KROX_CHECK_INDEX(index, length) ((void)0)
 #define KROX_CHECK_RANGE(begin, end, length) ((void)0)
