@@ -29,6 +29,7 @@ bool GL::_rescaleNormal = false;
 GLint GL::_shadeModel = -1, GL::_cullFace = -1, GL::_perspectiveCorrection = -1;
 GLint GL::_lightModelPname = -1, GL::_lightModelParam = -1;
 GLint GL::_materialParam = 0;
+std::uint32_t GL::_lights = 0;
 std::int32_t GL::glState = 0;
 GLint GL::_scissorX = 0, GL::_scissorY = 0, GL::_scissorWidth = -1, GL::_scissorHeight = -1;
 
@@ -57,6 +58,7 @@ void GL::reset() {
     _shadeModel = _cullFace = _perspectiveCorrection = -1;
     _lightModelPname = _lightModelParam = -1;
     _materialParam = 0;
+    _lights = 0;
     glState = 0;
     _scissorX = _scissorY = 0;
     _scissorWidth = _scissorHeight = -1;
@@ -243,6 +245,13 @@ void GL::setMaterialShininess(GLint shininess) {
         return;
     glMaterialx(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
     _materialParam = shininess;
+}
+
+void GL::disableLight(int k) {
+    if (!(_lights & (1u << k)))
+        return;
+    glDisable(static_cast<GLenum>(GL_LIGHT0 + k));
+    _lights &= ~(1u << k);
 }
 
 void GL::setMultisample(bool enabled) {

@@ -71,6 +71,9 @@ public:
     static GLint _shadeModel, _cullFace, _perspectiveCorrection;
     static GLint _lightModelPname, _lightModelParam;
     static GLint _materialParam;
+    // Bit k: GL_LIGHT0 + k enabled. Light::enable turns a light on; the renderer
+    // records it here and turns lights off through disableLight.
+    static std::uint32_t _lights;
     // Capabilities and client arrays the 3D renderer has enabled in this pass, as the
     // k...State bits below; bindTarget clears it.
     static std::int32_t glState;
@@ -126,6 +129,7 @@ public:
     static void setLightModel(GLint pname, GLint param);
     // glMaterialx(GL_FRONT_AND_BACK, GL_SHININESS, shininess), 16.16.
     static void setMaterialShininess(GLint shininess);
+    static void disableLight(int k);
     static void setMultisample(bool enabled);
     static void setDither(bool enabled);
     // Binds the GL_ARRAY_BUFFER; a change makes the vertex and texture-coordinate

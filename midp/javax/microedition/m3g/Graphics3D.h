@@ -43,11 +43,14 @@ namespace javax::microedition::m3g {
 class Appearance;
 class Background;
 class Camera;
+class CompositingMode;
+class Fog;
 class Image2D;
 class IndexBuffer;
 class Light;
 class Mesh;
 class Node;
+class PolygonMode;
 class SkinnedMesh;
 class Sprite3D;
 class Texture2D;
@@ -193,6 +196,14 @@ private:
     // Projection (the turn times the camera's), view, depth range and viewport.
     void applyCameraGL();
     void drawBackgroundImageGL(Background* background);
+
+    // [Meshes] (Graphics3DMesh.cpp)
+    void drawMeshItem(RenderingItem* item);
+    // The material and the lights; true when a counting light wants normals.
+    bool setLightingGL(Appearance* appearance, std::int32_t scope, bool same);
+    void setPolygonModeGL(PolygonMode* mode);
+    void setCompositingModeGL(CompositingMode* mode);
+    void setFogGL(Fog* fog);
 
     // [Software path] (Graphics3DSoftware.cpp)
     void bindSoftware();
