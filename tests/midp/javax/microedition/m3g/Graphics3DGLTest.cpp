@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "../../../com/velmora/m3g/OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Light.h"
 #include "support/GLRecorder.h"
 
@@ -131,6 +133,82 @@ TEST_F(Graphics3DGLTest, ClearsColourOnlyInsideTheClipAndDepthOnlyKeeps2D) {
     EXPECT_TRUE(near(f, 110, 20, 0x203040));
     EXPECT_TRUE(near(f, 10, 70, 0x203040));
     EXPECT_TRUE(near(f, 250, 150, 0x203040));
+}
+
+// A 4 x 4 RGBA image whose texel (x, y) is (60x, 60y, 200).
+Reference<Image2D> texelGrid() {
+    auto bytes = com::velmora::memory::ArrayReference<std::int8_t>::create(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            int i = 4 * (y * 4 + x);
+            bytes[i] = static_cast<std::int8_t>(60 * x);
+            bytes[i + 1] = static_cast<std::int8_t>(60 * y);
+            bytes[i + 2] = static_cast<std::int8_t>(200);
+            bytes[i + 3] = static_cast<std::int8_t>(255);
+        }
+    return new Image2D(Image2D::RGBA, 4, 4, bytes);
+}
+
+std::uint32_t texel(int x, int y) {
+    return static_cast<std::uint32_t>(60 * x) << 16 | static_cast<std::uint32_t>(60 * y) << 8 | 200;
+}
+
+TEST_F(Graphics3DGLTest, ABackgroundImageFillsTheViewportByItsCropAndModes) {
+    Reference<Background> background(new Background());
+    background->setColor(0x00FF00);
+    background->setImage(texelGrid());
+    struct Sample {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    struct Case {
+        const char* what;
+        int cropX, cropY, cropW, cropH, modeX, modeY;
+        std::vector<Sample> samples;
+    } cases[] = {
+        // Texels 1-2 each way stretched over 480 x 320: 240 x 160 pixels a texel.
+        {"crop inside the image",
+         1,
+         1,
+         2,
+         2,
+         Background::BORDER,
+         Background::BORDER,
+         {{60, 40, texel(1, 1)}, {300, 40, texel(2, 1)}, {60, 200, texel(1, 2)}, {470, 310, texel(2, 2)}}},
+        // Image x = -2 + px / 60, y = py / 80: REPEAT wraps, BORDER shows the clear colour.
+        {"repeat across",
+         -2,
+         0,
+         8,
+         4,
+         Background::REPEAT,
+         Background::REPEAT,
+         {{30, 40, texel(2, 0)}, {150, 40, texel(0, 0)}, {420, 280, texel(1, 3)}}},
+        {"border across",
+         -2,
+         0,
+         8,
+         4,
+         Background::BORDER,
+         Background::REPEAT,
+         {{30, 40, 0x00FF00}, {150, 40, texel(0, 0)}, {330, 120, texel(3, 1)}, {420, 280, 0x00FF00}}},
+    };
+    for (const Case& c : cases) {
+        background->cropX = c.cropX;
+        background->cropY = c.cropY;
+        background->cropWidth = c.cropW;
+        background->cropHeight = c.cropH;
+        background->imageModeX = c.modeX;
+        background->imageModeY = c.modeY;
+        surface->setColor(0x000000);
+        surface->fillRect(0, 0, 480, 320);
+        g3d->bindTarget(surface, true, 0);
+        g3d->clear(background);
+        g3d->releaseTarget();
+        host::Frame f = frame();
+        for (const Sample& s : c.samples)
+            EXPECT_TRUE(near(f, s.x, s.y, s.rgb, 2)) << c.what;
+    }
 }
 
 TEST_F(Graphics3DGLTest, LightEnableSendsDirectionalLightsTowardsTheLight) {
