@@ -31,6 +31,11 @@
 //                soft keys, text-box panels and the section header
 //   lists        the list model of every view, the window fitting, the list box
 //                with its items, arrows and volume buttons, the carousel dots
+//   templates    the six screen templates: progress, message, text, sectioned text,
+//                list box and menu screens
+//   menus        the menu-side view painters, the menu, option and match-setting
+//                hooks and the texts of their views
+//   about        the about screen's text and the ending credits
 //   sound        sound effects, music and its fades, volume levels and switches,
 //                the sound descriptors and the loader's sound kind
 //   splash       the splash sequence and the plain screens around it
@@ -797,6 +802,13 @@ public:
                                           std::int32_t primary, std::int32_t secondary);
     // The soft keys of the current view; the argument does not change the drawing.
     static void paintButtons(bool unused);
+    // A text panel: the panel at `panel` (none for 0), the box's text, the optional
+    // career portrait in the frame's bottom-right corner, and the page arrows while the
+    // box can scroll that way. A null box draws only the panel.
+    static void paintTextBox(Ref<TextBox> box, PackedElement panel, PackedElement up, PackedElement down,
+                             bool portrait);
+    // The same with the current view's text box.
+    static void paintTextBox(PackedElement panel, PackedElement up, PackedElement down, bool portrait);
     // The continue button of the splash screens, once they have all been shown.
     static void paintSplashButton(bool show);
     // The page counter, the section's name and the arrows to the neighbouring sections.
@@ -908,6 +920,40 @@ public:
     static void _paintPointerDebugEntryScreen(Ref<Graphics> g);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Screen templates (templates)
+    // ---------------------------------------------------------------------------
+    // Whole screens composed back to front on `graphics` with no item frame open:
+    // background, body, title bar (none for a null title), soft keys.
+
+    // The loading views: the loading bar with label `labelId` at progressBar's count;
+    // no soft keys.
+    static void paintProgressScreen(Ref<String> title, std::int32_t labelId, std::int32_t background);
+    // The alert box with `text`, and the soft keys.
+    static void paintMessageScreen(Ref<String> title, Ref<String> text, std::int32_t background,
+                                   bool buttons);
+    // The same with the text of the current view's text box.
+    static void paintMessageScreen(Ref<String> title, std::int32_t background);
+    // The view's text on the text panel.
+    static void paintTextBoxScreen(Ref<String> title, std::int32_t background, bool portrait);
+    // The view's text under a section header of `count` pages showing page `page`.
+    static void paintSectionTextBoxScreen(Ref<String> title, Ref<String> section, std::int32_t page,
+                                          std::int32_t count, std::int32_t background);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Menu, option and match-setting hooks (menus)
+    // ---------------------------------------------------------------------------
+
+    // Selects the current language's entry of the language list.
+    virtual void hook_prepareLanguageMenu();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The ending credits (about)
+    // ---------------------------------------------------------------------------
+
+    // Enters state 0 (rolling), 1 (waiting) or 2 (fading out) now.
+    static void changeEndingCreditsState(std::int32_t state);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Game sound and music (sound)
     // ---------------------------------------------------------------------------
 
@@ -949,9 +995,6 @@ public:
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // The screen templates that other screens stand on.
-    static void paintProgressScreen(Ref<String> title, std::int32_t labelId, std::int32_t background);
-    static void paintMessageScreen(Ref<String> title, std::int32_t background);
     // The editor's and the attribute screen's pieces of the list box and dots.
     static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
                                   std::int32_t level, bool active);
@@ -967,6 +1010,11 @@ public:
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
+    // The match camera, the opponent slot's cut-scene character and the intro picture.
+    static void setCamera(std::int32_t shot, std::int32_t easing);
+    static void tickCamera(std::int32_t easing);
+    static void switchSecondaryCharacter();
+    static void paintGameIntro();
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -1,8 +1,8 @@
 // The touch widgets: the corner icon keys and the tap flash, the button face, push
 // buttons, the soft keys of a view (as icon keys, a centre button or a stacked pair)
 // and the splash screens' continue button, and the section header of the sectioned
-// text screens. Each control is hit-tested while it is painted and posts its command
-// or trigger in _lastTrigger, which the view handler fires after the frame.
+// text screens and the text panel with its page arrows. Each control is hit-tested while it is painted and
+// posts its command or trigger in _lastTrigger, which the view handler fires after the frame.
 //
 // Sections:
 //   [SECTION] Touches on a control
@@ -10,11 +10,13 @@
 //   [SECTION] Button face and buttons
 //   [SECTION] Soft keys
 //   [SECTION] Section header
+//   [SECTION] Text panel
 
 #include <cstdint>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/TextBox.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
@@ -31,6 +33,8 @@ constexpr std::int32_t TRACK_COUNT = 4;
 constexpr std::int32_t PRESSED = 1;
 constexpr std::int32_t RELEASED = 4;
 
+constexpr std::int32_t OUTFIT_TEXT_UP = 6;
+constexpr std::int32_t OUTFIT_TEXT_DOWN = 7;
 constexpr std::int32_t OUTFIT_SECTION_LEFT = 8;
 constexpr std::int32_t OUTFIT_SECTION_RIGHT = 9;
 constexpr std::int32_t OUTFIT_ICON_BACK = 11;
@@ -40,6 +44,9 @@ constexpr std::int32_t OUTFIT_ICON_PAUSE = 14;
 constexpr std::int32_t OUTFIT_ICON_RESUME = 15;
 constexpr std::int32_t OUTFIT_ICON_DONE = 17;
 constexpr std::int32_t OUTFIT_TAP_FLASH = 18;
+constexpr std::int32_t OUTFIT_PORTRAIT_ANNOUNCER = 33;
+constexpr std::int32_t OUTFIT_PORTRAIT_RIVAL = 34;
+constexpr std::int32_t OUTFIT_PORTRAIT_MANAGER = 35;
 constexpr std::int32_t OUTFIT_BUTTON_FILL = 94;
 constexpr std::int32_t OUTFIT_BUTTON_CAP = 96;
 constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
@@ -121,6 +128,26 @@ IconKey iconKeyFor(std::int32_t command) {
     default:
         return {0, false};
     }
+}
+
+// The career portrait beside an event's text: 0 for none. The rules are tried in order.
+std::int32_t eventPortrait() {
+    if (A::careerOpponentIndex == 10)
+        return OUTFIT_PORTRAIT_MANAGER;
+    if (A::currentCutScene == 8)
+        return OUTFIT_PORTRAIT_ANNOUNCER;
+    std::int32_t slot = A::selectedCawIndex;
+    bool known = slot >= 0 && slot < A::CAW_SLOTS;
+    std::int32_t progress = known ? A::CAW_CAREER_PROGRESS[slot] : -1;
+    bool titleStage = known && (progress == 19 || progress == 24) && A::CAW_CAREER_PROGRESSED[slot];
+    std::int32_t brand = known ? A::CAW_BRAND[slot] : -1;
+    if (titleStage && brand == 1)
+        return OUTFIT_PORTRAIT_ANNOUNCER;
+    if (A::currentCutScene == 11)
+        return OUTFIT_PORTRAIT_RIVAL;
+    if (titleStage && brand == 0)
+        return OUTFIT_PORTRAIT_RIVAL;
+    return 0;
 }
 
 std::int32_t primaryCommand() {
@@ -335,6 +362,49 @@ void AppZEBKROX::paintSectionHeader(Ref<String> name, std::int32_t page, std::in
         arrow(SECTION_LEFT_ARROW, OUTFIT_SECTION_LEFT, -1);
     if (page < count - 1)
         arrow(SECTION_RIGHT_ARROW, OUTFIT_SECTION_RIGHT, 1);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Text panel
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintTextBox(Ref<TextBox> box, PackedElement panel, PackedElement up, PackedElement down,
+                              bool portrait) {
+    if (panel != 0) {
+        _if(panel, 0, 0);
+        drawElementBg();
+        _endIf();
+    }
+    if (box == nullptr)
+        return;
+    if (portrait) {
+        // A zero-size box at the frame's corner: the outfit's own anchor places it.
+        if (std::int32_t outfit = eventPortrait(); outfit != 0)
+            drawOutfit(graphics, outfit, cw, ch, 0, 0, 0);
+    }
+    box->paint(graphics, 0, 0);
+
+    // Each arrow turns the page on a release within 16 px of it.
+    auto arrow = [&box](PackedElement e, std::int32_t outfit, bool next) {
+        _if(e, 0, 0);
+        std::int32_t r = resolvePointerActions(e, e, false, false, false, true, false, ARROW_MARGIN);
+        if ((r & POINTERACTION_ACT) != 0) {
+            if (next)
+                box->nextPage();
+            else
+                box->previousPage();
+        }
+        drawOutfit(graphics, outfit, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+        _endIf();
+    };
+    if (box->canScrollDown())
+        arrow(down, OUTFIT_TEXT_DOWN, true);
+    if (box->canScrollUp())
+        arrow(up, OUTFIT_TEXT_UP, false);
+}
+
+void AppZEBKROX::paintTextBox(PackedElement panel, PackedElement up, PackedElement down, bool portrait) {
+    paintTextBox(getTextBoxComponent(), panel, up, down, portrait);
 }
 
 } // namespace defaultpkg

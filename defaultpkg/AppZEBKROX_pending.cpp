@@ -17,10 +17,6 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] Services the framework calls
 // ---------------------------------------------------------------------------
 
-// The screen templates.
-void AppZEBKROX::paintProgressScreen(Reference<String>, std::int32_t, std::int32_t) {}
-void AppZEBKROX::paintMessageScreen(Reference<String>, std::int32_t) {}
-
 // Custom-resource actions: saved data, the get-more-games link and
 // the 3D models. Each does nothing and counts as run.
 void AppZEBKROX::execute_storeOptions() {}
