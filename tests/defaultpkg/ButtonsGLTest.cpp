@@ -1,8 +1,9 @@
 // The touch widgets painted by the game's code with the built sample bundle on the
 // headless screen under scripted touches, as three pages stacked into
 // widgets-buttons.png (kept under $KROX_KEEP_FRAMES): the centre button up and held,
-// the stacked soft keys, the corner icon keys lit and unlit, the section header and
-// the tap flash. The pixels that show a state are checked.
+// the stacked soft keys, the corner icon keys lit and unlit, the section header over
+// a text panel with both page arrows (and with none), and the tap flash. The pixels
+// that show a state are checked.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
 #include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "platform/Text.h"
@@ -28,6 +30,10 @@ namespace element = defaultpkg::element;
 using A = AppZEBKROX;
 
 constexpr defaultpkg::PackedElement kCentre = element::pack(146, 284, 188, 32);
+// The sectioned text screen's panel and page arrows.
+constexpr defaultpkg::PackedElement kPanel = element::pack(32, 64, 416, 204);
+constexpr defaultpkg::PackedElement kPanelUp = element::pack(231, 130, 26, 18);
+constexpr defaultpkg::PackedElement kPanelDown = element::pack(231, 248, 26, 16);
 constexpr int kBackground = 0x202830;
 
 class ButtonsGLTest : public krox::test::SurfaceGLTest {
@@ -94,9 +100,23 @@ TEST_F(ButtonsGLTest, WidgetsUnderTouches) {
         A::paintPointerIcon(23, 37, 17, false);
     };
     auto header = [] { A::paintSectionHeader(new String(u"Exhibition"), 1, 3); };
+    // Text box 3 on the panel under the header: a long text on its second page shows
+    // both arrows, a short one none.
+    A::_initTextBoxSupport();
+    com::velmora::memory::Reference<defaultpkg::TextBox> box = A::_textBoxes[3];
+    auto panel = [&box](bool long_) {
+        std::u16string text;
+        for (int i = 0; i < (long_ ? 30 : 1); ++i)
+            text += u"A line of the rules.|";
+        box->_setText(new String(text.c_str(), static_cast<std::int32_t>(text.size())));
+        if (long_)
+            box->nextPage();
+        A::paintTextBox(box, kPanel, kPanelUp, kPanelDown, false);
+    };
 
     // Page 1: everything up.
     host::Frame up = paint([&] {
+        panel(true);
         header();
         keys();
         A::paintButton(kCentre, 20, new String(u"Continue"));
@@ -123,6 +143,7 @@ TEST_F(ButtonsGLTest, WidgetsUnderTouches) {
     touch->press(200, 300).frame();
     A::tickNumber = tapTick + 3;
     host::Frame held = paint([&] {
+        panel(false);
         header();
         A::paintButton(kCentre, 20, new String(u"Continue"));
         A::paintPointerFlash();
@@ -136,6 +157,10 @@ TEST_F(ButtonsGLTest, WidgetsUnderTouches) {
     for (int y = 288; y < 310; ++y)
         differing += (up.pixel(160, y) & 0xFFFFFF) != (held.pixel(160, y) & 0xFFFFFF);
     EXPECT_GT(differing, 10) << "the pressed face";
+    // The page arrows of the long text, not of the short one.
+    for (int y : {139, 256})
+        EXPECT_NE(up.pixel(244, y) & 0xFFFFFF, held.pixel(244, y) & 0xFFFFFF) << "the arrow at y " << y;
+    EXPECT_EQ(up.pixel(400, 200) & 0xFFFFFF, held.pixel(400, 200) & 0xFFFFFF) << "the same panel";
     // Lit icons are drawn 2 px higher.
     int unlitLeft = inkTop(up, 6, 66), litLeft = inkTop(lit, 6, 66);
     int unlitRight = inkTop(up, 413, 473), litRight = inkTop(lit, 413, 473);
@@ -144,8 +169,9 @@ TEST_F(ButtonsGLTest, WidgetsUnderTouches) {
     EXPECT_EQ(litLeft, unlitLeft - 2);
     EXPECT_EQ(litRight, unlitRight - 2);
     // The stacked pair fills both rows; the centre button alone only the lower one.
-    EXPECT_NE(lit.pixel(160, 266) & 0xFFFFFF, static_cast<std::uint32_t>(kBackground));
-    EXPECT_TRUE(near(up, 160, 266, kBackground));
+    // (Row 280: below the panel's shadow.)
+    EXPECT_NE(lit.pixel(160, 280) & 0xFFFFFF, static_cast<std::uint32_t>(kBackground));
+    EXPECT_TRUE(near(up, 160, 280, kBackground));
 
     // The tap flash on the ticks after the tap, brighter each time, gone on the fourth.
     int previous = brightness(paint([] {}, false), 249, 150);

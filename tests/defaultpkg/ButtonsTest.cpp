@@ -654,4 +654,29 @@ TEST_F(ButtonsTest, SectionArrowReactsWithinSixteenPixels) {
     }
 }
 
+TEST_F(ButtonsTest, SectionArrowsTurnTheScreensPage) {
+    A::_loadedStrings[433] = str(u"{0}/{1}");
+    A::_currentView = 84; // the match rules, seven pages
+    A::selectedMatchRulesList = 1;
+    auto paint = [] { A::paintSectionHeader(str(u"Rules"), A::selectedMatchRulesList, 7); };
+    touch->tap(448, 111);
+    frame(paint);
+    frame(paint);
+    EXPECT_EQ(A::selectedMatchRulesList, 2) << "the right arrow: the next page";
+    EXPECT_EQ(A::_lastTrigger, 81);
+    settle();
+    touch->tap(32, 111);
+    frame(paint);
+    frame(paint);
+    EXPECT_EQ(A::selectedMatchRulesList, 1) << "the left arrow: the page before";
+    settle();
+    touch->press(448, 111);
+    frame(paint);
+    frame(paint);
+    EXPECT_EQ(A::selectedMatchRulesList, 1) << "held: nothing yet";
+    touch->release(448, 111);
+    frame(paint);
+    EXPECT_EQ(A::selectedMatchRulesList, 2) << "on release";
+}
+
 } // namespace
