@@ -1,6 +1,7 @@
 // The outro with the sample bundle's logo and texts on a recording Graphics: the order
 // and places of its parts, a long closing text wrapped and centred in its box, the
-// logo loaded by custom resource 15 in one step, and a missing logo.
+// logo loaded by custom resource 15 in one step, a missing logo, and the way from the
+// main menu through the outro to the end of the program.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Clock.h"
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
+#include "platform/ShellServices.h"
+#include "support/MediaPlatform.h"
 #include "support/RecordingGraphics.h"
 #include "support/SampleBundle.h"
 
@@ -172,6 +177,68 @@ TEST_F(OutroTest, WithoutAFullRepaintNothingIsDrawn) {
     A::_applicationSuperState = A::SUPER_STATE_SUSPENDED;
     A::Instance->paintView_Outro();
     EXPECT_FALSE(g->calls.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The shell as the outro meets it: the views entered and the quit.
+class RecordingShell : public host::ShellServices {
+public:
+    void viewEntered(int view) override { views.push_back(view); }
+    void quit(int status) override {
+        quits.push_back(status);
+        host::ShellServices::quit(status);
+    }
+    std::vector<int> views;
+    std::vector<int> quits;
+};
+
+// Leaving from the main menu with the view graph of the sample bundle: the outro's
+// loading view loads the logo, the outro shows it for its five seconds, and the game
+// quits.
+TEST(OutroFlowTest, QuittingLoadsTheLogoShowsTheOutroAndEnds) {
+    testing_support::MediaPlatform platform;
+    RecordingShell shell;
+    host::ShellServices::install(&shell);
+    defaultpkg::StaticData::__clinit();
+    A::Instance = new AppZEBKROX();
+    {
+        testing_support::SampleBundle bundle;
+        ASSERT_TRUE(bundle.load()) << bundle.error;
+        A::_initializeViewCommands();
+        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
+        A::_clock->start();
+        A::enterView(defaultpkg::View::MainMenu, false);
+        ASSERT_TRUE(A::_triggerNow(defaultpkg::Command::QUIT_GAME));
+        EXPECT_EQ(A::_currentView, defaultpkg::View::LoadOutro);
+        EXPECT_EQ(A::splash, nullptr);
+
+        Reference<RecordingGraphics> g = new RecordingGraphics();
+        int outroFrames = 0, logoFrames = 0;
+        for (int f = 0; f < 400 && shell.quits.empty(); ++f) {
+            platform.loop.virtualClock().advance(0.060);
+            g->clear();
+            const bool inOutro = A::_currentView == defaultpkg::View::Outro;
+            A::Instance->_paintFrame(g, 480, 320);
+            if (!inOutro)
+                continue;
+            ++outroFrames;
+            logoFrames += !g->ofKind(DrawKind::DrawImage).empty() &&
+                          g->ofKind(DrawKind::DrawImage)[0].rect == kLogoBand;
+        }
+        EXPECT_EQ(shell.views, (std::vector<int>{defaultpkg::View::MainMenu, defaultpkg::View::LoadOutro,
+                                                 defaultpkg::View::Outro}));
+        EXPECT_EQ(shell.quits, (std::vector<int>{0}));
+        EXPECT_GE(outroFrames * 60, 5000);
+        EXPECT_LE(outroFrames * 60, 5000 + 3 * 60);
+        // Every frame but the last, whose tick ends the program before anything is painted.
+        EXPECT_EQ(logoFrames, outroFrames - 1);
+    }
+    A::graphics = nullptr;
+    defaultpkg::StaticData::__clfinalize();
+    host::ShellServices::install(nullptr);
 }
 
 } // namespace
