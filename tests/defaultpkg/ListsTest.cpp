@@ -766,4 +766,64 @@ TEST_F(ListBoxTest, CarouselDots) {
     EXPECT_EQ(drawn(37).size(), 1u) << "kind 2: the sixth dot is never selectable";
 }
 
+TEST_F(ListBoxTest, AttributeRowsStepWithinTheirPoints) {
+    menu({0, 1});
+    A::_currentView = kMenuView;
+    struct Case {
+        int left, leftStart, start, current, max;
+        bool minus, plus;
+    };
+    const Case cases[] = {
+        {2, 4, 3, 5, 8, true, true},  // points spent on this row, some left
+        {4, 4, 3, 5, 8, false, true}, // nothing spent yet
+        {2, 4, 5, 5, 8, false, true}, // this row is at its start
+        {0, 4, 3, 5, 8, true, false}, // no points left
+        {2, 4, 3, 8, 8, true, false}, // the row is full
+    };
+    // Two rows of 34 px: R = 88, rows 44 px down; the buttons (2, 90) and (454, 90) move with them.
+    for (const Case& c : cases) {
+        A::attributePointsLeft = c.left;
+        A::attributePointsLeftStart = c.leftStart;
+        for (int i = 0; i < 2; ++i) {
+            A::START_ATTRIBUTE_POINTS[i] = static_cast<std::int8_t>(c.start);
+            A::CURRENT_ATTRIBUTE_POINTS[i] = static_cast<std::int8_t>(c.current);
+            A::ATTRIBUTE_MAX_POINTS[i] = static_cast<std::int8_t>(c.max);
+        }
+        frame(6);
+        std::vector<DrawnOutfit> arrows = drawn(29);
+        std::vector<DrawnOutfit> minus, plus;
+        for (const DrawnOutfit& d : arrows)
+            (d.index == 0 ? minus : plus).push_back(d);
+        ASSERT_EQ(minus.size(), c.minus ? 2u : 0u);
+        ASSERT_EQ(plus.size(), c.plus ? 2u : 0u);
+        if (c.minus) {
+            EXPECT_EQ(minus[0].rect, (ScreenRect{14 - 10, 90 + 78 + 15 - 12, 20, 24}))
+                << "the lower row first";
+            EXPECT_EQ(minus[1].rect.y, 90 + 44 + 15 - 12);
+        }
+        if (c.plus) {
+            EXPECT_EQ(plus[1].rect, (ScreenRect{466 - 10, 90 + 44 + 15 - 12, 20, 24}));
+        }
+    }
+}
+
+#ifdef KROX_CHECKS
+TEST_F(ListBoxTest, AValueOutsideTheLevelsStopsCheckedBuilds) {
+    auto* statusGame = new StatusGame();
+    A::Instance = statusGame;
+    statusGame->statuses = {0x20000007};
+    A::_currentView = 37;
+    EXPECT_DEATH(frame(4), "value item outside 0..4");
+}
+#else
+TEST_F(ListBoxTest, AValueOutsideTheLevelsShowsTheNearestLevel) {
+    auto* statusGame = new StatusGame();
+    A::Instance = statusGame;
+    statusGame->statuses = {0x20000007};
+    A::_currentView = 37;
+    frame(4);
+    EXPECT_EQ(texts().at(0), u"Item: 4");
+}
+#endif
+
 } // namespace
