@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,6 +75,32 @@ TEST_F(OutroGLTest, TheFullOutro) {
     EXPECT_GT(inked(f, 54, 146, 372, 30), 50);  // the address
     EXPECT_GT(inked(f, 54, 189, 372, 60), 200); // the closing text
     EXPECT_EQ(inked(f, 0, 256, 480, 64), 0);
+}
+
+TEST_F(OutroGLTest, ALongClosingTextIsWrappedAndCentredInItsBox) {
+    A::_loadedStrings[442] = new java::lang::String(
+        u"Thanks for playing. This closing line is long on purpose, so that it has to be broken "
+        u"into three lines of the small font, each of them centred in the box.");
+    host::Frame f = paint(&AppZEBKROX::paintView_Outro, "long-text");
+    // The ink of the text: within the box's 372 pixels, nothing outside it.
+    int left = 480, right = -1, top = 320, bottom = -1;
+    for (int y = 183; y < 255; ++y)
+        for (int x = 32; x < 448; ++x)
+            if ((f.pixel(x, y) & 0xFFFFFF) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GE(left, 54);
+    EXPECT_LE(right, 425);
+    EXPECT_GE(top, 189);
+    EXPECT_LE(bottom, 248);
+    EXPECT_GT(bottom - top, 36); // three lines
+    // Centred: the space above and below the ink differ by a few pixels at most.
+    EXPECT_LE(std::abs((top - 189) - (248 - bottom)), 6) << top << ".." << bottom;
+    EXPECT_LE(std::abs((left - 54) - (425 - right)), 40) << left << ".." << right;
 }
 
 TEST_F(OutroGLTest, WithoutItsLogoTheOutroKeepsItsFrames) {
