@@ -6,6 +6,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/m3g/OpenGL.h"
+#include "com/velmora/m3g/PixelSamplers.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 #include "platform/gl.h"
 
@@ -325,7 +326,7 @@ void Texture2D::bindTexture() {
 }
 
 Texture2D::PixelSampler Texture2D::getPixelSampler() const {
-    return nullptr;
+    return com::velmora::m3g::pixelSampler(samplerIndex);
 }
 
 bool Texture2D::isCompatible(AnimationTrack* track) {

@@ -102,7 +102,8 @@ public:
     // wrapping, uploading every level when they are dirty. GL_TEXTURE_2D is the
     // caller's to enable.
     void bindTexture();
-    // The sampler for samplerIndex; null for combinations without one.
+    // The software sampler for samplerIndex (com/velmora/m3g/PixelSamplers.h); null for
+    // combinations without one.
     PixelSampler getPixelSampler() const;
     // Bits 0 and 1 the repeating axes, then the format and function codes.
     static std::int32_t samplerIndexOf(std::int32_t wrapS, std::int32_t wrapT, std::int32_t format,
