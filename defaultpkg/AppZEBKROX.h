@@ -938,6 +938,10 @@ public:
     // The view's text under a section header of `count` pages showing page `page`.
     static void paintSectionTextBoxScreen(Ref<String> title, Ref<String> section, std::int32_t page,
                                           std::int32_t count, std::int32_t background);
+    // The view's list in the 416 x 156 list box; the title is drawn over the list.
+    static void paintListBoxScreen(Ref<String> title, std::int32_t background);
+    // The view's list as the menu's column of buttons, under the title.
+    static void paintMenuScreen(Ref<String> title, std::int32_t background);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Menu, option and match-setting hooks (menus)

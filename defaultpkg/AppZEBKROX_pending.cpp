@@ -39,6 +39,12 @@ void AppZEBKROX::paintViewport(bool) {}
 void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
 void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
 
+// The match camera, the opponent slot's cut-scene character and the intro picture.
+void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
+void AppZEBKROX::tickCamera(std::int32_t) {}
+void AppZEBKROX::switchSecondaryCharacter() {}
+void AppZEBKROX::paintGameIntro() {}
+
 // The editor's carousel dots and their touches, the attribute rows and their steps.
 void AppZEBKROX::paintOptionDotCaw(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                    bool) {}
@@ -79,9 +85,6 @@ void AppZEBKROX::cheat(std::int32_t) {}
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
 }
-Reference<String> AppZEBKROX::getTextForView_ConfirmQuitToMenu() {
-    return nullptr;
-}
 Reference<String> AppZEBKROX::getTextForView_OpenBrowserConfirm() {
     return nullptr;
 }
@@ -89,9 +92,6 @@ Reference<String> AppZEBKROX::getTextForView_BrowserMessage() {
     return nullptr;
 }
 Reference<String> AppZEBKROX::getTextForView_ExitToOpenBrowserConfirm() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Help() {
     return nullptr;
 }
 Reference<String> AppZEBKROX::getTextForView_CawDeleteAlert() {
@@ -133,28 +133,10 @@ Reference<String> AppZEBKROX::getTextForView_AttributeInfo() {
 Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
     return nullptr;
 }
-Reference<String> AppZEBKROX::getTextForView_EndingCredits() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_ConfirmResetGame() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_AboutView() {
-    return nullptr;
-}
 Reference<String> AppZEBKROX::getTextForView_CawNameInvalid() {
     return nullptr;
 }
 Reference<String> AppZEBKROX::getTextForView_CawEditorCloseConfirmation() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Rules() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Difficulty() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Venue() {
     return nullptr;
 }
 Reference<String> AppZEBKROX::getTextForView_Summary() {
@@ -226,21 +208,15 @@ Reference<String> AppZEBKROX::getListItemLabel_JournalList(std::int32_t) {
 // [SECTION] View painters
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::paintView_OptionsMenu() {}
-void AppZEBKROX::paintView_Pause() {}
 void AppZEBKROX::paintView_Game() {}
 void AppZEBKROX::paintView_Hint() {}
 void AppZEBKROX::paintView_MatchOutro() {}
 void AppZEBKROX::paintView_MatchOutroDecision() {}
 void AppZEBKROX::paintView_GameIntro() {}
 void AppZEBKROX::paintView_OpenGame() {}
-void AppZEBKROX::paintView_ConfirmQuitToMenu() {}
 void AppZEBKROX::paintView_OpenBrowserConfirm() {}
 void AppZEBKROX::paintView_BrowserMessage() {}
 void AppZEBKROX::paintView_ExitToOpenBrowserConfirm() {}
-void AppZEBKROX::paintView_MainMenu() {}
-void AppZEBKROX::paintView_HelpMenu() {}
-void AppZEBKROX::paintView_Help() {}
 void AppZEBKROX::paintView_WrestlerMenu() {}
 void AppZEBKROX::paintView_CawDeleteAlert() {}
 void AppZEBKROX::paintView_DeleteCaw() {}
@@ -252,7 +228,6 @@ void AppZEBKROX::paintView_LoadRewards() {}
 void AppZEBKROX::paintView_LoadWrestlingStyleMenu() {}
 void AppZEBKROX::paintView_Rewards() {}
 void AppZEBKROX::paintView_CharacterMenu() {}
-void AppZEBKROX::paintView_CharacterGroupLocked() {}
 void AppZEBKROX::paintView_CareerMenu() {}
 void AppZEBKROX::paintView_Journal() {}
 void AppZEBKROX::paintView_EventConfirmation() {}
@@ -266,13 +241,11 @@ void AppZEBKROX::paintView_AddAttributesMenu() {}
 void AppZEBKROX::paintView_AttributeInfo() {}
 void AppZEBKROX::paintView_SaveAttributes() {}
 void AppZEBKROX::paintView_FirstCareerAlert() {}
-void AppZEBKROX::paintView_EndingCredits() {}
 void AppZEBKROX::paintView_SaveGame() {}
 void AppZEBKROX::paintView_GameIntroDecision() {}
 void AppZEBKROX::paintView_GameIntroDecisionComment() {}
 void AppZEBKROX::paintView_ConfirmResetGame() {}
 void AppZEBKROX::paintView_ResetGame() {}
-void AppZEBKROX::paintView_AboutView() {}
 void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {}
 void AppZEBKROX::paintView_SavingNotPossibleAlert() {}
 void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
@@ -294,17 +267,8 @@ void AppZEBKROX::paintView_CawSubColorPicker() {}
 void AppZEBKROX::paintView_LoadPickedColor() {}
 void AppZEBKROX::paintView_CawEditorSubMenu() {}
 void AppZEBKROX::paintView_CawEditorCloseConfirmation() {}
-void AppZEBKROX::paintView_Rules() {}
-void AppZEBKROX::paintView_Difficulty() {}
-void AppZEBKROX::paintView_Venue() {}
-void AppZEBKROX::paintView_GameModeMenu() {}
-void AppZEBKROX::paintView_TutorialSelect() {}
-void AppZEBKROX::paintView_LoadWrestlerMenu() {}
 void AppZEBKROX::paintView_WrestlerSubMenu() {}
 void AppZEBKROX::paintView_LoadWrestler() {}
-void AppZEBKROX::paintView_Summary() {}
-void AppZEBKROX::paintView_LoadMenuFirst() {}
-void AppZEBKROX::paintView_LoadMenu() {}
 void AppZEBKROX::paintView_LoadGame() {}
 
 // ---------------------------------------------------------------------------
@@ -335,9 +299,6 @@ void AppZEBKROX::hook_enableBrowser() {}
 void AppZEBKROX::hook_disableBrowser() {}
 void AppZEBKROX::hook_tryOpenBrowser() {}
 void AppZEBKROX::hook_tryOpenBrowserBeforeExit() {}
-void AppZEBKROX::hook_enterMenu() {}
-void AppZEBKROX::hook_tickVerticalMenu() {}
-void AppZEBKROX::hook_enterAboutScreen() {}
 void AppZEBKROX::hook_initCareerMenu() {}
 void AppZEBKROX::hook_initRewards() {}
 void AppZEBKROX::hook_tickRewards() {}
@@ -363,11 +324,7 @@ void AppZEBKROX::hook_checkCareerMenuSelection() {}
 void AppZEBKROX::hook_gameOver() {}
 void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
 void AppZEBKROX::hook_exitGameIntroDecision() {}
-void AppZEBKROX::hook_tickEndingCredits() {}
-void AppZEBKROX::hook_initEndingCredits() {}
-void AppZEBKROX::hook_exitEndingCredits() {}
 void AppZEBKROX::hook_initSaveGame() {}
-void AppZEBKROX::hook_tickAboutView() {}
 void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_newCharacterSaveFailed() {}
@@ -398,8 +355,6 @@ void AppZEBKROX::hook_declineCawColorPickerChanges() {}
 void AppZEBKROX::hook_enterCawColorPicker() {}
 void AppZEBKROX::hook_enterCawSubColorPicker() {}
 void AppZEBKROX::hook_initLoadCawCharacter() {}
-void AppZEBKROX::hook_tickOptionsMenu() {}
-void AppZEBKROX::hook_initRules() {}
 void AppZEBKROX::hook_initTutorial() {}
 void AppZEBKROX::hook_initGameMode() {}
 void AppZEBKROX::hook_tickWrestlerMenu() {}
@@ -407,17 +362,11 @@ void AppZEBKROX::hook_initWrestlerSubMenu() {}
 void AppZEBKROX::hook_initLoadWrestler() {}
 void AppZEBKROX::hook_tickLoadWrestler() {}
 void AppZEBKROX::hook_setPlayer() {}
-void AppZEBKROX::hook_setDifficulty() {}
-void AppZEBKROX::hook_tickDifficulty() {}
-void AppZEBKROX::hook_setRules() {}
-void AppZEBKROX::hook_tickRules() {}
 void AppZEBKROX::hook_setVenue() {}
-void AppZEBKROX::hook_tickVenue() {}
 void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
 void AppZEBKROX::hook_setPlayerSelectionMode() {}
 void AppZEBKROX::hook_setOpponentSelectionMode() {}
 void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
-void AppZEBKROX::hook_initLoadMenu() {}
 void AppZEBKROX::hook_initLoadEngine() {}
 void AppZEBKROX::hook_initLoadGame() {}
 
@@ -450,9 +399,6 @@ bool AppZEBKROX::hook_isGameIntroNeeded() {
     return false;
 }
 bool AppZEBKROX::hook_isGameRunning() {
-    return false;
-}
-bool AppZEBKROX::hook_isIngameHelpAvailable() {
     return false;
 }
 bool AppZEBKROX::hook_canOpenBrowser() {
@@ -527,9 +473,6 @@ bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
 bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
     return false;
 }
-bool AppZEBKROX::hook_isResetInOptionsMenu() {
-    return false;
-}
 bool AppZEBKROX::hook_isGetMoreGamesSimpleEnabled() {
     return false;
 }
@@ -564,12 +507,6 @@ bool AppZEBKROX::hook_isCawEditorCloseConfirmationNeeded() {
     return false;
 }
 bool AppZEBKROX::hook_isCawEditorVirtualKeyboardSelectNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isOptionsChanged() {
-    return false;
-}
-bool AppZEBKROX::hook_isTutorialSelected() {
     return false;
 }
 bool AppZEBKROX::hook_isExhibitionModeSelected() {

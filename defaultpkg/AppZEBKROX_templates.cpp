@@ -17,6 +17,10 @@ constexpr PackedElement TEXT_UP_ARROW = element::pack(231, 68, 26, 18);
 constexpr PackedElement SECTION_TEXT_UP_ARROW = element::pack(231, 130, 26, 18);
 constexpr PackedElement TEXT_DOWN_ARROW = element::pack(231, 248, 26, 16);
 
+// ListBoxKind of the two list screens.
+constexpr std::int32_t LIST_KIND_MENU = 0;
+constexpr std::int32_t LIST_KIND_LIST_BOX = 3;
+
 void titleBar(const AppZEBKROX::Ref<java::lang::String>& title) {
     AppZEBKROX::paintTitleBar(title, 0);
 }
@@ -57,6 +61,20 @@ void AppZEBKROX::paintSectionTextBoxScreen(Ref<String> title, Ref<String> sectio
     paintTextBox(TEXT_PANEL, SECTION_TEXT_UP_ARROW, TEXT_DOWN_ARROW, false);
     paintSectionHeader(section, page, count);
     titleBar(title);
+    paintButtons(false);
+}
+
+void AppZEBKROX::paintListBoxScreen(Ref<String> title, std::int32_t background) {
+    paintBackground(background);
+    paintListBox(LIST_KIND_LIST_BOX, 0);
+    titleBar(title);
+    paintButtons(false);
+}
+
+void AppZEBKROX::paintMenuScreen(Ref<String> title, std::int32_t background) {
+    paintBackground(background);
+    titleBar(title);
+    paintListBox(LIST_KIND_MENU, 0);
     paintButtons(false);
 }
 

@@ -6,6 +6,11 @@ bool Wrestler::__initialized = false;
 
 Wrestler::Wrestler(bool isPlayer) : characterIndex(0), isPlayer(isPlayer) {}
 
+void Wrestler::setAnimation(std::int32_t id) {
+    animation = id;
+    animationTime = 0;
+}
+
 void Wrestler::__clinit() {
     if (__initialized)
         return;

@@ -3,8 +3,9 @@
 // statics player and opponent, each pointing at the other through `opponent`; the
 // class initialiser of the game links them.
 //
-// Only what the static data and the sound layer need is here so far: the opponent
-// link, the roster index and the constructor flag. The match subsystem fills in the
+// Only what the static data, the sound layer and the ending credits need is here so
+// far: the opponent link, the roster index, the constructor flag and the current
+// animation with its time. The match subsystem fills in the
 // rest of the class.
 
 #include <cstdint>
@@ -35,6 +36,12 @@ public:
     std::int32_t characterIndex;
     // True for the human-controlled wrestler.
     bool isPlayer;
+
+    // Starts animation `id` from its beginning.
+    void setAnimation(std::int32_t id);
+    std::int32_t animation = 0;
+    // The position in the current animation, 256 a step.
+    std::int32_t animationTime = 0;
 };
 
 } // namespace defaultpkg
