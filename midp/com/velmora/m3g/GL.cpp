@@ -274,6 +274,16 @@ void GL::setDither(bool enabled) {
     _dither = enabled;
 }
 
+void GL::setRescaleNormal(bool enabled) {
+    if (enabled == _rescaleNormal)
+        return;
+    if (enabled)
+        glEnable(GL_RESCALE_NORMAL);
+    else
+        glDisable(GL_RESCALE_NORMAL);
+    _rescaleNormal = enabled;
+}
+
 void GL::setArrayBuffer(GLuint buffer) {
     if (buffer == _arrayBuffer)
         return;

@@ -132,6 +132,7 @@ public:
     static void disableLight(int k);
     static void setMultisample(bool enabled);
     static void setDither(bool enabled);
+    static void setRescaleNormal(bool enabled);
     // Binds the GL_ARRAY_BUFFER; a change makes the vertex and texture-coordinate
     // pointers stale (they are offsets into the bound buffer).
     static void setArrayBuffer(GLuint buffer);

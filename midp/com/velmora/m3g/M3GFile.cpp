@@ -19,10 +19,14 @@
 #include "javax/microedition/m3g/Light.h"
 #include "javax/microedition/m3g/Loader.h"
 #include "javax/microedition/m3g/Material.h"
+#include "javax/microedition/m3g/MorphingMesh.h"
 #include "javax/microedition/m3g/PolygonMode.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
+#include "javax/microedition/m3g/VertexArray.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 
 using com::velmora::memory::ArrayReference;
@@ -189,16 +193,24 @@ Reference<Object3D> M3GFile::SceneSection::create(std::int32_t type) {
         return new Light();
     case 13:
         return new Material();
+    case 14:
+        return new Mesh();
+    case 15:
+        return new MorphingMesh();
+    case 16:
+        return new SkinnedMesh();
     case 17:
         return new Texture2D();
     case 18:
         return new Sprite3D();
     case 19:
         return new KeyframeSequence();
+    case 20:
+        return new VertexArray();
+    case 21:
+        return new VertexBuffer();
     case 22:
         return new World();
-    // Not read yet, skipped by Length: 14 Mesh, 15 MorphingMesh, 16 SkinnedMesh,
-    // 20 VertexArray, 21 VertexBuffer.
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Growable.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/World.h"
 
 using com::velmora::m3g::M3GInputStream;
@@ -138,7 +139,14 @@ void Group::pick(std::int32_t pickScope, float ox, float oy, float oz, float dx,
 }
 
 std::int32_t Group::depthOf(Node* node, std::int32_t limit) {
-    if (!node->instanceOf(CLASS_ID) || limit <= 0)
+    if (limit <= 0)
+        return 1;
+    // A skeleton hangs below its skinned mesh.
+    if (node->instanceOf(SkinnedMesh::CLASS_ID)) {
+        Group* skeleton = static_cast<SkinnedMesh*>(node)->skeleton.get();
+        return skeleton ? 1 + depthOf(skeleton, limit - 1) : 1;
+    }
+    if (!node->instanceOf(CLASS_ID))
         return 1;
     auto* group = static_cast<Group*>(node);
     std::int32_t deepest = 0;

@@ -30,7 +30,7 @@ public:
     Node();
     ~Node() override;
 
-    Group* getParent() const { return parent; }
+    Node* getParent() const { return parent; }
     // The transform from this node's coordinates to the target's: identity for the
     // node itself, false for a node of another tree (out is then undefined).
     bool getTransformTo(Node* target, Transform& out);
@@ -53,7 +53,7 @@ public:
                       RayIntersection* result, Transform* transform);
     virtual bool pickable();
 
-    Group* parent;
+    Node* parent; // a Group, or the SkinnedMesh of a skeleton
     bool renderingEnabled;
     bool pickingEnabled;
     std::int32_t scope;

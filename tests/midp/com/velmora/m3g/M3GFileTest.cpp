@@ -64,11 +64,11 @@ TEST(M3GFile, UnreferencedObjectsAreRootsInFileOrder) {
 }
 
 TEST(M3GFile, SkippedTypesKeepTheIndices) {
-    // 2: type 0, 3: type 255, 4: a Mesh this reader skips, 5: a Group, 6: a World with
-    // the group and the mesh as children.
+    // 2: type 0, 3: type 255, 4: type 23, 5: a Group, 6: a World with the group as
+    // its child.
     std::vector<M3GObject> objects = {m3g::skipped(0, {1, 2, 3}), m3g::skipped(255, {}),
-                                      m3g::skipped(14, {9, 9, 9, 9}), m3g::group({}, 5),
-                                      m3g::world({5, 4}, 0, 0)};
+                                      m3g::skipped(23, {9, 9, 9, 9}), m3g::group({}, 5),
+                                      m3g::world({5}, 0, 0)};
     Loader::ObjectArray roots = load(m3gFile({{objects}}));
     ASSERT_TRUE(roots) << Loader::errorMessage();
     ASSERT_EQ(roots->length, 1);

@@ -1,0 +1,341 @@
+// VertexBuffer on the OpenGL ES path: the interleaved records, CPU skinning, the
+// buffer object and the client arrays.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "com/velmora/m3g/GL.h"
+#include "com/velmora/m3g/Utils.h"
+#include "com/velmora/memory/Checks.h"
+#include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
+
+using com::velmora::m3g::GL;
+using com::velmora::m3g::Utils;
+
+namespace javax::microedition::m3g {
+
+namespace {
+
+// [SECTION] Skinning arithmetic
+
+// A row sum in the matrix's fixed-point scale (2^shift) brought to 2^(shift - by):
+// right by `by`, or left when `by` is negative. Sums wrap as unsigned 32-bit values.
+inline std::int32_t rescale(std::uint32_t sum, int by) {
+    return by >= 0 ? static_cast<std::int32_t>(sum) >> by : static_cast<std::int32_t>(sum << -by);
+}
+
+struct Point {
+    std::int32_t x, y, z;
+};
+
+// m x (x, y, z, w) in 16.16 (positions: w = 1) or in 2^12 units (normals: w = 0).
+template <bool Translate>
+inline Point apply(const Transform::Ints& m, std::int32_t x, std::int32_t y, std::int32_t z, int outBits) {
+    const std::int32_t* e = m.elements;
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y),
+               uz = static_cast<std::uint32_t>(z);
+    std::uint32_t sx = static_cast<std::uint32_t>(e[0]) * ux + static_cast<std::uint32_t>(e[4]) * uy +
+                       static_cast<std::uint32_t>(e[8]) * uz;
+    std::uint32_t sy = static_cast<std::uint32_t>(e[1]) * ux + static_cast<std::uint32_t>(e[5]) * uy +
+                       static_cast<std::uint32_t>(e[9]) * uz;
+    std::uint32_t sz = static_cast<std::uint32_t>(e[2]) * ux + static_cast<std::uint32_t>(e[6]) * uy +
+                       static_cast<std::uint32_t>(e[10]) * uz;
+    if (Translate) {
+        sx += static_cast<std::uint32_t>(e[12]);
+        sy += static_cast<std::uint32_t>(e[13]);
+        sz += static_cast<std::uint32_t>(e[14]);
+    }
+    return {rescale(sx, m.shiftXY - outBits), rescale(sy, m.shiftXY - outBits),
+            rescale(sz, m.shiftZ - outBits)};
+}
+
+// p + w2 (q - p) / 256, w2 the second bone's share of 256.
+inline std::int32_t blend(std::int32_t p, std::int32_t q, std::int32_t w2) {
+    return static_cast<std::int32_t>(p + ((std::int64_t(w2) * (std::int64_t(q) - p)) >> 8));
+}
+
+inline Point blend(Point p, Point q, std::int32_t w2) {
+    return {blend(p.x, q.x, w2), blend(p.y, q.y, w2), blend(p.z, q.z, w2)};
+}
+
+// The normal scaled to length 127 (a component of 128 would not fit a signed byte).
+// The components are first brought below 2^15, so their squares add up within 32 bits.
+inline void packNormal(Point n, std::int8_t* out) {
+    std::uint32_t largest = std::max({static_cast<std::uint32_t>(n.x < 0 ? -std::int64_t(n.x) : n.x),
+                                      static_cast<std::uint32_t>(n.y < 0 ? -std::int64_t(n.y) : n.y),
+                                      static_cast<std::uint32_t>(n.z < 0 ? -std::int64_t(n.z) : n.z)});
+    int shift = 0;
+    while ((largest >> shift) >= 0x8000u)
+        ++shift;
+    const std::int32_t x = n.x >> shift, y = n.y >> shift, z = n.z >> shift;
+    const std::uint32_t length = Utils::fastSqrt(static_cast<std::uint32_t>(x * x + y * y + z * z));
+    if (length == 0) {
+        out[0] = static_cast<std::int8_t>(x);
+        out[1] = static_cast<std::int8_t>(y);
+        out[2] = static_cast<std::int8_t>(z);
+        return;
+    }
+    const std::int32_t inverse = static_cast<std::int32_t>(((127u << 16) + length / 2) / length);
+    auto component = [&](std::int32_t c) {
+        return static_cast<std::int8_t>(std::clamp((c * inverse + 0x8000) >> 16, -127, 127));
+    };
+    out[0] = component(x);
+    out[1] = component(y);
+    out[2] = component(z);
+}
+
+template <class T> struct Components {
+    const T* data;
+    // 16-bit input for the matrices: bytes as they are for positions, x 256 for normals.
+    std::int32_t position(std::int32_t i) const { return data[i]; }
+    std::int32_t normal(std::int32_t i) const { return sizeof(T) == 1 ? data[i] * 256 : data[i]; }
+};
+
+template <class P, class N> void skin(const BoneInfluence* influences, const Transform::Ints& own,
+                                      Components<P> positions, const Components<N>* normals,
+                                      std::int32_t count, InterleavedVertex* out) {
+    for (std::int32_t v = 0; v < count; ++v) {
+        const BoneInfluence& influence = influences[v];
+        const Transform::Ints& a = influence.bones[0] ? influence.bones[0]->skinMatrixInts : own;
+        const Node* second = influence.bones[1];
+        const std::int32_t w2 = influence.normalizedWeights[1];
+        const std::int32_t i = 3 * v;
+        const std::int32_t x = positions.position(i), y = positions.position(i + 1),
+                           z = positions.position(i + 2);
+        Point p = apply<true>(a, x, y, z, 16);
+        if (second)
+            p = blend(p, apply<true>(second->skinMatrixInts, x, y, z, 16), w2);
+        InterleavedVertex& record = out[v];
+        record.x = p.x;
+        record.y = p.y;
+        record.z = p.z;
+        if (!normals)
+            continue;
+        const std::int32_t nx = normals->normal(i), ny = normals->normal(i + 1), nz = normals->normal(i + 2);
+        Point n = apply<false>(a, nx, ny, nz, 12);
+        if (second)
+            n = blend(n, apply<false>(second->skinMatrixInts, nx, ny, nz, 12), w2);
+        packNormal(n, record.normal);
+        record.pad = 0;
+    }
+}
+
+template <class P> void skinWith(const BoneInfluence* influences, const Transform::Ints& own,
+                                 Components<P> positions, const VertexArray* normals, std::int32_t count,
+                                 InterleavedVertex* out) {
+    if (!normals) {
+        skin<P, std::int8_t>(influences, own, positions, nullptr, count, out);
+    } else if (normals->byteData) {
+        const Components<std::int8_t> n{normals->byteData};
+        skin(influences, own, positions, &n, count, out);
+    } else {
+        const Components<std::int16_t> n{normals->shortData};
+        skin(influences, own, positions, &n, count, out);
+    }
+}
+
+} // namespace
+
+void VertexBuffer::skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
+                                const VertexArray* normals, std::int32_t count, InterleavedVertex* out) {
+    KROX_ASSERT(positions.getComponentCount() == 3 && (!normals || normals->getComponentCount() == 3),
+                "skinned positions and normals have three components");
+    KROX_ASSERT(mesh.boneInfluenceCount >= count, "an influence per vertex");
+    if (positions.byteData)
+        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, Components<std::int8_t>{positions.byteData},
+                 normals, count, out);
+    else
+        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, Components<std::int16_t>{positions.shortData},
+                 normals, count, out);
+}
+
+// [SECTION] Interleaved records
+
+void VertexBuffer::buildUnskinned(std::int32_t n, bool normalsWanted, bool& changed) {
+    if (positionsDirty && positions) {
+        const std::int32_t c = std::min(positions->getComponentCount(), 3);
+        const int shift = positions->byteData ? 8 : 0;
+        for (std::int32_t v = 0; v < n; ++v) {
+            std::int32_t xyz[3] = {0, 0, 0};
+            for (std::int32_t k = 0; k < c; ++k)
+                xyz[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(positions->get(v, k)) << shift);
+            glData[v].x = xyz[0];
+            glData[v].y = xyz[1];
+            glData[v].z = xyz[2];
+        }
+        positionsDirty = false;
+        changed = true;
+    }
+    if (normalsDirty && normalsWanted && normals) {
+        const std::int32_t c = std::min(normals->getComponentCount(), 3);
+        const int shift = normals->byteData ? 0 : 8;
+        for (std::int32_t v = 0; v < n; ++v) {
+            for (std::int32_t k = 0; k < 3; ++k)
+                glData[v].normal[k] = static_cast<std::int8_t>(k < c ? normals->get(v, k) >> shift : 0);
+            glData[v].pad = 0;
+        }
+        normalsDirty = false;
+        changed = true;
+    }
+}
+
+void VertexBuffer::buildColors(std::int32_t n, bool& changed) {
+    if (!colorsDirty || !colors)
+        return;
+    const std::int32_t c = colors->getComponentCount();
+    for (std::int32_t v = 0; v < n; ++v) {
+        std::uint8_t* rgba = glData[v].color;
+        for (std::int32_t k = 0; k < 3; ++k)
+            rgba[k] = static_cast<std::uint8_t>(colors->get(v, k));
+        rgba[3] = c >= 4 ? static_cast<std::uint8_t>(colors->get(v, 3)) : 255;
+    }
+    colorsDirty = false;
+    changed = true;
+}
+
+void VertexBuffer::buildTexCoords(std::int32_t n, bool& changed) {
+    if (!texCoordsDirty)
+        return;
+    if (texCoords) {
+        const int shift = Utils::getShift(texCoordScale);
+        const std::int32_t scale = Utils::floatToIntShifted(texCoordScale, shift);
+        const std::int32_t biasS = texCoordBias ? Utils::floatToIntShifted(texCoordBias[0], 16) : 0;
+        const std::int32_t biasT =
+            texCoordBias && texCoordBias->length > 1 ? Utils::floatToIntShifted(texCoordBias[1], 16) : 0;
+        const int down = std::max(shift - 16, 0), up = std::max(16 - shift, 0);
+        // Unsigned arithmetic: out-of-range coordinates wrap as GL_FIXED would.
+        auto fixed = [&](std::int32_t component, std::int32_t bias) {
+            const std::int32_t scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(scale) *
+                                                                  static_cast<std::uint32_t>(component));
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(bias) +
+                (static_cast<std::uint32_t>(scaled >> std::min(down, 31)) << std::min(up, 31)));
+        };
+        for (std::int32_t v = 0; v < n; ++v) {
+            glData[v].s = fixed(texCoords->get(v, 0), biasS);
+            glData[v].t = fixed(texCoords->get(v, 1), biasT);
+        }
+    } else {
+        for (std::int32_t v = 0; v < n; ++v)
+            glData[v].s = glData[v].t = 0;
+    }
+    texCoordsDirty = false;
+    changed = true;
+}
+
+// [SECTION] updateBuffer
+
+void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsWanted) {
+    if (checkVersions() || !glData) {
+        delete[] glData;
+        glData = new InterleavedVertex[static_cast<std::size_t>(builtVertexCount)]();
+        setAllDirty();
+    }
+    const std::int32_t n = builtVertexCount;
+    bool changed = false;
+    float glScale = positionScale;
+
+    if (!skinned) {
+        if (positions)
+            glScale = positionScale * (positions->byteData ? 256.0f : 65536.0f);
+        buildUnskinned(n, normalsWanted, changed);
+    } else {
+        if (positionsDirty || normalsDirty) {
+            Transform t;
+            t.matrix[0] = t.matrix[5] = t.matrix[10] = positionScale;
+            if (positionBias) {
+                t.matrix[12] = positionBias[0];
+                t.matrix[13] = positionBias[1];
+                t.matrix[14] = positionBias[2];
+            }
+            t.classMask = t.computeMask();
+            skinned->skinMatrix.setIdentity();
+            skinned->calculateFinalSkinMatrix(t, 16);
+            skinned->needWeights(n);
+        }
+        // Skinned positions and normals live in client memory: they do not count as a
+        // change of the buffer object. Normals are skinned with the positions.
+        const bool skinNormals = normalsDirty && normalsWanted && normals;
+        if ((positionsDirty || skinNormals) && positions) {
+            skinVertices(*skinned, *positions, skinNormals ? normals.get() : nullptr, n, glData);
+            positionsDirty = false;
+            if (skinNormals)
+                normalsDirty = false;
+        }
+    }
+    buildColors(n, changed);
+    buildTexCoords(n, changed);
+
+    // Buffer object and client arrays, through the GL cache.
+    if (bufferName == 0) {
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        bufferName = name;
+        changed = true;
+    }
+    auto upload = [&] {
+        GL::setArrayBuffer(bufferName);
+        if (changed)
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InterleavedVertex)) * n, glData,
+                         GL_STATIC_DRAW);
+    };
+    const char* base = nullptr;
+    if (!skinned)
+        upload();
+    else {
+        GL::setArrayBuffer(0);
+        base = reinterpret_cast<const char*>(glData);
+    }
+    const GLsizei stride = sizeof(InterleavedVertex);
+    if (positions) {
+        GL::setVertexPointer(3, GL_FIXED, stride, base + offsetof(InterleavedVertex, x));
+        GL::setState(GL::kVertexArrayState, true);
+    } else {
+        GL::setState(GL::kVertexArrayState, false);
+    }
+    if (normals && normalsWanted) {
+        glNormalPointer(GL_BYTE, stride, base + offsetof(InterleavedVertex, normal));
+        GL::setState(GL::kNormalArrayState, true);
+    } else {
+        GL::setState(GL::kNormalArrayState, false);
+    }
+    if (skinned) {
+        upload();
+        base = nullptr;
+    }
+    if (colors) {
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(InterleavedVertex, color));
+        GL::setState(GL::kColorArrayState, true);
+    } else {
+        GL::setState(GL::kColorArrayState, false);
+        const auto argb = static_cast<std::uint32_t>(defaultColor);
+        GL::setColor(static_cast<GLfixed>(((argb >> 16) & 0xFF) << 8),
+                     static_cast<GLfixed>(((argb >> 8) & 0xFF) << 8),
+                     static_cast<GLfixed>((argb & 0xFF) << 8), static_cast<GLfixed>((argb >> 24) << 8));
+    }
+    GL::setClientActiveTexture(GL_TEXTURE0);
+    if (texCoords) {
+        GL::setTexCoordPointer(2, GL_FIXED, stride, base + offsetof(InterleavedVertex, s));
+        GL::setTexCoordArray(true);
+    } else {
+        GL::setTexCoordArray(false);
+    }
+    GL::setRescaleNormal(true);
+
+    if (!skinned && (glScale != 1.0f || positionBias)) {
+        Transform t;
+        t.matrix[0] = t.matrix[5] = t.matrix[10] = glScale;
+        if (positionBias) {
+            t.matrix[12] = positionBias[0];
+            t.matrix[13] = positionBias[1];
+            t.matrix[14] = positionBias[2];
+        }
+        t.classMask = t.computeMask();
+        Graphics3D::transformGL(t);
+    }
+}
+
+} // namespace javax::microedition::m3g
