@@ -36,8 +36,12 @@
 #include "javax/microedition/m3g/KeyframeSequence.h"
 #include "javax/microedition/m3g/Light.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/MorphingMesh.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
+#include "javax/microedition/m3g/VertexArray.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 #include "tools/bundle/M3GWriter.h"
 #include "tools/bundle/Source.h"
@@ -376,6 +380,67 @@ TEST(M3GRoundTripTest, EveryFieldReadsBack) {
         EXPECT_EQ(o.levelFilter, m.levelFilter);
         EXPECT_EQ(o.imageFilter, m.imageFilter);
     });
+    row<m3g::VertexArray, jm::VertexArray>([](const m3g::VertexArray& m, jm::VertexArray& o, const Context&) {
+        EXPECT_EQ(o.getComponentType(), m.componentSize);
+        ASSERT_EQ(o.getComponentCount(), m.componentCount);
+        ASSERT_EQ(o.getVertexCount(), static_cast<std::int32_t>(m.values.size() / m.componentCount));
+        for (std::size_t i = 0; i < m.values.size(); ++i)
+            EXPECT_EQ(o.get(std::int32_t(i / m.componentCount), std::int32_t(i % m.componentCount)),
+                      m.values[i]);
+    });
+    row<m3g::VertexBuffer, jm::VertexBuffer>(
+        [](const m3g::VertexBuffer& m, jm::VertexBuffer& o, const Context& c) {
+            EXPECT_EQ(o.getDefaultColor(), static_cast<std::int32_t>(m.defaultColor));
+            c.same(o.positions, m.positions, "positions");
+            c.same(o.normals, m.normals, "normals");
+            c.same(o.colors, m.colors, "colors");
+            EXPECT_EQ(o.positionScale, m.positionScale);
+            for (std::int32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(o.positionBias[i], m.positionBias[std::size_t(i)]);
+            c.same(o.texCoords, m.texCoordArrays.empty() ? 0 : m.texCoordArrays[0].texCoords, "texCoords");
+            if (!m.texCoordArrays.empty()) {
+                EXPECT_EQ(o.texCoordScale, m.texCoordArrays[0].scale);
+            }
+        });
+    auto compareMesh = [](const m3g::Mesh& m, jm::Mesh& o, const Context& c) {
+        c.same(o.getVertexBuffer(), m.vertexBuffer, "vertexBuffer");
+        ASSERT_EQ(o.getSubmeshCount(), static_cast<std::int32_t>(m.submeshes.size()));
+        for (std::int32_t i = 0; i < o.getSubmeshCount(); ++i) {
+            c.same(Reference<jm::IndexBuffer>(o.getIndexBuffer(i)), m.submeshes[std::size_t(i)].indexBuffer,
+                   "indexBuffer");
+            c.same(Reference<jm::Appearance>(o.getAppearance(i)), m.submeshes[std::size_t(i)].appearance,
+                   "appearance");
+        }
+    };
+    row<m3g::Mesh, jm::Mesh>(compareMesh);
+    row<m3g::MorphingMesh, jm::MorphingMesh>(
+        [&](const m3g::MorphingMesh& m, jm::MorphingMesh& o, const Context& c) {
+            compareMesh(m, o, c);
+            ASSERT_EQ(o.getMorphTargetCount(), static_cast<std::int32_t>(m.morphTargets.size()));
+            for (std::int32_t i = 0; i < o.getMorphTargetCount(); ++i) {
+                c.same(Reference<jm::VertexBuffer>(o.getMorphTarget(i)),
+                       m.morphTargets[std::size_t(i)].morphTarget, "morphTarget");
+                EXPECT_EQ(o.getWeight(i), m.morphTargets[std::size_t(i)].initialWeight);
+            }
+        });
+    row<m3g::SkinnedMesh, jm::SkinnedMesh>(
+        [&](const m3g::SkinnedMesh& m, jm::SkinnedMesh& o, const Context& c) {
+            compareMesh(m, o, c);
+            c.same(o.getSkeleton(), m.skeleton, "skeleton");
+            EXPECT_EQ(o.getSkeleton()->getParent(), &o);
+            // Each vertex carries the bones of the references with a weight above 0.
+            for (std::int32_t v = 0; v < o.boneInfluenceCount; ++v) {
+                std::multiset<std::int32_t> expected, loaded;
+                for (const m3g::TransformReference& r : m.transformReferences)
+                    if (r.weight > 0 && std::uint32_t(v) >= r.firstVertex &&
+                        std::uint32_t(v) < r.firstVertex + r.vertexCount)
+                        expected.insert(c.id(r.transformNode));
+                for (jm::Node* bone : o.boneInfluences[v].bones)
+                    if (bone)
+                        loaded.insert(bone->getUserID());
+                EXPECT_EQ(loaded, expected) << "vertex " << v;
+            }
+        });
     row<m3g::World, jm::World>([](const m3g::World& m, jm::World& o, const Context& c) {
         c.same(o.getActiveCamera(), m.activeCamera, "activeCamera");
         c.same(o.getBackground(), m.background, "background");

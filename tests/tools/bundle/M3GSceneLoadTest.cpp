@@ -62,7 +62,7 @@ TEST(M3GTestScenes, ArmLoadsAndBendsAtTheElbow) {
         ASSERT_TRUE(world);
         EXPECT_EQ(world->getActiveCamera()->getUserID(), std::int32_t(scenes::arm::kCamera));
         EXPECT_EQ(world->getBackground()->getUserID(), std::int32_t(scenes::arm::kBackground));
-        // The skinned mesh is skipped for now, so its skeleton stands as a root of its own.
+        // The lower bone, found through the skinned mesh and its skeleton.
         Object3D* lower = nullptr;
         for (std::int32_t i = 0; i < roots->length && !lower; ++i)
             lower = roots[i]->find(scenes::arm::kLowerBone).get();

@@ -148,14 +148,7 @@ void Mesh::pick(std::int32_t, float ox, float oy, float oz, float dx, float dy, 
         return;
     // The ray in the stored, unscaled position units.
     Transform p;
-    const float scale = vertexBuffer->positionScale;
-    p.matrix[0] = p.matrix[5] = p.matrix[10] = scale;
-    if (const ArrayReference<float>& bias = vertexBuffer->positionBias) {
-        p.matrix[12] = bias[0];
-        p.matrix[13] = bias[1];
-        p.matrix[14] = bias[2];
-    }
-    p.classMask = p.computeMask();
+    vertexBuffer->positionTransform(p);
     p.invert();
     p.transform(ox, oy, oz);
     p.transformNormal(dx, dy, dz);

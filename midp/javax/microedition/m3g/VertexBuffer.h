@@ -87,6 +87,12 @@ public:
     // skinned mesh whose skeleton deforms the positions and normals, or is null.
     void updateBuffer(Graphics3D* g3d, SkinnedMesh* skinned, bool normalsWanted);
 
+    // The transform from stored components to mesh coordinates: the position scale on
+    // the diagonal, the bias (when there is one) as translation.
+    void positionTransform(Transform& out) const;
+    // The skinning pass of `skinned` over this buffer's positions, then every vertex
+    // skinned into `out` (getVertexCount() records), with the normals when asked.
+    void skin(SkinnedMesh& skinned, bool withNormals, InterleavedVertex* out);
     // Skins `count` vertices into `out` (stride 28): 16.16 positions from the stored
     // components, and with `normals` the normals scaled to length 127. Bone matrices
     // must be valid (SkinnedMesh::calculateFinalSkinMatrix with 16 input bits).

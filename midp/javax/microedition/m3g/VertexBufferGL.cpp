@@ -152,6 +152,29 @@ void VertexBuffer::skinVertices(const SkinnedMesh& mesh, const VertexArray& posi
                  normals, count, out);
 }
 
+void VertexBuffer::positionTransform(Transform& out) const {
+    out.setIdentity();
+    out.matrix[0] = out.matrix[5] = out.matrix[10] = positionScale;
+    if (positionBias) {
+        out.matrix[12] = positionBias[0];
+        out.matrix[13] = positionBias[1];
+        out.matrix[14] = positionBias[2];
+    }
+    out.classMask = out.computeMask();
+}
+
+void VertexBuffer::skin(SkinnedMesh& skinned, bool withNormals, InterleavedVertex* out) {
+    // The bone matrices map the stored components (16 magnitude bits) through the
+    // position scale and bias, the rest pose and the current pose into the mesh.
+    Transform t;
+    positionTransform(t);
+    skinned.skinMatrix.setIdentity();
+    skinned.calculateFinalSkinMatrix(t, 16);
+    const std::int32_t n = getVertexCount();
+    skinned.needWeights(n);
+    skinVertices(skinned, *positions, withNormals ? normals.get() : nullptr, n, out);
+}
+
 // [SECTION] Interleaved records
 
 void VertexBuffer::buildUnskinned(std::int32_t n, bool normalsWanted, bool& changed) {
@@ -243,24 +266,11 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
             glScale = positionScale * (positions->byteData ? 256.0f : 65536.0f);
         buildUnskinned(n, normalsWanted, changed);
     } else {
-        if (positionsDirty || normalsDirty) {
-            Transform t;
-            t.matrix[0] = t.matrix[5] = t.matrix[10] = positionScale;
-            if (positionBias) {
-                t.matrix[12] = positionBias[0];
-                t.matrix[13] = positionBias[1];
-                t.matrix[14] = positionBias[2];
-            }
-            t.classMask = t.computeMask();
-            skinned->skinMatrix.setIdentity();
-            skinned->calculateFinalSkinMatrix(t, 16);
-            skinned->needWeights(n);
-        }
         // Skinned positions and normals live in client memory: they do not count as a
         // change of the buffer object. Normals are skinned with the positions.
         const bool skinNormals = normalsDirty && normalsWanted && normals;
         if ((positionsDirty || skinNormals) && positions) {
-            skinVertices(*skinned, *positions, skinNormals ? normals.get() : nullptr, n, glData);
+            skin(*skinned, skinNormals, glData);
             positionsDirty = false;
             if (skinNormals)
                 normalsDirty = false;
@@ -327,12 +337,8 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
 
     if (!skinned && (glScale != 1.0f || positionBias)) {
         Transform t;
+        positionTransform(t);
         t.matrix[0] = t.matrix[5] = t.matrix[10] = glScale;
-        if (positionBias) {
-            t.matrix[12] = positionBias[0];
-            t.matrix[13] = positionBias[1];
-            t.matrix[14] = positionBias[2];
-        }
         t.classMask = t.computeMask();
         Graphics3D::transformGL(t);
     }
