@@ -41,6 +41,8 @@
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
 //   testmode     the developer keypad, its codes and checks, and their overlays
+//   saves        the persistence driver, the options, game-file and new-unlocks
+//                records, the save, restore and reset jobs and their screens
 //   pending      hooks and services whose subsystems are not built yet: each does
 //                nothing visible until its subsystem replaces it
 //
@@ -994,6 +996,30 @@ public:
     // the wanted sounds; then one sound id per step, true after id 37.
     static std::int32_t _prepareSoundResourceLoading();
     static bool _loadNextSound();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Saved data (saves)
+    // ---------------------------------------------------------------------------
+
+    // Builds the record of the store `key` names and writes it as record 1 of the store
+    // Config::PROJECT_NAME + key. True when the store took the write and reads it back
+    // as built; otherwise storingPersistentDataFailed(key) has run and the store holds
+    // what it held before.
+    static bool storeGameData(Ref<String> key);
+    // Reads record 1 of that store into the game's state. A missing or empty store, or
+    // a record that is not of its layout, gives restoringPersistentDataFailed(key).
+    static void restoreGameData(Ref<String> key);
+    // The length of the record the key's store holds: 3, five game-file slots (-1
+    // while any slot's lists do not exist), 70; -1 for any other key.
+    static std::int32_t savedRecordLength(Ref<String> key);
+    // The records: each writes or reads at `offset` of `buffer` and returns the offset
+    // after its last byte.
+    static std::int32_t storeOptions(Array<std::int8_t> buffer, std::int32_t offset);
+    static std::int32_t restoreOptions(Array<std::int8_t> buffer, std::int32_t offset);
+    static std::int32_t storeGameFile(Array<std::int8_t> buffer, std::int32_t offset);
+    static std::int32_t restoreGameFile(Array<std::int8_t> buffer, std::int32_t offset);
+    static std::int32_t storeNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
+    static std::int32_t restoreNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)

@@ -8,7 +8,6 @@
 
 namespace defaultpkg {
 
-using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
 using java::lang::String;
 using javax::microedition::lcdui::Graphics;
@@ -17,20 +16,12 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] Services the framework calls
 // ---------------------------------------------------------------------------
 
-// Custom-resource actions: saved data, the get-more-games link and
-// the 3D models. Each does nothing and counts as run.
-void AppZEBKROX::execute_storeOptions() {}
-void AppZEBKROX::execute_restoreOptions() {}
-void AppZEBKROX::execute_storeGame() {}
-void AppZEBKROX::execute_restoreGame() {}
+// Custom-resource actions: the get-more-games link and the 3D models. Each does
+// nothing and counts as run.
 void AppZEBKROX::execute_loadEngine() {}
 void AppZEBKROX::execute_loadStage() {}
 void AppZEBKROX::execute_loadCharacter1() {}
 void AppZEBKROX::execute_loadCharacter2() {}
-void AppZEBKROX::execute_resetGame() {}
-void AppZEBKROX::execute_storeGameWithOptions() {}
-void AppZEBKROX::execute_storeNewUnlocks() {}
-void AppZEBKROX::execute_restoreNewUnlocks() {}
 void AppZEBKROX::initGetMoreGamesSimple() {}
 void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 
@@ -61,17 +52,6 @@ void AppZEBKROX::calcFameStars() {}
 // ---------------------------------------------------------------------------
 // [SECTION] Interface operations
 // ---------------------------------------------------------------------------
-
-std::int32_t AppZEBKROX::storePersistentData(Reference<String>, ArrayReference<std::int8_t>,
-                                             std::int32_t offset) {
-    return offset;
-}
-std::int32_t AppZEBKROX::restorePersistentData(Reference<String>, ArrayReference<std::int8_t>,
-                                               std::int32_t offset) {
-    return offset;
-}
-void AppZEBKROX::restoringPersistentDataFailed(Reference<String>) {}
-void AppZEBKROX::storingPersistentDataFailed(Reference<String>) {}
 
 void AppZEBKROX::runThread_CharacterModelLoader() {}
 void AppZEBKROX::runThread_OpenBrowser() {}
@@ -324,7 +304,6 @@ void AppZEBKROX::hook_checkCareerMenuSelection() {}
 void AppZEBKROX::hook_gameOver() {}
 void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
 void AppZEBKROX::hook_exitGameIntroDecision() {}
-void AppZEBKROX::hook_initSaveGame() {}
 void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_newCharacterSaveFailed() {}
@@ -477,9 +456,6 @@ bool AppZEBKROX::hook_isGetMoreGamesSimpleEnabled() {
     return false;
 }
 bool AppZEBKROX::hook_wasBrowserEnteredFromGetMoreGamesSimple() {
-    return false;
-}
-bool AppZEBKROX::hook_isEnoughSpaceForSaving() {
     return false;
 }
 bool AppZEBKROX::hook_isCawOptionLocked() {

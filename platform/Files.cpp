@@ -220,6 +220,10 @@ TempFiles::~TempFiles() {
     std::filesystem::remove_all(root_, ec);
 }
 
+std::uint64_t TempFiles::freeSpace(const std::string& path) {
+    return freeSpace_ < 0 ? PosixFiles::freeSpace(path) : static_cast<std::uint64_t>(freeSpace_);
+}
+
 std::int64_t TempFiles::allowWrite(std::int64_t n) {
     if (budget_ < 0)
         return n;

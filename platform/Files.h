@@ -5,7 +5,8 @@
 // here. PosixFiles is the real backend over two given directories; TempFiles makes
 // both directories fresh under /tmp for tests, removes them at the end, and can make
 // writes or reads fail after a given number of bytes and opening for reading fail (to
-// test that saves survive a failing disk or exhausted descriptors). Paths are UTF-8.
+// test that saves survive a failing disk or exhausted descriptors), and report any
+// free space. Paths are UTF-8.
 
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,11 @@ public:
     void failReadsAfter(std::int64_t bytes) { readBudget_ = bytes; }
     // Opening a file for reading fails, as when the process has no descriptor left.
     void failOpensForReading(bool fail) { failOpens_ = fail; }
+    // freeSpace reports `bytes` for every path; a negative figure goes back to the
+    // real file system's.
+    void setFreeSpace(std::int64_t bytes) { freeSpace_ = bytes; }
+
+    std::uint64_t freeSpace(const std::string& path) override;
 
 protected:
     std::int64_t allowWrite(std::int64_t n) override;
@@ -117,6 +123,7 @@ private:
     std::int64_t budget_ = -1;
     std::int64_t readBudget_ = -1;
     bool failOpens_ = false;
+    std::int64_t freeSpace_ = -1;
 };
 
 // Creates `path` and its missing parents; true when it exists as a directory afterwards.

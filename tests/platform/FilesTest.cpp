@@ -49,6 +49,18 @@ TEST(FilesTest, WritesReadsAppendsAndReplaces) {
     EXPECT_EQ(files.openRead(files.documentsDirectory()), nullptr); // directories don't open
 }
 
+TEST(FilesTest, TheTestBackendReportsTheFreeSpaceItIsGiven) {
+    host::TempFiles files;
+    const std::uint64_t real = files.freeSpace(files.documentsDirectory());
+    files.setFreeSpace(1000);
+    EXPECT_EQ(files.freeSpace(files.documentsDirectory()), 1000u);
+    files.setFreeSpace(0);
+    EXPECT_EQ(files.freeSpace(files.bundleDirectory()), 0u);
+    files.setFreeSpace(-1);
+    EXPECT_NEAR(static_cast<double>(files.freeSpace(files.documentsDirectory())), static_cast<double>(real),
+                64.0 * 1024 * 1024);
+}
+
 TEST(FilesTest, WriteBudgetFailsWritesPartWay) {
     host::TempFiles files;
     const std::string path = files.documentsDirectory() + "/b";

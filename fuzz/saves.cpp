@@ -1,0 +1,83 @@
+// Saved records from outside (a damaged or foreign save): the input is record 1 of
+// each of the three stores, restored through the driver, which must apply it only when
+// it has its layout's length and values in range, and parsed directly by the three
+// readers. Whatever was restored must serialise again. The created-wrestler slots get
+// lists of 3, 4, 2 and 5 entries, as the editor's set-up would give them.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "fuzz/Game.h"
+#include "platform/Files.h"
+
+using defaultpkg::AppZEBKROX;
+template <class T> using Array = AppZEBKROX::Array<T>;
+
+namespace {
+
+void writeStore(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    host::Files& files = host::Files::current();
+    std::string bytes = {1, static_cast<char>(size >> 8), static_cast<char>(size)};
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    auto out = files.openWrite(files.documentsDirectory() + "/" + name + ".rs", false);
+    out->write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    out->close();
+}
+
+void makeSlotLists() {
+    for (int slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
+        AppZEBKROX::CAW_BODY[slot] = Array<std::int16_t>::create(3);
+        AppZEBKROX::CAW_OUTFIT[slot] = Array<std::int16_t>::create(4);
+        AppZEBKROX::CAW_HAIR[slot] = Array<std::int16_t>::create(2);
+        AppZEBKROX::CAW_TATTOO[slot] = Array<std::int8_t>::create(5);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool initialized = [] {
+        fuzz_support::initializeGameStatics();
+        AppZEBKROX::Instance = new AppZEBKROX();
+        makeSlotLists();
+        return true;
+    }();
+    (void)initialized;
+    if (size > 32767)
+        return 0;
+
+    // The direct reads below take any values: start each input from sound ones.
+    AppZEBKROX::cawCount = 0;
+    AppZEBKROX::_musicVolumeLevel = 3;
+    AppZEBKROX::_effectVolumeLevel = 3;
+    for (const char* store : {"kroxgd", "kroxkroxgf", "kroxkroxnu"})
+        writeStore(store, data, size);
+    for (auto key :
+         {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+        AppZEBKROX::restoreGameData(key);
+    // Only an options record in range is applied.
+    if (AppZEBKROX::cawCount < 0 || AppZEBKROX::cawCount > AppZEBKROX::CAW_SLOTS ||
+        AppZEBKROX::_musicVolumeLevel < 1 || AppZEBKROX::_musicVolumeLevel > 4)
+        std::abort();
+    // Whatever was applied serialises to its layout again.
+    for (auto key :
+         {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+        if (AppZEBKROX::Instance->storePersistentData(key, AppZEBKROX::resourceBuffer, 0) !=
+            AppZEBKROX::savedRecordLength(key))
+            std::abort();
+
+    // The readers themselves read fixed layouts within the resource buffer.
+    std::memset(AppZEBKROX::resourceBuffer->elements, 0, 1024);
+    std::memcpy(AppZEBKROX::resourceBuffer->elements, data, std::min<std::size_t>(size, 1024));
+    for (auto key :
+         {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+        if (AppZEBKROX::Instance->restorePersistentData(key, AppZEBKROX::resourceBuffer, 0) !=
+            AppZEBKROX::savedRecordLength(key))
+            std::abort();
+    return 0;
+}
