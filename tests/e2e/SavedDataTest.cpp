@@ -53,7 +53,11 @@ protected:
         Menu menu;
         shell::HeadlessOptions run;
         std::string error;
-        run.script = shell::parseScript("0 await MainMenu 10\n+0.1 quit\n", &error);
+        run.script = shell::parseScript("0 await SplashScreen 10\n"
+                                        "+13.5 tap 240 300\n"
+                                        "+0 await MainMenu 10\n"
+                                        "+0.1 quit\n",
+                                        &error);
         bool watching = false;
         run.stopWhen = [&] {
             if (!watching) {
