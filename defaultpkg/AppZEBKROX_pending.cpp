@@ -221,11 +221,8 @@ void AppZEBKROX::paintView_AddAttributesMenu() {}
 void AppZEBKROX::paintView_AttributeInfo() {}
 void AppZEBKROX::paintView_SaveAttributes() {}
 void AppZEBKROX::paintView_FirstCareerAlert() {}
-void AppZEBKROX::paintView_SaveGame() {}
 void AppZEBKROX::paintView_GameIntroDecision() {}
 void AppZEBKROX::paintView_GameIntroDecisionComment() {}
-void AppZEBKROX::paintView_ConfirmResetGame() {}
-void AppZEBKROX::paintView_ResetGame() {}
 void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {}
 void AppZEBKROX::paintView_SavingNotPossibleAlert() {}
 void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
@@ -233,10 +230,6 @@ void AppZEBKROX::paintView_SaveCharacter() {}
 void AppZEBKROX::paintView_SaveCharacterFailed() {}
 void AppZEBKROX::paintView_DeleteCawFailed() {}
 void AppZEBKROX::paintView_SaveAttributesFailed() {}
-void AppZEBKROX::paintView_SaveOptions() {}
-void AppZEBKROX::paintView_SaveGameFailed() {}
-void AppZEBKROX::paintView_SaveOptionsFailed() {}
-void AppZEBKROX::paintView_ResetGameFailed() {}
 void AppZEBKROX::paintView_LoadCawEditor() {}
 void AppZEBKROX::paintView_CawEditor() {}
 void AppZEBKROX::paintView_LoadCawItem() {}

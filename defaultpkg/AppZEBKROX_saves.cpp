@@ -233,6 +233,8 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
     Ref<RecordStore> store = RecordStore::openRecordStore(name, true);
     const std::int64_t required = requiredDataSize();
     if (!store) {
+        report("the " + std::string(describe(storeOf(key))) + " cannot be saved: " + fileOf(key) +
+               " cannot be opened or made in the documents folder");
         Instance->storingPersistentDataFailed(key);
         return false;
     }
@@ -552,6 +554,57 @@ void AppZEBKROX::execute_resetGame() {
 
 void AppZEBKROX::hook_initSaveGame() {
     hook_setLoadingBarTypeToMiddle();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Screens
+// ---------------------------------------------------------------------------
+// The progress screens while a job runs and the messages around saving and resetting.
+// The messages and the reset's progress draw the tap flash over the finished screen;
+// the two saving progress screens do not.
+
+namespace {
+
+constexpr std::int32_t BACKGROUND_BLACK = 0;
+constexpr std::int32_t BACKGROUND_MENU = 2;
+constexpr std::int32_t STRING_OPTIONS_TITLE = 207;
+constexpr std::int32_t STRING_SAVING = 414;
+constexpr std::int32_t STRING_RESETTING = 415;
+constexpr std::int32_t STRING_RESET_TITLE = 417;
+
+} // namespace
+
+void AppZEBKROX::paintView_SaveGame() {
+    paintProgressScreen(nullptr, STRING_SAVING, BACKGROUND_BLACK);
+}
+
+void AppZEBKROX::paintView_ConfirmResetGame() {
+    paintMessageScreen(getString(STRING_OPTIONS_TITLE), BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_ResetGame() {
+    paintProgressScreen(getString(STRING_RESET_TITLE), STRING_RESETTING, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_SaveOptions() {
+    paintProgressScreen(getString(STRING_OPTIONS_TITLE), STRING_SAVING, BACKGROUND_MENU);
+}
+
+void AppZEBKROX::paintView_SaveGameFailed() {
+    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_SaveOptionsFailed() {
+    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_ResetGameFailed() {
+    paintMessageScreen(getString(STRING_RESET_TITLE), BACKGROUND_MENU);
+    paintPointerFlash();
 }
 
 } // namespace defaultpkg

@@ -12,14 +12,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
 #include "javax/microedition/rms/RecordStore.h"
 #include "support/MediaPlatform.h"
+#include "support/RecordingGraphics.h"
 #include "support/SampleBundle.h"
 #include "support/Strings.h"
 
@@ -594,3 +597,82 @@ TEST_F(SavesLoaderTest, SaveAndResetLoadsPostTheirTriggers) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Screens, on a recording Graphics with the sample bundle
+// ---------------------------------------------------------------------------
+// Each painter must draw exactly what its template draws with the view's title,
+// caption and background, followed by the tap flash where the view has one.
+
+class SaveScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defaultpkg::StaticData::__clinit();
+        AppZEBKROX::Instance = new AppZEBKROX();
+        bundle = std::make_unique<testing_support::SampleBundle>();
+        ASSERT_TRUE(bundle->load()) << bundle->error;
+        // Titles and captions that tell the ids apart.
+        for (int id : {207, 413, 414, 415, 417})
+            AppZEBKROX::_loadedStrings[id] = String::fromUtf8("string " + std::to_string(id));
+        AppZEBKROX::progressBar[0] = 10;
+        AppZEBKROX::progressBar[1] = 4;
+        // A tap released on the previous tick: the flash is drawn once.
+        AppZEBKROX::tickNumber = 50;
+        AppZEBKROX::pointerReleaseTick = 49;
+        AppZEBKROX::pointerReleaseX = 200;
+        AppZEBKROX::pointerReleaseY = 150;
+    }
+    void TearDown() override {
+        AppZEBKROX::graphics = nullptr;
+        defaultpkg::StaticData::__clfinalize();
+        bundle.reset();
+    }
+    // On a fresh Graphics each time: the colour left by one drawing is part of the next.
+    template <class Paint> std::string record(Paint paint) {
+        g = new testing_support::RecordingGraphics();
+        AppZEBKROX::prePaint(g);
+        paint();
+        return g->listing();
+    }
+
+    std::unique_ptr<testing_support::SampleBundle> bundle;
+    Reference<testing_support::RecordingGraphics> g;
+};
+
+TEST_F(SaveScreensTest, EachPainterIsItsTemplateThenTheFlash) {
+    namespace View = defaultpkg::View;
+    using Painter = void (AppZEBKROX::*)();
+    constexpr int NONE = -1, PROGRESS = 0, MESSAGE = 1;
+    const struct {
+        int view;
+        Painter painter;
+        int kind, title, caption, background;
+        bool flash;
+    } cases[] = {
+        {View::SaveGame, &AppZEBKROX::paintView_SaveGame, PROGRESS, NONE, 414, 0, false},
+        {View::ConfirmResetGame, &AppZEBKROX::paintView_ConfirmResetGame, MESSAGE, 207, NONE, 2, true},
+        {View::ResetGame, &AppZEBKROX::paintView_ResetGame, PROGRESS, 417, 415, 2, true},
+        {View::SaveOptions, &AppZEBKROX::paintView_SaveOptions, PROGRESS, 207, 414, 2, false},
+        {View::SaveGameFailed, &AppZEBKROX::paintView_SaveGameFailed, MESSAGE, NONE, NONE, 2, true},
+        {View::SaveOptionsFailed, &AppZEBKROX::paintView_SaveOptionsFailed, MESSAGE, NONE, NONE, 2, true},
+        {View::ResetGameFailed, &AppZEBKROX::paintView_ResetGameFailed, MESSAGE, 417, NONE, 2, true},
+    };
+    const std::string flash = record([] { AppZEBKROX::paintPointerFlash(); });
+    ASSERT_NE(flash, record([] {})) << "the flash draws nothing";
+    for (const auto& c : cases) {
+        AppZEBKROX::_currentView = c.view;
+        AppZEBKROX::_textBox = AppZEBKROX::getTextBoxComponent();
+        if (AppZEBKROX::_textBox)
+            AppZEBKROX::_setUpTextBoxForCurrentState();
+        Reference<String> title = c.title == NONE ? nullptr : AppZEBKROX::getString(c.title);
+        const std::string expected = record([&] {
+            if (c.kind == PROGRESS)
+                AppZEBKROX::paintProgressScreen(title, c.caption, c.background);
+            else
+                AppZEBKROX::paintMessageScreen(title, c.background);
+            if (c.flash)
+                AppZEBKROX::paintPointerFlash();
+        });
+        EXPECT_EQ(record([&] { (AppZEBKROX::Instance.get()->*c.painter)(); }), expected) << c.view;
+    }
+}
