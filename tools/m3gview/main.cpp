@@ -60,7 +60,10 @@ int failure(const std::string& why) {
     return 1;
 }
 
-int writeFrames(m3gview::ModelView& view, const std::string& out, int time, int frames, int step) {
+// The surface comes before the file: images and strips take the form of the path
+// that is active when they are read.
+int writeFrames(const std::string& file, const std::string& bundle, const std::string& out, int time, int frames,
+                int step) {
     std::string error;
     std::unique_ptr<host::HeadlessGLContext> gl = host::HeadlessGLContext::create(&error);
     if (!gl)
@@ -71,8 +74,11 @@ int writeFrames(m3gview::ModelView& view, const std::string& out, int time, int 
         std::vector<std::uint32_t> pixels(480 * 320);
         com::velmora::memory::Reference<com::velmora::m3g::OpenGL> surface(
             new com::velmora::m3g::OpenGL(pixels.data(), 480, 320, 24, true, nullptr));
+        m3gview::ModelView view;
         if (!com::velmora::m3g::OpenGL::instance)
-            return failure("the screen surface cannot draw: " + com::velmora::m3g::OpenGL::initError());
+            status = failure("the screen surface cannot draw: " + com::velmora::m3g::OpenGL::initError());
+        else if (!view.load(file, bundle, &error))
+            status = failure(error);
         for (int i = 0; i < frames && status == 0; ++i) {
             view.draw(*surface, time + i * step);
             char name[32];
@@ -88,7 +94,7 @@ int writeFrames(m3gview::ModelView& view, const std::string& out, int time, int 
     return status;
 }
 
-int showWindow(m3gview::ModelView& view, int time) {
+int showWindow(const std::string& file, const std::string& bundle, int time) {
     std::string error;
     std::unique_ptr<host::SdlWindow> window = host::SdlWindow::open("krox_m3gview", 0, &error);
     if (!window)
@@ -106,6 +112,11 @@ int showWindow(m3gview::ModelView& view, int time) {
         std::vector<std::uint32_t> pixels(480 * 320);
         com::velmora::memory::Reference<com::velmora::m3g::OpenGL> surface(
             new com::velmora::m3g::OpenGL(pixels.data(), 480, 320, 24, true, nullptr));
+        m3gview::ModelView view;
+        if (!view.load(file, bundle, &error)) {
+            host::GLContext::install(nullptr);
+            return failure(error);
+        }
         double start = loop.clock().now();
         loop.addTimer(start, 1.0 / 30, [&] {
             view.draw(*surface, time + static_cast<int>((loop.clock().now() - start) * 1000));
@@ -170,9 +181,5 @@ int main(int argc, char** argv) {
         return usageError("no file given");
     if (!window && !isDirectory(out))
         return usageError("--out must name an existing directory");
-    m3gview::ModelView view;
-    std::string error;
-    if (!view.load(file, bundle, &error))
-        return failure(error);
-    return window ? showWindow(view, time) : writeFrames(view, out, time, frames, step);
+    return window ? showWindow(file, bundle, time) : writeFrames(file, bundle, out, time, frames, step);
 }

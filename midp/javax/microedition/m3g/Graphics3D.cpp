@@ -252,6 +252,8 @@ void Graphics3D::renderItems() {
         RenderingItem* item = sortedItems[i];
         if (item->sprite)
             item->sprite->draw(this, item->transform);
+        else
+            drawMeshItem(item);
         item->transform = nullptr;
     }
     itemCount = 0;

@@ -96,9 +96,7 @@ public:
 
     // [Queue]
     // Queues submesh `submesh` of a mesh under its node-to-world transform (the
-    // appearance at that index must be non-null). Defined in Graphics3DMesh.cpp,
-    // which comes with Mesh, VertexBuffer and the index buffers, like the two mesh
-    // forms of render below.
+    // appearance at that index must be non-null).
     void addRenderingItem(Mesh* mesh, std::int32_t submesh,
                           com::velmora::memory::Reference<Transform> transform, std::int32_t scope,
                           SkinnedMesh* skinned);
@@ -124,7 +122,7 @@ public:
                 com::velmora::memory::Reference<IndexBuffer> indices,
                 com::velmora::memory::Reference<Appearance> appearance,
                 com::velmora::memory::Reference<Transform> transform);
-    // Draws one submesh (Graphics3DGL.cpp on the OpenGL ES path).
+    // Draws one submesh (Graphics3DMesh.cpp on the OpenGL ES path).
     void render(com::velmora::memory::Reference<VertexBuffer> vertices,
                 com::velmora::memory::Reference<IndexBuffer> indices,
                 com::velmora::memory::Reference<Appearance> appearance,
