@@ -11,6 +11,9 @@
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/Mesh.h"
+#include "javax/microedition/m3g/VertexArray.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
@@ -49,6 +52,21 @@ void addBounds(Node* node, const Transform& toWorld, Bounds& bounds) {
     float x = 0, y = 0, z = 0;
     transform.transform(x, y, z);
     bounds.add(x, y, z);
+    if (node->instanceOf(Mesh::CLASS_ID)) {
+        // The vertices at rest (a skinned mesh's too), scaled and biased.
+        VertexBuffer* vb = static_cast<Mesh*>(node)->vertexBuffer.get();
+        VertexArray* positions = vb ? vb->getPositions().get() : nullptr;
+        if (positions && positions->getComponentCount() == 3) {
+            for (std::int32_t v = 0; v < positions->getVertexCount(); ++v) {
+                float p[3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = positions->get(v, c) * vb->positionScale +
+                           (vb->positionBias ? vb->positionBias[c] : 0.0f);
+                transform.transform(p[0], p[1], p[2]);
+                bounds.add(p[0], p[1], p[2]);
+            }
+        }
+    }
     if (node->instanceOf(Group::CLASS_ID)) {
         auto* group = static_cast<Group*>(node);
         for (std::int32_t i = 0; i < group->getChildCount(); ++i)

@@ -62,8 +62,8 @@ int failure(const std::string& why) {
 
 // The surface comes before the file: images and strips take the form of the path
 // that is active when they are read.
-int writeFrames(const std::string& file, const std::string& bundle, const std::string& out, int time, int frames,
-                int step) {
+int writeFrames(const std::string& file, const std::string& bundle, const std::string& out, int time,
+                int frames, int step) {
     std::string error;
     std::unique_ptr<host::HeadlessGLContext> gl = host::HeadlessGLContext::create(&error);
     if (!gl)

@@ -60,14 +60,15 @@ void Graphics3D::addRenderingItem(Mesh* mesh, std::int32_t submesh, Reference<Tr
     item->skinnedMesh = skinned;
     item->scope = scope;
     item->layer = appearance->getLayer();
-    item->blended = appearance->compositingMode && appearance->compositingMode->blending != CompositingMode::REPLACE;
+    item->blended =
+        appearance->compositingMode && appearance->compositingMode->blending != CompositingMode::REPLACE;
     item->texture = appearance->texture.get();
 }
 
 void Graphics3D::drawMeshItem(RenderingItem* item) {
     Mesh* mesh = item->mesh;
-    render(mesh->vertexBuffer, mesh->indexBuffers[item->submesh], mesh->appearances[item->submesh], item->transform,
-           item->scope, item->skinnedMesh);
+    render(mesh->vertexBuffer, mesh->indexBuffers[item->submesh], mesh->appearances[item->submesh],
+           item->transform, item->scope, item->skinnedMesh);
 }
 
 void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer> indices,

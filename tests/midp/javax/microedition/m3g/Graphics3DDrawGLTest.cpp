@@ -303,10 +303,10 @@ TEST_F(Graphics3DDrawGLTest, ASecondMeshWithTheSameAppearanceSetsNoAppearanceSta
     for (std::size_t i = second; i < recorder.calls().size(); ++i)
         after.push_back(recorder.calls()[i].name);
     auto count = [&](const char* name) { return std::count(after.begin(), after.end(), name); };
-    for (const char* appearanceCall : {"glMaterialxv", "glMaterialx", "glCullFace", "glShadeModel", "glHint",
-                                       "glLightModelx", "glAlphaFuncx", "glBlendFunc", "glFogx", "glFogxv",
-                                       "glBindTexture", "glTexEnvx", "glEnable", "glDisable", "glDepthMask",
-                                       "glColorMask", "glPolygonOffsetx"})
+    for (const char* appearanceCall :
+         {"glMaterialxv", "glMaterialx", "glCullFace", "glShadeModel", "glHint", "glLightModelx",
+          "glAlphaFuncx", "glBlendFunc", "glFogx", "glFogxv", "glBindTexture", "glTexEnvx", "glEnable",
+          "glDisable", "glDepthMask", "glColorMask", "glPolygonOffsetx"})
         EXPECT_EQ(count(appearanceCall), 0) << appearanceCall << "\n" << recorder.listing();
     EXPECT_EQ(count("glMultMatrixf"), 2) << "its own transform (and the buffer's scale and bias)";
     EXPECT_GE(count("glBindBuffer"), 2) << "its own vertex buffer, then its strip";
