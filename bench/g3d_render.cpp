@@ -1,9 +1,8 @@
 // Graphics3D::render(World) against a hand-written OpenGL ES 1.1 loop that draws the
-// same buffers with the fewest state calls, in the same run, on Mesa's llvmpipe
-// through the headless context. The scene is the cube test scene's mesh (two
-// textured submeshes) replicated 16, 64 and 256 times in a grid, half the copies
-// sharing the file's Appearances and half with Appearances of their own (same
-// textures), drawn into an 8 x 8 viewport so that rasterising stays out of the
+// same buffers in the same state (texture, fog, alpha test) with the fewest calls, in the same run, on Mesa's
+// llvmpipe through the headless context. The scene is the cube test scene's mesh (two textured submeshes)
+// replicated 16, 64 and 256 times in a grid, half the copies sharing the file's Appearances and half with
+// Appearances of their own (same textures), drawn into an 8 x 8 viewport so that rasterising stays out of the
 // figure. Each side's time is the CPU time of the calling thread for one frame
 // (bind, clear, camera, traversal, sort and draws, release); glFinish runs outside
 // the timing. Reports microseconds per frame of both and the ratio (the loop's time
@@ -12,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,8 @@
 #include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 #include "platform/HeadlessGLContext.h"
+// The recorder interposes the GL functions of this program to count calls.
+#include "tests/support/GLRecorder.cpp"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::ArrayReference;
@@ -114,6 +117,7 @@ struct HandLoop {
         GLfloat matrix[16];
         GLuint arrayBuffer, elementBuffer, texture;
         GLsizei count;
+        bool alphaTest;
     };
     std::vector<Draw> draws;
     GLfloat projection[16];
@@ -142,19 +146,22 @@ struct HandLoop {
                 d.arrayBuffer = vb->bufferName;
                 d.elementBuffer = strips->glBufferName;
                 d.count = strips->joinedStrip->length;
-                d.texture = mesh->appearances[k]->texture->glTextureName;
+                Appearance* look = mesh->appearances[k].get();
+                d.texture = look->texture->glTextureName;
+                d.alphaTest = look->compositingMode && look->compositingMode->alphaThreshold > 0;
                 draws.push_back(d);
             }
         }
         // Grouped by texture, as any renderer would.
-        std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.texture < b.texture; });
+        std::stable_sort(draws.begin(), draws.end(),
+                         [](const Draw& a, const Draw& b) { return a.texture < b.texture; });
     }
 
     void render(Scene& s) {
         s.surface->setClip(0, 0, kViewport, kViewport);
         s.surface->startRendering();
-        com::velmora::m3g::GL::setViewport(OpenGL::backingWidth - kViewport, OpenGL::backingHeight - kViewport,
-                                           kViewport, kViewport);
+        com::velmora::m3g::GL::setViewport(OpenGL::backingWidth - kViewport,
+                                           OpenGL::backingHeight - kViewport, kViewport, kViewport);
         glClearColorx(0x1000, 0x2000, 0x3000, 0xFFFF);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -168,19 +175,37 @@ struct HandLoop {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        // The scene's fog and alpha test, so the driver draws what ours draws.
+        static const GLfixed fogColor[4] = {0x8080, 0x8080, 0x8080, 0xFFFF};
+        glFogx(GL_FOG_MODE, GL_LINEAR);
+        glFogx(GL_FOG_START, 4 << 16);
+        glFogx(GL_FOG_END, 12 << 16);
+        glFogxv(GL_FOG_COLOR, fogColor);
+        glEnable(GL_FOG);
+        glAlphaFuncx(GL_GEQUAL, 32896);
+        bool alphaTest = false;
         const GLsizei stride = sizeof(InterleavedVertex);
         GLuint boundArray = 0, boundTexture = 0;
         for (const Draw& d : draws) {
             if (d.arrayBuffer != boundArray) {
                 glBindBuffer(GL_ARRAY_BUFFER, d.arrayBuffer);
                 glVertexPointer(3, GL_FIXED, stride, reinterpret_cast<void*>(offsetof(InterleavedVertex, x)));
-                glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(InterleavedVertex, color)));
-                glTexCoordPointer(2, GL_FIXED, stride, reinterpret_cast<void*>(offsetof(InterleavedVertex, s)));
+                glColorPointer(4, GL_UNSIGNED_BYTE, stride,
+                               reinterpret_cast<void*>(offsetof(InterleavedVertex, color)));
+                glTexCoordPointer(2, GL_FIXED, stride,
+                                  reinterpret_cast<void*>(offsetof(InterleavedVertex, s)));
                 boundArray = d.arrayBuffer;
             }
             if (d.texture != boundTexture) {
                 glBindTexture(GL_TEXTURE_2D, d.texture);
                 boundTexture = d.texture;
+            }
+            if (d.alphaTest != alphaTest) {
+                if (d.alphaTest)
+                    glEnable(GL_ALPHA_TEST);
+                else
+                    glDisable(GL_ALPHA_TEST);
+                alphaTest = d.alphaTest;
             }
             glPushMatrix();
             glMultMatrixf(d.matrix);
@@ -193,6 +218,9 @@ struct HandLoop {
         if (!com::velmora::m3g::GL::_textureUnits[0].texCoordArray)
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisable(GL_TEXTURE_2D);
+        glDisable(GL_FOG);
+        if (alphaTest)
+            glDisable(GL_ALPHA_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -230,6 +258,17 @@ void renderWorld(benchmark::State& state) {
         glFinish();
         HandLoop hand;
         hand.prepare(scene);
+        std::size_t ourCalls = 0, handCalls = 0;
+        {
+            krox::test::GLRecorder recorder;
+            renderOurs(scene);
+            ourCalls = recorder.calls().size();
+            if (std::getenv("KROX_G3D_LISTING"))
+                std::fputs(recorder.listing().c_str(), stderr);
+            recorder.clear();
+            hand.render(scene);
+            handCalls = recorder.calls().size();
+        }
         double ours = 0, theirs = 0;
         for (auto _ : state) {
             double t0 = threadSeconds();
@@ -248,6 +287,8 @@ void renderWorld(benchmark::State& state) {
         state.counters["handwritten_us_per_frame"] = theirs / frames * 1e6;
         state.counters["vs_handwritten"] = theirs / ours;
         state.counters["draws"] = static_cast<double>(hand.draws.size());
+        state.counters["ours_gl_calls"] = static_cast<double>(ourCalls);
+        state.counters["handwritten_gl_calls"] = static_cast<double>(handCalls);
     }
     host::GLContext::install(nullptr);
 }
@@ -258,7 +299,8 @@ int main(int argc, char** argv) {
     if (!bench::initialise(&argc, argv))
         return 1;
     for (int meshes : {16, 64, 256})
-        benchmark::RegisterBenchmark(("g3d_render/" + std::to_string(meshes) + "_meshes").c_str(), renderWorld)
+        benchmark::RegisterBenchmark(("g3d_render/" + std::to_string(meshes) + "_meshes").c_str(),
+                                     renderWorld)
             ->Arg(meshes)
             ->Unit(benchmark::kMicrosecond);
     return bench::runAndSummarise("render(World) vs a hand-written GLES 1.1 loop (loop CPU time / ours)",

@@ -1,5 +1,7 @@
 #include "com/velmora/m3g/GL.h"
 
+#include <algorithm>
+
 #include "com/velmora/m3g/OpenGL.h"
 #include "com/velmora/memory/Checks.h"
 #include "platform/GLContext.h"
@@ -30,6 +32,15 @@ GLint GL::_shadeModel = -1, GL::_cullFace = -1, GL::_perspectiveCorrection = -1;
 GLint GL::_lightModelPname = -1, GL::_lightModelParam = -1;
 GLint GL::_materialParam = 0;
 std::uint32_t GL::_lights = 0;
+GLfixed GL::_fogMode = GL::kUnknown, GL::_fogDensity = GL::kUnknown, GL::_fogStart = GL::kUnknown,
+        GL::_fogEnd = GL::kUnknown;
+GLfixed GL::_fogColor[4] = {GL::kUnknown, GL::kUnknown, GL::kUnknown, GL::kUnknown};
+GLfixed GL::_materialColors[4][4] = {{GL::kUnknown, GL::kUnknown, GL::kUnknown, GL::kUnknown},
+                                     {GL::kUnknown, GL::kUnknown, GL::kUnknown, GL::kUnknown},
+                                     {GL::kUnknown, GL::kUnknown, GL::kUnknown, GL::kUnknown},
+                                     {GL::kUnknown, GL::kUnknown, GL::kUnknown, GL::kUnknown}};
+GLint GL::_alphaFunc = -1;
+GLfixed GL::_alphaReference = GL::kUnknown;
 std::int32_t GL::glState = 0;
 GLint GL::_scissorX = 0, GL::_scissorY = 0, GL::_scissorWidth = -1, GL::_scissorHeight = -1;
 
@@ -59,6 +70,14 @@ void GL::reset() {
     _lightModelPname = _lightModelParam = -1;
     _materialParam = 0;
     _lights = 0;
+    _fogMode = _fogDensity = _fogStart = _fogEnd = kUnknown;
+    for (GLfixed& c : _fogColor)
+        c = kUnknown;
+    for (auto& color : _materialColors)
+        for (GLfixed& c : color)
+            c = kUnknown;
+    _alphaFunc = -1;
+    _alphaReference = kUnknown;
     glState = 0;
     _scissorX = _scissorY = 0;
     _scissorWidth = _scissorHeight = -1;
@@ -252,6 +271,45 @@ void GL::disableLight(int k) {
         return;
     glDisable(static_cast<GLenum>(GL_LIGHT0 + k));
     _lights &= ~(1u << k);
+}
+
+void GL::setFog(GLenum pname, GLfixed value) {
+    GLfixed* cached = pname == GL_FOG_MODE      ? &_fogMode
+                      : pname == GL_FOG_DENSITY ? &_fogDensity
+                      : pname == GL_FOG_START   ? &_fogStart
+                      : pname == GL_FOG_END     ? &_fogEnd
+                                                : nullptr;
+    KROX_ASSERT(cached, "not a fog parameter of the cache");
+    if (!cached || *cached == value)
+        return;
+    glFogx(pname, value);
+    *cached = value;
+}
+
+void GL::setFogColor(const GLfixed color[4]) {
+    if (std::equal(color, color + 4, _fogColor))
+        return;
+    glFogxv(GL_FOG_COLOR, color);
+    std::copy(color, color + 4, _fogColor);
+}
+
+void GL::setMaterialColor(GLenum pname, const GLfixed color[4]) {
+    int index = pname == GL_AMBIENT ? 0 : pname == GL_DIFFUSE ? 1 : pname == GL_SPECULAR ? 2 : 3;
+    KROX_ASSERT(pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_SPECULAR || pname == GL_EMISSION,
+                "not a material colour of the cache");
+    GLfixed* cached = _materialColors[index];
+    if (std::equal(color, color + 4, cached))
+        return;
+    glMaterialxv(GL_FRONT_AND_BACK, pname, color);
+    std::copy(color, color + 4, cached);
+}
+
+void GL::setAlphaFunc(GLenum func, GLfixed reference) {
+    if (static_cast<GLint>(func) == _alphaFunc && reference == _alphaReference)
+        return;
+    glAlphaFuncx(func, reference);
+    _alphaFunc = static_cast<GLint>(func);
+    _alphaReference = reference;
 }
 
 void GL::setMultisample(bool enabled) {

@@ -74,6 +74,15 @@ public:
     // Bit k: GL_LIGHT0 + k enabled. Light::enable turns a light on; the renderer
     // records it here and turns lights off through disableLight.
     static std::uint32_t _lights;
+    // The fog parameters (mode, density, start, end as glFogx takes them, and the
+    // colour) and the material colours (ambient, diffuse, specular, emission) last
+    // sent, and the alpha test's function and reference; kUnknown until sent.
+    static constexpr GLfixed kUnknown = static_cast<GLfixed>(0x80000000u);
+    static GLfixed _fogMode, _fogDensity, _fogStart, _fogEnd;
+    static GLfixed _fogColor[4];
+    static GLfixed _materialColors[4][4];
+    static GLint _alphaFunc;
+    static GLfixed _alphaReference;
     // Capabilities and client arrays the 3D renderer has enabled in this pass, as the
     // k...State bits below; bindTarget clears it.
     static std::int32_t glState;
@@ -130,6 +139,13 @@ public:
     // glMaterialx(GL_FRONT_AND_BACK, GL_SHININESS, shininess), 16.16.
     static void setMaterialShininess(GLint shininess);
     static void disableLight(int k);
+    // glFogx of GL_FOG_MODE, GL_FOG_DENSITY, GL_FOG_START or GL_FOG_END.
+    static void setFog(GLenum pname, GLfixed value);
+    static void setFogColor(const GLfixed color[4]);
+    // glMaterialxv(GL_FRONT_AND_BACK, ...) of GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR or
+    // GL_EMISSION.
+    static void setMaterialColor(GLenum pname, const GLfixed color[4]);
+    static void setAlphaFunc(GLenum func, GLfixed reference);
     static void setMultisample(bool enabled);
     static void setDither(bool enabled);
     static void setRescaleNormal(bool enabled);

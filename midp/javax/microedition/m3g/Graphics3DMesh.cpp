@@ -1,8 +1,11 @@
 // Graphics3D's meshes: queueing a submesh, the mesh items of the queue, immediate
 // rendering, and the drawing of one submesh on the OpenGL ES path. The drawing maps
-// the appearance onto GL's fixed-function state through the GL cache and skips the
-// whole appearance set-up while consecutive meshes share an Appearance; the camera,
-// the node transform, the vertex buffer and the draw are per mesh.
+// the appearance onto GL's fixed-function state and skips the whole appearance
+// set-up while consecutive meshes share an Appearance; the camera, the node
+// transform, the vertex buffer and the draw are per mesh. Every state value goes
+// through the GL cache, the fog parameters, material colours, alpha reference and
+// light switches included, so appearances that differ only in part issue only what
+// differs; the blend function and the element buffer are issued as they come.
 //
 // [SECTION] Queue
 // [SECTION] Drawing one submesh
@@ -164,13 +167,13 @@ bool Graphics3D::setLightingGL(Appearance* app, std::int32_t scope, bool same) {
         GL::setMaterialShininess(fixed(material->shininess));
         GLfixed color[4];
         colorVector(material->ambientColor, false, color);
-        glMaterialxv(GL_FRONT_AND_BACK, GL_AMBIENT, color);
+        GL::setMaterialColor(GL_AMBIENT, color);
         colorVector(material->diffuseColor, true, color);
-        glMaterialxv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+        GL::setMaterialColor(GL_DIFFUSE, color);
         colorVector(material->specularColor, false, color);
-        glMaterialxv(GL_FRONT_AND_BACK, GL_SPECULAR, color);
+        GL::setMaterialColor(GL_SPECULAR, color);
         colorVector(material->emissiveColor, false, color);
-        glMaterialxv(GL_FRONT_AND_BACK, GL_EMISSION, color);
+        GL::setMaterialColor(GL_EMISSION, color);
         GL::setState(GL::kColorMaterialState, material->vertexColorTrackingEnabled);
         GL::setState(GL::kLightingState, lit);
     }
@@ -209,7 +212,7 @@ void Graphics3D::setCompositingModeGL(CompositingMode* mode) {
                      mode->alphaWriteEnabled);
     if (mode->alphaThreshold != 0) {
         // 1.0 is 65535, not 65536; truncated.
-        glAlphaFuncx(GL_GEQUAL, static_cast<GLclampx>(mode->alphaThreshold * 65535.0));
+        GL::setAlphaFunc(GL_GEQUAL, static_cast<GLclampx>(mode->alphaThreshold * 65535.0));
         GL::setState(GL::kAlphaTestState, true);
     } else {
         GL::setState(GL::kAlphaTestState, false);
@@ -257,14 +260,14 @@ void Graphics3D::setFogGL(Fog* fog) {
     GLfixed color[4];
     colorVector(fog->color, false, color);
     if (fog->mode == Fog::LINEAR) {
-        glFogx(GL_FOG_MODE, GL_LINEAR);
-        glFogx(GL_FOG_START, fixed(fog->nearDistance));
-        glFogx(GL_FOG_END, fixed(fog->farDistance));
+        GL::setFog(GL_FOG_MODE, GL_LINEAR);
+        GL::setFog(GL_FOG_START, fixed(fog->nearDistance));
+        GL::setFog(GL_FOG_END, fixed(fog->farDistance));
     } else {
-        glFogx(GL_FOG_MODE, GL_EXP);
-        glFogx(GL_FOG_DENSITY, fixed(fog->density));
+        GL::setFog(GL_FOG_MODE, GL_EXP);
+        GL::setFog(GL_FOG_DENSITY, fixed(fog->density));
     }
-    glFogxv(GL_FOG_COLOR, color);
+    GL::setFogColor(color);
     GL::setState(GL::kFogState, true);
 }
 
