@@ -2,8 +2,10 @@
 // buffer object and the client arrays.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/Utils.h"
@@ -32,8 +34,8 @@ struct Point {
 };
 
 // m x (x, y, z, w) in 16.16 (positions: w = 1) or in 2^12 units (normals: w = 0).
-template <bool Translate>
-inline Point apply(const Transform::Ints& m, std::int32_t x, std::int32_t y, std::int32_t z, int outBits) {
+template <bool Translate, class M>
+inline Point apply(const M& m, std::int32_t x, std::int32_t y, std::int32_t z, int outBits) {
     const std::int32_t* e = m.elements;
     const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y),
                uz = static_cast<std::uint32_t>(z);
@@ -57,30 +59,49 @@ inline std::int32_t blend(std::int32_t p, std::int32_t q, std::int32_t w2) {
     return static_cast<std::int32_t>(p + ((std::int64_t(w2) * (std::int64_t(q) - p)) >> 8));
 }
 
-inline Point blend(Point p, Point q, std::int32_t w2) {
-    return {blend(p.x, q.x, w2), blend(p.y, q.y, w2), blend(p.z, q.z, w2)};
+// (256 - w2) / 256 x A + w2 / 256 x B in fixed point, each row at the smaller of the
+// two matrices' shifts: one matrix product per vertex instead of two blended results.
+struct Blended {
+    std::int32_t elements[16]; // as Transform::Ints; row 3 unused
+    std::int32_t shiftXY;
+    std::int32_t shiftZ;
+};
+
+inline void blendMatrices(const Transform::Ints& a, const Transform::Ints* b, std::int32_t w2, Blended& out) {
+    if (!b || w2 == 0) {
+        std::memcpy(out.elements, a.elements, sizeof out.elements);
+        out.shiftXY = a.shiftXY;
+        out.shiftZ = a.shiftZ;
+        return;
+    }
+    out.shiftXY = std::min(a.shiftXY, b->shiftXY);
+    out.shiftZ = std::min(a.shiftZ, b->shiftZ);
+    for (int row = 0; row < 3; ++row) {
+        const int shift = row < 2 ? out.shiftXY : out.shiftZ;
+        const int da = std::min((row < 2 ? a.shiftXY : a.shiftZ) - shift, 31);
+        const int db = std::min((row < 2 ? b->shiftXY : b->shiftZ) - shift, 31);
+        for (int c = 0; c < 4; ++c) {
+            const std::int32_t ea = a.elements[4 * c + row] >> da;
+            const std::int32_t eb = b->elements[4 * c + row] >> db;
+            out.elements[4 * c + row] = blend(ea, eb, w2);
+        }
+    }
 }
 
 // The normal scaled to length 127 (a component of 128 would not fit a signed byte).
-// The components are first brought below 2^15, so their squares add up within 32 bits.
+// In float: the squares of 32-bit components overflow 32-bit integers, and a
+// reciprocal root is cheaper than an integer division per vertex.
 inline void packNormal(Point n, std::int8_t* out) {
-    std::uint32_t largest = std::max({static_cast<std::uint32_t>(n.x < 0 ? -std::int64_t(n.x) : n.x),
-                                      static_cast<std::uint32_t>(n.y < 0 ? -std::int64_t(n.y) : n.y),
-                                      static_cast<std::uint32_t>(n.z < 0 ? -std::int64_t(n.z) : n.z)});
-    int shift = 0;
-    while ((largest >> shift) >= 0x8000u)
-        ++shift;
-    const std::int32_t x = n.x >> shift, y = n.y >> shift, z = n.z >> shift;
-    const std::uint32_t length = Utils::fastSqrt(static_cast<std::uint32_t>(x * x + y * y + z * z));
-    if (length == 0) {
-        out[0] = static_cast<std::int8_t>(x);
-        out[1] = static_cast<std::int8_t>(y);
-        out[2] = static_cast<std::int8_t>(z);
+    const float x = static_cast<float>(n.x), y = static_cast<float>(n.y), z = static_cast<float>(n.z);
+    const float squared = x * x + y * y + z * z;
+    if (!(squared > 0.0f)) {
+        out[0] = out[1] = out[2] = 0;
         return;
     }
-    const std::int32_t inverse = static_cast<std::int32_t>(((127u << 16) + length / 2) / length);
-    auto component = [&](std::int32_t c) {
-        return static_cast<std::int8_t>(std::clamp((c * inverse + 0x8000) >> 16, -127, 127));
+    const float scale = 127.0f / std::sqrt(squared);
+    auto component = [&](float c) {
+        const float v = c * scale; // rounded half away from zero
+        return static_cast<std::int8_t>(std::clamp(static_cast<int>(v + std::copysign(0.5f, v)), -127, 127));
     };
     out[0] = component(x);
     out[1] = component(y);
@@ -97,28 +118,35 @@ template <class T> struct Components {
 template <class P, class N> void skin(const BoneInfluence* influences, const Transform::Ints& own,
                                       Components<P> positions, const Components<N>* normals,
                                       std::int32_t count, InterleavedVertex* out) {
+    // Neighbouring vertices mostly share their bones and weights: the blended matrix
+    // is made again only when they change.
+    Blended m;
+    const Node* lastFirst = nullptr;
+    const Node* lastSecond = nullptr;
+    std::int32_t lastWeight = -1;
     for (std::int32_t v = 0; v < count; ++v) {
         const BoneInfluence& influence = influences[v];
-        const Transform::Ints& a = influence.bones[0] ? influence.bones[0]->skinMatrixInts : own;
+        const Node* first = influence.bones[0];
         const Node* second = influence.bones[1];
-        const std::int32_t w2 = influence.normalizedWeights[1];
+        const std::int32_t w2 = second ? influence.normalizedWeights[1] : 0;
+        if (first != lastFirst || second != lastSecond || w2 != lastWeight || v == 0) {
+            blendMatrices(first ? first->skinMatrixInts : own, second ? &second->skinMatrixInts : nullptr, w2,
+                          m);
+            lastFirst = first;
+            lastSecond = second;
+            lastWeight = w2;
+        }
         const std::int32_t i = 3 * v;
-        const std::int32_t x = positions.position(i), y = positions.position(i + 1),
-                           z = positions.position(i + 2);
-        Point p = apply<true>(a, x, y, z, 16);
-        if (second)
-            p = blend(p, apply<true>(second->skinMatrixInts, x, y, z, 16), w2);
+        const Point p =
+            apply<true>(m, positions.position(i), positions.position(i + 1), positions.position(i + 2), 16);
         InterleavedVertex& record = out[v];
         record.x = p.x;
         record.y = p.y;
         record.z = p.z;
         if (!normals)
             continue;
-        const std::int32_t nx = normals->normal(i), ny = normals->normal(i + 1), nz = normals->normal(i + 2);
-        Point n = apply<false>(a, nx, ny, nz, 12);
-        if (second)
-            n = blend(n, apply<false>(second->skinMatrixInts, nx, ny, nz, 12), w2);
-        packNormal(n, record.normal);
+        packNormal(apply<false>(m, normals->normal(i), normals->normal(i + 1), normals->normal(i + 2), 12),
+                   record.normal);
         record.pad = 0;
     }
 }
