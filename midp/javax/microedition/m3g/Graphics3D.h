@@ -130,6 +130,9 @@ public:
                 SkinnedMesh* skinned);
     // glMultMatrixf of the transform's 16 elements onto the current GL matrix.
     static void transformGL(const Transform& transform);
+    // Software fog: 65536 x e^(-x / 8192), from a table of 256 steps with linear
+    // interpolation; 65536 below 0, 0 from 65280 on.
+    static std::int32_t exponentialFog(std::int32_t x);
 
     // The portrait GL viewport (x, y from the bottom left, width, height) of a
     // landscape rectangle at (x, y) of a surface whose portrait backing is

@@ -4,12 +4,13 @@
 // the node's unit axes (scaled). A negative crop width or height mirrors the image.
 // A sprite needs an appearance to be queued and drawn.
 //
-// Sprites are drawn by the software path alone: on the OpenGL ES path draw returns at
-// once. The software drawing comes with the software renderer; until then draw
-// draws nothing on either path.
+// Sprites are drawn by the software path alone, as one rectangle fill at the depth and
+// fog of the projected origin: on the OpenGL ES path draw returns at once. The depth
+// offset of the sprite's CompositingMode follows the meshes' rule (-units x 65536).
 
 #include <cstdint>
 
+#include "com/velmora/m3g/Filler.h"
 #include "com/velmora/memory/Reference.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Image2D.h"
@@ -49,6 +50,16 @@ public:
 
     // Draws the queued sprite (called by the renderer for each sprite item).
     void draw(Graphics3D* g3d, com::velmora::memory::Reference<Transform> transform);
+    // The rectangle fill of the sprite at (x, y), width x height, clipped to the clip
+    // rectangle of the buffers, with the appearance's flags.
+    void draw(unsigned char* colorBuffer, unsigned char* depthBuffer, std::int32_t colorStride,
+              std::int32_t depthStride, std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t fog,
+              std::int32_t width, std::int32_t height, std::int32_t clipX, std::int32_t clipY,
+              std::int32_t clipWidth, std::int32_t clipHeight);
+    // The fill flags of the appearance, with the alpha threshold (0-255), depth
+    // offset and fog colour they use; fog 65536 means none.
+    com::velmora::m3g::FillerFlags fillFlags(std::int32_t fog, unsigned int& threshold,
+                                             std::int32_t& depthOffset, unsigned int& fogColour) const;
 
     bool isScaled;
     com::velmora::memory::Reference<Image2D> image;
