@@ -16,6 +16,7 @@
 #include "support/BoxText.h"
 #include "support/DatabaseFiles.h"
 #include "support/OutfitFixtures.h"
+#include "support/RecordingGraphics.h"
 #include "support/Strings.h"
 #include "support/ViewTables.h"
 #include "support/VirtualPlatform.h"
@@ -331,6 +332,37 @@ TEST_F(EndingCreditsTest, ThePlayerHoldsItsPose) {
     tickAt(60);
     EXPECT_EQ(A::endingCreditsState, 1);
     A::player = player;
+}
+
+TEST_F(EndingCreditsTest, TheBlackCoverFadesInOverTheText) {
+    showCredits(krox::test::str(u"The end"));
+    for (int slot = 0; slot < defaultpkg::CommandSlot::COUNT; ++slot)
+        A::_currentCommands[slot] = defaultpkg::Command::EMPTY;
+    A::Instance->hook_initEndingCredits();
+    Reference<testing_support::RecordingGraphics> g = new testing_support::RecordingGraphics();
+    auto covers = [&] {
+        g->clear();
+        A::prePaint(g);
+        A::Instance->paintView_EndingCredits();
+        std::vector<int> alphas;
+        for (const testing_support::DrawCall& c : g->calls)
+            if (c.kind == testing_support::DrawKind::FillTriangle &&
+                c.clip == testing_support::ScreenRect{0, 0, 480, 320} && (c.color & 0xFFFFFF) == 0)
+                alphas.push_back(static_cast<int>(static_cast<std::uint32_t>(c.color) >> 24));
+        return alphas;
+    };
+    EXPECT_TRUE(covers().empty()) << "rolling: no cover";
+    bool text = false;
+    for (const testing_support::DrawCall& c : g->ofKind(testing_support::DrawKind::Text))
+        text = text || c.text.find(u"The end") != std::u16string::npos;
+    EXPECT_TRUE(text) << g->listing();
+    tickAt(60);
+    tickAt(2100);
+    tickAt(2100 + 1500);
+    // Two triangles over the whole screen.
+    EXPECT_EQ(covers(), (std::vector<int>{128, 128})) << "half way into the fade";
+    tickAt(2100 + 3000);
+    EXPECT_EQ(covers(), (std::vector<int>{255, 255}));
 }
 
 } // namespace
