@@ -54,6 +54,8 @@ protected:
         box(View::Rules, 3);
         box(View::EndingCredits, 0);
         box(View::ConfirmQuitToMenu, 4);
+        for (int command : {34, 36, 40, 44, 45}) // the main menu's items
+            tables.command(command, 2);
         tables.addTo(files);
         files.install(platform);
         platform.addResource("krox.cfg", "MIDlet-Name: Testgame\nMIDlet-Version: 2.5.1\n");
@@ -62,6 +64,7 @@ protected:
         for (int slot = 0; slot < A::FONT_SLOTS; ++slot)
             A::_registerPlatformSystemFont(slot, 0xFFFFFF);
         A::_initTextBoxSupport();
+        A::_initializeViewCommands();
         // Every string names its id.
         for (int id = 0; id < A::LOADED_STRING_COUNT; ++id)
             A::_loadedStrings[id] = krox::test::str(u"S" + std::u16string(ids(id)));
@@ -109,11 +112,14 @@ TEST_F(MenusTest, VerticalMenuTicksClearKeysAndActions) {
         A::_keyPresses[3] = 0x40;
         A::_actions = 0x1234;
         A::_repaintRequested = false;
+        A::_menuItemCount = 0;
         (A::Instance.get()->*hook)();
         for (int i = 0; i < A::KEY_SLOTS; ++i)
             EXPECT_EQ(A::_keyPresses[i], 0);
         EXPECT_EQ(A::_actions, 0);
         EXPECT_TRUE(A::_repaintRequested);
+        // The commands follow the view: the main menu's items are back.
+        EXPECT_GT(A::_menuItemCount, 0) << "the commands refreshed";
     }
 }
 
