@@ -115,7 +115,8 @@ void AppZEBKROX::hook_tickEndingCredits() {
         break;
     case CREDITS_FADING:
         if (endingCreditsFadeOutAmount < OPAQUE)
-            endingCreditsFadeOutAmount = std::min(t * 256 / FADE_IN_MILLIS, OPAQUE);
+            endingCreditsFadeOutAmount = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t{t} * 256 / FADE_IN_MILLIS, OPAQUE));
         if (endingCreditsFadeOutAmount == OPAQUE && t > FADE_MILLIS + BLACK_HOLD_MILLIS)
             _lastTrigger = TRIGGER_CREDITS_OVER;
         break;
