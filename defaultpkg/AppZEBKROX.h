@@ -86,7 +86,9 @@ class Appearance;
 class Background;
 class Camera;
 class Graphics3D;
+class Mesh;
 class Object3D;
+class Texture2D;
 class Transform;
 class World;
 } // namespace javax::microedition::m3g
@@ -135,7 +137,9 @@ public:
     using Background = javax::microedition::m3g::Background;
     using Camera = javax::microedition::m3g::Camera;
     using Graphics3D = javax::microedition::m3g::Graphics3D;
+    using Mesh = javax::microedition::m3g::Mesh;
     using Object3D = javax::microedition::m3g::Object3D;
+    using Texture2D = javax::microedition::m3g::Texture2D;
     using World = javax::microedition::m3g::World;
 
     static constexpr ClassId CLASS_ID = 0x7000001a;

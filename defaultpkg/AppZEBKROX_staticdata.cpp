@@ -24,7 +24,9 @@
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Mesh.h"
 #include "javax/microedition/m3g/Object3D.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/Transform.h"
 #include "javax/microedition/m3g/World.h"
 

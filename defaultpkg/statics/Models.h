@@ -4,10 +4,6 @@
 // two additional characters, the loaded M3G objects, the texture assembly buffers, the
 // shared text buffer and the names of two record stores. A TexturePieceList is
 // (piece id, tint 0xRRGGBB or -1) pairs. Entry format: StaticLists.h.
-//
-// The mesh and texture statics (m3gStage, m3gStageAlpha, m3gCharacter, m3gWeapon as
-// Mesh; m3gCharacter1Texture, m3gCharacter2Texture, m3gAdditionalModelTexture as
-// Texture2D) join at their marked places once those 3D classes exist.
 
 #define KROX_STATICS_MODELS(X, RUN)                                                                          \
     X(Ref<String>, M3G_MODEL_EXTENSION, u".m3g")                                                             \
@@ -40,23 +36,23 @@
     X(Ref<Graphics3D>, m3gG, nullptr)                                                                        \
     X(Ref<World>, m3gWorld, nullptr)                                                                         \
     X(Ref<Background>, m3gBg, nullptr)                                                                       \
-    /* m3gStage */                                                                                           \
+    X(Ref<Mesh>, m3gStage, nullptr)                                                                          \
     X(Ref<Appearance>, m3gStageAppearance, nullptr)                                                          \
     X(std::int32_t, m3gLoadedStage, -1)                                                                      \
-    /* m3gStageAlpha */                                                                                      \
+    X(Ref<Mesh>, m3gStageAlpha, nullptr)                                                                     \
     X(std::int32_t, m3gLoadedStageAlpha, -1)                                                                 \
     X(Ref<Appearance>, m3gStageAlphaAppearance, nullptr)                                                     \
     X(Ref<Camera>, m3gCamera, nullptr)                                                                       \
-    /* m3gCharacter */                                                                                       \
+    X(Ref<Mesh>, m3gCharacter, nullptr)                                                                      \
     X(Ref<Appearance>, m3gCharacterApp, nullptr)                                                             \
-    /* m3gCharacter1Texture */                                                                               \
+    X(Ref<Texture2D>, m3gCharacter1Texture, nullptr)                                                         \
     X(std::int64_t, m3gLoadedCharacter1Texture, -1)                                                          \
-    /* m3gCharacter2Texture */                                                                               \
+    X(Ref<Texture2D>, m3gCharacter2Texture, nullptr)                                                         \
     X(std::int64_t, m3gLoadedCharacter2Texture, -1)                                                          \
-    /* m3gAdditionalModelTexture */                                                                          \
+    X(Ref<Texture2D>, m3gAdditionalModelTexture, nullptr)                                                    \
     X(Array<Ref<AnimationController>>, m3gAnims, nullptr)                                                    \
     X(std::int32_t, m3gAnimIndex, 0)                                                                         \
-    /* m3gWeapon */                                                                                          \
+    X(Ref<Mesh>, m3gWeapon, nullptr)                                                                         \
     X(Ref<Appearance>, m3gWeaponAppearance, nullptr)                                                         \
     X(Ref<Appearance>, m3gLightmapAppearance, nullptr)                                                       \
     X(Array<Ref<Object3D>>, m3gCharacterObjects, nullptr)                                                    \
