@@ -227,7 +227,7 @@ struct HandLoop {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         com::velmora::m3g::GL::_arrayBuffer = 0;
-        com::velmora::m3g::GL::_updateVertexPointer = com::velmora::m3g::GL::_updateTexCoordPointer = true;
+        com::velmora::m3g::GL::pointersStale();
         com::velmora::m3g::GL::forgetColor();
         s.surface->endRendering();
     }

@@ -17,6 +17,15 @@ GLsizei GL::_vertexPointerStride = 0;
 const void* GL::_vertexPointerPointer = nullptr;
 bool GL::_updateVertexPointer = false;
 bool GL::_updateTexCoordPointer = false;
+GLint GL::_colorPointerSize = 4;
+GLenum GL::_colorPointerType = GL_FLOAT;
+GLsizei GL::_colorPointerStride = 0;
+const void* GL::_colorPointerPointer = nullptr;
+GLenum GL::_normalPointerType = GL_FLOAT;
+GLsizei GL::_normalPointerStride = 0;
+const void* GL::_normalPointerPointer = nullptr;
+bool GL::_updateColorPointer = false;
+bool GL::_updateNormalPointer = false;
 GLTextureUnitState GL::_textureUnits[GL::kTextureUnitCount] = {{false, false, 4, GL_FLOAT, 0, nullptr},
                                                                {false, false, 4, GL_FLOAT, 0, nullptr}};
 GLenum GL::_activeTexture = GL_TEXTURE0;
@@ -55,6 +64,15 @@ void GL::reset() {
     _vertexPointerPointer = nullptr;
     _updateVertexPointer = false;
     _updateTexCoordPointer = false;
+    _colorPointerSize = 4;
+    _colorPointerType = GL_FLOAT;
+    _colorPointerStride = 0;
+    _colorPointerPointer = nullptr;
+    _normalPointerType = GL_FLOAT;
+    _normalPointerStride = 0;
+    _normalPointerPointer = nullptr;
+    _updateColorPointer = false;
+    _updateNormalPointer = false;
     for (GLTextureUnitState& unit : _textureUnits)
         unit = GLTextureUnitState{false, false, 4, GL_FLOAT, 0, nullptr};
     _activeTexture = GL_TEXTURE0;
@@ -347,8 +365,7 @@ void GL::setArrayBuffer(GLuint buffer) {
         return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     _arrayBuffer = buffer;
-    _updateVertexPointer = true;
-    _updateTexCoordPointer = true;
+    pointersStale();
 }
 
 void GL::setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
@@ -375,6 +392,29 @@ void GL::setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void*
     unit.texCoordPointerStride = stride;
     unit.texCoordPointerPointer = pointer;
     _updateTexCoordPointer = false;
+}
+
+void GL::setColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    if (!_updateColorPointer && pointer == _colorPointerPointer && size == _colorPointerSize &&
+        type == _colorPointerType && stride == _colorPointerStride)
+        return;
+    glColorPointer(size, type, stride, pointer);
+    _colorPointerSize = size;
+    _colorPointerType = type;
+    _colorPointerStride = stride;
+    _colorPointerPointer = pointer;
+    _updateColorPointer = false;
+}
+
+void GL::setNormalPointer(GLenum type, GLsizei stride, const void* pointer) {
+    if (!_updateNormalPointer && pointer == _normalPointerPointer && type == _normalPointerType &&
+        stride == _normalPointerStride)
+        return;
+    glNormalPointer(type, stride, pointer);
+    _normalPointerType = type;
+    _normalPointerStride = stride;
+    _normalPointerPointer = pointer;
+    _updateNormalPointer = false;
 }
 
 bool GL::hasContext() {

@@ -58,6 +58,17 @@ public:
     // the next set-up reissues them.
     static bool _updateVertexPointer;
     static bool _updateTexCoordPointer;
+    // The colour and normal pointers likewise (the 2D surface's colour array and the
+    // vertex buffers' interleaved records).
+    static GLint _colorPointerSize;
+    static GLenum _colorPointerType;
+    static GLsizei _colorPointerStride;
+    static const void* _colorPointerPointer;
+    static GLenum _normalPointerType;
+    static GLsizei _normalPointerStride;
+    static const void* _normalPointerPointer;
+    static bool _updateColorPointer;
+    static bool _updateNormalPointer;
     static GLTextureUnitState _textureUnits[kTextureUnitCount];
     static GLenum _activeTexture;
     static GLenum _clientActiveTexture;
@@ -155,6 +166,12 @@ public:
     // Reissued also when the matching update flag is set; clears it.
     static void setVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
     static void setTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    static void setColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+    static void setNormalPointer(GLenum type, GLsizei stride, const void* pointer);
+    // Every pointer is issued again at its next set-up (the array buffer changed).
+    static void pointersStale() {
+        _updateVertexPointer = _updateTexCoordPointer = _updateColorPointer = _updateNormalPointer = true;
+    }
 
     // [Textures of images]
     // True while a GL context is installed (host::GLContext::current()); without one

@@ -383,8 +383,7 @@ void OpenGL::restoreAfter3D() {
     if (GL::_arrayBuffer != 0) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::_arrayBuffer = 0;
-        GL::_updateVertexPointer = true;
-        GL::_updateTexCoordPointer = true;
+        GL::pointersStale();
     }
     // 2D textures only unit 0; other units must not modulate it.
     for (int unit = 1; unit < GL::kTextureUnitCount; ++unit) {
@@ -420,7 +419,7 @@ void OpenGL::endRendering() {
     GL::setTexCoordPointer(2, GL_FLOAT, 0, texCoordArray);
     glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorArray);
+    GL::setColorPointer(4, GL_UNSIGNED_BYTE, 0, colorArray);
 }
 
 } // namespace com::velmora::m3g

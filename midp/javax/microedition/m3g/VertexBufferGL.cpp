@@ -335,7 +335,7 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
         GL::setState(GL::kVertexArrayState, false);
     }
     if (normals && normalsWanted) {
-        glNormalPointer(GL_BYTE, stride, base + offsetof(InterleavedVertex, normal));
+        GL::setNormalPointer(GL_BYTE, stride, base + offsetof(InterleavedVertex, normal));
         GL::setState(GL::kNormalArrayState, true);
     } else {
         GL::setState(GL::kNormalArrayState, false);
@@ -345,7 +345,7 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
         base = nullptr;
     }
     if (colors) {
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(InterleavedVertex, color));
+        GL::setColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(InterleavedVertex, color));
         GL::setState(GL::kColorArrayState, true);
     } else {
         GL::setState(GL::kColorArrayState, false);

@@ -211,7 +211,7 @@ TEST_F(OpenGLGLTest, TakingTheSurfaceBackRestoresWhatA3DPassLeft) {
     // own vertex pointer, and a stale current colour.
     static const GLubyte meshColors[4 * 3] = {};
     static const GLfloat meshVertices[3 * 3] = {};
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
+    GL::setColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
     glEnableClientState(GL_COLOR_ARRAY);
     GL::glState |= GL::kColorArrayState;
     GL::setVertexPointer(3, GL_FLOAT, 0, meshVertices);
@@ -342,7 +342,7 @@ TEST_F(OpenGLGLTest, AColourArrayDrawIn3DMakesTheNext2DColourBeIssued) {
     static const GLfloat meshVertices[2 * 3] = {};
     GL::setState(GL::kVertexArrayState, true);
     GL::setVertexPointer(2, GL_FLOAT, 0, meshVertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
+    GL::setColorPointer(4, GL_UNSIGNED_BYTE, 0, meshColors);
     GL::setState(GL::kColorArrayState, true);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     surface->endRendering();

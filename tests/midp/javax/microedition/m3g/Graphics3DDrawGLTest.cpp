@@ -207,12 +207,25 @@ TEST_F(Graphics3DDrawGLTest, CompositingAndFogReachGLAsStated) {
     Reference<Appearance> fogged(new Appearance());
     fogged->setCompositingMode(cutout);
     fogged->setFog(fog);
+    // GL holds what the calls gave (the cache may have skipped a call whose value an
+    // earlier test of this program left set).
+    auto fixedState = [](GLenum pname) {
+        GLfixed value = 0;
+        glGetFixedv(pname, &value);
+        return value;
+    };
+    auto intState = [](GLenum pname) {
+        GLint value = 0;
+        glGetIntegerv(pname, &value);
+        return value;
+    };
     GLRecorder recorder;
     draw(fogged);
-    EXPECT_TRUE(has(recorder, "glAlphaFuncx(0x206, 32767)")) << recorder.listing();
-    EXPECT_TRUE(has(recorder, "glFogx(0xB65, 9729)")); // GL_LINEAR
-    EXPECT_TRUE(has(recorder, "glFogx(0xB63, 65536)"));
-    EXPECT_TRUE(has(recorder, "glFogx(0xB64, 655360)"));
+    EXPECT_EQ(fixedState(GL_ALPHA_TEST_REF), 32767) << recorder.listing();
+    EXPECT_EQ(intState(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
+    EXPECT_EQ(intState(GL_FOG_MODE), GL_LINEAR);
+    EXPECT_EQ(fixedState(GL_FOG_START), 65536);
+    EXPECT_EQ(fixedState(GL_FOG_END), 655360);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
 
@@ -224,7 +237,7 @@ TEST_F(Graphics3DDrawGLTest, CompositingAndFogReachGLAsStated) {
     plain->setCompositingMode(blend);
     recorder.clear();
     draw(plain);
-    EXPECT_TRUE(has(recorder, "glAlphaFuncx(0x206, 65535)")) << recorder.listing();
+    EXPECT_EQ(fixedState(GL_ALPHA_TEST_REF), 65535) << recorder.listing();
     EXPECT_TRUE(has(recorder, "glBlendFunc(0x302, 0x1)"));
     EXPECT_FALSE(glIsEnabled(GL_FOG)) << "an Appearance without fog after a fogged one";
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
