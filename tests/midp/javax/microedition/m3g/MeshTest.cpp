@@ -268,6 +268,18 @@ TEST(MeshRead, BuffersKeepUnitZeroAndSkinsTheirWeights) {
     EXPECT_EQ(bone->restTransformOwner, skinned);
 }
 
+TEST(MeshRead, VertexRecordsCountAgainstTheBudget) {
+    // 1,000 vertices: 7 KB of array, 112 KB of software and GL records for the buffer.
+    const std::vector<M3GObject> objects = {vertexArray(1, 3, 0, 1000, std::vector<int>(3000, 1)),
+                                            vertexBuffer(2, 0, 0)};
+    Loader::setMemoryBudget(100000);
+    EXPECT_FALSE(load(objects));
+    EXPECT_STREQ(Loader::errorKey(), "budget");
+    EXPECT_NE(Loader::errorMessage().find("vertex records"), std::string::npos) << Loader::errorMessage();
+    Loader::setMemoryBudget(0);
+    EXPECT_TRUE(load(objects)) << Loader::errorMessage();
+}
+
 TEST(MeshRead, MorphTargetsAndTheirWeights) {
     Loader::ObjectArray roots = load(quad({morphingMesh(3, {{3, 0.5f}, {3, 0.25f}}, 9)}));
     ASSERT_TRUE(roots) << Loader::errorMessage();
@@ -375,6 +387,41 @@ TEST(Mesh, QueuesSubmeshesWithAnAppearance) {
     for (std::int32_t i = 0; i < g3d->itemCount; ++i)
         g3d->items[i]->transform = nullptr;
     g3d->itemCount = 0;
+}
+
+TEST(Mesh, SkinnedMeshesQueueThemselvesAndTheMeshesOnTheirBones) {
+    // A skinned square whose skeleton, moved up by 5, carries a plain square.
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    Reference<Mesh> body = squareMesh(1);
+    Reference<SkinnedMesh> skinned(new SkinnedMesh());
+    skinned->init(body->getVertexBuffer(), body->indexBuffers, body->appearances);
+    Reference<Group> skeleton(new Group());
+    skeleton->setTranslation(0, 0, 5);
+    Reference<Mesh> attached = squareMesh(1);
+    skeleton->addChild(attached);
+    skinned->setSkeleton(skeleton);
+    const std::int32_t version = skinned->getVertexBuffer()->positions->version;
+
+    skinned->render(g3d.get(), new Transform());
+    ASSERT_EQ(g3d->itemCount, 2);
+    EXPECT_EQ(g3d->items[0]->skinnedMesh, skinned.get());
+    EXPECT_EQ(g3d->items[1]->mesh, attached.get());
+    EXPECT_EQ(g3d->items[1]->skinnedMesh, nullptr);
+    EXPECT_EQ(g3d->items[1]->transform->matrix[14], 5.0f);
+    EXPECT_EQ(skinned->getVertexBuffer()->positions->version, version + 1); // skinned again
+    for (std::int32_t i = 0; i < g3d->itemCount; ++i)
+        g3d->items[i]->transform = nullptr;
+    g3d->itemCount = 0;
+
+    // Picking tests the bones' meshes, not the skinned triangles.
+    RayIntersection hit;
+    skinned->pick(-1, 0.25f, 0.25f, 10, 0, 0, -1, &hit, nullptr);
+    EXPECT_EQ(hit.intersected.get(), attached.get());
+    EXPECT_FLOAT_EQ(hit.distance, 5.0f);
+    skeleton->setPickingEnable(false);
+    RayIntersection none;
+    skinned->pick(-1, 0.25f, 0.25f, 10, 0, 0, -1, &none, nullptr);
+    EXPECT_EQ(none.intersected.get(), nullptr);
 }
 
 TEST(Mesh, SkinnedMeshesDuplicateIntoPlainMeshesSharingTheArrays) {
