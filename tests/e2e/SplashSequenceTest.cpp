@@ -1,8 +1,8 @@
 // The headless game from start-up through the splash sequence: each splash image in
 // the centre of its frames, the Start button once all four were shown, the black
-// screen after a tap on it and then the menu load; and the developer keypad opened by
-// its gesture, with the test-mode code giving the "TST true" banner, and not opened by
-// a first press released too early.
+// screen after a tap on it and then the menu load; leaving through the outro; and the
+// developer keypad opened by its gesture, with the test-mode code giving the
+// "TST true" banner, and not opened by a first press released too early.
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ protected:
     // image lies when centred on the screen, within screen rows [y0, y1) and columns
     // [x0, x1) only.
     static int shown(const LibpngImage& f, const LibpngImage& image, int y0 = 0, int y1 = 320, int x0 = 0,
-                     int x1 = 480) {
-        const int left = 240 - image.width / 2, top = 160 - image.height / 2;
+                     int x1 = 480, int centreY = 160) {
+        const int left = 240 - image.width / 2, top = centreY - image.height / 2;
         int total = 0, same = 0;
         for (int y = 1; y < image.height; y += 7)
             for (int x = 1; x < image.width; x += 7) {
@@ -129,6 +129,33 @@ TEST_F(SplashSequenceTest, FromStartUpThroughTheSplashesToTheMenuLoad) {
     for (auto [x, y] : {std::pair{0, 0}, {479, 0}, {240, 160}, {240, 300}, {479, 319}})
         EXPECT_EQ(at(black, x, y), 0u) << x << "," << y;
     EXPECT_NE(output.find("view 95 LoadMenuFirst\n"), std::string::npos) << output;
+}
+
+// Leaving from the main menu: the outro's loading view, the outro with the publisher's
+// logo in its band, and the end of the program five seconds later, before the
+// script's last line.
+TEST_F(SplashSequenceTest, QuittingFromTheMenuShowsTheOutroAndEnds) {
+    std::string output;
+    ASSERT_EQ(run("0 await SplashScreen 10\n"
+                  "+12.5 tap 240 300\n" // Start
+                  "+0 await MainMenu 5\n"
+                  "+0.5 tap 240 247\n" // Exit, the menu's last item
+                  "+0 await LoadOutro 2\n"
+                  "+0 await Outro 5\n"
+                  "+1 capture outro.png\n"
+                  "+20 capture never.png\n",
+                  &output),
+              0)
+        << output;
+    LibpngImage outro = frame("outro.png");
+    LibpngImage logo = splash("splash-zeb.png");
+    EXPECT_EQ(shown(outro, logo, 0, 320, 0, 480, 108), 100);
+    EXPECT_EQ(at(outro, 5, 5), 0u);
+    EXPECT_EQ(at(outro, 5, 300), 0u);
+    // The game ended the run: the last capture never came.
+    EXPECT_FALSE(fs::exists(dir / "frames" / "never.png"));
+    EXPECT_EQ(output.find("never.png"), std::string::npos) << output;
+    EXPECT_EQ(output.find("view", output.find("view 22 Outro") + 1), std::string::npos) << output;
 }
 
 // The keypad's gesture in the top-left corner, then * 8 3 7 8 # and "ok" on it.
