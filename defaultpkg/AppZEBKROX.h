@@ -41,6 +41,7 @@
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
 //   testmode     the developer keypad, its codes and checks, and their overlays
+//   links        property files, the browser flow, the get-more-games link
 //   saves        the persistence driver, the options, game-file and new-unlocks
 //                records, the save, restore and reset jobs and their screens
 //   pending      hooks and services whose subsystems are not built yet: each does
@@ -1002,6 +1003,35 @@ public:
     static bool _loadNextSound();
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Property files, the browser and the get-more-games link (links)
+    // ---------------------------------------------------------------------------
+
+    // The property table (64 pairs, made on first use) emptied; its entries are kept.
+    static void initializeProperties();
+    // The table filled with the pairs of the bundle resource `name`, in file order.
+    // False, with an empty table, when the file cannot be read.
+    static bool readPropertyFileFromResource(Ref<String> name);
+    // The value of the first pair whose key equals `key`; null for a null key or none.
+    static Ref<String> getPropertyValue(Ref<String> key);
+    // `text` with every marker + four hexadecimal digits replaced by that character;
+    // a marker without four digits after it stays as it is. Null gives "".
+    static Ref<String> convertStringToUnicode(Ref<String> text);
+    static Ref<String> convertStringToUnicode(Ref<String> text, Ref<String> marker);
+
+    // Starts a browser flow: the background of its message views, the address and the
+    // texts; its id (the clock's time) is the result.
+    static std::int32_t enterBrowser(std::int32_t background, Ref<String> url, Ref<String> noBrowserText,
+                                     Ref<String> openLaterText, Ref<String> afterExitText,
+                                     Ref<String> exitConfirmText);
+    // Ends the game as target -1 does and hands `url` to the system browser; 2.
+    static std::int32_t openBrowser(Ref<String> url);
+    static void _openBrowserFromDestroyApp();
+
+    // Get-more-games: the link settings and the advert (custom resources 19 and 20).
+    static void initGetMoreGamesSimple();
+    static void loadGetMoreGamesSimpleResources();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Saved data (saves)
     // ---------------------------------------------------------------------------
 
@@ -1036,9 +1066,6 @@ public:
                                                 bool active, bool highlightable, std::int32_t itemId);
     static void drawAddAttributeListItemBackground(std::int32_t attribute, bool highlighted);
     static void adjustAttribute(std::int32_t delta);
-    // Get-more-games: the link settings and the advert (custom resources 19 and 20).
-    static void initGetMoreGamesSimple();
-    static void loadGetMoreGamesSimpleResources();
     // Whole screens that other screens stand on: the match viewport, the editor, the
     // wrestler menu.
     static void paintViewport(bool hud);

@@ -16,14 +16,11 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] Services the framework calls
 // ---------------------------------------------------------------------------
 
-// Custom-resource actions: the get-more-games link and the 3D models. Each does
-// nothing and counts as run.
+// Custom-resource actions: the 3D models. Each does nothing and counts as run.
 void AppZEBKROX::execute_loadEngine() {}
 void AppZEBKROX::execute_loadStage() {}
 void AppZEBKROX::execute_loadCharacter1() {}
 void AppZEBKROX::execute_loadCharacter2() {}
-void AppZEBKROX::initGetMoreGamesSimple() {}
-void AppZEBKROX::loadGetMoreGamesSimpleResources() {}
 
 // Whole screens of the match, the editor and the wrestler menu.
 void AppZEBKROX::paintViewport(bool) {}
@@ -54,7 +51,6 @@ void AppZEBKROX::calcFameStars() {}
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::runThread_CharacterModelLoader() {}
-void AppZEBKROX::runThread_OpenBrowser() {}
 
 void AppZEBKROX::cheat(std::int32_t) {}
 
@@ -63,15 +59,6 @@ void AppZEBKROX::cheat(std::int32_t) {}
 // ---------------------------------------------------------------------------
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_OpenBrowserConfirm() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_BrowserMessage() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_ExitToOpenBrowserConfirm() {
     return nullptr;
 }
 Reference<String> AppZEBKROX::getTextForView_CawDeleteAlert() {
@@ -194,9 +181,6 @@ void AppZEBKROX::paintView_MatchOutro() {}
 void AppZEBKROX::paintView_MatchOutroDecision() {}
 void AppZEBKROX::paintView_GameIntro() {}
 void AppZEBKROX::paintView_OpenGame() {}
-void AppZEBKROX::paintView_OpenBrowserConfirm() {}
-void AppZEBKROX::paintView_BrowserMessage() {}
-void AppZEBKROX::paintView_ExitToOpenBrowserConfirm() {}
 void AppZEBKROX::paintView_WrestlerMenu() {}
 void AppZEBKROX::paintView_CawDeleteAlert() {}
 void AppZEBKROX::paintView_DeleteCaw() {}
@@ -223,8 +207,6 @@ void AppZEBKROX::paintView_SaveAttributes() {}
 void AppZEBKROX::paintView_FirstCareerAlert() {}
 void AppZEBKROX::paintView_GameIntroDecision() {}
 void AppZEBKROX::paintView_GameIntroDecisionComment() {}
-void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {}
-void AppZEBKROX::paintView_SavingNotPossibleAlert() {}
 void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
 void AppZEBKROX::paintView_SaveCharacter() {}
 void AppZEBKROX::paintView_SaveCharacterFailed() {}
@@ -268,10 +250,6 @@ void AppZEBKROX::hook_nextIntroState() {}
 void AppZEBKROX::hook_exitIntroState() {}
 void AppZEBKROX::hook_progressCareer() {}
 void AppZEBKROX::hook_enterGame() {}
-void AppZEBKROX::hook_enableBrowser() {}
-void AppZEBKROX::hook_disableBrowser() {}
-void AppZEBKROX::hook_tryOpenBrowser() {}
-void AppZEBKROX::hook_tryOpenBrowserBeforeExit() {}
 void AppZEBKROX::hook_initCareerMenu() {}
 void AppZEBKROX::hook_initRewards() {}
 void AppZEBKROX::hook_tickRewards() {}
@@ -297,8 +275,6 @@ void AppZEBKROX::hook_checkCareerMenuSelection() {}
 void AppZEBKROX::hook_gameOver() {}
 void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
 void AppZEBKROX::hook_exitGameIntroDecision() {}
-void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {}
-void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {}
 void AppZEBKROX::hook_newCharacterSaveFailed() {}
 void AppZEBKROX::hook_leaveCawEditorWithoutSave() {}
 void AppZEBKROX::hook_initCawEditor() {}
@@ -373,18 +349,6 @@ bool AppZEBKROX::hook_isGameIntroNeeded() {
 bool AppZEBKROX::hook_isGameRunning() {
     return false;
 }
-bool AppZEBKROX::hook_canOpenBrowser() {
-    return false;
-}
-bool AppZEBKROX::hook_canOpenBrowserWithoutExitingApplication() {
-    return false;
-}
-bool AppZEBKROX::hook_isBrowserOpeningLater() {
-    return false;
-}
-bool AppZEBKROX::hook_showMessageAfterExit() {
-    return false;
-}
 bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
     return false;
 }
@@ -443,12 +407,6 @@ bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
     return false;
 }
 bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
-    return false;
-}
-bool AppZEBKROX::hook_isGetMoreGamesSimpleEnabled() {
-    return false;
-}
-bool AppZEBKROX::hook_wasBrowserEnteredFromGetMoreGamesSimple() {
     return false;
 }
 bool AppZEBKROX::hook_isCawOptionLocked() {

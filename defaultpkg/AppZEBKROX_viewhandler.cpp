@@ -129,8 +129,11 @@ bool AppZEBKROX::enterTarget(std::int32_t target) {
         _menuItemCount = 0;
         emptyCommandSlots();
         Ref<AppZEBKROX> instance = Instance;
-        instance->destroyApp(true);
-        instance->notifyDestroyed();
+        // Opening the browser has ended the game already.
+        if (!instance->destroyed) {
+            instance->destroyApp(true);
+            instance->notifyDestroyed();
+        }
         // The shell ends the program once it has finalised the game.
         host::ShellServices::current().quit(0);
         return true;

@@ -7,7 +7,8 @@
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
 // table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its
 // checks against the whole bundle (ViewGraph.h),
-// copies the application properties (krox.cfg), draws the splash images listed in
+// copies the application properties (krox.cfg) and, once checked, the get-more-games
+// property file with its advert (Properties.h), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
 // developer string checks, synthesises the sounds of data/sounds.txt, rasterises the
 // fonts of data/fonts.txt ("fnt" and the glyph sheets), checks that every text and
@@ -28,6 +29,7 @@
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Groups.h"
 #include "tools/bundle/Outfits.h"
+#include "tools/bundle/Properties.h"
 #include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Splash.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         std::string cfg = bundle::readFile(data + "/krox.cfg");
         bundle::writeFile(out + "/krox.cfg", std::vector<std::uint8_t>(cfg.begin(), cfg.end()));
         bundle::writeSplashes(data + "/splash.txt", out);
+        bundle::writeGetMoreGames(data + "/get-more-games-simple.txt", out);
         bundle::writeSounds(data + "/sounds.txt", out);
 
         // Other modules hand their images to the outfits (handOver) before they are written.
@@ -88,8 +91,8 @@ int main(int argc, char** argv) {
         outfits.readSources(data + "/outfits");
         bundle::CompiledFonts fonts = bundle::writeFonts(data + "/fonts.txt", out, outfits);
         const char16_t keys[] = {KROX_KEY_IDS};
-        bundle::checkGlyphCoverage(fonts, strings,
-                                   std::u16string(keys, std::size(keys)), "defaultpkg/KeyboardKeys.h");
+        bundle::checkGlyphCoverage(fonts, strings, std::u16string(keys, std::size(keys)),
+                                   "defaultpkg/KeyboardKeys.h");
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
             int width = 0, height = 0;
