@@ -1,6 +1,7 @@
 // The outro screens on the real screen surface with the sample bundle: the full outro
-// with its logo, address and closing text, the same without its logo, and the white
-// simple outro. Frames are kept under $KROX_KEEP_FRAMES as outro-*.png.
+// with its logo, address and closing text, a long closing text, the outro without its
+// logo, the failed-initialisation screen, the loading views and the white simple
+// outro. Frames are kept under $KROX_KEEP_FRAMES as outro-*.png.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,31 @@ TEST_F(OutroGLTest, WithoutItsLogoTheOutroKeepsItsFrames) {
     EXPECT_EQ(inked(f, 0, 71, 480, 74), 0);
     EXPECT_GT(inked(f, 54, 146, 372, 30), 50);
     EXPECT_GT(inked(f, 54, 189, 372, 60), 200);
+}
+
+// The screen of a failed initialisation: its message in the alert box on black, and
+// the OK button.
+TEST_F(OutroGLTest, TheFailedInitialisationScreen) {
+    A::_initTextBoxSupport();
+    A::_initializeViewCommands();
+    A::enterView(defaultpkg::View::InitializationFailed, false);
+    ASSERT_EQ(A::_currentView, defaultpkg::View::InitializationFailed);
+    host::Frame f = paint(&AppZEBKROX::paintView_InitializationFailed, "failed");
+    EXPECT_TRUE(near(f, 5, 5, 0x000000));
+    EXPECT_GT(inked(f, 40, 100, 400, 120), 2000); // the alert box with its text
+    EXPECT_GT(inked(f, 146, 284, 188, 32), 2000); // the OK button
+}
+
+// The outro's loading views: the labelled loading bar on black.
+TEST_F(OutroGLTest, TheLoadingViewsShowTheBarOnBlack) {
+    A::progressBar[0] = 10;
+    A::progressBar[1] = 5;
+    for (auto painter : {&AppZEBKROX::paintView_LoadOutro, &AppZEBKROX::paintView_LoadSimpleOutro}) {
+        host::Frame f = paint(painter, "loading");
+        EXPECT_TRUE(near(f, 5, 5, 0x000000));
+        EXPECT_TRUE(near(f, 5, 300, 0x000000));
+        EXPECT_GT(inked(f, 0, 90, 480, 70), 3000); // the label and the bar, half full
+    }
 }
 
 TEST_F(OutroGLTest, TheSimpleOutroIsWhite) {
