@@ -270,13 +270,19 @@ void renderWorld(benchmark::State& state) {
             handCalls = recorder.calls().size();
         }
         double ours = 0, theirs = 0;
+        // KROX_G3D_ONLY=ours or =handwritten runs one side alone, for profiling.
+        const char* only = std::getenv("KROX_G3D_ONLY");
+        bool runOurs = !only || std::string(only) == "ours",
+             runHand = !only || std::string(only) == "handwritten";
         for (auto _ : state) {
             double t0 = threadSeconds();
-            renderOurs(scene);
+            if (runOurs)
+                renderOurs(scene);
             double t1 = threadSeconds();
             glFinish();
             double t2 = threadSeconds();
-            hand.render(scene);
+            if (runHand)
+                hand.render(scene);
             double t3 = threadSeconds();
             glFinish();
             ours += t1 - t0;

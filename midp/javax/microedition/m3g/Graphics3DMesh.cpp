@@ -101,10 +101,9 @@ void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer>
         applyCameraGL();
     bool normalsWanted = setLightingGL(app, scope, same);
 
+    // The node transform and the buffer's position scale and bias in one product.
     glPushMatrix();
-    if (transform)
-        transformGL(*transform);
-    vertices->updateBuffer(this, skinned, normalsWanted);
+    vertices->updateBuffer(this, skinned, normalsWanted, transform.get());
 
     if (!same) {
         setPolygonModeGL(app->polygonMode.get());

@@ -84,8 +84,11 @@ public:
     // OpenGL ES path: rebuilds what changed, uploads it and sets the client arrays
     // through the GL cache, with the modelview of the mesh loaded (the position scale
     // and bias of an unskinned buffer are multiplied onto it). `skinned` names the
-    // skinned mesh whose skeleton deforms the positions and normals, or is null.
-    void updateBuffer(Graphics3D* g3d, SkinnedMesh* skinned, bool normalsWanted);
+    // skinned mesh whose skeleton deforms the positions and normals, or is null. With
+    // `meshTransform` the modelview is not loaded yet: the mesh transform and the
+    // scale and bias go onto it as one product, one glMultMatrixf.
+    void updateBuffer(Graphics3D* g3d, SkinnedMesh* skinned, bool normalsWanted,
+                      const Transform* meshTransform = nullptr);
 
     // The transform from stored components to mesh coordinates: the position scale on
     // the diagonal, the bias (when there is one) as translation.

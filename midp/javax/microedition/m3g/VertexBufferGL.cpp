@@ -279,7 +279,8 @@ void VertexBuffer::buildTexCoords(std::int32_t n, bool& changed) {
 
 // [SECTION] updateBuffer
 
-void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsWanted) {
+void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsWanted,
+                                const Transform* meshTransform) {
     if (checkVersions() || !glData) {
         delete[] glData;
         glData = new InterleavedVertex[static_cast<std::size_t>(builtVertexCount)]();
@@ -368,7 +369,15 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
         positionTransform(t);
         t.matrix[0] = t.matrix[5] = t.matrix[10] = glScale;
         t.classMask = t.computeMask();
-        Graphics3D::transformGL(t);
+        if (meshTransform) {
+            Transform product(*meshTransform);
+            product.mulLeft(t);
+            Graphics3D::transformGL(product);
+        } else {
+            Graphics3D::transformGL(t);
+        }
+    } else if (meshTransform) {
+        Graphics3D::transformGL(*meshTransform);
     }
 }
 

@@ -321,7 +321,7 @@ TEST_F(Graphics3DDrawGLTest, ASecondMeshWithTheSameAppearanceSetsNoAppearanceSta
           "glAlphaFuncx", "glBlendFunc", "glFogx", "glFogxv", "glBindTexture", "glTexEnvx", "glEnable",
           "glDisable", "glDepthMask", "glColorMask", "glPolygonOffsetx"})
         EXPECT_EQ(count(appearanceCall), 0) << appearanceCall << "\n" << recorder.listing();
-    EXPECT_EQ(count("glMultMatrixf"), 2) << "its own transform (and the buffer's scale and bias)";
+    EXPECT_EQ(count("glMultMatrixf"), 1) << "its own transform with the buffer's scale and bias";
     EXPECT_GE(count("glBindBuffer"), 2) << "its own vertex buffer, then its strip";
     EXPECT_EQ(count("glDrawElements"), 1);
     EXPECT_EQ(count("glPopMatrix"), 1);
