@@ -58,4 +58,16 @@ TEST(SoftwareScene, SpriteScene) {
     EXPECT_TRUE(testing_support::matchesGolden(frame, "software-sprite-scene"));
 }
 
+TEST(SoftwareScene, CubeScene) {
+    host::Frame frame = renderSoftware(scenes::cubeScene(), scenes::cube::kWorld);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(testing_support::matchesGolden(frame, "software-cube-scene"));
+}
+
+TEST(SoftwareScene, ArmScene) {
+    host::Frame frame = renderSoftware(scenes::armScene(), scenes::arm::kWorld);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(testing_support::matchesGolden(frame, "software-arm-scene"));
+}
+
 } // namespace

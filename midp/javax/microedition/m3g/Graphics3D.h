@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "com/velmora/m3g/Filler.h"
 #include "com/velmora/memory/Reference.h"
 #include "java/lang/Object.h"
 #include "javax/microedition/m3g/RenderingItem.h"
@@ -133,6 +134,11 @@ public:
     // Software fog: 65536 x e^(-x / 8192), from a table of 256 steps with linear
     // interpolation; 65536 below 0, 0 from 65280 on.
     static std::int32_t exponentialFog(std::int32_t x);
+    // Software path: the fill flags of an appearance (depth bits only with a depth
+    // buffer), with its alpha threshold (0-255) and depth offset (16.16).
+    static com::velmora::m3g::FillerFlags softwareFlags(Appearance* appearance, bool depthBuffer,
+                                                        unsigned int& alphaThreshold,
+                                                        std::int32_t& depthOffset);
 
     // The portrait GL viewport (x, y from the bottom left, width, height) of a
     // landscape rectangle at (x, y) of a surface whose portrait backing is
