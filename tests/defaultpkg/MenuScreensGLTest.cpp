@@ -14,7 +14,9 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "midp/com/velmora/m3g/OpenGLSurface.h"
@@ -71,6 +73,11 @@ protected:
     // cleared screen; the second is returned and kept.
     host::Frame show(int view) {
         A::enterView(view, false);
+        return repaint();
+    }
+    // Two more frames of the current view, kept under `suffix` when given.
+    host::Frame repaint(const std::string& suffix = "") {
+        const int view = A::_currentView;
         for (int i = 0; i < 2; ++i) {
             surface->setColor(0x000000);
             surface->fillRect(0, 0, 480, 320);
@@ -81,7 +88,7 @@ protected:
         if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
             std::filesystem::path dir = std::filesystem::path(directory) / "screens";
             std::filesystem::create_directories(dir);
-            f.writePng((dir / (std::to_string(view) + "-" + viewName(view) + ".png")).string());
+            f.writePng((dir / (std::to_string(view) + "-" + viewName(view) + suffix + ".png")).string());
         }
         return f;
     }
@@ -146,6 +153,30 @@ TEST_F(MenuScreensGLTest, TheSeventeenScreensOfTheSampleBundle) {
             EXPECT_TRUE(near(f, 2, 2, 0x000000)) << "on black";
         }
     }
+}
+
+// The ending credits over the (not yet painted) arena: the text crawls up from the
+// bottom, and the black cover hides it once the fade is complete.
+TEST_F(MenuScreensGLTest, EndingCreditsRollAndFadeToBlack) {
+    auto lit = [](const host::Frame& f) {
+        int n = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x)
+                n += (f.pixel(x, y) & 0xFFFFFF) != 0;
+        return n;
+    };
+    A::_clock->_time = 1000;
+    A::enterView(View::EndingCredits, false);
+    for (int i = 0; i < 260; ++i) { // the text's first lines halfway up the screen
+        A::_clock->_time += 60;
+        A::_textBox->_tick();
+    }
+    host::Frame rolling = repaint();
+    EXPECT_GT(lit(rolling), 500) << "the credits' text";
+    A::changeEndingCreditsState(2);
+    A::endingCreditsFadeOutAmount = 255;
+    host::Frame covered = repaint("-covered");
+    EXPECT_EQ(lit(covered), 0) << "the opaque cover";
 }
 
 // What each painter draws, read from a recording of its frame: its template, its
