@@ -98,6 +98,7 @@ TEST(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
 
     Reference<RecordingCanvas> canvas(new RecordingCanvas);
     pid_t clicker = -1;
+    int clickerStatus = -1;
     shell::WindowedApplication app(1); // 480 x 320, so window pixels are screen pixels
     host::RunLoop& loop = app.runLoop();
     // Launching happens inside run(), before the loop turns: this fires once the game is up.
@@ -108,12 +109,34 @@ TEST(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
                          "id=$(xdotool search --sync --name '^krox$' | head -n 1) && "
                          "xdotool windowmove --sync $id 0 0 && xdotool mousemove --window $id 100 50 "
                          "&& sleep 0.2 && xdotool mousedown 1 && sleep 0.2 && xdotool mouseup 1"});
-        loop.addTimer(loop.clock().now() + 4.0, 0, [&] { loop.quit(); });
+        if (clicker <= 0) {
+            loop.quit();
+            return;
+        }
+        // Quit half a second after the clicker is done (its events are queued by then),
+        // however long a loaded machine takes; a clicker stuck for a minute ends the run.
+        const double giveUp = loop.clock().now() + 60.0;
+        loop.addTimer(loop.clock().now() + 0.05, 0.05, [&, giveUp] {
+            if (clickerStatus == -1) {
+                int status = 0;
+                if (waitpid(clicker, &status, WNOHANG) == clicker)
+                    clickerStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+                else if (loop.clock().now() < giveUp)
+                    return;
+                else
+                    clickerStatus = 255;
+                loop.addTimer(loop.clock().now() + 0.5, 0, [&] { loop.quit(); });
+            }
+        });
     });
     int status = app.run();
     EXPECT_EQ(status, 0);
     ASSERT_GT(clicker, 0);
-    EXPECT_EQ(wait(clicker), 0);
+    if (clickerStatus == 255) {
+        ::kill(clicker, SIGKILL);
+        wait(clicker);
+    }
+    EXPECT_EQ(clickerStatus, 0) << "xdotool did not finish the click";
     host::Files::install(nullptr);
     fs::remove_all(documents);
 
