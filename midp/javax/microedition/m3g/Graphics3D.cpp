@@ -123,8 +123,6 @@ void Graphics3D::releaseTarget() {
         releaseSoftware();
     if (graphicsTarget)
         graphicsTarget->endRendering();
-    // An image target's textures rebuild their levels once the software path writes
-    // images (Texture2D marks come with it); the OpenGL ES path draws nothing into it.
     imageTarget = nullptr;
     graphicsTarget = nullptr;
     target = nullptr;

@@ -327,6 +327,19 @@ TEST_F(Graphics3DDrawGLTest, ASecondMeshWithTheSameAppearanceSetsNoAppearanceSta
     EXPECT_EQ(count("glPopMatrix"), 1);
 }
 
+TEST_F(Graphics3DDrawGLTest, EveryImmediateMeshSetsItsWholeAppearance) {
+    Reference<Appearance> look(new Appearance());
+    Reference<CompositingMode> blend(new CompositingMode());
+    blend->setBlending(CompositingMode::ALPHA);
+    look->setCompositingMode(blend);
+    begin();
+    GLRecorder recorder;
+    draw(look);
+    draw(look);
+    // The blend function is issued whenever the appearance is set up.
+    EXPECT_EQ(recorder.count("glBlendFunc"), 2u) << recorder.listing();
+}
+
 TEST_F(Graphics3DDrawGLTest, AFrameOf2DAnd3DIssuesNoStateCallThatChangesNothing) {
     Reference<Appearance> textured(new Appearance());
     textured->setTexture(0, whiteTexture());

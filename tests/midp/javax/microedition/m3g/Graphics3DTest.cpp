@@ -16,7 +16,9 @@
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Group.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Sprite3D.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/World.h"
 #include "support/M3GFixtures.h"
 
@@ -156,6 +158,21 @@ TEST_F(Graphics3DSoftwareTarget, BindTakesTheClipAsViewport) {
     g3d->releaseTarget();
     EXPECT_FALSE(g3d->isBound());
     EXPECT_EQ(g3d->graphicsTarget, nullptr);
+}
+
+TEST_F(Graphics3DSoftwareTarget, AnImageTargetTakesItsSizeAndItsTexturesRebuildAfterThePass) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    Reference<Image2D> image(new Image2D(Image2D::RGBA, 32, 16));
+    Reference<Texture2D> texture(new Texture2D(image));
+    texture->levelsDirty = false;
+    g3d->bindTarget(image, true, 0);
+    EXPECT_EQ(g3d->imageTarget, image.get());
+    EXPECT_EQ(g3d->graphicsTarget, nullptr);
+    EXPECT_EQ(g3d->viewportWidth, 32);
+    EXPECT_EQ(g3d->viewportHeight, 16);
+    g3d->releaseTarget();
+    EXPECT_TRUE(texture->levelsDirty);
+    EXPECT_EQ(g3d->imageTarget, nullptr);
 }
 
 TEST_F(Graphics3DSoftwareTarget, ACameraInsideGroupsSeesFromItsPlaceInTheWorld) {
