@@ -1,6 +1,6 @@
-// krox_m3gview run headless on each test scene: it writes one PNG per frame, which
-// shows the scene's clear colour or background image and, for scenes with meshes,
-// something drawn over it.
+// krox_m3gview run headless on each test scene, on the OpenGL ES path and with
+// --software: it writes one PNG per frame, which shows the scene's clear colour or
+// background image and, for scenes with meshes, something drawn over it.
 
 #include <gtest/gtest.h>
 
@@ -57,29 +57,30 @@ TEST_F(ModelViewerTest, EachTestSceneIsShown) {
         std::uint32_t corner; // 0xRRGGBB at (2, 2)
         bool drawsOverIt;
     } cases[] = {
-        {"cube", 0x102030, true},
-        {"arm", 0x203040, true},
-        {"sprite", 0xA0C0E0, false}, // the background image; sprites are the software path's
+        {"cube", 0x102030, true},      {"arm", 0x203040, true},
+        {"sprite", 0xA0C0E0, false},   // the background image; sprites are the software path's
         {"character", 0x202428, true}, // no World: wrapped, framed, cleared dark grey
         {"every-type", 0, false},
     };
-    for (const Case& c : cases) {
-        std::string output;
-        ASSERT_EQ(view("--out " + dir.string() + " " + scene(c.scene), &output), 0) << c.scene << ": " << output;
-        krox::test::LibpngImage png = frame(0);
-        ASSERT_TRUE(png.ok) << c.scene << ": " << png.error;
-        EXPECT_EQ(png.width, 480);
-        EXPECT_EQ(png.height, 320);
-        if (c.corner) {
-            EXPECT_EQ(png.argb[2 * 480 + 2] & 0xFFFFFF, c.corner) << c.scene;
+    for (const Case& c : cases)
+        for (const char* path : {"", "--software "}) {
+            std::string output;
+            ASSERT_EQ(view("--out " + dir.string() + " " + path + scene(c.scene), &output), 0)
+                << c.scene << path << ": " << output;
+            krox::test::LibpngImage png = frame(0);
+            ASSERT_TRUE(png.ok) << c.scene << ": " << png.error;
+            EXPECT_EQ(png.width, 480);
+            EXPECT_EQ(png.height, 320);
+            if (c.corner) {
+                EXPECT_EQ(png.argb[2 * 480 + 2] & 0xFFFFFF, c.corner) << c.scene;
+            }
+            if (c.drawsOverIt) {
+                bool drawn = false;
+                for (std::uint32_t pixel : png.argb)
+                    drawn = drawn || (pixel & 0xFFFFFF) != c.corner;
+                EXPECT_TRUE(drawn) << c.scene << path;
+            }
         }
-        if (c.drawsOverIt) {
-            bool drawn = false;
-            for (std::uint32_t pixel : png.argb)
-                drawn = drawn || (pixel & 0xFFFFFF) != c.corner;
-            EXPECT_TRUE(drawn) << c.scene;
-        }
-    }
 }
 
 TEST_F(ModelViewerTest, FramesFollowTheAnimationAndBadInputIsSaid) {
@@ -95,6 +96,7 @@ TEST_F(ModelViewerTest, FramesFollowTheAnimationAndBadInputIsSaid) {
     EXPECT_EQ(view("--out " + dir.string() + " " + (dir / "junk.m3g").string(), &output), 1);
     EXPECT_EQ(view("--frames 0 " + scene("arm"), &output), 2);
     EXPECT_EQ(view("", &output), 2);
+    EXPECT_EQ(view("--software --window " + scene("arm"), &output), 2);
 }
 
 } // namespace

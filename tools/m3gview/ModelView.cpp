@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "com/velmora/m3g/OpenGL.h"
+#include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/Graphics3D.h"
@@ -167,6 +168,17 @@ void ModelView::draw(com::velmora::m3g::OpenGL& surface, std::int32_t timeMs) {
     g3d->render(world_);
     g3d->releaseTarget();
     surface.flush();
+}
+
+void ModelView::draw(javax::microedition::lcdui::Graphics& graphics, std::int32_t timeMs) {
+    graphics.setClip(0, 0, 480, 320);
+    graphics.setColor(kBackdrop);
+    graphics.fillRect(0, 0, 480, 320);
+    world_->animate(timeMs);
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    g3d->bindTarget(Reference<java::lang::Object>(&graphics), true, Graphics3D::ANTIALIAS);
+    g3d->render(world_);
+    g3d->releaseTarget();
 }
 
 } // namespace m3gview

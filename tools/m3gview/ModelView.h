@@ -21,6 +21,9 @@
 namespace com::velmora::m3g {
 class OpenGL;
 }
+namespace javax::microedition::lcdui {
+class Graphics;
+}
 
 namespace m3gview {
 
@@ -47,6 +50,9 @@ public:
     // (animated to that time), then the frame is flushed (presented when a display
     // context is there).
     void draw(com::velmora::m3g::OpenGL& surface, std::int32_t timeMs);
+    // The same frame through the software renderer into a plain Graphics (no GL
+    // surface may exist while the file is loaded and drawn).
+    void draw(javax::microedition::lcdui::Graphics& graphics, std::int32_t timeMs);
 
     // The path a bundle name resolves to: the name itself when it names a file, else
     // bundleDirectory/name[.m3g].

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include "com/velmora/m3g/OpenGL.h"
+#include "javax/microedition/lcdui/Graphics.h"
 #include "platform/FrameGrabber.h"
 #include "platform/HeadlessGLContext.h"
+#include "platform/PngWriter.h"
 #include "platform/Process.h"
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
@@ -33,6 +35,7 @@ const char* kUsage = "usage: krox_m3gview [options] FILE\n"
                      "  --frames N      how many frames to write (default 1)\n"
                      "  --step MS       world time between frames (default 100)\n"
                      "  --window        show the animation in a window instead, until it is closed\n"
+                     "  --software      draw the frames with the software renderer (no GL context)\n"
                      "  --bundle DIR    where resource names are looked up (default: the bundle built\n"
                      "                  beside krox)\n"
                      "  --help          this text\n"
@@ -94,6 +97,36 @@ int writeFrames(const std::string& file, const std::string& bundle, const std::s
     return status;
 }
 
+// The software renderer into a plain 24-bit Graphics; no GL context exists, so the
+// file loads in the software path's form.
+int writeSoftwareFrames(const std::string& file, const std::string& bundle, const std::string& out, int time,
+                        int frames, int step) {
+    std::string error;
+    std::vector<std::uint32_t> pixels(480 * 320);
+    com::velmora::memory::Reference<javax::microedition::lcdui::Graphics> graphics(
+        new javax::microedition::lcdui::Graphics(pixels.data(), 480, 320, 24, false));
+    m3gview::ModelView view;
+    if (!view.load(file, bundle, &error))
+        return failure(error);
+    std::vector<std::uint8_t> rgba(480 * 320 * 4);
+    for (int i = 0; i < frames; ++i) {
+        view.draw(*graphics, time + i * step);
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            rgba[4 * p] = std::uint8_t(pixels[p] >> 16);
+            rgba[4 * p + 1] = std::uint8_t(pixels[p] >> 8);
+            rgba[4 * p + 2] = std::uint8_t(pixels[p]);
+            rgba[4 * p + 3] = 0xFF;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%04d.png", i);
+        std::string path = out + name;
+        if (!host::writePng(path, 480, 320, rgba.data(), false, &error))
+            return failure("cannot write " + path + ": " + error);
+        std::printf("%s\n", path.c_str());
+    }
+    return 0;
+}
+
 int showWindow(const std::string& file, const std::string& bundle, int time) {
     std::string error;
     std::unique_ptr<host::SdlWindow> window = host::SdlWindow::open("krox_m3gview", 0, &error);
@@ -138,7 +171,7 @@ int main(int argc, char** argv) {
     host::keepHeap();
     std::string file, out = ".", bundle = KROX_BUNDLE_DIR;
     int time = 0, frames = 1, step = 100;
-    bool window = false;
+    bool window = false, software = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -147,6 +180,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--window") {
             window = true;
+        } else if (arg == "--software") {
+            software = true;
         } else if (arg == "--out") {
             if (!v)
                 return usageError("--out needs a directory");
@@ -181,5 +216,9 @@ int main(int argc, char** argv) {
         return usageError("no file given");
     if (!window && !isDirectory(out))
         return usageError("--out must name an existing directory");
+    if (window && software)
+        return usageError("--software writes frames; it cannot show a window");
+    if (software)
+        return writeSoftwareFrames(file, bundle, out, time, frames, step);
     return window ? showWindow(file, bundle, time) : writeFrames(file, bundle, out, time, frames, step);
 }
