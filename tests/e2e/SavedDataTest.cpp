@@ -45,9 +45,10 @@ protected:
         bool reached = false;
         int cawCount = -1, musicLevel = -1, effectLevel = -1;
     };
-    // Boots to the main menu and reads the restored options there. Views without a
-    // painter yet present no frame, so a timer of the run loop looks at every tick.
-    Menu boot() {
+    // Boots to the main menu and reads the restored options there, then runs `more`
+    // (script lines after the menu). Views without a painter present no frame, so a
+    // timer of the run loop looks at every tick.
+    Menu boot(const std::string& more = "") {
         host::PosixFiles files(std::string(KROX_BINARY_DIR) + "/shell/bundle", dir.string());
         host::Files::install(&files);
         Menu menu;
@@ -55,9 +56,10 @@ protected:
         std::string error;
         run.script = shell::parseScript("0 await SplashScreen 10\n"
                                         "+13.5 tap 240 300\n"
-                                        "+0 await MainMenu 10\n"
-                                        "+0.1 quit\n",
+                                        "+0 await MainMenu 10\n" +
+                                            more + "+0.1 quit\n",
                                         &error);
+        EXPECT_EQ(error, "");
         bool watching = false;
         run.stopWhen = [&] {
             if (!watching) {
@@ -89,6 +91,23 @@ TEST_F(SavedDataTest, TheMainMenuComesUpWithTheSavedOptions) {
     EXPECT_EQ(menu.cawCount, 2);
     EXPECT_EQ(menu.musicLevel, 2);
     EXPECT_EQ(menu.effectLevel, 2);
+}
+
+TEST_F(SavedDataTest, TheVolumeSetInTheOptionsComesBackAtTheNextStart) {
+    // Options, the plus button of the volume item (3 -> 4), back: the options are saved.
+    Menu first = boot("+0.5 tap 240 160\n"
+                      "+0 await OptionsMenu 3\n"
+                      "+0.5 tap 459 166\n"
+                      "+0.5 tap 35 300\n"
+                      "+0 await SaveOptions 3\n"
+                      "+0 await MainMenu 5\n");
+    ASSERT_TRUE(first.reached);
+    EXPECT_EQ(first.musicLevel, 3);
+    EXPECT_EQ(options(), std::string({1, 0, 3, 0, 0, 4}));
+    Menu second = boot();
+    ASSERT_TRUE(second.reached);
+    EXPECT_EQ(second.musicLevel, 4);
+    EXPECT_EQ(second.effectLevel, 4);
 }
 
 TEST_F(SavedDataTest, ADamagedOptionsRecordGivesTheDefaultsAndIsLeftAsItWas) {
