@@ -1,7 +1,7 @@
 // M3G and PNG data from outside through Loader::load, with no GL context. A load
 // either gives objects or is rejected with a key; what it gives must survive the
 // operations the game applies to loaded scenes: animation, search, copying, the
-// transform between nodes and the rendering traversal.
+// transform between nodes, the rendering traversal, picking and CPU skinning.
 //
 // Most changed bytes break a section's checksum; such inputs are loaded a second time
 // with every checksum made right, so the changes reach the objects.
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/zip/Adler32.h"
@@ -22,6 +23,9 @@
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/RayIntersection.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 #include "platform/Files.h"
 
 using com::velmora::memory::ArrayReference;
@@ -59,6 +63,36 @@ void fixChecksums(const ArrayReference<std::int8_t>& bytes) {
     }
 }
 
+// What the vertex buffer makes of a mesh: the skin of a skinned mesh, and a pick.
+void exerciseMesh(Mesh* mesh) {
+    RayIntersection hit;
+    mesh->pick(-1, 0.5f, 0.5f, 100, 0, 0, -1, &hit, nullptr);
+    if (!mesh->instanceOf(SkinnedMesh::CLASS_ID))
+        return;
+    auto* skinned = static_cast<SkinnedMesh*>(mesh);
+    VertexBuffer* vb = skinned->getVertexBuffer().get();
+    if (!vb->positions)
+        return;
+    std::vector<InterleavedVertex> out(static_cast<std::size_t>(vb->getVertexCount()));
+    vb->skin(*skinned, vb->normals.get() != nullptr, out.data());
+}
+
+// Every mesh of the tree under `node`, skeletons included.
+void exerciseMeshes(Node* node) {
+    if (node->instanceOf(Mesh::CLASS_ID))
+        exerciseMesh(static_cast<Mesh*>(node));
+    if (node->instanceOf(SkinnedMesh::CLASS_ID)) {
+        if (Group* skeleton = static_cast<SkinnedMesh*>(node)->getSkeleton().get())
+            exerciseMeshes(skeleton);
+    }
+    if (node->instanceOf(Group::CLASS_ID)) {
+        auto* group = static_cast<Group*>(node);
+        for (std::int32_t i = 0; i < group->getChildCount(); ++i)
+            if (Node* child = group->getChild(i))
+                exerciseMeshes(child);
+    }
+}
+
 void exercise(Object3D* object) {
     for (std::int32_t t : {0, 250, 1000, -7, 0x7FFFFFFF})
         object->animate(t);
@@ -68,6 +102,7 @@ void exercise(Object3D* object) {
     if (!object->instanceOf(Node::CLASS_ID))
         return;
     auto* node = static_cast<Node*>(object);
+    exerciseMeshes(node);
     Transform t;
     if (object->instanceOf(Group::CLASS_ID)) {
         auto* group = static_cast<Group*>(object);
@@ -78,7 +113,8 @@ void exercise(Object3D* object) {
         for (std::int32_t i = 0; i < g3d->itemCount; ++i)
             g3d->items[i]->transform = nullptr;
         g3d->itemCount = 0;
-        group->pick(-1, 0, 0, 0, 0, 0, -1, nullptr, nullptr);
+        RayIntersection hit;
+        group->pick(-1, 0, 0, 0, 0, 0, -1, &hit, nullptr);
         group->skinMatrix.setIdentity();
         group->calculateFinalSkinMatrix(t, 8);
     }
