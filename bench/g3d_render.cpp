@@ -6,7 +6,8 @@
 // figure. Each side's time is the CPU time of the calling thread for one frame
 // (bind, clear, camera, traversal, sort and draws, release); glFinish runs outside
 // the timing. Reports microseconds per frame of both and the ratio (the loop's time
-// over ours: at least 0.8 is the goal).
+// over ours: at least 0.8 is the goal). A second set times whole 480 x 320 frames of
+// the cube and arm scenes on the software path beside the OpenGL ES path.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "PeerReport.h"
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/OpenGL.h"
+#include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
@@ -299,6 +301,80 @@ void renderWorld(benchmark::State& state) {
     host::GLContext::install(nullptr);
 }
 
+Reference<World> loadWorld(const std::string& name) {
+    std::ifstream in(std::string(KROX_BINARY_DIR) + "/test-scenes/" + name + ".m3g", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        data[static_cast<std::int32_t>(i)] = static_cast<std::int8_t>(bytes[i]);
+    Loader::ObjectArray roots = Loader::load(data, 0, data->length);
+    for (std::int32_t i = 0; roots && i < roots->length; ++i)
+        if (roots[i]->instanceOf(World::CLASS_ID))
+            return static_cast<World*>(roots[i].get());
+    return nullptr;
+}
+
+double wallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One whole 480 x 320 frame of a test scene (the cube, or the arm animated over a
+// second) on each path: the software renderer into a plain Graphics (one thread, so
+// its time is the frame's) and the OpenGL ES path on llvmpipe with glFinish (wall
+// time: llvmpipe rasterises on threads of its own). Milliseconds per frame.
+void renderSceneFrame(benchmark::State& state, const std::string& name) {
+    std::string error;
+    auto context = host::HeadlessGLContext::create(&error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    host::GLContext::install(context.get());
+    {
+        // Each path loads its own copy: images keep the layout of the path that read them.
+        Reference<World> software = loadWorld(name);
+        std::vector<std::uint32_t> softPixels(480 * 320), glPixels(480 * 320);
+        Reference<javax::microedition::lcdui::Graphics> graphics(
+            new javax::microedition::lcdui::Graphics(softPixels.data(), 480, 320, 24, false));
+        Reference<OpenGL> surface(new OpenGL(glPixels.data(), 480, 320, 24, true, nullptr));
+        Reference<World> gl = loadWorld(name);
+        if (!software || !gl) {
+            state.SkipWithError("the test scene is missing: build krox_test_scenes");
+        } else {
+            Reference<Graphics3D> g3d = Graphics3D::getInstance();
+            double softSeconds = 0, glSeconds = 0;
+            std::int32_t time = 0;
+            for (auto _ : state) {
+                time = (time + 16) % 1000;
+                OpenGL* saved = OpenGL::instance;
+                OpenGL::instance = nullptr;
+                software->animate(time);
+                double t0 = threadSeconds();
+                g3d->bindTarget(Reference<java::lang::Object>(graphics.get()), true, 0);
+                g3d->render(software);
+                g3d->releaseTarget();
+                softSeconds += threadSeconds() - t0;
+                OpenGL::instance = saved;
+
+                gl->animate(time);
+                surface->setClip(0, 0, 480, 320);
+                double t1 = wallSeconds();
+                g3d->bindTarget(Reference<java::lang::Object>(surface.get()), true, 0);
+                g3d->render(gl);
+                g3d->releaseTarget();
+                glFinish();
+                glSeconds += wallSeconds() - t1;
+            }
+            const double frames = static_cast<double>(state.iterations());
+            state.counters["software_ms_per_frame"] = softSeconds / frames * 1e3;
+            state.counters["gl_ms_per_frame"] = glSeconds / frames * 1e3;
+        }
+    }
+    host::GLContext::install(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -309,6 +385,10 @@ int main(int argc, char** argv) {
                                      renderWorld)
             ->Arg(meshes)
             ->Unit(benchmark::kMicrosecond);
+    for (const char* scene : {"cube", "arm"})
+        benchmark::RegisterBenchmark((std::string("g3d_render/frame_480x320_") + scene).c_str(),
+                                     renderSceneFrame, std::string(scene))
+            ->Unit(benchmark::kMillisecond);
     return bench::runAndSummarise("render(World) vs a hand-written GLES 1.1 loop (loop CPU time / ours)",
                                   "scenes");
 }
