@@ -118,6 +118,15 @@ std::vector<M3GObject> quad(std::vector<M3GObject> more) {
     return objects;
 }
 
+// A skinned mesh over a skeleton `levels` groups deep (objects from 5 on).
+std::vector<M3GObject> deepSkeleton(int levels) {
+    std::vector<M3GObject> more = {m3g::group({})};
+    for (int i = 1; i < levels; ++i)
+        more.push_back(m3g::group({5 + i - 1}));
+    more.push_back(skinnedMesh(3, {{4, 0}}, 5 + levels - 1, {}));
+    return quad(more);
+}
+
 // [SECTION] VertexArray
 
 TEST(VertexArray, DuplicateMapNamesTheLowestEqualVertex) {
@@ -232,12 +241,17 @@ TEST(MeshRead, RejectsWhatTheBuffersAndSkinsCannotUse) {
          "count"},
         {"a skeleton in a group", quad({m3g::group({}), m3g::group({5}), skinnedMesh(3, {{4, 0}}, 5, {})}),
          "parent"},
+        {"a skeleton of 256 levels below its mesh", deepSkeleton(256), "depth"},
     };
     for (const auto& row : rows) {
         EXPECT_FALSE(load(row.objects)) << row.what;
         ASSERT_NE(Loader::errorKey(), nullptr) << row.what;
         EXPECT_STREQ(Loader::errorKey(), row.key) << row.what << ": " << Loader::errorMessage();
     }
+}
+
+TEST(MeshRead, ASkeletonOf255LevelsLoads) {
+    EXPECT_TRUE(load(deepSkeleton(255))) << Loader::errorMessage();
 }
 
 TEST(MeshRead, BuffersKeepUnitZeroAndSkinsTheirWeights) {
