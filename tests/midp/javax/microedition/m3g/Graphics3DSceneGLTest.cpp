@@ -17,7 +17,9 @@
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Light.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/Material.h"
 #include "javax/microedition/m3g/Mesh.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexArray.h"
@@ -257,6 +259,46 @@ TEST_F(Graphics3DSceneGLTest, DepthFogAndASubRectangleViewport) {
     // Eye distance 6 leaves 6/8 of white, 9 leaves 3/8.
     EXPECT_NEAR(nearGrey, 255 * 6 / 8, 6);
     EXPECT_NEAR(farGrey, 255 * 3 / 8, 6);
+}
+
+TEST_F(Graphics3DSceneGLTest, ADirectionalLightInASlotLightsTheFacesItShinesOn) {
+    Loader::ObjectArray roots = loadScene("cube");
+    World* world = worldIn(roots);
+    ASSERT_TRUE(world) << Loader::errorMessage();
+    auto* mesh = static_cast<Mesh*>(world->find(cube::kMesh).get());
+    // Submesh 1 holds the +z face; white diffuse material, no texture.
+    Reference<Appearance> matte(new Appearance());
+    Reference<Material> white(new Material());
+    white->diffuseColor = static_cast<std::int32_t>(0xFFFFFFFF);
+    matte->setMaterial(white);
+    Reference<Camera> camera(new Camera());
+    camera->setPerspective(60, 1.5f, 1, 50);
+    Reference<Transform> cameraToWorld(new Transform());
+    cameraToWorld->postTranslate(0, 0, 5);
+    Reference<Light> light(new Light()); // DIRECTIONAL, white
+    auto centreWith = [&](float turnAboutY) {
+        surface->setClip(0, 0, 480, 320);
+        g3d->bindTarget(surface, true, 0);
+        Reference<Background> black(new Background());
+        g3d->clear(black);
+        g3d->setCamera(camera, cameraToWorld);
+        g3d->lights[0] = light;
+        g3d->lightTransforms[0].setIdentity();
+        g3d->lightTransforms[0].postRotate(turnAboutY, 0, 1, 0);
+        g3d->render(mesh->vertexBuffer, mesh->indexBuffers[1], matte, new Transform());
+        g3d->resetLights();
+        g3d->releaseTarget();
+        return frame().pixel(240, 160) & 0xFFFFFF;
+    };
+    // The light shines along its -z axis: unturned, straight onto the +z face.
+    std::uint32_t lit = centreWith(0);
+    EXPECT_NEAR(int(lit >> 16 & 0xFF), 255, 3);
+    EXPECT_NEAR(int(lit & 0xFF), 255, 3);
+    // Turned half round it shines on the back: only the (black) ambient is left.
+    EXPECT_EQ(centreWith(180), 0u);
+    // At 60 degrees, cos 60 of the light.
+    std::uint32_t slanted = centreWith(60);
+    EXPECT_NEAR(int(slanted & 0xFF), 128, 4);
 }
 
 TEST_F(Graphics3DSceneGLTest, TheArmBendsAsItsAnimationSays) {
