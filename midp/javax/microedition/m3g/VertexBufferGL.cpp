@@ -33,27 +33,6 @@ struct Point {
     std::int32_t x, y, z;
 };
 
-// m x (x, y, z, w) in 16.16 (positions: w = 1) or in 2^12 units (normals: w = 0).
-template <bool Translate, class M>
-inline Point apply(const M& m, std::int32_t x, std::int32_t y, std::int32_t z, int outBits) {
-    const std::int32_t* e = m.elements;
-    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y),
-               uz = static_cast<std::uint32_t>(z);
-    std::uint32_t sx = static_cast<std::uint32_t>(e[0]) * ux + static_cast<std::uint32_t>(e[4]) * uy +
-                       static_cast<std::uint32_t>(e[8]) * uz;
-    std::uint32_t sy = static_cast<std::uint32_t>(e[1]) * ux + static_cast<std::uint32_t>(e[5]) * uy +
-                       static_cast<std::uint32_t>(e[9]) * uz;
-    std::uint32_t sz = static_cast<std::uint32_t>(e[2]) * ux + static_cast<std::uint32_t>(e[6]) * uy +
-                       static_cast<std::uint32_t>(e[10]) * uz;
-    if (Translate) {
-        sx += static_cast<std::uint32_t>(e[12]);
-        sy += static_cast<std::uint32_t>(e[13]);
-        sz += static_cast<std::uint32_t>(e[14]);
-    }
-    return {rescale(sx, m.shiftXY - outBits), rescale(sy, m.shiftXY - outBits),
-            rescale(sz, m.shiftZ - outBits)};
-}
-
 // p + w2 (q - p) / 256, w2 the second bone's share of 256.
 inline std::int32_t blend(std::int32_t p, std::int32_t q, std::int32_t w2) {
     return static_cast<std::int32_t>(p + ((std::int64_t(w2) * (std::int64_t(q) - p)) >> 8));
@@ -115,39 +94,64 @@ template <class T> struct Components {
     std::int32_t normal(std::int32_t i) const { return sizeof(T) == 1 ? data[i] * 256 : data[i]; }
 };
 
+// Row sums of m brought from the matrix's scale to `shift` fewer bits: by the run's
+// constant shifts, right shifts only in the usual case (Down), either way otherwise.
+template <bool Down> inline std::int32_t scaleDown(std::uint32_t sum, int by) {
+    return Down ? static_cast<std::int32_t>(sum) >> by : rescale(sum, by);
+}
+
+// Vertices first .. end - 1, which share one blended matrix.
+template <bool Down, class P, class N> void skinRun(const Blended& m, Components<P> positions,
+                                                    const Components<N>* normals, std::int32_t first,
+                                                    std::int32_t end, InterleavedVertex* out) {
+    const std::int32_t* e = m.elements;
+    const int px = m.shiftXY - 16, pz = m.shiftZ - 16, nx = m.shiftXY - 12, nz = m.shiftZ - 12;
+    auto row = [&](int r, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+        return static_cast<std::uint32_t>(e[r]) * x + static_cast<std::uint32_t>(e[4 + r]) * y +
+               static_cast<std::uint32_t>(e[8 + r]) * z;
+    };
+    for (std::int32_t v = first; v < end; ++v) {
+        const std::int32_t i = 3 * v;
+        const auto x = static_cast<std::uint32_t>(positions.position(i));
+        const auto y = static_cast<std::uint32_t>(positions.position(i + 1));
+        const auto z = static_cast<std::uint32_t>(positions.position(i + 2));
+        InterleavedVertex& record = out[v];
+        record.x = scaleDown<Down>(row(0, x, y, z) + static_cast<std::uint32_t>(e[12]), px);
+        record.y = scaleDown<Down>(row(1, x, y, z) + static_cast<std::uint32_t>(e[13]), px);
+        record.z = scaleDown<Down>(row(2, x, y, z) + static_cast<std::uint32_t>(e[14]), pz);
+        if (!normals)
+            continue;
+        const auto a = static_cast<std::uint32_t>(normals->normal(i));
+        const auto b = static_cast<std::uint32_t>(normals->normal(i + 1));
+        const auto c = static_cast<std::uint32_t>(normals->normal(i + 2));
+        packNormal({scaleDown<Down>(row(0, a, b, c), nx), scaleDown<Down>(row(1, a, b, c), nx),
+                    scaleDown<Down>(row(2, a, b, c), nz)},
+                   record.normal);
+        record.pad = 0;
+    }
+}
+
 template <class P, class N> void skin(const BoneInfluence* influences, const Transform::Ints& own,
                                       Components<P> positions, const Components<N>* normals,
                                       std::int32_t count, InterleavedVertex* out) {
     // Neighbouring vertices mostly share their bones and weights: the blended matrix
-    // is made again only when they change.
+    // is made once per run of them.
     Blended m;
-    const Node* lastFirst = nullptr;
-    const Node* lastSecond = nullptr;
-    std::int32_t lastWeight = -1;
-    for (std::int32_t v = 0; v < count; ++v) {
+    for (std::int32_t v = 0; v < count;) {
         const BoneInfluence& influence = influences[v];
         const Node* first = influence.bones[0];
         const Node* second = influence.bones[1];
         const std::int32_t w2 = second ? influence.normalizedWeights[1] : 0;
-        if (first != lastFirst || second != lastSecond || w2 != lastWeight || v == 0) {
-            blendMatrices(first ? first->skinMatrixInts : own, second ? &second->skinMatrixInts : nullptr, w2,
-                          m);
-            lastFirst = first;
-            lastSecond = second;
-            lastWeight = w2;
-        }
-        const std::int32_t i = 3 * v;
-        const Point p =
-            apply<true>(m, positions.position(i), positions.position(i + 1), positions.position(i + 2), 16);
-        InterleavedVertex& record = out[v];
-        record.x = p.x;
-        record.y = p.y;
-        record.z = p.z;
-        if (!normals)
-            continue;
-        packNormal(apply<false>(m, normals->normal(i), normals->normal(i + 1), normals->normal(i + 2), 12),
-                   record.normal);
-        record.pad = 0;
+        std::int32_t end = v + 1;
+        while (end < count && influences[end].bones[0] == first && influences[end].bones[1] == second &&
+               (!second || influences[end].normalizedWeights[1] == w2))
+            ++end;
+        blendMatrices(first ? first->skinMatrixInts : own, second ? &second->skinMatrixInts : nullptr, w2, m);
+        if (m.shiftXY >= 16 && m.shiftZ >= 16)
+            skinRun<true>(m, positions, normals, v, end, out);
+        else
+            skinRun<false>(m, positions, normals, v, end, out);
+        v = end;
     }
 }
 
