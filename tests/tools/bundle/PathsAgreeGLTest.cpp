@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +199,62 @@ TEST_F(PathsAgreeGLTest, SpriteSceneBackground) {
         w.getBackground()->cropX = -4;
         w.getBackground()->cropWidth = 40;
     });
+}
+
+// A World with a perspective camera at the origin (60 degrees, 1.5, near 1, far 100)
+// looking down -z and one triangle of the given points (thousandths), drawn from both
+// sides in a flat colour.
+bundle::m3g::File triangleScene(const std::vector<std::array<int, 3>>& points) {
+    namespace m3g = bundle::m3g;
+    m3g::File f;
+    m3g::Background background;
+    background.backgroundColor = 0xFF102030;
+    const m3g::Index bg = f.add(background);
+    m3g::Camera camera;
+    camera.projectionType = m3g::PERSPECTIVE;
+    camera.fovy = 60;
+    camera.aspectRatio = 1.5f;
+    camera.near = 1;
+    camera.far = 100;
+    const m3g::Index eye = f.add(camera);
+    m3g::VertexArray positions;
+    for (const auto& p : points)
+        for (int c : p)
+            positions.values.push_back(static_cast<std::int16_t>(c));
+    m3g::VertexBuffer vb;
+    vb.positions = f.add(positions);
+    vb.positionScale = 0.001f;
+    vb.defaultColor = 0xFFE0A040;
+    const m3g::Index buffer = f.add(vb);
+    m3g::TriangleStripArray strip;
+    strip.encoding = 0;
+    strip.stripLengths = {3};
+    const m3g::Index strips = f.add(strip);
+    m3g::PolygonMode both;
+    both.culling = m3g::CULL_NONE;
+    m3g::Appearance look;
+    look.polygonMode = f.add(both);
+    m3g::Mesh mesh;
+    mesh.vertexBuffer = buffer;
+    mesh.submeshes = {{strips, f.add(look)}};
+    const m3g::Index triangle = f.add(mesh);
+    m3g::World world;
+    world.children = {eye, triangle};
+    world.activeCamera = eye;
+    world.background = bg;
+    f.add(world);
+    return f;
+}
+
+// One vertex behind the camera: the near plane cuts the triangle into a quadrilateral.
+TEST_F(PathsAgreeGLTest, TriangleCrossingTheNearPlane) {
+    check("near-plane", triangleScene({{-3000, -2000, -5000}, {3000, -2000, -5000}, {0, 500, 2000}}));
+}
+
+// Vertices at pixel x -5, 600 and 700 (at the top, bottom and middle of the frame):
+// two beyond the right edge, one just beyond the left.
+TEST_F(PathsAgreeGLTest, TriangleSpanningTheScreen) {
+    check("spanning", triangleScene({{-2652, 1386, -3000}, {3897, -1386, -3000}, {4979, 0, -3000}}));
 }
 
 } // namespace

@@ -139,6 +139,10 @@ public:
     static com::velmora::m3g::FillerFlags softwareFlags(Appearance* appearance, bool depthBuffer,
                                                         unsigned int& alphaThreshold,
                                                         std::int32_t& depthOffset);
+    // Software path: the fill of the appearance's texture: 0 none, 1 through its
+    // sampler, -1 the replace form (RGBA, REPLACE, repeating); adds the perspective
+    // and mipmap bits and clears Gouraud for a REPLACE texture with alpha.
+    static std::int32_t softwareTexture(Appearance* appearance, com::velmora::m3g::FillerFlags& flags);
 
     // The portrait GL viewport (x, y from the bottom left, width, height) of a
     // landscape rectangle at (x, y) of a surface whose portrait backing is

@@ -381,6 +381,24 @@ FillerFlags Graphics3D::softwareFlags(Appearance* appearance, bool depthBuffer, 
     return flags;
 }
 
+std::int32_t Graphics3D::softwareTexture(Appearance* appearance, FillerFlags& flags) {
+    const Texture2D* texture = appearance ? appearance->texture.get() : nullptr;
+    if (!texture || !texture->baseLevel)
+        return 0;
+    const PolygonMode* polygonMode = appearance->polygonMode.get();
+    if (polygonMode && polygonMode->perspectiveCorrectionEnabled)
+        flags |= Filler::FILL_PERSPECTIVE;
+    if (texture->levelFilter != Texture2D::FILTER_BASE_LEVEL)
+        flags |= Filler::FILL_MIPMAP;
+    if (texture->blending != Texture2D::FUNC_REPLACE ||
+        (texture->format != Image2D::LUMINANCE_ALPHA && texture->format != Image2D::RGBA))
+        return 1;
+    // The texel is the fragment: no colour to interpolate.
+    flags &= ~Filler::FILL_GOURAUD;
+    const bool repeats = texture->wrapS == Texture2D::WRAP_REPEAT && texture->wrapT == Texture2D::WRAP_REPEAT;
+    return texture->format == Image2D::RGBA && repeats ? -1 : 1;
+}
+
 void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* app, Transform* transform,
                                 std::int32_t scope, SkinnedMesh* skinned) {
     if (!camera || !targetPixels || !ib->instanceOf(TriangleStripArray::CLASS_ID) || bufferWidth <= 0 ||
@@ -425,25 +443,14 @@ void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* a
 
     // Texture.
     pass.texture = app->texture.get();
-    if (pass.texture && pass.texture->baseLevel) {
-        if (polygonMode && polygonMode->perspectiveCorrectionEnabled)
-            pass.flags |= Filler::FILL_PERSPECTIVE;
-        if (pass.texture->levelFilter != Texture2D::FILTER_BASE_LEVEL)
-            pass.flags |= Filler::FILL_MIPMAP;
+    pass.textureCount = softwareTexture(app, pass.flags);
+    if (pass.textureCount == 0) {
+        pass.texture = nullptr;
+    } else {
         pass.texture->updateMipmaps();
-        pass.textureCount = 1;
-        if (pass.texture->blending == Texture2D::FUNC_REPLACE &&
-            (pass.texture->format == Image2D::LUMINANCE_ALPHA || pass.texture->format == Image2D::RGBA)) {
-            pass.flags &= ~Filler::FILL_GOURAUD;
-            if (pass.texture->format == Image2D::RGBA && pass.texture->wrapS == Texture2D::WRAP_REPEAT &&
-                pass.texture->wrapT == Texture2D::WRAP_REPEAT)
-                pass.textureCount = -1;
-        }
         // A combination without a sampler draws nothing textured.
         if (pass.textureCount == 1 && !pass.texture->getPixelSampler())
             return;
-    } else {
-        pass.texture = nullptr;
     }
 
     // Lights, when colour is written and a Material lights the mesh.

@@ -14,7 +14,12 @@
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/Fog.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Light.h"
+#include "javax/microedition/m3g/Material.h"
+#include "javax/microedition/m3g/PolygonMode.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
 
@@ -60,6 +65,23 @@ protected:
         lengths[0] = n;
         Reference<TriangleStripArray> strip(new TriangleStripArray(0, lengths));
         g3d->render(vb, strip, look, nullptr);
+    }
+    void drawWithNormals(const std::vector<std::vector<int>>& points, Reference<VertexArray> normals,
+                         Reference<Appearance> look) {
+        const int n = int(points.size());
+        Reference<VertexArray> positions(new VertexArray(n, 3, 2));
+        auto values = ArrayReference<std::int16_t>::create(3 * n);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                values[3 * i + k] = std::int16_t(points[std::size_t(i)][std::size_t(k)]);
+        positions->set(0, n, values);
+        Reference<VertexBuffer> vb(new VertexBuffer());
+        vb->setPositions(positions, 0.001f, nullptr);
+        vb->normals = normals;
+        auto lengths = ArrayReference<std::int32_t>::create(1);
+        lengths[0] = n;
+        Reference<TriangleStripArray> strip(new TriangleStripArray(0, lengths));
+        g3d->render(vb, strip, look, nullptr, -1, nullptr);
     }
     std::uint32_t pixel(int x, int y) const { return g3d->targetPixels[y * w + x]; }
     int drawn() const {
@@ -159,6 +181,117 @@ TEST_F(Graphics3DPipelineTest, StripCullingAlternates) {
     look->polygonMode->culling = PolygonMode::CULL_FRONT;
     draw(quad, look, 0xFF0000FF);
     EXPECT_EQ(drawn(), 0);
+}
+
+TEST_F(Graphics3DPipelineTest, TextureFillSelection) {
+    struct Row {
+        int format, function, wrapS;
+        bool perspective;
+        int levelFilter;
+        std::int32_t count;
+        bool gouraud;
+        com::velmora::m3g::FillerFlags extra;
+    };
+    const std::vector<Row> rows = {
+        {Image2D::RGBA, Texture2D::FUNC_REPLACE, Texture2D::WRAP_REPEAT, false, Texture2D::FILTER_BASE_LEVEL,
+         -1, false, 0},
+        {Image2D::RGBA, Texture2D::FUNC_REPLACE, Texture2D::WRAP_CLAMP, false, Texture2D::FILTER_BASE_LEVEL,
+         1, false, 0},
+        {Image2D::LUMINANCE_ALPHA, Texture2D::FUNC_REPLACE, Texture2D::WRAP_REPEAT, false,
+         Texture2D::FILTER_BASE_LEVEL, 1, false, 0},
+        {Image2D::RGB, Texture2D::FUNC_REPLACE, Texture2D::WRAP_REPEAT, false, Texture2D::FILTER_BASE_LEVEL,
+         1, true, 0},
+        {Image2D::RGBA, Texture2D::FUNC_MODULATE, Texture2D::WRAP_REPEAT, true, Texture2D::FILTER_LINEAR, 1,
+         true, Filler::FILL_PERSPECTIVE | Filler::FILL_MIPMAP},
+    };
+    for (const Row& row : rows) {
+        Reference<Appearance> look(new Appearance());
+        Reference<Texture2D> texture(new Texture2D(new Image2D(row.format, 4, 4)));
+        texture->setBlending(row.function);
+        texture->setWrapping(row.wrapS, Texture2D::WRAP_REPEAT);
+        texture->setFiltering(row.levelFilter, Texture2D::FILTER_NEAREST);
+        look->setTexture(0, texture);
+        look->setPolygonMode(new PolygonMode());
+        look->polygonMode->setPerspectiveCorrectionEnable(row.perspective);
+        com::velmora::m3g::FillerFlags flags = Filler::FILL_GOURAUD;
+        EXPECT_EQ(Graphics3D::softwareTexture(look.get(), flags), row.count)
+            << row.format << " " << row.function;
+        EXPECT_EQ(flags, (row.gouraud ? Filler::FILL_GOURAUD : 0u) | row.extra)
+            << row.format << " " << row.function;
+    }
+    com::velmora::m3g::FillerFlags flags = 0;
+    Reference<Appearance> plain(new Appearance());
+    EXPECT_EQ(Graphics3D::softwareTexture(plain.get(), flags), 0);
+}
+
+// Linear white fog over black, its near and far distances at a quarter and three
+// quarters of the depth range (z = -0.5 and 0.5).
+TEST_F(Graphics3DPipelineTest, LinearFogByDepth) {
+    start(100, 100);
+    Reference<Appearance> look(new Appearance());
+    Reference<Fog> fog(new Fog());
+    Camera* camera = g3d->camera.get();
+    const float n = camera->getNear(), f = camera->getFar();
+    // Depth d (0 near .. f far) maps to the distance n + d (f - n) / f.
+    fog->nearDistance = n + 0.25f * f * (f - n) / f;
+    fog->farDistance = n + 0.75f * f * (f - n) / f;
+    fog->color = 0xFFFFFF;
+    look->setFog(fog);
+    look->setPolygonMode(new PolygonMode());
+    look->polygonMode->culling = PolygonMode::CULL_NONE;
+    // Fog is computed per vertex and interpolated. Depth runs with y: a quad from
+    // the fog's near to its far distance goes from clear to fogged; quads wholly
+    // before its near distance or beyond its far one are clamped to clear and fogged.
+    auto quad = [&](int z0, int z1) {
+        Reference<Background> b(new Background());
+        g3d->clear(b);
+        draw({{-1000, -1000, z0}, {1000, -1000, z0}, {-1000, 1000, z1}, {1000, 1000, z1}}, look, 0xFF000000);
+    };
+    auto grey = [&](int y) { return int(pixel(50, y) & 0xFF); };
+    quad(-500, 500);
+    EXPECT_LE(grey(99), 4);
+    EXPECT_GE(grey(0), 251);
+    EXPECT_NEAR(grey(50), 128, 4);
+    quad(-1000, -600);
+    EXPECT_EQ(grey(0), 0);
+    EXPECT_EQ(grey(99), 0);
+    quad(600, 1000);
+    EXPECT_EQ(grey(0), 255);
+    EXPECT_EQ(grey(99), 255);
+}
+
+// One directional light shining down -z on a quad facing +z: the emissive colour plus
+// the diffuse colour times the light's colour.
+TEST_F(Graphics3DPipelineTest, DirectionalLightAddsTheDiffuseTerm) {
+    start(100, 100);
+    Reference<Appearance> look(new Appearance());
+    Reference<Material> m(new Material());
+    m->setColor(Material::EMISSIVE, 0x102030);
+    m->setColor(Material::DIFFUSE, std::int32_t(0xFF808080));
+    look->setMaterial(m);
+    Reference<Light> light(new Light());
+    light->setColor(0xFF8000);
+    g3d->lights[0] = light;
+    g3d->lightTransforms[0].setIdentity();
+    const std::vector<std::vector<int>> quad = {
+        {-500, -500, 0}, {500, -500, 0}, {-500, 500, 0}, {500, 500, 0}};
+    Reference<VertexArray> normals(new VertexArray(4, 3, 2));
+    auto values = ArrayReference<std::int16_t>::create(12);
+    for (int i = 0; i < 4; ++i)
+        values[3 * i + 2] = 127;
+    normals->set(0, 4, values);
+    drawWithNormals(quad, normals, look);
+    // 0x10 + 0x80 x 1, 0x20 + 0x80 x 0.5, 0x30 + 0.
+    const std::uint32_t got = pixel(50, 50);
+    EXPECT_NEAR(int(got >> 16 & 0xFF), 0x90, 1);
+    EXPECT_NEAR(int(got >> 8 & 0xFF), 0x60, 1);
+    EXPECT_NEAR(int(got & 0xFF), 0x30, 1);
+    // A light outside the mesh's scope adds nothing.
+    light->setScope(0);
+    Reference<Background> b(new Background());
+    g3d->clear(b);
+    drawWithNormals(quad, normals, look);
+    EXPECT_EQ(pixel(50, 50) & 0xFFFFFF, 0x102030u);
 }
 
 TEST_F(Graphics3DPipelineTest, AMaterialWithoutLightsShowsItsEmissiveColour) {
