@@ -13,7 +13,7 @@
 //   sprites     RGBA pixels of a sheet of the sample bundle's images, 4 MB
 // The streamed benchmarks decode the photograph and the text through an Inflater fed
 // 64 KiB of input at a time into 64 KiB of output at a time, against the one-call
-// decoding of the same data ("vs_one_call" above 0.9 keeps the streamed path within
+// decoding of the same data ("streamed_vs_one_call" above 0.9 keeps the streamed path within
 // 10 %).
 
 #include <benchmark/benchmark.h>
@@ -194,7 +194,7 @@ void decodeStreamed(benchmark::State& state, const Input* input) {
     auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     state.counters["one_call_MB/s"] = double(out.size()) / seconds(oneCall) / 1e6;
     state.counters["streamed_MB/s"] = double(out.size()) / seconds(pieces) / 1e6;
-    state.counters["vs_one_call"] = seconds(oneCall) / seconds(pieces);
+    state.counters["streamed_vs_one_call"] = seconds(oneCall) / seconds(pieces);
 }
 
 } // namespace

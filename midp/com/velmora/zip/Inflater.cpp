@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "com/velmora/memory/Checks.h"
 #include "com/velmora/zip/Adler32.h"
 #include "com/velmora/zip/HuffmanTable.h"
@@ -117,21 +121,43 @@ inline bool isInvalid(std::uint32_t e) {
     return (e & (T::kExceptional | T::kEndOfBlock)) == T::kExceptional;
 }
 
+inline void copy2(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, 2);
+}
+
 // Copies a match whose source lies wholly in this call's output. Writes exactly
-// out[0 .. length); overlapping sources repeat the last `distance` bytes. Whole-word
-// copies never read bytes they have not written yet: the source runs at least a word
-// behind, and the last word is copied again ending at the match's end.
+// out[0 .. length) (3 <= length <= 258); overlapping sources repeat the last
+// `distance` bytes. Whole-word copies never read bytes they have not written yet: the
+// source runs at least a word behind, and the last word is copied again ending at the
+// match's end. Short matches far back, the common case, take two stores.
 inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
     std::uint8_t* const end = out + length;
     const std::uint8_t* src = out - distance;
-    if (distance >= 16 && length >= 16) {
-        do {
-            copy16(out, src);
+    if (distance >= 16) [[likely]] {
+        if (length <= 16) {
+            if (length >= 8) {
+                copy8(out, src);
+                copy8(end - 8, end - 8 - distance);
+            } else if (length >= 4) {
+                copy4(out, src);
+                copy4(end - 4, end - 4 - distance);
+            } else {
+                copy2(out, src);
+                copy2(end - 2, end - 2 - distance);
+            }
+            return end;
+        }
+        copy16(out, src);
+        if (length > 32) {
             out += 16;
             src += 16;
-        } while (end - out >= 16);
-        if (out < end)
-            copy16(end - 16, end - 16 - distance);
+            do {
+                copy16(out, src);
+                out += 16;
+                src += 16;
+            } while (end - out > 16);
+        }
+        copy16(end - 16, end - 16 - distance);
         return end;
     }
     if (distance >= 8) {
@@ -158,19 +184,25 @@ inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::ui
             *out++ = *src++;
         return end;
     }
-    // The data repeats with every multiple of the distance: build one word of the
-    // pattern, store it, and step by the largest multiple of the distance in a word.
-    std::uint8_t pattern[8];
-    for (unsigned i = 0; i < 8; ++i)
-        pattern[i] = src[i % distance];
-    const std::uint32_t step = 8 - 8 % distance;
-    while (end - out >= 8) {
-        std::memcpy(out, pattern, 8);
+    // The data repeats with every multiple of the distance: build 16 bytes of the
+    // pattern, store them, and step by the largest multiple of the distance in 16.
+    static constexpr std::uint8_t kStep[8] = {0, 16, 16, 15, 16, 15, 12, 14};
+    std::uint8_t pattern[16];
+    for (unsigned i = 0; i < 16; ++i)
+        pattern[i] = i < distance ? src[i] : pattern[i - distance];
+    const unsigned step = kStep[distance];
+    while (end - out >= 16) {
+        copy16(out, pattern);
         out += step;
     }
-    while (out < end) {
-        *out = *(out - distance);
-        ++out;
+    // Fewer than 16 bytes are left, starting at the pattern's start.
+    const auto rest = std::size_t(end - out);
+    if (rest >= 8) {
+        copy8(out, pattern);
+        copy8(end - 8, pattern + rest - 8);
+    } else {
+        for (std::size_t i = 0; i < rest; ++i)
+            out[i] = pattern[i];
     }
     return end;
 }
@@ -185,6 +217,219 @@ std::uint8_t* copyFar(std::uint8_t* out, const std::uint8_t* windowEnd, std::siz
     for (std::uint32_t i = std::uint32_t(fromWindow); i < length; ++i, ++out)
         *out = *(out - distance);
     return out;
+}
+
+// [SECTION] Fast loop
+
+// Why the fast loop stopped.
+enum class FastEnd { Margin, BlockEnd, Literal, DistanceCode, Distance };
+
+// The fast loop's state: decoding runs while `in` <= inLimit and `out` <= outLimit.
+struct FastLoop {
+    const std::uint8_t* in;
+    const std::uint8_t* inLimit;
+    std::uint8_t* out;
+    std::uint8_t* start; // the start of this call's output
+    std::uint8_t* outLimit;
+    std::uint64_t bits;
+    unsigned count;
+    const std::uint32_t* literals;
+    const std::uint32_t* distances;
+    std::size_t history; // bytes of earlier calls in the window
+    const std::uint8_t* windowEnd;
+    std::uint32_t maxDistance; // the declared window size
+    FastEnd end;
+};
+
+// Tops the bit buffer up to at least 56 bits with one unaligned load and no branch.
+// Only the low byte of `left` is the bit count (at most 63): the loop subtracts whole
+// table entries from it, whose low byte is the number of bits they take.
+inline void refillFast(std::uint64_t& bits, std::uint32_t& left, const std::uint8_t*& in) {
+    bits |= load64(in) << (left & 63);
+    in += 7 - ((left >> 3) & 7);
+    left |= 56;
+}
+
+// The base value of a length or distance entry (no flags set) plus its extra bits,
+// taken from the bits as they were before the entry's bits were dropped.
+// `Ops::low(v, n)` is the low n bits of v.
+template <class Ops> inline std::uint32_t extraValue(std::uint32_t e, std::uint64_t saved) {
+    return (e >> 16) + (std::uint32_t(Ops::low(saved, std::uint8_t(e))) >> std::uint8_t(e >> 8));
+}
+
+// The decoding of literals, lengths and distances while enough input and output are
+// left, with no test of either inside an iteration. Each iteration starts with at
+// least 56 bits: up to three root literals (11 bits each) and the lookup of the next
+// entry, or two literals and a length (a root entry, or a subtable entry of up to 20
+// bits); a distance (up to 28 bits) after a second refill. The entry for the next
+// symbol is looked up before the current one is finished with, so the table load
+// overlaps the stores and the copy.
+//
+// `Ops::match(out, distance, length)` copies a match within this call's output and
+// returns its end; it writes exactly out[0 .. length).
+template <class Ops> [[gnu::always_inline]] inline void runFastLoop(FastLoop& s) {
+    using T = HuffmanTable;
+    constexpr std::uint64_t kLiteralMask = (1u << T::kLiteralLengthBits) - 1;
+    constexpr std::uint64_t kDistanceMask = (1u << T::kDistanceBits) - 1;
+    const std::uint8_t* in = s.in;
+    const std::uint8_t* const inLimit = s.inLimit;
+    std::uint8_t* out = s.out;
+    std::uint8_t* const start = s.start;
+    std::uint8_t* const outLimit = s.outLimit;
+    const std::uint32_t* const lt = s.literals;
+    const std::uint32_t* const dt = s.distances;
+    std::uint64_t bits = s.bits;
+    std::uint32_t left = s.count;
+    FastEnd end = FastEnd::Margin;
+
+    refillFast(bits, left, in);
+    std::uint32_t e = lt[bits & kLiteralMask];
+    do {
+        refillFast(bits, left, in);
+        std::uint64_t saved = bits;
+        bits >>= std::uint8_t(e);
+        left -= e;
+        if (e & T::kLiteral) {
+            *out++ = std::uint8_t(e >> 16);
+            e = lt[bits & kLiteralMask];
+            saved = bits;
+            bits >>= std::uint8_t(e);
+            left -= e;
+            if (e & T::kLiteral) {
+                *out++ = std::uint8_t(e >> 16);
+                e = lt[bits & kLiteralMask];
+                saved = bits;
+                bits >>= std::uint8_t(e);
+                left -= e;
+                if (e & T::kLiteral) {
+                    *out++ = std::uint8_t(e >> 16);
+                    e = lt[bits & kLiteralMask];
+                    continue;
+                }
+            }
+        }
+        // The entry taken last is a length, the end of the block, a subtable pointer
+        // (its root bits taken) or an invalid code.
+        if (e & T::kExceptional) [[unlikely]] {
+            if (e & T::kSubtable) {
+                e = lt[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
+                saved = bits;
+                bits >>= std::uint8_t(e);
+                left -= e;
+                if (e & T::kLiteral) {
+                    *out++ = std::uint8_t(e >> 16);
+                    e = lt[bits & kLiteralMask];
+                    continue;
+                }
+            }
+            if (e & T::kExceptional) {
+                end = (e & T::kEndOfBlock) ? FastEnd::BlockEnd : FastEnd::Literal;
+                break;
+            }
+        }
+        const std::uint32_t length = extraValue<Ops>(e, saved);
+
+        // The distance's root entry needs 8 of the at least 14 bits left; the refill
+        // for the rest of its code and its extra bits runs beside the table load.
+        e = dt[bits & kDistanceMask];
+        refillFast(bits, left, in);
+        if (e & T::kExceptional) [[unlikely]] {
+            if (!(e & T::kSubtable)) {
+                end = FastEnd::DistanceCode;
+                break;
+            }
+            bits >>= T::kDistanceBits;
+            left -= T::kDistanceBits;
+            e = dt[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
+            if (e & T::kExceptional) {
+                end = FastEnd::DistanceCode;
+                break;
+            }
+        }
+        saved = bits;
+        bits >>= std::uint8_t(e);
+        left -= e;
+        const std::uint32_t distance = extraValue<Ops>(e, saved);
+        e = lt[bits & kLiteralMask];
+
+        const auto produced = std::size_t(out - start);
+        if (distance > produced || distance > s.maxDistance) [[unlikely]] {
+            if (distance > s.maxDistance || distance > produced + s.history) {
+                end = FastEnd::Distance;
+                break;
+            }
+            out = copyFar(out, s.windowEnd, distance - produced, distance, length);
+            continue;
+        }
+        out = Ops::match(out, distance, length);
+    } while (in <= inLimit && out <= outLimit);
+
+    s.in = in;
+    s.count = left & 0xFF;
+    s.bits = bits & ((std::uint64_t(1) << s.count) - 1);
+    s.out = out;
+    s.end = end;
+}
+
+struct PlainOps {
+    static std::uint64_t low(std::uint64_t v, unsigned n) { return v & ((std::uint64_t(1) << n) - 1); }
+    static std::uint8_t* match(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
+        return copyNear(out, distance, length);
+    }
+};
+
+void fastLoopGeneric(FastLoop& s) {
+    runFastLoop<PlainOps>(s);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KROX_INFLATE_DISPATCH 1
+// The same loop with BMI2's shifts and bit extraction, which take any register as
+// the count and leave the flags alone. Chosen at run time, on processors that have
+// them.
+struct Bmi2Ops : PlainOps {
+    __attribute__((target("bmi2"))) static std::uint64_t low(std::uint64_t v, unsigned n) {
+        return _bzhi_u64(v, n);
+    }
+};
+
+__attribute__((target("bmi2"))) void fastLoopBmi2(FastLoop& s) {
+    runFastLoop<Bmi2Ops>(s);
+}
+
+// With AVX-512 too: a match of up to 32 bytes whose source lies wholly before it
+// (most matches) is one load and one store masked to its length, with no branch on
+// the length. The load may read up to 29 bytes of the output not written yet; the
+// fast loop's output margin keeps them inside the buffer.
+struct Avx512Ops : Bmi2Ops {
+    __attribute__((target("avx512bw,avx512vl,bmi2"))) static std::uint8_t*
+    match(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
+        if (length <= 32 && distance >= length) [[likely]] {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out - distance));
+            _mm256_mask_storeu_epi8(out, _bzhi_u32(~0u, length), v);
+            return out + length;
+        }
+        return copyNear(out, distance, length);
+    }
+};
+
+__attribute__((target("avx512bw,avx512vl,bmi2"))) void fastLoopAvx512(FastLoop& s) {
+    runFastLoop<Avx512Ops>(s);
+}
+#endif
+
+using FastLoopFunction = void (*)(FastLoop&);
+
+FastLoopFunction chooseFastLoop() {
+#ifdef KROX_INFLATE_DISPATCH
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("bmi2"))
+        return fastLoopAvx512;
+    if (__builtin_cpu_supports("bmi2"))
+        return fastLoopBmi2;
+#endif
+    return fastLoopGeneric;
 }
 
 } // namespace
@@ -584,99 +829,41 @@ Inflater::Step Inflater::decodeSlow(Output& out) {
 }
 
 Inflater::FastExit Inflater::decodeFast(Output& o) {
-    const std::uint8_t* in = in_;
-    const std::uint8_t* const inLimit = inEnd_ - kFastInput;
-    std::uint8_t* out = o.cursor;
-    std::uint8_t* const start = o.start;
-    std::uint8_t* const outLimit = o.end - kFastOutput;
-    std::uint64_t bits = bits_;
-    unsigned count = bitCount_;
-    const std::uint32_t* const lt = literalTable_;
-    const std::uint32_t* const dt = distanceTable_;
-    const std::size_t history = windowHave_;
-    const std::uint32_t maxDistance = windowSize_;
-    FastExit exit = FastExit::Margin;
-
-    // Bit budget: a refill leaves at least 56 bits. Root literals take at most 11, so
-    // three of them and a length (15 + 5 bits) fit, and a distance (15 + 13) fits
-    // after the second refill. Literals are tested before subtables: they are the
-    // common case.
-    const std::uint64_t rootMask = T::lowBits(T::kLiteralLengthBits);
-    while (in <= inLimit && out <= outLimit) {
-        refill(bits, count, in);
-        std::uint32_t e = lt[bits & rootMask];
-        if (e & T::kLiteral) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
-            *out++ = std::uint8_t(e >> 16);
-            e = lt[bits & rootMask];
-            if (e & T::kLiteral) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                *out++ = std::uint8_t(e >> 16);
-                e = lt[bits & rootMask];
-                if (e & T::kLiteral) {
-                    bits >>= e & 0xFF;
-                    count -= e & 0xFF;
-                    *out++ = std::uint8_t(e >> 16);
-                    continue;
-                }
-            }
-        }
-        if (e & T::kSubtable) {
-            bits >>= T::kLiteralLengthBits;
-            count -= T::kLiteralLengthBits;
-            e = lt[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
-            if (e & T::kLiteral) {
-                bits >>= e & 0xFF;
-                count -= e & 0xFF;
-                *out++ = std::uint8_t(e >> 16);
-                continue;
-            }
-        }
-        std::uint64_t saved = bits;
-        bits >>= e & 0xFF;
-        count -= e & 0xFF;
-        if (e & T::kExceptional) {
-            if (e & T::kEndOfBlock) {
-                exit = FastExit::BlockEnd;
-            } else {
-                fault_ = &kLiteral;
-                exit = FastExit::Error;
-            }
-            break;
-        }
-        const std::uint32_t length = valueOf(e, saved);
-
-        refill(bits, count, in);
-        e = lookup(dt, T::kDistanceBits, bits, count);
-        saved = bits;
-        bits >>= e & 0xFF;
-        count -= e & 0xFF;
-        if (e & T::kExceptional) {
-            fault_ = &kDistanceCode;
-            exit = FastExit::Error;
-            break;
-        }
-        const std::uint32_t distance = valueOf(e, saved);
-        const auto produced = std::size_t(out - start);
-        if (distance > produced || distance > maxDistance) [[unlikely]] {
-            if (distance > maxDistance || distance > produced + history) {
-                fault_ = &kDistance;
-                exit = FastExit::Error;
-                break;
-            }
-            out = copyFar(out, window_.get() + windowEnd_, distance - produced, distance, length);
-            continue;
-        }
-        out = copyNear(out, distance, length);
+    static const FastLoopFunction fastLoop = chooseFastLoop();
+    FastLoop s{in_,
+               inEnd_ - kFastInput,
+               o.cursor,
+               o.start,
+               o.end - kFastOutput,
+               bits_,
+               bitCount_,
+               literalTable_,
+               distanceTable_,
+               windowHave_,
+               window_.get() + windowEnd_,
+               windowSize_,
+               FastEnd::Margin};
+    fastLoop(s);
+    in_ = s.in;
+    bits_ = s.bits;
+    bitCount_ = s.count;
+    o.cursor = s.out;
+    switch (s.end) {
+    case FastEnd::Margin:
+        return FastExit::Margin;
+    case FastEnd::BlockEnd:
+        return FastExit::BlockEnd;
+    case FastEnd::Literal:
+        fault_ = &kLiteral;
+        break;
+    case FastEnd::DistanceCode:
+        fault_ = &kDistanceCode;
+        break;
+    case FastEnd::Distance:
+        fault_ = &kDistance;
+        break;
     }
-
-    in_ = in;
-    bits_ = bits & ((std::uint64_t(1) << count) - 1);
-    bitCount_ = count;
-    o.cursor = out;
-    return exit;
+    return FastExit::Error;
 }
 
 // [SECTION] History
