@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace com::velmora::zip {
 
@@ -70,11 +73,61 @@ void updateVector(std::uint32_t& a, std::uint32_t& b, const std::uint8_t*& data,
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KROX_ADLER_AVX2 1
+__attribute__((target("avx2"))) std::uint64_t sumLanes256(__m256i v) {
+    alignas(32) std::uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+    std::uint64_t total = 0;
+    for (std::uint32_t lane : lanes)
+        total += lane;
+    return total;
+}
+
+// The same over 32-byte chunks: per chunk, b grows by 32a + 32 p[0] + ... + 1 p[31].
+// The weighted bytes are summed in pairs of 16 bits (at most 2 * 32 * 255) and then
+// in 32-bit lanes.
+__attribute__((target("avx2"))) void updateAvx2(std::uint32_t& a, std::uint32_t& b, const std::uint8_t*& data,
+                                                std::size_t& size) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                             16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    while (size >= 32) {
+        std::size_t chunks = size / 32;
+        if (chunks > kMaxRun / 32)
+            chunks = kMaxRun / 32;
+        size -= chunks * 32;
+        std::uint64_t b64 = b + std::uint64_t(a) * 32 * chunks;
+        __m256i sum = zero, prefix = zero, weighted = zero;
+        for (std::size_t i = 0; i < chunks; ++i, data += 32) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+            prefix = _mm256_add_epi32(prefix, sum);
+            sum = _mm256_add_epi32(sum, _mm256_sad_epu8(v, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+        }
+        b64 += sumLanes256(weighted) + 32 * sumLanes256(prefix);
+        a = std::uint32_t((a + sumLanes256(sum)) % kModulus);
+        b = std::uint32_t(b64 % kModulus);
+    }
+}
+
+bool haveAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
 } // namespace
 
 std::uint32_t Adler32::update(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
     std::uint32_t a = adler & 0xFFFF;
     std::uint32_t b = adler >> 16;
+#ifdef KROX_ADLER_AVX2
+    static const bool avx2 = haveAvx2();
+    if (avx2)
+        updateAvx2(a, b, data, size);
+#endif
 #if defined(__SSE2__)
     updateVector(a, b, data, size);
 #endif

@@ -399,15 +399,29 @@ __attribute__((target("bmi2"))) void fastLoopBmi2(FastLoop& s) {
 
 // With AVX-512 too: a match of up to 32 bytes whose source lies wholly before it
 // (most matches) is one load and one store masked to its length, with no branch on
-// the length. The load may read up to 29 bytes of the output not written yet; the
-// fast loop's output margin keeps them inside the buffer.
+// the length; longer ones at least 32 back go 32 bytes at a time, the last store
+// masked. A load may read up to 29 bytes of the output not written yet; the fast
+// loop's output margin keeps them inside the buffer.
 struct Avx512Ops : Bmi2Ops {
     __attribute__((target("avx512bw,avx512vl,bmi2"))) static std::uint8_t*
     match(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
+        const std::uint8_t* src = out - distance;
         if (length <= 32 && distance >= length) [[likely]] {
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out - distance));
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
             _mm256_mask_storeu_epi8(out, _bzhi_u32(~0u, length), v);
             return out + length;
+        }
+        if (distance >= 32) {
+            std::uint8_t* const end = out + length;
+            do {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
+                out += 32;
+                src += 32;
+            } while (end - out > 32);
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+            _mm256_mask_storeu_epi8(out, _bzhi_u32(~0u, std::uint32_t(end - out)), v);
+            return end;
         }
         return copyNear(out, distance, length);
     }
