@@ -90,27 +90,6 @@ inline void copy16(std::uint8_t* to, const std::uint8_t* from) {
     std::memcpy(to, from, 16);
 }
 
-// Tops the bit buffer up to at least 56 bits with one unaligned load. Bits above
-// `count` already hold the following input, so or-ing the load again is harmless.
-inline void refill(std::uint64_t& bits, unsigned& count, const std::uint8_t*& in) {
-    bits |= load64(in) << count;
-    in += (63 - count) >> 3;
-    count |= 56;
-}
-
-// The entry for the next code, through a subtable when the code is longer than the
-// root (the root bits are dropped then).
-inline std::uint32_t lookup(const std::uint32_t* table, unsigned rootBits, std::uint64_t& bits,
-                            unsigned& count) {
-    std::uint32_t e = table[bits & T::lowBits(rootBits)];
-    if (e & T::kSubtable) {
-        bits >>= rootBits;
-        count -= rootBits;
-        e = table[(e >> 16) + (bits & T::lowBits((e >> 8) & 0xF))];
-    }
-    return e;
-}
-
 // The base value of a length or distance entry plus its extra bits, taken from the
 // bits as they were before the entry's bits were dropped.
 inline std::uint32_t valueOf(std::uint32_t e, std::uint64_t saved) {
@@ -242,6 +221,8 @@ struct FastLoop {
 };
 
 // Tops the bit buffer up to at least 56 bits with one unaligned load and no branch.
+// Bits above the count already hold the following input, so or-ing the load again is
+// harmless.
 // Only the low byte of `left` is the bit count (at most 63): the loop subtracts whole
 // table entries from it, whose low byte is the number of bits they take.
 inline void refillFast(std::uint64_t& bits, std::uint32_t& left, const std::uint8_t*& in) {
