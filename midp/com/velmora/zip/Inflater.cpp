@@ -186,16 +186,42 @@ inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::ui
     return end;
 }
 
+// Copies exactly `length` bytes from a source that does not overlap the destination.
+inline void copyDisjoint(std::uint8_t* out, const std::uint8_t* src, std::size_t length) {
+    if (length >= 16) {
+        std::uint8_t* const end = out + length;
+        while (end - out > 16) {
+            copy16(out, src);
+            out += 16;
+            src += 16;
+        }
+        copy16(end - 16, src - (16 - (end - out)));
+    } else if (length >= 8) {
+        copy8(out, src);
+        copy8(out + length - 8, src + length - 8);
+    } else if (length >= 4) {
+        copy4(out, src);
+        copy4(out + length - 4, src + length - 4);
+    } else {
+        for (std::size_t i = 0; i < length; ++i)
+            out[i] = src[i];
+    }
+}
+
 // Copies a match whose source starts `back` bytes before this call's output, in the
-// history ending at windowEnd, and may run on into the output.
-std::uint8_t* copyFar(std::uint8_t* out, const std::uint8_t* windowEnd, std::size_t back,
-                      std::uint32_t distance, std::uint32_t length) {
-    std::size_t fromWindow = std::min<std::size_t>(back, length);
-    std::memcpy(out, windowEnd - back, fromWindow);
-    out += fromWindow;
-    for (std::uint32_t i = std::uint32_t(fromWindow); i < length; ++i, ++out)
-        *out = *(out - distance);
-    return out;
+// history ending at windowEnd, and may run on into the output (which then starts
+// `distance - back` bytes before the match).
+inline std::uint8_t* copyFar(std::uint8_t* out, const std::uint8_t* windowEnd, std::size_t back,
+                             std::uint32_t distance, std::uint32_t length) {
+    if (back >= length) {
+        copyDisjoint(out, windowEnd - back, length);
+        return out + length;
+    }
+    copyDisjoint(out, windowEnd - back, back);
+    const std::uint8_t* const from = out - distance;
+    for (std::size_t i = back; i < length; ++i)
+        out[i] = from[i];
+    return out + length;
 }
 
 // [SECTION] Fast loop

@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "support/DeflateFixtures.h"
+#include "support/PngFixtures.h"
 
 using com::velmora::zip::Inflater;
 using namespace krox::test;
@@ -459,6 +461,49 @@ TEST(InflaterTest, MatchesZlibOnItsOwnOutput) {
                 EXPECT_TRUE(chunked.data == plain) << "in " << in << " out " << out;
             }
         }
+}
+
+// Every good stream of the fuzz corpus and of zlib at several levels and strategies
+// decodes to the same bytes in one call and with input and output both cut into pieces
+// of 1, 7 and 4,096 bytes: the fast loop, the careful loop and the window agree.
+TEST(InflaterTest, PiecesGiveTheOutputOfOneCall) {
+    std::vector<std::pair<std::string, std::pair<Bytes, Format>>> streams;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KROX_SOURCE_DIR) + "/fuzz/corpus/inflate")) {
+        Bytes file = readFile(entry.path().string());
+        if (file.empty())
+            continue;
+        // The fuzz target's first byte chooses the format (bit 0: bare DEFLATE).
+        Format format = file[0] & 1 ? Format::Raw : Format::Zlib;
+        streams.push_back({entry.path().filename().string(), {Bytes(file.begin() + 1, file.end()), format}});
+    }
+    const Bytes text = textBytes(150000, 7), structured = structuredBytes(150000, 8);
+    Bytes pixels;
+    for (int i = 0; i < 40000; ++i)
+        for (std::uint8_t c :
+             {std::uint8_t(i / 700), std::uint8_t(0), std::uint8_t(i % 3 ? 255 : 0), std::uint8_t(255)})
+            pixels.push_back(c);
+    for (const auto& [name, plain] : {std::pair<std::string, const Bytes*>{"text", &text},
+                                      {"structured", &structured},
+                                      {"pixels", &pixels}})
+        for (DeflateOptions o : {DeflateOptions{1}, DeflateOptions{6}, DeflateOptions{9},
+                                 DeflateOptions{6, 15, Z_RLE}, DeflateOptions{0}})
+            streams.push_back(
+                {name + " level " + std::to_string(o.level) + " strategy " + std::to_string(o.strategy),
+                 {zlibCompress(*plain, o), Format::Zlib}});
+    ASSERT_GE(streams.size(), 20u);
+    for (const auto& [name, stream] : streams) {
+        SCOPED_TRACE(name);
+        const auto& [packed, format] = stream;
+        Decoded once = inflateOnce(packed, format, 1 << 20);
+        if (once.status != Status::Done)
+            continue;
+        for (std::size_t piece : {1, 7, 4096}) {
+            Decoded pieces = inflateChunked(packed, format, piece, piece);
+            EXPECT_EQ(pieces.status, Status::Done) << "pieces of " << piece;
+            EXPECT_TRUE(pieces.data == once.data) << "pieces of " << piece;
+        }
+    }
 }
 
 TEST(InflaterTest, TruncatedStreamsNeverEnd) {
