@@ -7,8 +7,9 @@
 //                channel. Like a camera's picture it compresses poorly: long matches
 //                are rare and most of the data is literals.
 //   spriteSheet  the game's own art: every PNG of the built sample bundle (sprites,
-//                icons, glyph sheets, backgrounds) decoded and packed in rows into a
-//                sheet with transparent gaps, as a game's texture atlas.
+//                icons, glyph sheets, backgrounds) decoded, trimmed to its opaque part
+//                and packed in rows, tallest first, into a sheet with transparent gaps,
+//                as a game's texture atlas.
 //
 // Header-only: every bench/*.cpp is a program of its own.
 
@@ -127,7 +128,8 @@ inline Bytes photograph(int width, int height, int channels) {
     return out;
 }
 
-// The PNGs inside the files of a bundle directory, decoded to RGBA, largest first.
+// The PNGs inside the files of a bundle directory, decoded to RGBA and trimmed, tallest
+// first.
 struct Sprite {
     int width = 0, height = 0;
     Bytes rgba;
@@ -158,14 +160,27 @@ inline std::vector<Sprite> bundleSprites(const std::string& bundleDirectory) {
             end = std::min(end, data.size());
             PngDecoder::Result r = PngDecoder::decode(data.data() + start, end - start);
             if (r) {
-                Sprite s{r.width, r.height, {}};
-                s.rgba.reserve(std::size_t(r.width) * r.height * 4);
-                for (int i = 0; i < r.width * r.height; ++i) {
-                    auto p = std::uint32_t(r.pixels[i]);
-                    s.rgba.insert(s.rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p),
-                                                 std::uint8_t(p >> 24)});
+                // Trimmed to its opaque part, as atlas packers do.
+                int left = r.width, top = r.height, right = -1, bottom = -1;
+                for (int y = 0; y < r.height; ++y)
+                    for (int x = 0; x < r.width; ++x)
+                        if (std::uint32_t(r.pixels[y * r.width + x]) >> 24) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                if (right >= 0) {
+                    Sprite s{right - left + 1, bottom - top + 1, {}};
+                    s.rgba.reserve(std::size_t(s.width) * s.height * 4);
+                    for (int y = top; y <= bottom; ++y)
+                        for (int x = left; x <= right; ++x) {
+                            auto p = std::uint32_t(r.pixels[y * r.width + x]);
+                            s.rgba.insert(s.rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8),
+                                                         std::uint8_t(p), std::uint8_t(p >> 24)});
+                        }
+                    sprites.push_back(std::move(s));
                 }
-                sprites.push_back(std::move(s));
             }
             at += 8;
         }
@@ -188,16 +203,18 @@ inline Bytes spriteSheet(const std::vector<Sprite>& sprites, int width, int maxH
     for (const Sprite& s : sprites) {
         if (s.width > width)
             continue;
-        if (x + s.width > width) {
-            x = 0;
-            y += rowHeight + 2;
-            rowHeight = 0;
+        int nextX = x, nextY = y, nextRow = rowHeight;
+        if (nextX + s.width > width) {
+            nextX = 0;
+            nextY = y + rowHeight + 2;
+            nextRow = 0;
         }
-        if (y + s.height > maxHeight)
+        if (nextY + s.height > maxHeight)
             continue;
-        placed.push_back({&s, x, y});
-        x += s.width + 2;
-        rowHeight = std::max(rowHeight, s.height);
+        placed.push_back({&s, nextX, nextY});
+        x = nextX + s.width + 2;
+        y = nextY;
+        rowHeight = std::max(nextRow, s.height);
     }
     height = placed.empty() ? 0 : std::min(maxHeight, y + rowHeight);
     Bytes sheet(std::size_t(width) * height * 4, 0);

@@ -24,6 +24,14 @@ public:
         KROX_ASSERT(n >= 0, "negative array length");
         elements = new T[n > 0 ? n : 0]();
     }
+    // Arrays of numbers whose maker writes every element before anyone sees the array
+    // (a decoder's output) skip the zero fill.
+    struct Unfilled {};
+    Array(std::int32_t n, Unfilled) : length(n), elements(nullptr) {
+        static_assert(std::is_arithmetic_v<T>, "only arrays of numbers may start unfilled");
+        KROX_ASSERT(n >= 0, "negative array length");
+        elements = new T[n > 0 ? n : 0];
+    }
     ~Array() override {
         if (!elements)
             return;

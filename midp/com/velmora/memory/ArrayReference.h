@@ -21,6 +21,10 @@ public:
 
     // A new zero-filled array of n elements.
     static ArrayReference create(std::int32_t n) { return ArrayReference(new Array<T>(n)); }
+    // See Array::Unfilled: the caller writes every element before the array is used.
+    static ArrayReference createUnfilled(std::int32_t n) {
+        return ArrayReference(new Array<T>(n, typename Array<T>::Unfilled{}));
+    }
 
     T& operator[](std::int32_t i) const { return (*this->operator->())[i]; }
 };

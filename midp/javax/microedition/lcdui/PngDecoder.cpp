@@ -12,6 +12,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "com/velmora/zip/Inflater.h"
 
 using com::velmora::memory::ArrayReference;
@@ -91,6 +95,40 @@ inline std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
+#if defined(__SSE2__)
+// Paeth for 3- and 4-byte pixels, one pixel at a time in 16-bit lanes: each pixel
+// needs the one before it rebuilt, but its channels go together. The nearest of a, b
+// and c is the one whose distance is the smallest of the three, a before b before c
+// on ties, as the scalar rule has it.
+template <int Bpp> void paethPixels(std::uint8_t* row, const std::uint8_t* previous, std::size_t length) {
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [&](const std::uint8_t* p) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, p, Bpp);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero);
+    };
+    auto absolute = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    auto choose = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    __m128i a = zero, c = zero;
+    for (std::size_t i = 0; i < length; i += Bpp) {
+        const __m128i b = load(previous + i);
+        const __m128i pa = absolute(_mm_sub_epi16(b, c));
+        const __m128i pb = absolute(_mm_sub_epi16(a, c));
+        const __m128i pc = absolute(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
+        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+        const __m128i nearest =
+            choose(_mm_cmpeq_epi16(smallest, pa), a, choose(_mm_cmpeq_epi16(smallest, pb), b, c));
+        const __m128i x = _mm_and_si128(_mm_add_epi16(load(row + i), nearest), _mm_set1_epi16(0xFF));
+        const auto v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(x, zero)));
+        std::memcpy(row + i, &v, Bpp);
+        a = x;
+        c = b;
+    }
+}
+#endif
+
 // Rebuilds one row in place. `previous` is the rebuilt row above, or null for the
 // first row (all zero). False for an unknown filter type.
 template <int Bpp>
@@ -124,6 +162,12 @@ bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* previous, std:
                 row[i] = static_cast<std::uint8_t>(row[i] + row[i - Bpp]);
             return true;
         }
+#if defined(__SSE2__)
+        if constexpr (Bpp >= 3) {
+            paethPixels<Bpp>(row, previous, length);
+            return true;
+        }
+#endif
         for (std::size_t i = 0; i < Bpp; ++i)
             row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
         for (std::size_t i = Bpp; i < length; ++i)
@@ -241,7 +285,9 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
         static_cast<std::uint8_t*>(std::malloc(stride * (batchRows + 1))));
     if (!scratch)
         return failure("memory", "Not enough memory for the PNG image.");
-    ArrayReference<int> pixels = ArrayReference<int>::create(static_cast<std::int32_t>(width * height));
+    // Every row is written before the pixels are handed out.
+    ArrayReference<int> pixels =
+        ArrayReference<int>::createUnfilled(static_cast<std::int32_t>(width * height));
     auto* out = reinterpret_cast<std::uint32_t*>(pixels->elements);
 
     Inflater inflater(cgbi_ ? Inflater::Format::Raw : Inflater::Format::Zlib);
