@@ -9,6 +9,9 @@ endif()
 add_library(krox_options INTERFACE)
 target_compile_options(krox_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
+  # GCC 12 at -O3 (Release) reports overlapping copies inside std::string that cannot
+  # happen (a known false positive of -Wrestrict with inlined string code).
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict>
   $<$<BOOL:${KROX_WERROR}>:-Werror>)
 target_compile_definitions(krox_options INTERFACE
   $<$<BOOL:${KROX_CHECKS}>:KROX_CHECKS=1>)
