@@ -10,19 +10,13 @@
 
 #include <cstdint>
 
+#include "defaultpkg/FlagOnlyClasses.h"
 #include "defaultpkg/Ids.h"
 
 namespace defaultpkg {
 
 // The flag and the flag-only initialiser and finaliser of one holder class.
-template <class Holder> class ConstantHolder {
-public:
-    ConstantHolder() = delete;
-
-    static inline bool __initialized = false;
-    static void __clinit() { __initialized = true; }
-    static void __clfinalize() { __initialized = false; }
-};
+template <class Holder> using ConstantHolder = FlagOnlyClass<Holder>;
 
 // Every holder, in the order StaticData runs them (ASCII order of the names).
 #define KROX_CONSTANT_HOLDERS(X)                                                                             \

@@ -8,6 +8,7 @@
 #include "defaultpkg/Config.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/DummyCanvas.h"
+#include "defaultpkg/FlagOnlyClasses.h"
 #include "defaultpkg/FrameworkInterfaces.h"
 #include "defaultpkg/Midp1PauseCanvas.h"
 #include "defaultpkg/TextBox.h"
@@ -21,7 +22,9 @@ namespace {
 // Every game class after the game class, in ASCII order of name (upper case, then
 // '_'); each class that joins the game takes its place in this list.
 #define KROX_GAME_CLASSES(X)                                                                                 \
+    X(AnimationBlender)                                                                                      \
     X(AppCanvas)                                                                                             \
+    X(AssertionFailedException)                                                                              \
     X(AudioFile)                                                                                             \
     X(AudioPlayer)                                                                                           \
     KROX_CONSTANT_HOLDERS(X)                                                                                 \
@@ -29,6 +32,7 @@ namespace {
     X(ClockExtension)                                                                                        \
     X(Config)                                                                                                \
     X(DummyCanvas)                                                                                           \
+    X(GameStates)                                                                                            \
     X(ICustomKeySupport)                                                                                     \
     X(ICustomLanguageSupport)                                                                                \
     X(ICustomLifetimeSupport)                                                                                \
@@ -41,6 +45,7 @@ namespace {
     X(IThreadSupport)                                                                                        \
     X(IViewHandlerHooks)                                                                                     \
     X(Midp1PauseCanvas)                                                                                      \
+    X(PaletteTools)                                                                                          \
     X(RepaintTicker)                                                                                         \
     X(TextBox)                                                                                               \
     X(TickerTask)                                                                                            \

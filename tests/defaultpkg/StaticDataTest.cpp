@@ -436,12 +436,25 @@ TEST_F(StaticDataTest, FinalisationReleasesEveryReferenceOnTheListsAndKeepsTheSc
     EXPECT_NE(AppZEBKROX::resourceBuffer, nullptr);
 }
 
-TEST_F(StaticDataTest, EveryConstantHolderIsInitialisedAndFinalisedByItsFlag) {
+TEST_F(StaticDataTest, ASecondInitialisationChangesNothing) {
+    A::tickInterval = 45;
+    A::_currentView = 18;
+    auto buffer = A::resourceBuffer;
+    A::player->isPlayer = false;
+    defaultpkg::StaticData::__clinit();
+    EXPECT_EQ(A::tickInterval, 45);
+    EXPECT_EQ(A::_currentView, 18);
+    EXPECT_EQ(A::resourceBuffer, buffer);
+    EXPECT_FALSE(A::player->isPlayer);
+}
+
+TEST_F(StaticDataTest, EveryFlagOnlyClassIsInitialisedAndFinalisedByItsFlag) {
     std::vector<std::string> notInitialised, notFinalised;
 #define KROX_CHECK_INITIALISED(name)                                                                         \
     if (!defaultpkg::name::__initialized)                                                                    \
         notInitialised.push_back(#name);
     KROX_CONSTANT_HOLDERS(KROX_CHECK_INITIALISED)
+    KROX_FLAG_ONLY_CLASSES(KROX_CHECK_INITIALISED)
 #undef KROX_CHECK_INITIALISED
     EXPECT_EQ(notInitialised, std::vector<std::string>{});
 
@@ -450,6 +463,7 @@ TEST_F(StaticDataTest, EveryConstantHolderIsInitialisedAndFinalisedByItsFlag) {
     if (defaultpkg::name::__initialized)                                                                     \
         notFinalised.push_back(#name);
     KROX_CONSTANT_HOLDERS(KROX_CHECK_FINALISED)
+    KROX_FLAG_ONLY_CLASSES(KROX_CHECK_FINALISED)
 #undef KROX_CHECK_FINALISED
     EXPECT_EQ(notFinalised, std::vector<std::string>{});
 }
