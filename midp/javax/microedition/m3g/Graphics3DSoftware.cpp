@@ -235,7 +235,7 @@ int clipPolygon(ClipVertex* polygon, int count, float width, float height, float
 }
 
 std::int32_t channel(float c) {
-    return static_cast<std::int32_t>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
+    return c >= 0 ? static_cast<std::int32_t>(std::min(c, 255.0f) + 0.5f) : 0; // NaN gives 0
 }
 
 // The fill record of a clip vertex (w > 0).
@@ -244,7 +244,9 @@ void toRecord(const ClipVertex& v, Vertex& out) {
     out[Vertex::color] =
         static_cast<int>(std::uint32_t(channel(v.a)) << 24 | std::uint32_t(channel(v.r)) << 16 |
                          std::uint32_t(channel(v.g)) << 8 | std::uint32_t(channel(v.b)));
-    auto fixedOf = [](double f) { return static_cast<int>(std::clamp(f, -2147483520.0, 2147483520.0)); };
+    auto fixedOf = [](double f) {
+        return f == f ? static_cast<int>(std::clamp(f, -2147483520.0, 2147483520.0)) : 0;
+    };
     out[Vertex::clipX] = fixedOf(double(v.x) * 16);
     out[Vertex::clipY] = fixedOf(double(v.y) * 16);
     out[Vertex::clipZ] = fixedOf(double(v.z) * 4096);

@@ -127,7 +127,8 @@ void Sprite3D::draw(Graphics3D* g3d, Reference<Transform> transform) {
             float qx = ox + (alongX ? length : 0), qy = oy + (alongX ? 0 : length), qz = oz;
             g3d->screenMatrix.transform(qx, qy, qz);
             const float dx = qx - px, dy = qy - py, dz = qz - pz;
-            const float squared = std::min(dx * dx + dy * dy + dz * dz, 4294967040.0f);
+            float squared = dx * dx + dy * dy + dz * dz;
+            squared = squared >= 0 ? std::min(squared, 4294967040.0f) : 0.0f; // NaN gives 0
             return static_cast<std::int32_t>(
                 com::velmora::m3g::Utils::fastSqrt(static_cast<std::uint32_t>(squared)));
         };
@@ -141,27 +142,33 @@ void Sprite3D::draw(Graphics3D* g3d, Reference<Transform> transform) {
     Camera* camera = g3d->camera.get();
     if (zs < 0 || zs > camera->getFar())
         return;
-    const std::int32_t depth = static_cast<std::int32_t>(zs * 4096) + camera->getDepthOffset();
+    // Float to int, saturated (far distances can be large; NaN gives 0).
+    auto toInt = [](double f) {
+        return f == f ? static_cast<std::int32_t>(std::clamp(f, -2147483520.0, 2147483520.0)) : 0;
+    };
+    const std::int32_t depth = toInt(double(zs) * 4096 + camera->getDepthOffset());
     std::int32_t fog = 65536;
     if (appearance && appearance->fog) {
         const Fog& f = *appearance->fog;
-        const std::int32_t fogZ = static_cast<std::int32_t>(zs * 65536) >> 4;
+        const std::int32_t fogZ = toInt(double(zs) * 65536) >> 4;
         if (f.getMode() == Fog::EXPONENTIAL) {
-            fog = Graphics3D::exponentialFog((static_cast<std::int32_t>(f.getDensity() * 4096) * fogZ) >> 12);
+            fog = Graphics3D::exponentialFog(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                (std::int64_t(toInt(double(f.getDensity()) * 4096)) * fogZ) >> 12, INT32_MIN, INT32_MAX)));
         } else {
             const float n = camera->getNear(), fa = camera->getFar();
-            const auto far = static_cast<std::int32_t>(fa * (f.getFarDistance() - n) / (fa - n) * 4096);
-            const auto near = static_cast<std::int32_t>(fa * (f.getNearDistance() - n) / (fa - n) * 4096);
-            if (far != near)
-                fog = clamp(
-                    static_cast<std::int32_t>((std::int64_t(0x40000000 / (far - near)) * (far - fogZ)) >> 14),
-                    0, 65536);
+            const std::int32_t far = toInt(double(fa) * (f.getFarDistance() - n) / (fa - n) * 4096);
+            const std::int32_t near = toInt(double(fa) * (f.getNearDistance() - n) / (fa - n) * 4096);
+            if (far != near) {
+                const std::int64_t scale = std::int64_t(0x40000000) / (std::int64_t(far) - near);
+                fog = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>((scale * (std::int64_t(far) - fogZ)) >> 14, 0, 65536));
+            }
         }
     }
     draw(reinterpret_cast<unsigned char*>(g3d->targetPixels),
          reinterpret_cast<unsigned char*>(g3d->depthBuffer), g3d->colorStride, g3d->depthStride,
-         static_cast<std::int32_t>(px) - (width >> 1), static_cast<std::int32_t>(py) - (height >> 1), depth,
-         fog, width, height, 0, 0, g3d->bufferWidth, g3d->bufferHeight);
+         toInt(px) - (width >> 1), toInt(py) - (height >> 1), depth, fog, width, height, 0, 0,
+         g3d->bufferWidth, g3d->bufferHeight);
 }
 
 com::velmora::m3g::FillerFlags Sprite3D::fillFlags(std::int32_t fog, unsigned int& threshold,
