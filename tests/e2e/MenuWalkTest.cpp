@@ -2,12 +2,14 @@
 // layouts give, an await of the view each tap leads to, and a capture of every screen
 // reached that presents a frame, as menu-flow/<walk>-<step>-<View>.png (kept under
 // $KROX_KEEP_FRAMES). Each walk checks the views entered in order and a few pixels the
-// screens fix. And the boot to the main menu heard through --record-audio: silence,
-// then the menu music fading in.
+// screens fix (colours from the code, or from the bundle's own decoded sprites). And
+// the boot to the main menu heard through --record-audio: silence, then the menu music
+// fading in.
 //
 // Where the walks stop today: career at the first-career alert (view 49), whose
 // painter comes with the career; the tutorial at the match view (5), painted by the
-// match. Exhibition takes the quick-match branch until wrestler selection exists.
+// match, as are the match's loading views 99 and 10, which present no frame yet.
+// Exhibition takes the quick-match branch until wrestler selection exists.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,12 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
+#include "javax/microedition/lcdui/Image.h"
 #include "platform/AudioFile.h"
 #include "support/PngFixtures.h"
+#include "support/SampleBundle.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +43,21 @@ struct Point {
 namespace at {
 // The menu screen: one-line items 44 px high, centred as a whole in the area
 // (116, 46) 248 x 228.
-Point menuItem(int i, int count) {
-    int top = 46 + (228 - 44 * count) / 2;
-    return {116 + 248 / 2, top + 44 * i + 22};
+int menuTop(int count) {
+    return 46 + (228 - 44 * count) / 2;
 }
+Point menuItem(int i, int count) {
+    return {116 + 248 / 2, menuTop(count) + 44 * i + 22};
+}
+// A pixel of the first menu button's fill: its fill pieces start 24 px into the item.
+Point menuButtonFill(int count) {
+    return {116 + 24 + 4, menuTop(count) + 20};
+}
+// The loading bar (40, 134) 398 x 18, its middle pieces from x 24: a point in its first
+// middle piece, which the first moments of a load fill, one further in and one near its end.
+constexpr Point barFirstPiece{40 + 30, 134 + 9};
+constexpr Point barStart{40 + 100, 134 + 9};
+constexpr Point barEnd{40 + 350, 134 + 9};
 // The list-box screen: one-line items 34 px high, centred in the area (32, 88) 416 x 156.
 Point listItem(int i, int count) {
     int top = 88 + (156 - 34 * count) / 2;
@@ -78,6 +95,28 @@ public:
         capture("MainMenu");
         return *this;
     }
+    // The same boot with every screen on the way captured: the platform initialisation's
+    // bar, the white splash load, the four splashes and the last one with its button,
+    // the black pause, the menu's load and the menu.
+    Walk& bootCapturingEveryScreen() {
+        script_ << "0 await EnterInitialLoad 10\n";
+        capture("EnterInitialLoad", 0.1);
+        script_ << "+0 await StartSplashShow 10\n";
+        capture("StartSplashShow", 0.1);
+        script_ << "+0 await SplashScreen 10\n";
+        capture("SplashScreen", 0.5);
+        for (int splash = 1; splash < 4; ++splash)
+            capture("SplashScreen", 3);
+        capture("SplashScreen", 3.5); // the Start button under the last splash
+        script_ << "+0.5 tap " << at::centreButton.x << ' ' << at::centreButton.y << "\n";
+        script_ << "+0 await SplashScreensShown 5\n";
+        capture("SplashScreensShown", 0.1);
+        script_ << "+0 await LoadMenuFirst 5\n";
+        capture("LoadMenuFirst", 0.3);
+        script_ << "+0 await MainMenu 30\n";
+        capture("MainMenu");
+        return *this;
+    }
     // A tap, then the view it leads to; `painted` views are captured.
     Walk& tap(Point p, const std::string& view, bool painted = true) {
         script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
@@ -104,17 +143,18 @@ public:
     std::string script() const { return script_.str(); }
     const std::vector<std::string>& views() const { return views_; }
     const std::vector<std::string>& captures() const { return captures_; }
-    std::string captureOf(const std::string& view) const {
+    // The first capture of `view`, or with `nth` the n-th one (0 the first).
+    std::string captureOf(const std::string& view, int nth = 0) const {
         for (const std::string& c : captures_)
-            if (c.find("-" + view + ".png") != std::string::npos)
+            if (c.find("-" + view + ".png") != std::string::npos && nth-- == 0)
                 return c;
         return "";
     }
 
 private:
-    void capture(const std::string& view) {
+    void capture(const std::string& view, double after = 0.5) {
         std::string file = "menu-flow/" + name_ + "-" + std::to_string(step_++) + "-" + view + ".png";
-        script_ << "+0.5 capture " << file << "\n";
+        script_ << "+" << after << " capture " << file << "\n";
         captures_.push_back(file);
     }
 
@@ -124,6 +164,43 @@ private:
     std::vector<std::string> captures_;
     int step_ = 0;
 };
+
+// Colours of the bundle's sprites as the game decodes them: the bundle read in-process
+// once, image k of an outfit sampled at (x, y).
+struct SpriteColours {
+    std::uint32_t menuCorner = 0, menuButton = 0, barFilled = 0;
+    std::string error;
+
+    SpriteColours() {
+        using defaultpkg::AppZEBKROX;
+        defaultpkg::StaticData::__clinit();
+        {
+            testing_support::SampleBundle bundle;
+            AppZEBKROX::Instance = new AppZEBKROX();
+            if (!bundle.load()) {
+                error = bundle.error;
+            } else {
+                menuCorner = pixel(85, 0, 0, 0);  // the menu picture
+                menuButton = pixel(94, 0, 4, 20); // the menu button's fill piece
+                barFilled = pixel(104, 1, 4, 9);  // the loading bar's filled middle piece
+            }
+        }
+        defaultpkg::StaticData::__clfinalize();
+    }
+    static std::uint32_t pixel(int outfit, int k, int x, int y) {
+        auto image = defaultpkg::AppZEBKROX::getOutfitImage(outfit, k);
+        if (image == nullptr)
+            return 0xFF00FF;
+        auto rgb = defaultpkg::AppZEBKROX::Array<int>::create(1);
+        image->getRGB(rgb, 0, 1, x, y, 1, 1);
+        return static_cast<std::uint32_t>(rgb[0]) & 0xFFFFFF;
+    }
+};
+
+const SpriteColours& sprites() {
+    static const SpriteColours colours;
+    return colours;
+}
 
 class MenuWalkTest : public testing::Test {
 protected:
@@ -200,10 +277,83 @@ protected:
         EXPECT_TRUE(close(pixel(frame(walk.captureOf(view)), 40, 64), 0x707070))
             << view << ": the panel's edge";
     }
+    // The menu picture behind a menu of `count` items, and the first button's fill.
+    void expectMenu(const Walk& walk, const std::string& view, int count) const {
+        ASSERT_EQ(sprites().error, "");
+        LibpngImage f = frame(walk.captureOf(view));
+        EXPECT_TRUE(close(pixel(f, 0, 0), sprites().menuCorner)) << view << ": the menu picture's corner";
+        Point fill = at::menuButtonFill(count);
+        EXPECT_TRUE(close(pixel(f, fill.x, fill.y), sprites().menuButton))
+            << view << ": the first button's fill";
+    }
+    // The vertical grey gradient behind the selection screens: its top and bottom rows.
+    void expectGreyGradient(const Walk& walk, const std::string& view) const {
+        LibpngImage f = frame(walk.captureOf(view));
+        EXPECT_TRUE(close(pixel(f, 420, 0), 0x212121, 4)) << view << ": the gradient's top row";
+        EXPECT_TRUE(close(pixel(f, 420, 319), 0xC8C8C8, 4)) << view << ": its bottom row";
+    }
+    // The views the game entered from its start, by name.
+    std::vector<std::string> allViews() const {
+        std::istringstream in(output);
+        std::vector<std::string> views;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            double t;
+            std::string kind, name;
+            int id;
+            if (words >> t >> kind >> id >> name && kind == "view")
+                views.push_back(name);
+        }
+        return views;
+    }
 
     fs::path dir, frames;
     std::string output;
 };
+
+// P1: from the first frame to the main menu, every screen captured: the platform
+// initialisation's bar on white, the white splash load, the four splashes and the
+// Start button, the black pause, the menu's load with its full bar, the menu.
+TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
+    Walk walk("boot");
+    walk.bootCapturingEveryScreen().quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(allViews(), (std::vector<std::string>{"InitialWait", "EnterInitialLoad", "StartSplashShow",
+                                                    "EnterSplashScreens", "SplashScreen",
+                                                    "SplashScreensShown", "LoadMenuFirst", "MainMenu"}))
+        << output;
+    expectCaptures(walk);
+    ASSERT_EQ(sprites().error, "");
+
+    LibpngImage initial = frame(walk.captureOf("EnterInitialLoad"));
+    EXPECT_EQ(pixel(initial, 2, 2), 0xFFFFFFu) << "the initialisation's screen is white";
+    EXPECT_NE(pixel(initial, at::barEnd.x, at::barEnd.y), 0xFFFFFFu) << "with the bar's empty end on it";
+    LibpngImage white = frame(walk.captureOf("StartSplashShow"));
+    EXPECT_EQ(pixel(white, 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixel(white, 240, 160), 0xFFFFFFu);
+    LibpngImage black = frame(walk.captureOf("SplashScreensShown"));
+    EXPECT_EQ(pixel(black, 240, 160), 0u);
+
+    // Four different splashes, then the last one again with its Start button.
+    std::vector<LibpngImage> splashes;
+    for (int i = 0; i < 5; ++i)
+        splashes.push_back(frame(walk.captureOf("SplashScreen", i)));
+    for (int i = 1; i < 4; ++i)
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(splashes[i].argb, splashes[j].argb) << "splashes " << j << " and " << i;
+    EXPECT_EQ(pixel(splashes[4], 240, 20), pixel(splashes[3], 240, 20)) << "the last splash stays";
+    EXPECT_NE(pixel(splashes[4], at::centreButton.x, at::centreButton.y),
+              pixel(splashes[3], at::centreButton.x, at::centreButton.y))
+        << "the Start button";
+
+    // The menu's load fills its bar (the loads are done at once; the view stays a second).
+    LibpngImage load = frame(walk.captureOf("LoadMenuFirst"));
+    EXPECT_TRUE(close(pixel(load, at::barStart.x, at::barStart.y), sprites().barFilled)) << "the bar's fill";
+    EXPECT_TRUE(close(pixel(load, at::barEnd.x, at::barEnd.y), sprites().barFilled)) << "filled to its end";
+    EXPECT_EQ(pixel(load, 2, 2), 0u) << "on black";
+    expectMenu(walk, "MainMenu", 5);
+}
 
 // P1 and P6: the main menu, the help chapters one by one, both about pages, and back.
 TEST_F(MenuWalkTest, HelpAndAbout) {
@@ -243,15 +393,22 @@ TEST_F(MenuWalkTest, Options) {
         .tap(reset, "ConfirmResetGame")
         .tap(at::lowerSoftkey, "OptionsMenu")
         .tap(reset, "ConfirmResetGame")
-        .tap(at::upperSoftkey, "ResetGame", false)
+        .tap(at::upperSoftkey, "ResetGame")
         .await("OptionsMenu")
-        .tap(at::backKey, "SaveOptions", false)
+        .tap(at::backKey, "SaveOptions")
         .await("MainMenu")
         .quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
     expectPanel(walk, "OptionsMenu");
+    // The reset and the save show their loading bars over the menu picture.
+    for (const char* view : {"ResetGame", "SaveOptions"}) {
+        LibpngImage f = frame(walk.captureOf(view));
+        EXPECT_TRUE(close(pixel(f, 0, 0), sprites().menuCorner)) << view;
+        EXPECT_TRUE(close(pixel(f, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+            << view << ": the bar";
+    }
     EXPECT_TRUE(fs::exists(dir / "documents" / "kroxgd.rs")) << "the options record";
 }
 
@@ -270,6 +427,10 @@ TEST_F(MenuWalkTest, PlayMenus) {
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
+    expectMenu(walk, "GameModeMenu", 4);
+    expectMenu(walk, "TutorialSelect", 3);
+    expectPanel(walk, "Summary");
+    expectGreyGradient(walk, "Summary");
 
     Walk tutorial("tutorial");
     tutorial.boot()
@@ -283,12 +444,21 @@ TEST_F(MenuWalkTest, PlayMenus) {
     EXPECT_EQ(viewsAfterBoot(), tutorial.views()) << output;
 }
 
-// P11: the main menu's exit through the outro ends the program with status 0.
+// P11: the main menu's exit through the outro's load and the outro with its logo ends
+// the program with status 0.
 TEST_F(MenuWalkTest, ExitThroughTheOutro) {
     Walk walk("exit");
-    walk.boot().tap(at::menuItem(4, 5), "LoadOutro", false).await("Outro", false);
+    walk.boot().tap(at::menuItem(4, 5), "LoadOutro").await("Outro");
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    LibpngImage load = frame(walk.captureOf("LoadOutro"));
+    EXPECT_EQ(pixel(load, 2, 2), 0u) << "the outro's load on black";
+    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+        << "with its bar";
+    LibpngImage outro = frame(walk.captureOf("Outro"));
+    EXPECT_EQ(pixel(outro, 2, 2), 0u);
+    EXPECT_NE(pixel(outro, 2, 100), 0u) << "the publisher's logo band, loaded again for the outro";
 }
 
 // The boot heard: nothing until the main menu, then the menu music fading in.
