@@ -42,11 +42,24 @@ std::uint32_t makeEntry(HuffmanTable::Kind kind, unsigned symbol, unsigned codeL
     return T::kExceptional | codeLength;
 }
 
+// Bytes with their bits in reverse order.
+struct ReversedBytes {
+    std::uint8_t bytes[256];
+    constexpr ReversedBytes() : bytes() {
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned r = 0;
+            for (unsigned i = 0; i < 8; ++i)
+                r |= ((b >> i) & 1) << (7 - i);
+            bytes[b] = std::uint8_t(r);
+        }
+    }
+};
+constexpr ReversedBytes G_REVERSED;
+
+// The low n bits of code (n <= 16) in reverse order.
 unsigned reverseBits(unsigned code, unsigned n) {
-    unsigned r = 0;
-    for (unsigned i = 0; i < n; ++i, code >>= 1)
-        r = r << 1 | (code & 1);
-    return r;
+    unsigned r = unsigned(G_REVERSED.bytes[code & 0xFF]) << 8 | G_REVERSED.bytes[(code >> 8) & 0xFF];
+    return r >> (16 - n);
 }
 
 unsigned rootBitsOf(HuffmanTable::Kind kind) {

@@ -400,7 +400,7 @@ struct Bmi2Ops : PlainOps {
     }
 };
 
-__attribute__((target("bmi2"))) void fastLoopBmi2(FastLoop& s) {
+__attribute__((target("bmi2"), flatten)) void fastLoopBmi2(FastLoop& s) {
     runFastLoop<Bmi2Ops>(s);
 }
 
@@ -434,7 +434,7 @@ struct Avx512Ops : Bmi2Ops {
     }
 };
 
-__attribute__((target("avx512bw,avx512vl,bmi2"))) void fastLoopAvx512(FastLoop& s) {
+__attribute__((target("avx512bw,avx512vl,bmi2"), flatten)) void fastLoopAvx512(FastLoop& s) {
     runFastLoop<Avx512Ops>(s);
 }
 #endif
