@@ -1,8 +1,8 @@
 #pragma once
-// Test doubles for the rasteriser's textured fills, until the texture classes and
-// their samplers exist: a builder of level records with their 16 slots, RGBA samplers
-// with the texel addressing and arithmetic of the real ones (replace and modulate,
-// repeating on both axes, plus a clamped variant), and a recording sampler that logs
+// Test doubles for the rasteriser's textured fills, independent of Texture2D: a builder
+// of level records with their 16 slots, RGBA samplers with the texel addressing and
+// arithmetic of the real ones (replace and modulate, repeating on both axes, plus a
+// clamped variant; PixelSamplersTest checks they agree), and a recording sampler that logs
 // every call and leaves the call's number in the fragment, so a test reads the exact
 // coordinates and level of every pixel from the colour buffer.
 //

@@ -11,6 +11,7 @@
 
 #include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Texture2D.h"
+#include "support/FillerTextures.h"
 
 using com::velmora::memory::Reference;
 using javax::microedition::m3g::Image2D;
@@ -300,6 +301,29 @@ TEST(PixelSamplers, NamedCases) {
     argb = 0x8000FF00;
     samplerRGBADecal(rgba.level(), argb, 0, 0);
     EXPECT_EQ(argb, 0x80FE00FEu); // 0 toward 255 gives 254, 255 toward 0 gives 0
+}
+
+// The rasteriser tests' stand-in samplers (support/FillerTextures.h) compute what the
+// real ones do.
+TEST(PixelSamplers, TheFillerTestsStandInsAgree) {
+    Fixture f(Image2D::RGBA, 8, 4);
+    std::mt19937 random(3);
+    for (int i = 0; i < 32; ++i)
+        f.word(i, random());
+    const std::pair<PixelSampler, PixelSampler> pairs[] = {
+        {samplerRGBAReplaceUV, krox::test::samplerRGBAReplaceUV},
+        {samplerRGBAModulateUV, krox::test::samplerRGBAModulateUV},
+        {samplerRGBAReplace, krox::test::samplerRGBAReplace},
+    };
+    for (auto [real, standIn] : pairs)
+        for (int n = 0; n < 2000; ++n) {
+            const unsigned int fragment = random();
+            const int u = int(random()) >> 8, v = int(random()) >> 8;
+            unsigned int a = fragment, b = fragment;
+            real(f.level(), a, u, v);
+            standIn(f.level(), b, u, v);
+            ASSERT_EQ(a, b) << n;
+        }
 }
 
 } // namespace
