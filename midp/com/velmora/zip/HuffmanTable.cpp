@@ -1,5 +1,7 @@
 #include "com/velmora/zip/HuffmanTable.h"
 
+#include <cstring>
+
 namespace com::velmora::zip {
 
 namespace {
@@ -113,10 +115,11 @@ HuffmanTable::Result HuffmanTable::build(Kind kind, const std::uint8_t* lengths,
         if (!empty && !loneBit)
             return Result::Incomplete;
         // One bit tells the unused code of a lone code (and settles an empty one).
-        for (unsigned i = 0; i < (1u << root); ++i)
-            table[i] = kExceptional | 1;
-        if (empty)
+        if (empty) {
+            for (unsigned i = 0; i < (1u << root); ++i)
+                table[i] = kExceptional | 1;
             return Result::Ok;
+        }
     }
 
     // Symbols in canonical order: by code length, then by value.
@@ -137,18 +140,28 @@ HuffmanTable::Result HuffmanTable::build(Kind kind, const std::uint8_t* lengths,
     unsigned prefix = ~0u;      // root index of the current subtable
     unsigned subStart = 0, subBits = 0;
     unsigned code = 0; // canonical code, first bit most significant
-    unsigned len = 1;
-    for (unsigned i = 0; i < offset[maxLength]; ++i) {
+    unsigned len = 0;
+    unsigned i = 0;
+    // The root table by doubling: once the codes of length `len` are placed, its first
+    // 2^len entries hold every code of that length or shorter (a code of length n
+    // repeats every 2^n entries), so the next length starts from two copies of them.
+    // Entries no code of up to `len` bits claims keep the first one's value: the
+    // unused code of a lone code, or the prefix of a longer code, set below.
+    table[0] = kExceptional | 1;
+    for (unsigned filled = 1; len < root; filled <<= 1) {
+        std::memcpy(table + filled, table, filled * sizeof *table);
+        code <<= 1;
+        ++len;
+        for (unsigned n = lengthCount[len]; n > 0; --n, ++i, ++code)
+            table[reverseBits(code, len)] = makeEntry(kind, sorted[i], len);
+    }
+    for (; i < offset[maxLength]; ++i) {
         unsigned symbol = sorted[i];
         while (lengths[symbol] != len) {
             code <<= 1;
             ++len;
         }
-        if (len <= root) {
-            std::uint32_t entry = makeEntry(kind, symbol, len);
-            for (unsigned j = reverseBits(code, len); j < (1u << root); j += 1u << len)
-                table[j] = entry;
-        } else {
+        {
             unsigned rootIndex = reverseBits(code >> (len - root), root);
             if (rootIndex != prefix) {
                 // The subtable is as wide as the longest code under this prefix: grow it
