@@ -103,9 +103,15 @@ Scene build(Reference<OpenGL> surface, Mesh* cube, int count) {
     return s;
 }
 
-void renderOurs(Scene& s) {
+// The landscape clip both sides draw into: the small viewport when timing, the whole
+// screen when comparing their pixels.
+struct Clip {
+    int width = kViewport, height = kViewport;
+};
+
+void renderOurs(Scene& s, Clip clip = {}) {
     Reference<Graphics3D> g3d = Graphics3D::getInstance();
-    s.surface->setClip(0, 0, kViewport, kViewport);
+    s.surface->setClip(0, 0, clip.width, clip.height);
     g3d->bindTarget(Reference<java::lang::Object>(s.surface.get()), true, Graphics3D::ANTIALIAS);
     g3d->render(s.world);
     g3d->releaseTarget();
@@ -139,8 +145,13 @@ struct HandLoop {
             for (std::int32_t k = 0; k < mesh->getSubmeshCount(); ++k) {
                 Transform m;
                 mesh->getCompositeTransform(m);
+                // The position scale and bias on the stored fixed-point components, as
+                // our renderer sends them.
                 Transform scale;
-                scale.postScale(vb->positionScale, vb->positionScale, vb->positionScale);
+                vb->positionTransform(scale);
+                float glScale = vb->positionScale * (vb->positions->byteData ? 256.0f : 65536.0f);
+                scale.matrix[0] = scale.matrix[5] = scale.matrix[10] = glScale;
+                scale.classMask = scale.computeMask();
                 m.mulLeft(scale);
                 Draw d{};
                 std::copy(m.matrix, m.matrix + 16, d.matrix);
@@ -159,11 +170,12 @@ struct HandLoop {
                          [](const Draw& a, const Draw& b) { return a.texture < b.texture; });
     }
 
-    void render(Scene& s) {
-        s.surface->setClip(0, 0, kViewport, kViewport);
+    void render(Scene& s, Clip clip = {}) {
+        s.surface->setClip(0, 0, clip.width, clip.height);
         s.surface->startRendering();
-        com::velmora::m3g::GL::setViewport(OpenGL::backingWidth - kViewport,
-                                           OpenGL::backingHeight - kViewport, kViewport, kViewport);
+        Graphics3D::Viewport v = Graphics3D::portraitViewport(0, 0, clip.width, clip.height,
+                                                              OpenGL::backingWidth, OpenGL::backingHeight);
+        com::velmora::m3g::GL::setViewport(v.x, v.y, v.width, v.height);
         glClearColorx(0x1000, 0x2000, 0x3000, 0xFFFF);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -271,6 +283,22 @@ void renderWorld(benchmark::State& state) {
             hand.render(scene);
             handCalls = recorder.calls().size();
         }
+        // Both sides over the whole screen draw the same picture (±2 per channel).
+        std::vector<std::uint32_t> ourPixels(480 * 320), handPixels(480 * 320);
+        renderOurs(scene, {480, 320});
+        glReadPixels(0, 0, OpenGL::backingWidth, OpenGL::backingHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     ourPixels.data());
+        hand.render(scene, {480, 320});
+        glReadPixels(0, 0, OpenGL::backingWidth, OpenGL::backingHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                     handPixels.data());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < ourPixels.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>(ourPixels[i] >> shift & 0xFF) -
+                             static_cast<int>(handPixels[i] >> shift & 0xFF)) > 2) {
+                    ++differing;
+                    break;
+                }
         double ours = 0, theirs = 0;
         // KROX_G3D_ONLY=ours or =handwritten runs one side alone, for profiling.
         const char* only = std::getenv("KROX_G3D_ONLY");
@@ -294,6 +322,7 @@ void renderWorld(benchmark::State& state) {
         state.counters["ours_us_per_frame"] = ours / frames * 1e6;
         state.counters["handwritten_us_per_frame"] = theirs / frames * 1e6;
         state.counters["vs_handwritten"] = theirs / ours;
+        state.counters["pixels_differing"] = static_cast<double>(differing);
         state.counters["draws"] = static_cast<double>(hand.draws.size());
         state.counters["ours_gl_calls"] = static_cast<double>(ourCalls);
         state.counters["handwritten_gl_calls"] = static_cast<double>(handCalls);
