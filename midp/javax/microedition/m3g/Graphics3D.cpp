@@ -62,7 +62,8 @@ Graphics3D::Graphics3D()
       bufferHeight(0), colorStride(0), depthStride(0), imageTarget(nullptr), graphicsTarget(nullptr),
       viewportX(0), viewportY(0), viewportWidth(0), viewportHeight(0), depthRangeNear(0.0f),
       depthRangeFar(1.0f), projectionDirty(true), antialias(false), depthBufferEnabled(true),
-      items(new RenderingItem*[8]()), sortedItems(new RenderingItem*[8]()), itemCapacity(8), itemCount(0) {
+      items(new RenderingItem*[8]()), sortedItems(new RenderingItem*[8]()), itemCapacity(8), itemCount(0),
+      transformPoolNext(0) {
     instance = this;
     if (OpenGL::instance) {
         static const GLfixed black[4] = {0, 0, 0, 0};
@@ -195,6 +196,20 @@ RenderingItem* Graphics3D::nextItem() {
     return item;
 }
 
+Reference<Transform> Graphics3D::queueTransform() {
+    while (transformPoolNext < transformPool.size()) {
+        Reference<Transform>& pooled = transformPool[transformPoolNext++];
+        // Held by the pool alone: free to reuse.
+        if (pooled->refCount == 1) {
+            pooled->setIdentity();
+            return pooled;
+        }
+    }
+    transformPool.emplace_back(new Transform());
+    transformPoolNext = transformPool.size();
+    return transformPool.back();
+}
+
 void Graphics3D::addRenderingItem(Sprite3D* sprite, Reference<Transform> transform) {
     RenderingItem* item = nextItem();
     Appearance* appearance = sprite->getAppearance().get();
@@ -288,13 +303,14 @@ void Graphics3D::render(Reference<World> world) {
         fault(saidNoCamera, "render without a camera draws nothing");
         return;
     }
+    transformPoolNext = 0;
     // The camera may stand inside groups: its transform to the World places it.
-    Reference<Transform> cameraToWorld(new Transform());
+    Reference<Transform> cameraToWorld = queueTransform();
     if (!active->getTransformTo(world.get(), *cameraToWorld))
         active->getCompositeTransform(*cameraToWorld);
     setCamera(world->activeCamera, cameraToWorld);
     resetLights();
-    Reference<Transform> identity(new Transform());
+    Reference<Transform> identity = queueTransform();
     world->render(this, identity);
     renderItems();
 }
@@ -302,8 +318,9 @@ void Graphics3D::render(Reference<World> world) {
 void Graphics3D::render(Reference<Node> node, Reference<Transform> transform) {
     if (!canDraw())
         return;
+    transformPoolNext = 0;
     if (!transform)
-        transform = new Transform();
+        transform = queueTransform();
     node->render(this, transform);
     renderItems();
 }

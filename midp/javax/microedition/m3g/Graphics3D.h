@@ -27,7 +27,9 @@
 // a Material lights it with every slot whose Light is enabled and shares a scope
 // bit with the mesh. render(World) empties them first.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "com/velmora/m3g/Filler.h"
 #include "com/velmora/memory/Reference.h"
@@ -110,6 +112,11 @@ public:
     void sortRenderingItems(std::int32_t first, std::int32_t count);
     // Sorts and draws the queue, releasing each item's transform; empties it.
     void renderItems();
+    // A node-to-world transform for the traversal, set to the identity: one of the
+    // pool that nothing else holds any more (the queue released it), else a new one
+    // kept in the pool. Each render of a World or a Node starts at the pool's front,
+    // so a scene reuses its transforms from frame to frame instead of allocating them.
+    com::velmora::memory::Reference<Transform> queueTransform();
 
     // [Rendering]
     // Clear by the world's background, its active camera placed by its transform to
@@ -190,6 +197,8 @@ public:
     RenderingItem** sortedItems;
     std::int32_t itemCapacity;
     std::int32_t itemCount;
+    std::vector<com::velmora::memory::Reference<Transform>> transformPool;
+    std::size_t transformPoolNext;
 
 private:
     // The record at position itemCount, made when the position is first used.

@@ -5,6 +5,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Growable.h"
+#include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/World.h"
 
@@ -112,7 +113,8 @@ void Group::render(Graphics3D* g3d, Reference<Transform> transform) {
         if (!child || !child->renderingEnabled)
             continue;
         if (child->hasCompositeTransform()) {
-            Reference<Transform> composite(new Transform());
+            // From the renderer's pool; a traversal without one (a test's) allocates.
+            Reference<Transform> composite = g3d ? g3d->queueTransform() : Reference<Transform>(new Transform());
             child->getCompositeTransform(*composite);
             composite->mulRight(*transform);
             child->render(g3d, composite);

@@ -110,7 +110,7 @@ void SkinnedMesh::render(Graphics3D* g3d, Reference<Transform> transform) {
     if (!skeleton || !skeleton->renderingEnabled)
         return;
     if (skeleton->hasCompositeTransform()) {
-        Reference<Transform> composite(new Transform());
+        Reference<Transform> composite = g3d->queueTransform();
         skeleton->getCompositeTransform(*composite);
         composite->mulRight(*transform);
         skeleton->render(g3d, composite);

@@ -1,6 +1,7 @@
 #include "javax/microedition/m3g/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -16,9 +17,6 @@ namespace {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-bool zero(float v) {
-    return v == 0.0f;
-}
 bool one(float v) {
     return v == 1.0f;
 }
@@ -69,43 +67,36 @@ void Transform::set(const float* a) {
 }
 
 std::int32_t Transform::computeMask() const {
-    const float* e = matrix;
-    std::int32_t mask = 0;
-    if (zero(e[1]) && zero(e[2]) && zero(e[3]))
-        mask |= 0x001;
-    if (zero(e[4]) && zero(e[6]) && zero(e[7]))
-        mask |= 0x002;
-    if (zero(e[8]) && zero(e[9]) && zero(e[11]))
-        mask |= 0x004;
-    if (zero(e[12]) && zero(e[13]) && zero(e[14]))
-        mask |= 0x008;
-    if (one(e[0]))
-        mask |= 0x010;
-    if (one(e[5]))
-        mask |= 0x020;
-    if (one(e[10]))
-        mask |= 0x040;
-    if (one(e[15]))
-        mask |= 0x080;
-    if (zero(e[4]) && zero(e[8]) && zero(e[12]))
-        mask |= 0x100;
-    if (zero(e[1]) && zero(e[9]) && zero(e[13]))
-        mask |= 0x200;
-    if (zero(e[2]) && zero(e[6]) && zero(e[14]))
-        mask |= 0x400;
-    if (zero(e[3]) && zero(e[7]) && zero(e[11]))
-        mask |= 0x800;
-    return mask;
+    // Without branches: a zero of either sign has no bits but the sign bit, a one
+    // has exactly the bits of 1.0f.
+    std::uint32_t z = 0, o = 0; // bit N: element N is 0, is 1
+    for (int i = 0; i < 16; ++i) {
+        const auto bits = std::bit_cast<std::uint32_t>(matrix[i]);
+        z |= static_cast<std::uint32_t>((bits << 1) == 0) << i;
+        o |= static_cast<std::uint32_t>(bits == 0x3F800000u) << i;
+    }
+    auto all = [z](std::uint32_t elements) { return static_cast<std::int32_t>((z & elements) == elements); };
+    constexpr auto bit = [](int n) { return 1u << n; };
+    return all(bit(1) | bit(2) | bit(3)) | all(bit(4) | bit(6) | bit(7)) << 1 |
+           all(bit(8) | bit(9) | bit(11)) << 2 | all(bit(12) | bit(13) | bit(14)) << 3 |
+           static_cast<std::int32_t>(o & 1) << 4 | static_cast<std::int32_t>(o >> 5 & 1) << 5 |
+           static_cast<std::int32_t>(o >> 10 & 1) << 6 | static_cast<std::int32_t>(o >> 15 & 1) << 7 |
+           all(bit(4) | bit(8) | bit(12)) << 8 | all(bit(1) | bit(9) | bit(13)) << 9 |
+           all(bit(2) | bit(6) | bit(14)) << 10 | all(bit(3) | bit(7) | bit(11)) << 11;
 }
 
-void Transform::multiply(const Transform& a, const Transform& b) {
+void Transform::product(const Transform& a, const Transform& b, float out[16]) {
     float r[16];
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
             r[4 * c + row] = a.matrix[row] * b.matrix[4 * c] + a.matrix[4 + row] * b.matrix[4 * c + 1] +
                              a.matrix[8 + row] * b.matrix[4 * c + 2] +
                              a.matrix[12 + row] * b.matrix[4 * c + 3];
-    std::memcpy(matrix, r, sizeof matrix);
+    std::memcpy(out, r, sizeof r);
+}
+
+void Transform::multiply(const Transform& a, const Transform& b) {
+    product(a, b, matrix);
     classMask = computeMask();
 }
 
@@ -172,8 +163,7 @@ void Transform::postTranslate(float tx, float ty, float tz) {
     t.matrix[12] = tx;
     t.matrix[13] = ty;
     t.matrix[14] = tz;
-    t.classMask = t.computeMask();
-    mulLeft(t);
+    mulLeft(t); // multiply reads no mask
 }
 
 void Transform::postScale(float sx, float sy, float sz) {
@@ -181,8 +171,7 @@ void Transform::postScale(float sx, float sy, float sz) {
     t.matrix[0] = sx;
     t.matrix[5] = sy;
     t.matrix[10] = sz;
-    t.classMask = t.computeMask();
-    mulLeft(t);
+    mulLeft(t); // multiply reads no mask
 }
 
 void Transform::postRotate(float angle, float x, float y, float z) {
@@ -210,8 +199,7 @@ void Transform::postRotate(float angle, float x, float y, float z) {
     e[8] = x * z * k + y * s;
     e[9] = y * z * k - x * s;
     e[10] = c + z * z * k;
-    t.classMask = t.computeMask();
-    mulLeft(t);
+    mulLeft(t); // multiply reads no mask
 }
 
 void Transform::postRotateQuat(float x, float y, float z, float w) {
@@ -232,9 +220,8 @@ void Transform::postRotateQuat(float x, float y, float z, float w) {
         e[8] = 2 * (x * z + y * w);
         e[9] = 2 * (y * z - x * w);
         e[10] = 1 - 2 * (x * x + y * y);
-        t.classMask = t.computeMask();
     }
-    mulLeft(t);
+    mulLeft(t); // multiply reads no mask
 }
 
 void Transform::invert() {

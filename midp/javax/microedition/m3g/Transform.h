@@ -93,6 +93,9 @@ public:
 
     // The mask that the elements satisfy.
     std::int32_t computeMask() const;
+    // The 16 elements of a x b alone, computed as every product here is (out may be
+    // the elements of a or b).
+    static void product(const Transform& a, const Transform& b, float out[16]);
 
     float matrix[16];
     std::int32_t classMask;

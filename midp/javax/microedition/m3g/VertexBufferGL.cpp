@@ -369,14 +369,20 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
     GL::setRescaleNormal(true);
 
     if (!skinned && (glScale != 1.0f || positionBias)) {
+        // The scale on the fixed-point components and the bias; only its elements are
+        // used, so its mask is left promising nothing.
         Transform t;
-        positionTransform(t);
         t.matrix[0] = t.matrix[5] = t.matrix[10] = glScale;
-        t.classMask = t.computeMask();
+        if (positionBias) {
+            t.matrix[12] = positionBias[0];
+            t.matrix[13] = positionBias[1];
+            t.matrix[14] = positionBias[2];
+        }
+        t.classMask = 0;
         if (meshTransform) {
-            Transform product(*meshTransform);
-            product.mulLeft(t);
-            Graphics3D::transformGL(product);
+            float product[16];
+            Transform::product(*meshTransform, t, product);
+            glMultMatrixf(product);
         } else {
             Graphics3D::transformGL(t);
         }

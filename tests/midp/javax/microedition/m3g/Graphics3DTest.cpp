@@ -113,6 +113,31 @@ TEST(Graphics3DQueue, NineItemsGrowThePoolToSixteenAndRenderingEmptiesIt) {
     g3d->renderItems();
 }
 
+TEST(Graphics3DQueue, TraversalTransformsAreReusedOnceNothingElseHoldsThem) {
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    g3d->transformPoolNext = 0;
+    Reference<Transform> kept = g3d->queueTransform();
+    kept->postTranslate(1, 2, 3);
+    Reference<Transform> dropped = g3d->queueTransform();
+    Transform* keptAddress = kept.get();
+    Transform* droppedAddress = dropped.get();
+    EXPECT_NE(keptAddress, droppedAddress);
+    dropped->postScale(2, 2, 2);
+    dropped = nullptr;
+
+    // The next pass skips the one still held and hands out the released one, reset.
+    g3d->transformPoolNext = 0;
+    Reference<Transform> next = g3d->queueTransform();
+    EXPECT_EQ(next.get(), droppedAddress);
+    EXPECT_EQ(next->classMask, Transform::kIdentityMask);
+    EXPECT_EQ(next->matrix[0], 1);
+    EXPECT_EQ(kept->matrix[12], 1) << "a transform someone holds is left alone";
+    kept = nullptr;
+    next = nullptr;
+    g3d->transformPoolNext = 0;
+    EXPECT_EQ(g3d->queueTransform().get(), keptAddress);
+}
+
 TEST(Graphics3DViewport, LandscapeRectanglesMapOntoThePortraitSurface) {
     struct Case {
         int x, y, w, h;
