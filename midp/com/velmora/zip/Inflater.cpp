@@ -365,7 +365,7 @@ template <class Ops> [[gnu::always_inline]] inline void runFastLoop(FastLoop& s)
                 end = FastEnd::Distance;
                 break;
             }
-            out = copyFar(out, s.windowEnd, distance - produced, distance, length);
+            out = Ops::far(out, s.windowEnd, distance - produced, distance, length);
             continue;
         }
         out = Ops::match(out, distance, length);
@@ -382,6 +382,10 @@ struct PlainOps {
     static std::uint64_t low(std::uint64_t v, unsigned n) { return v & ((std::uint64_t(1) << n) - 1); }
     static std::uint8_t* match(std::uint8_t* out, std::uint32_t distance, std::uint32_t length) {
         return copyNear(out, distance, length);
+    }
+    static std::uint8_t* far(std::uint8_t* out, const std::uint8_t* windowEnd, std::size_t back,
+                             std::uint32_t distance, std::uint32_t length) {
+        return copyFar(out, windowEnd, back, distance, length);
     }
 };
 
@@ -431,6 +435,18 @@ struct Avx512Ops : Bmi2Ops {
             return end;
         }
         return copyNear(out, distance, length);
+    }
+    // A match of up to 32 bytes wholly in the window: a load masked to its length
+    // (nothing past the window is read) and a masked store.
+    __attribute__((target("avx512bw,avx512vl,bmi2"))) static std::uint8_t*
+    far(std::uint8_t* out, const std::uint8_t* windowEnd, std::size_t back, std::uint32_t distance,
+        std::uint32_t length) {
+        if (back >= length && length <= 32) [[likely]] {
+            const __mmask32 mask = _bzhi_u32(~0u, length);
+            _mm256_mask_storeu_epi8(out, mask, _mm256_maskz_loadu_epi8(mask, windowEnd - back));
+            return out + length;
+        }
+        return copyFar(out, windowEnd, back, distance, length);
     }
 };
 
