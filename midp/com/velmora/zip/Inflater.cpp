@@ -166,7 +166,7 @@ inline std::uint8_t* copyNear(std::uint8_t* out, std::uint32_t distance, std::ui
     // The data repeats with every multiple of the distance: build 16 bytes of the
     // pattern, store them, and step by the largest multiple of the distance in 16.
     static constexpr std::uint8_t kStep[8] = {0, 16, 16, 15, 16, 15, 12, 14};
-    std::uint8_t pattern[16];
+    std::uint8_t pattern[16] = {};
     for (unsigned i = 0; i < 16; ++i)
         pattern[i] = i < distance ? src[i] : pattern[i - distance];
     const unsigned step = kStep[distance];
@@ -909,6 +909,8 @@ void Inflater::copyMatch(Output& out, std::uint32_t distance, std::uint32_t leng
     auto produced = std::size_t(out.cursor - out.start);
     if (distance > produced)
         out.cursor = copyFar(out.cursor, window_.get() + windowEnd_, distance - produced, distance, length);
+    else if (length >= 3)
+        out.cursor = copyNear(out.cursor, distance, length);
     else
         for (std::uint32_t i = 0; i < length; ++i, ++out.cursor)
             *out.cursor = *(out.cursor - distance);

@@ -192,11 +192,21 @@ bool unfilterRow(int bpp, int type, std::uint8_t* row, const std::uint8_t* previ
 // [SECTION] Pixel conversion
 
 void convertRgba(const std::uint8_t* row, std::uint32_t* out, std::size_t width) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // A pixel read as one little-endian word is 0xAABBGGRR: red and blue change places.
+    // The compiler turns this into vector masks and shifts.
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * x, 4);
+        out[x] = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+    }
+#else
     for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* p = row + 4 * x;
         out[x] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
                  static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
+#endif
 }
 
 void convertRgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width) {
