@@ -201,7 +201,8 @@ void Texture2D::setImage(Reference<Image2D> value) {
                     (isPowerOfTwo(w) && isPowerOfTwo(h) && std::int64_t(w) * h <= kMaxTexels),
                 "texture image sides must be powers of two, with at most 2^20 texels");
     if (image->pixels && w > 0 && h > 0) {
-        // Only the largest power-of-two block of at most 2^20 texels is addressed.
+        // Only the largest power-of-two corner of at most 2^20 texels is addressed: a
+        // copy of its own when it is not the whole image.
         std::int32_t lw = powerOfTwoBelow(w), lh = powerOfTwoBelow(h);
         while (std::int64_t(lw) * lh > kMaxTexels)
             (lw >= lh ? lw : lh) /= 2;
@@ -211,7 +212,11 @@ void Texture2D::setImage(Reference<Image2D> value) {
         baseLevel->format = format;
         baseLevel->bpp = Image2D::getBPP(format);
         baseLevel->setSize(lw, lh);
-        baseLevel->ownsData = false;
+        baseLevel->ownsData = lw != w || lh != h;
+        if (baseLevel->ownsData) {
+            baseLevel->data = new std::uint8_t[std::size_t(baseLevel->stride) * lh];
+            copyCorner();
+        }
     }
     resetSlots();
     updateSamplerIndex();
@@ -238,7 +243,18 @@ void Texture2D::setFiltering(std::int32_t level, std::int32_t filter) {
     levelsDirty = true;
 }
 
+void Texture2D::copyCorner() {
+    if (!baseLevel || !baseLevel->ownsData || !image || !image->pixels)
+        return;
+    const std::size_t imageStride = std::size_t(baseLevel->bpp) * image->getWidth();
+    for (std::int32_t row = 0; row < baseLevel->height; ++row)
+        std::memcpy(baseLevel->data + std::size_t(row) * baseLevel->stride, image->pixels + row * imageStride,
+                    std::size_t(baseLevel->stride));
+}
+
 void Texture2D::updateMipmaps() {
+    if (levelsDirty)
+        copyCorner();
     if (!levelsDirty || levelFilter == FILTER_BASE_LEVEL || !baseLevel)
         return;
     baseLevel->generateMipMaps();
@@ -307,6 +323,7 @@ void Texture2D::bindTexture() {
 
     if (!levelsDirty || !baseLevel)
         return;
+    copyCorner();
     const GLenum fmt = glFormat(format);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (levelFilter == FILTER_BASE_LEVEL) {

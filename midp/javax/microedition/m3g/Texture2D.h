@@ -14,8 +14,8 @@
 // user list and marks its levels dirty on every rewrite. Levels assume power-of-two
 // sides and at most 2^20 texels (the samplers address in 1 << 20 units): the file
 // reader rejects other textures; an image set from code that breaks this asserts in
-// debug builds, and its level 0 then addresses only the largest power-of-two block
-// of texels at the start of the pixels, so no read leaves the buffer.
+// debug builds, and its level 0 is then a copy of the image's largest power-of-two
+// corner (refreshed with the levels), so no read leaves the buffer.
 
 #include <cstdint>
 
@@ -135,6 +135,8 @@ public:
 
 private:
     void updateSamplerIndex();
+    // Level 0 of an image that is not a power of two: its corner copied again.
+    void copyCorner();
     // Every slot to level 0.
     void resetSlots();
     // Frees the levels after level 0 (and level 0 itself with `all`).
