@@ -41,6 +41,8 @@ constexpr std::int32_t BALLAST_BYTES = 2048;
 constexpr std::int32_t STRING_CHECK_GROUP = 48;
 constexpr std::int32_t FONT_SLOTS = 8;
 
+bool isFontSlot(std::int32_t font) { return font >= 0 && font < FONT_SLOTS; }
+
 // PointerTrack entries read here.
 constexpr std::int32_t TRACK_STATE = 0;
 constexpr std::int32_t PRESSED = 1;
@@ -168,7 +170,6 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_runStringChecks(Ref<DataInputSt
         damagedAt = position;
         return false;
     };
-    auto validFont = [](std::int32_t font) { return font >= 0 && font < FONT_SLOTS; };
 
     while (have(2)) {
         const std::int32_t id = in->readShort();
@@ -191,7 +192,7 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_runStringChecks(Ref<DataInputSt
                 second = in->readByte();
                 position += 1;
             }
-            if (string == nullptr || !validFont(font) || !validFont(second))
+            if (string == nullptr || !isFontSlot(font) || !isFontSlot(second))
                 continue;
             const std::int32_t err = _validateString(string, second, font, area, kind != 0, kind == 2);
             if (err == 0)
