@@ -1,6 +1,7 @@
 #include "com/velmora/zip/Inflater.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -456,20 +457,60 @@ __attribute__((target("avx512bw,avx512vl,bmi2"), flatten)) void fastLoopAvx512(F
 #endif
 
 using FastLoopFunction = void (*)(FastLoop&);
+using Variant = Inflater::Variant;
 
-FastLoopFunction chooseFastLoop() {
+bool supports(Variant v) {
+    switch (v) {
+    case Variant::Generic:
+        return true;
 #ifdef KROX_INFLATE_DISPATCH
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("bmi2"))
-        return fastLoopAvx512;
-    if (__builtin_cpu_supports("bmi2"))
-        return fastLoopBmi2;
+    case Variant::Bmi2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2");
+    case Variant::Avx512:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("bmi2");
+#else
+    default:
+        return false;
 #endif
-    return fastLoopGeneric;
+    }
+    return false;
+}
+
+FastLoopFunction loopOf(Variant v) {
+    switch (v) {
+#ifdef KROX_INFLATE_DISPATCH
+    case Variant::Bmi2:
+        return fastLoopBmi2;
+    case Variant::Avx512:
+        return fastLoopAvx512;
+#endif
+    default:
+        return fastLoopGeneric;
+    }
+}
+
+std::atomic<Variant>& chosenVariant() {
+    static std::atomic<Variant> chosen{supports(Variant::Avx512) ? Variant::Avx512
+                                       : supports(Variant::Bmi2) ? Variant::Bmi2
+                                                                 : Variant::Generic};
+    return chosen;
 }
 
 } // namespace
+
+Inflater::Variant Inflater::variant() {
+    return chosenVariant().load(std::memory_order_relaxed);
+}
+
+bool Inflater::useVariant(Variant v) {
+    if (!supports(v))
+        return false;
+    chosenVariant().store(v, std::memory_order_relaxed);
+    return true;
+}
 
 Inflater::Inflater(Format format)
     : format_(format), state_(format == Format::Zlib ? State::ZlibHeader : State::BlockHeader) {}
@@ -866,7 +907,7 @@ Inflater::Step Inflater::decodeSlow(Output& out) {
 }
 
 Inflater::FastExit Inflater::decodeFast(Output& o) {
-    static const FastLoopFunction fastLoop = chooseFastLoop();
+    const FastLoopFunction fastLoop = loopOf(chosenVariant().load(std::memory_order_relaxed));
     FastLoop s{in_,
                inEnd_ - kFastInput,
                o.cursor,

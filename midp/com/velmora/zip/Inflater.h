@@ -32,6 +32,12 @@
 // Output is written straight into the caller's buffer, which also serves as the
 // history for back-references; the window (twice the zlib window size, at most
 // 64 KiB) is allocated only when a call returns before the data ends.
+//
+// Speed: while at least 16 input bytes and 261 bytes of room are left, a fast loop
+// decodes without testing either, with the next table entry looked up before the
+// current symbol is finished; a careful loop takes the ends. On x86-64 the loop's
+// variant is chosen at run time (see Variant). The AVX-512 variant may read, never
+// write, bytes of the caller's buffer past the output so far.
 
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +89,15 @@ public:
     };
     static Result inflateAll(Format format, const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
                              std::size_t capacity);
+
+    // The variant of the decoding loop: the fastest this processor runs (BMI2, and
+    // AVX-512 for match copies, on x86-64), chosen at first use. All give the same
+    // results; tests run each in turn.
+    enum class Variant { Generic, Bmi2, Avx512 };
+    static Variant variant();
+    // Decodes with `v` from now on, in every thread; false (and no change) when this
+    // processor cannot run it.
+    static bool useVariant(Variant v);
 
     struct Fault; // a key and its sentence
 

@@ -506,6 +506,42 @@ TEST(InflaterTest, PiecesGiveTheOutputOfOneCall) {
     }
 }
 
+// Each variant of the decoding loop this processor runs gives zlib's bytes, in one
+// call and in pieces, on data with every kind of match and on damaged data.
+TEST(InflaterTest, EveryLoopVariantDecodesAlike) {
+    const Inflater::Variant chosen = Inflater::variant();
+    const Bytes text = textBytes(120000, 9), structured = structuredBytes(120000, 10);
+    std::vector<Bytes> streams;
+    for (const Bytes* plain : {&text, &structured})
+        for (int level : {1, 9})
+            streams.push_back(zlibCompress(*plain, {level}));
+    Bytes damaged = streams.back();
+    damaged[damaged.size() / 2] ^= 0x10;
+    int ran = 0;
+    for (Inflater::Variant v :
+         {Inflater::Variant::Generic, Inflater::Variant::Bmi2, Inflater::Variant::Avx512}) {
+        if (!Inflater::useVariant(v))
+            continue;
+        ++ran;
+        SCOPED_TRACE("variant " + std::to_string(int(v)));
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            const Bytes& plain = i < 2 ? text : structured;
+            Decoded once = inflateOnce(streams[i], Format::Zlib, plain.size());
+            EXPECT_EQ(once.status, Status::Done) << i;
+            EXPECT_TRUE(once.data == plain) << i;
+            EXPECT_TRUE(inflateChunked(streams[i], Format::Zlib, 4096, 4096).data == plain) << i;
+        }
+        Decoded bad = inflateOnce(damaged, Format::Zlib, structured.size());
+        ZlibResult theirs = zlibInflate(damaged, false, structured.size());
+        EXPECT_EQ(bad.status == Status::Done, theirs.ok);
+        const std::size_t common = std::min(bad.data.size(), theirs.data.size());
+        EXPECT_TRUE(
+            std::equal(bad.data.begin(), bad.data.begin() + std::ptrdiff_t(common), theirs.data.begin()));
+    }
+    EXPECT_GE(ran, 1);
+    EXPECT_TRUE(Inflater::useVariant(chosen));
+}
+
 TEST(InflaterTest, TruncatedStreamsNeverEnd) {
     Bytes plain = structuredBytes(30000, 4);
     for (int level : {0, 6}) {
