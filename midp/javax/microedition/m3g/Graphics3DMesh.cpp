@@ -1,7 +1,8 @@
 // Graphics3D's meshes: queueing a submesh, the mesh items of the queue, immediate
 // rendering, and the drawing of one submesh on the OpenGL ES path. The drawing maps
 // the appearance onto GL's fixed-function state and skips the whole appearance
-// set-up while consecutive meshes share an Appearance; the camera, the node
+// set-up while consecutive meshes share an Appearance, and an attribute's set-up
+// while their Appearances share that attribute object; the camera, the node
 // transform, the vertex buffer and the draw are per mesh. Every state value goes
 // through the GL cache, the fog parameters, material colours, alpha reference and
 // light switches included, so appearances that differ only in part issue only what
@@ -70,8 +71,8 @@ void Graphics3D::addRenderingItem(Mesh* mesh, std::int32_t submesh, Reference<Tr
 
 void Graphics3D::drawMeshItem(RenderingItem* item) {
     Mesh* mesh = item->mesh;
-    render(mesh->vertexBuffer, mesh->indexBuffers[item->submesh], mesh->appearances[item->submesh],
-           item->transform, item->scope, item->skinnedMesh);
+    drawSubmesh(mesh->vertexBuffer.get(), mesh->indexBuffers[item->submesh].get(),
+                mesh->appearances[item->submesh].get(), item->transform.get(), item->scope, item->skinnedMesh);
 }
 
 void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer> indices,
@@ -87,28 +88,42 @@ void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer>
 void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer> indices,
                         Reference<Appearance> appearance, Reference<Transform> transform, std::int32_t scope,
                         SkinnedMesh* skinned) {
-    if (!vertices || !indices || !appearance)
+    drawSubmesh(vertices.get(), indices.get(), appearance.get(), transform.get(), scope, skinned);
+}
+
+void Graphics3D::drawSubmesh(VertexBuffer* vertices, IndexBuffer* indices, Appearance* app, Transform* transform,
+                             std::int32_t scope, SkinnedMesh* skinned) {
+    if (!vertices || !indices || !app)
         return;
     if (!OpenGL::instance) {
-        renderSoftware(vertices.get(), indices.get(), appearance.get(), transform.get(), scope, skinned);
+        renderSoftware(vertices, indices, app, transform, scope, skinned);
         return;
     }
     if (!graphicsTarget) // an image target draws nothing on this path
         return;
-    Appearance* app = appearance.get();
     bool same = app == lastAppearance;
+    // An attribute object the previous appearance set up has its state in place:
+    // nothing else changes the values it sets, and no attribute changes within a pass.
+    Appearance* last = lastAppearance;
     if (projectionDirty)
         applyCameraGL();
-    bool normalsWanted = setLightingGL(app, scope, same);
+    bool normalsWanted = setLightingGL(app, scope, same, last && last->material == app->material);
 
     // The node transform and the buffer's position scale and bias in one product.
     glPushMatrix();
-    vertices->updateBuffer(this, skinned, normalsWanted, transform.get());
+    vertices->updateBuffer(this, skinned, normalsWanted, transform);
 
     if (!same) {
-        setPolygonModeGL(app->polygonMode.get());
-        setCompositingModeGL(app->compositingMode.get());
-        setFogGL(app->fog.get());
+        if (!last || last->polygonMode != app->polygonMode)
+            setPolygonModeGL(app->polygonMode.get());
+        // The blend function and the depth offset are not cached: issued again.
+        CompositingMode* mode = app->compositingMode.get();
+        if (!last || last->compositingMode.get() != mode ||
+            (mode && (mode->blending != CompositingMode::REPLACE || mode->depthOffsetFactor != 0 ||
+                      mode->depthOffsetUnits != 0)))
+            setCompositingModeGL(mode);
+        if (!last || last->fog != app->fog)
+            setFogGL(app->fog.get());
         Texture2D* texture = app->texture.get();
         if (texture != lastTexture) {
             GL::setActiveTexture(GL_TEXTURE0);
@@ -123,7 +138,7 @@ void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer>
         lastAppearance = app;
     }
 
-    auto* strips = static_cast<TriangleStripArray*>(indices.get());
+    auto* strips = static_cast<TriangleStripArray*>(indices);
     // Strips read while no surface existed were never joined and uploaded.
     if (!strips->joinedStrip)
         strips->update();
@@ -135,7 +150,7 @@ void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer>
     glPopMatrix();
 }
 
-bool Graphics3D::setLightingGL(Appearance* app, std::int32_t scope, bool same) {
+bool Graphics3D::setLightingGL(Appearance* app, std::int32_t scope, bool same, bool sameMaterial) {
     Material* material = app->material.get();
     if (!material) {
         if (!same) {
@@ -162,7 +177,7 @@ bool Graphics3D::setLightingGL(Appearance* app, std::int32_t scope, bool same) {
             GL::disableLight(k);
         }
     }
-    if (!same) {
+    if (!same && !sameMaterial) {
         GL::setMaterialShininess(fixed(material->shininess));
         GLfixed color[4];
         colorVector(material->ambientColor, false, color);
@@ -174,8 +189,9 @@ bool Graphics3D::setLightingGL(Appearance* app, std::int32_t scope, bool same) {
         colorVector(material->emissiveColor, false, color);
         GL::setMaterialColor(GL_EMISSION, color);
         GL::setState(GL::kColorMaterialState, material->vertexColorTrackingEnabled);
-        GL::setState(GL::kLightingState, lit);
     }
+    if (!same)
+        GL::setState(GL::kLightingState, lit);
     return normalsWanted;
 }
 

@@ -327,6 +327,48 @@ TEST_F(Graphics3DDrawGLTest, ASecondMeshWithTheSameAppearanceSetsNoAppearanceSta
     EXPECT_EQ(count("glPopMatrix"), 1);
 }
 
+TEST_F(Graphics3DDrawGLTest, AppearancesSharingAttributesSetWhatDiffersAndTheUncachedCalls) {
+    Reference<PolygonMode> mode(new PolygonMode());
+    mode->culling = PolygonMode::CULL_NONE;
+    Reference<CompositingMode> blend(new CompositingMode());
+    blend->setBlending(CompositingMode::ALPHA);
+    Reference<Material> material(new Material());
+    Reference<Texture2D> texture = whiteTexture();
+    Reference<Group> group(new Group());
+    for (int i = 0; i < 2; ++i) {
+        Reference<Appearance> look(new Appearance());
+        look->setPolygonMode(mode);
+        look->setCompositingMode(blend);
+        look->setMaterial(material);
+        look->setTexture(0, texture);
+        Reference<Fog> fog(new Fog()); // a fog of its own, in another colour
+        fog->color = i == 0 ? 0x102030 : 0x405060;
+        look->setFog(fog);
+        auto submeshes = Mesh::IndexBuffers::create(1);
+        submeshes[0] = strips;
+        auto looks = Mesh::Appearances::create(1);
+        looks[0] = look;
+        group->addChild(new Mesh(vertices, submeshes, looks));
+    }
+    begin();
+    GLRecorder recorder;
+    g3d->render(group, nullptr);
+    std::size_t second = 0, pushes = 0;
+    for (std::size_t i = 0; i < recorder.calls().size(); ++i)
+        if (recorder.calls()[i].name == "glPushMatrix" && ++pushes == 2)
+            second = i;
+    ASSERT_EQ(pushes, 2u) << recorder.listing();
+    std::vector<std::string> after;
+    for (std::size_t i = second; i < recorder.calls().size(); ++i)
+        after.push_back(recorder.calls()[i].name);
+    auto count = [&](const char* name) { return std::count(after.begin(), after.end(), name); };
+    EXPECT_EQ(count("glFogxv"), 1) << "the other fog colour\n" << recorder.listing();
+    EXPECT_EQ(count("glBlendFunc"), 1) << "the blend function is not cached";
+    for (const char* shared : {"glMaterialxv", "glMaterialx", "glShadeModel", "glLightModelx", "glBindTexture",
+                               "glEnable", "glDisable", "glDepthMask", "glColorMask"})
+        EXPECT_EQ(count(shared), 0) << shared << "\n" << recorder.listing();
+}
+
 TEST_F(Graphics3DDrawGLTest, EveryImmediateMeshSetsItsWholeAppearance) {
     Reference<Appearance> look(new Appearance());
     Reference<CompositingMode> blend(new CompositingMode());
