@@ -281,6 +281,8 @@ void renderWorld(benchmark::State& state) {
                 std::fputs(recorder.listing().c_str(), stderr);
             recorder.clear();
             hand.render(scene);
+            if (std::getenv("KROX_G3D_LISTING"))
+                std::fputs(("---- handwritten\n" + recorder.listing()).c_str(), stderr);
             handCalls = recorder.calls().size();
         }
         // Both sides over the whole screen draw the same picture (±2 per channel).

@@ -228,19 +228,24 @@ void Graphics3D::addRenderingItem(Sprite3D* sprite, Reference<Transform> transfo
 void Graphics3D::sortRenderingItems(std::int32_t first, std::int32_t count) {
     if (count <= 0)
         return;
-    if (count == 1) {
-        sortedItems[first] = items[first];
-        return;
-    }
-    std::int32_t half = count / 2;
-    sortRenderingItems(first, half);
-    sortRenderingItems(first + half, count - half);
     for (std::int32_t i = first; i < first + count; ++i)
-        items[i] = sortedItems[i];
-    merge(first, half, count);
+        sortedItems[i] = items[i];
+    mergeSort(items, sortedItems, first, count);
 }
 
-void Graphics3D::merge(std::int32_t first, std::int32_t half, std::int32_t count) {
+void Graphics3D::mergeSort(RenderingItem** from, RenderingItem** to, std::int32_t first, std::int32_t count) {
+    // Both arrays hold the same items here; the halves are sorted into `from` (with
+    // `to` as their source), then merged into `to`: no copying back between levels.
+    if (count <= 1)
+        return;
+    std::int32_t half = count / 2;
+    mergeSort(to, from, first, half);
+    mergeSort(to, from, first + half, count - half);
+    merge(from, to, first, half, count);
+}
+
+void Graphics3D::merge(RenderingItem* const* from, RenderingItem** to, std::int32_t first, std::int32_t half,
+                       std::int32_t count) {
     // L is taken only when strictly smaller, so equal keys take R first.
     auto less = [](const RenderingItem* l, const RenderingItem* r) {
         if (l->layer != r->layer)
@@ -251,10 +256,10 @@ void Graphics3D::merge(std::int32_t first, std::int32_t half, std::int32_t count
     };
     std::int32_t left = first, leftEnd = first + half, right = leftEnd, end = first + count;
     for (std::int32_t out = first; out < end; ++out) {
-        if (right >= end || (left < leftEnd && less(items[left], items[right])))
-            sortedItems[out] = items[left++];
+        if (right >= end || (left < leftEnd && less(from[left], from[right])))
+            to[out] = from[left++];
         else
-            sortedItems[out] = items[right++];
+            to[out] = from[right++];
     }
 }
 

@@ -203,7 +203,11 @@ public:
 private:
     // The record at position itemCount, made when the position is first used.
     RenderingItem* nextItem();
-    void merge(std::int32_t first, std::int32_t half, std::int32_t count);
+    // Sorts from[first ..] into to[first ..]; both hold the same items on entry.
+    void mergeSort(RenderingItem** from, RenderingItem** to, std::int32_t first, std::int32_t count);
+    // Merges the sorted halves from[first ..], from[first + half ..] into to[first ..].
+    void merge(RenderingItem* const* from, RenderingItem** to, std::int32_t first, std::int32_t half,
+               std::int32_t count);
     // False, with the fault said, when no target or no camera is there to draw with.
     bool canDraw();
 

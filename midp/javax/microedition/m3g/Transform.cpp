@@ -1,7 +1,6 @@
 #include "javax/microedition/m3g/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -69,20 +68,15 @@ void Transform::set(const float* a) {
 std::int32_t Transform::computeMask() const {
     // Without branches: a zero of either sign has no bits but the sign bit, a one
     // has exactly the bits of 1.0f.
-    std::uint32_t z = 0, o = 0; // bit N: element N is 0, is 1
-    for (int i = 0; i < 16; ++i) {
-        const auto bits = std::bit_cast<std::uint32_t>(matrix[i]);
-        z |= static_cast<std::uint32_t>((bits << 1) == 0) << i;
-        o |= static_cast<std::uint32_t>(bits == 0x3F800000u) << i;
-    }
-    auto all = [z](std::uint32_t elements) { return static_cast<std::int32_t>((z & elements) == elements); };
-    constexpr auto bit = [](int n) { return 1u << n; };
-    return all(bit(1) | bit(2) | bit(3)) | all(bit(4) | bit(6) | bit(7)) << 1 |
-           all(bit(8) | bit(9) | bit(11)) << 2 | all(bit(12) | bit(13) | bit(14)) << 3 |
-           static_cast<std::int32_t>(o & 1) << 4 | static_cast<std::int32_t>(o >> 5 & 1) << 5 |
-           static_cast<std::int32_t>(o >> 10 & 1) << 6 | static_cast<std::int32_t>(o >> 15 & 1) << 7 |
-           all(bit(4) | bit(8) | bit(12)) << 8 | all(bit(1) | bit(9) | bit(13)) << 9 |
-           all(bit(2) | bit(6) | bit(14)) << 10 | all(bit(3) | bit(7) | bit(11)) << 11;
+    std::uint32_t b[16];
+    std::memcpy(b, matrix, sizeof b);
+    auto z = [&b](int i) { return static_cast<std::int32_t>((b[i] << 1) == 0); };
+    auto o = [&b](int i) { return static_cast<std::int32_t>(b[i] == 0x3F800000u); };
+    const std::int32_t z1 = z(1), z2 = z(2), z3 = z(3), z4 = z(4), z6 = z(6), z7 = z(7);
+    const std::int32_t z8 = z(8), z9 = z(9), z11 = z(11), z12 = z(12), z13 = z(13), z14 = z(14);
+    return (z1 & z2 & z3) | (z4 & z6 & z7) << 1 | (z8 & z9 & z11) << 2 | (z12 & z13 & z14) << 3 | o(0) << 4 |
+           o(5) << 5 | o(10) << 6 | o(15) << 7 | (z4 & z8 & z12) << 8 | (z1 & z9 & z13) << 9 |
+           (z2 & z6 & z14) << 10 | (z3 & z7 & z11) << 11;
 }
 
 void Transform::product(const Transform& a, const Transform& b, float out[16]) {

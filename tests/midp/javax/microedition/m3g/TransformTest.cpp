@@ -422,3 +422,33 @@ TEST(Transform, IntsProductsFitAndSumsWrap) {
 }
 
 } // namespace
+
+TEST(Transform, MaskBitsFollowTheirElements) {
+    // Each bit against its conditions written out, over matrices of zeros of both
+    // signs, ones and other values, NaN included.
+    auto reference = [](const float* e) {
+        auto zero = [&](std::initializer_list<int> at) {
+            for (int i : at)
+                if (e[i] != 0.0f)
+                    return false;
+            return true;
+        };
+        std::int32_t mask = 0;
+        const bool bits[12] = {zero({1, 2, 3}),   zero({4, 6, 7}),   zero({8, 9, 11}),  zero({12, 13, 14}),
+                               e[0] == 1.0f,      e[5] == 1.0f,      e[10] == 1.0f,     e[15] == 1.0f,
+                               zero({4, 8, 12}),  zero({1, 9, 13}),  zero({2, 6, 14}),  zero({3, 7, 11})};
+        for (int b = 0; b < 12; ++b)
+            mask |= bits[b] ? 1 << b : 0;
+        return mask;
+    };
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, std::nanf("")};
+    std::mt19937 random(7);
+    Transform t;
+    for (int round = 0; round < 2000; ++round) {
+        for (float& e : t.matrix)
+            e = values[random() % (round < 1000 ? 3 : 6)];
+        ASSERT_EQ(t.computeMask(), reference(t.matrix)) << "round " << round;
+    }
+    t.setIdentity();
+    EXPECT_EQ(t.computeMask(), Transform::kIdentityMask);
+}
