@@ -223,6 +223,9 @@ void Graphics3D::addRenderingItem(Sprite3D* sprite, Reference<Transform> transfo
     item->blended = appearance->getCompositingMode() &&
                     appearance->getCompositingMode()->blending != CompositingMode::REPLACE;
     item->texture = nullptr;
+    item->vertexBuffer = nullptr;
+    item->indexBuffer = nullptr;
+    item->appearance = appearance;
 }
 
 void Graphics3D::sortRenderingItems(std::int32_t first, std::int32_t count) {

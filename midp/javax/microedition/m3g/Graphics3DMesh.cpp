@@ -67,12 +67,14 @@ void Graphics3D::addRenderingItem(Mesh* mesh, std::int32_t submesh, Reference<Tr
     item->blended =
         appearance->compositingMode && appearance->compositingMode->blending != CompositingMode::REPLACE;
     item->texture = appearance->texture.get();
+    item->vertexBuffer = mesh->vertexBuffer.get();
+    item->indexBuffer = mesh->indexBuffers[submesh].get();
+    item->appearance = appearance;
 }
 
 void Graphics3D::drawMeshItem(RenderingItem* item) {
-    Mesh* mesh = item->mesh;
-    drawSubmesh(mesh->vertexBuffer.get(), mesh->indexBuffers[item->submesh].get(),
-                mesh->appearances[item->submesh].get(), item->transform.get(), item->scope, item->skinnedMesh);
+    drawSubmesh(item->vertexBuffer, item->indexBuffer, item->appearance, item->transform.get(), item->scope,
+                item->skinnedMesh);
 }
 
 void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer> indices,

@@ -11,10 +11,13 @@
 
 namespace javax::microedition::m3g {
 
+class Appearance;
+class IndexBuffer;
 class Mesh;
 class SkinnedMesh;
 class Sprite3D;
 class Texture2D;
+class VertexBuffer;
 
 struct RenderingItem {
     Sprite3D* sprite; // null for a mesh item
@@ -26,6 +29,10 @@ struct RenderingItem {
     std::int32_t layer; // sort key 1
     bool blended;       // sort key 2: blending other than REPLACE
     Texture2D* texture; // sort key 3: slot 0 of a mesh item's appearance
+    // A mesh item's submesh as queued, so that drawing need not reach into the mesh.
+    VertexBuffer* vertexBuffer;
+    IndexBuffer* indexBuffer;
+    Appearance* appearance;
 };
 
 } // namespace javax::microedition::m3g
