@@ -30,6 +30,7 @@ VertexBuffer::~VertexBuffer() {
         glDeleteBuffers(1, &name);
     }
     delete[] glData;
+    delete[] skinScratch;
     delete[] vertices;
     positions = nullptr;
     normals = nullptr;

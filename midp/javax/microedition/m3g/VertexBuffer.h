@@ -90,6 +90,18 @@ public:
     void updateBuffer(Graphics3D* g3d, SkinnedMesh* skinned, bool normalsWanted,
                       const Transform* meshTransform = nullptr);
 
+    // Software path. Eye space for lighting: eyeX..eyeZ (8 fraction bits) and the
+    // normals (length 256) of every record, recomputed only when the modelview, the
+    // data or the vertex count changed (or the mesh is skinned).
+    void transformToView(Transform& modelview, bool positionsWanted, bool normalsWanted, SkinnedMesh* skinned);
+    // Software path. clipX..screenY of every record through `screen` (each distinct
+    // position computed once, twins copied through the duplicate-vertex map), the
+    // colour, the lighting seeds from baseColor (lightingWanted) and the coordinates
+    // of the texUnitCount units texUnits[k] at ints 19 + k, 20 + k; each part only
+    // when its data, the transform or the vertex count changed.
+    void transformToScreen(Transform& screen, int texUnitCount, const int* texUnits, bool colorsWanted,
+                           bool lightingWanted, unsigned int baseColor, SkinnedMesh* skinned);
+
     // The transform from stored components to mesh coordinates: the position scale on
     // the diagonal, the bias (when there is one) as translation.
     void positionTransform(Transform& out) const;
@@ -140,6 +152,19 @@ private:
     void buildUnskinned(std::int32_t n, bool normalsWanted, bool& changed);
     void buildColors(std::int32_t n, bool& changed);
     void buildTexCoords(std::int32_t n, bool& changed);
+    // A texture coordinate in 16.16 as both paths compute it (unsigned, wrapping).
+    struct TexCoordFixed {
+        std::int32_t scale, biasS, biasT;
+        int down, up;
+        explicit TexCoordFixed(const VertexBuffer& vb);
+        std::int32_t operator()(std::int32_t component, std::int32_t bias) const;
+    };
+    // Skinned 16.16 mesh-space positions (and normals of length 127) of every vertex
+    // in `skinScratch`; the number of fraction bits to drop so that every coordinate
+    // fits 15 magnitude bits.
+    int skinForSoftware(SkinnedMesh& skinned, bool withNormals);
+    InterleavedVertex* skinScratch = nullptr;
+    std::int32_t skinScratchCount = 0;
 };
 
 } // namespace javax::microedition::m3g

@@ -255,23 +255,10 @@ void VertexBuffer::buildTexCoords(std::int32_t n, bool& changed) {
     if (!texCoordsDirty)
         return;
     if (texCoords) {
-        const int shift = Utils::getShift(texCoordScale);
-        const std::int32_t scale = Utils::floatToIntShifted(texCoordScale, shift);
-        const std::int32_t biasS = texCoordBias ? Utils::floatToIntShifted(texCoordBias[0], 16) : 0;
-        const std::int32_t biasT =
-            texCoordBias && texCoordBias->length > 1 ? Utils::floatToIntShifted(texCoordBias[1], 16) : 0;
-        const int down = std::max(shift - 16, 0), up = std::max(16 - shift, 0);
-        // Unsigned arithmetic: out-of-range coordinates wrap as GL_FIXED would.
-        auto fixed = [&](std::int32_t component, std::int32_t bias) {
-            const std::int32_t scaled = static_cast<std::int32_t>(static_cast<std::uint32_t>(scale) *
-                                                                  static_cast<std::uint32_t>(component));
-            return static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(bias) +
-                (static_cast<std::uint32_t>(scaled >> std::min(down, 31)) << std::min(up, 31)));
-        };
+        const TexCoordFixed fixed(*this);
         for (std::int32_t v = 0; v < n; ++v) {
-            glData[v].s = fixed(texCoords->get(v, 0), biasS);
-            glData[v].t = fixed(texCoords->get(v, 1), biasT);
+            glData[v].s = fixed(texCoords->get(v, 0), fixed.biasS);
+            glData[v].t = fixed(texCoords->get(v, 1), fixed.biasT);
         }
     } else {
         for (std::int32_t v = 0; v < n; ++v)
@@ -279,6 +266,23 @@ void VertexBuffer::buildTexCoords(std::int32_t n, bool& changed) {
     }
     texCoordsDirty = false;
     changed = true;
+}
+
+VertexBuffer::TexCoordFixed::TexCoordFixed(const VertexBuffer& vb) {
+    const int shift = Utils::getShift(vb.texCoordScale);
+    scale = Utils::floatToIntShifted(vb.texCoordScale, shift);
+    biasS = vb.texCoordBias ? Utils::floatToIntShifted(vb.texCoordBias[0], 16) : 0;
+    biasT = vb.texCoordBias && vb.texCoordBias->length > 1 ? Utils::floatToIntShifted(vb.texCoordBias[1], 16) : 0;
+    down = std::min(std::max(shift - 16, 0), 31);
+    up = std::min(std::max(16 - shift, 0), 31);
+}
+
+// Unsigned arithmetic: out-of-range coordinates wrap as GL_FIXED would.
+std::int32_t VertexBuffer::TexCoordFixed::operator()(std::int32_t component, std::int32_t bias) const {
+    const std::int32_t scaled =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(scale) * static_cast<std::uint32_t>(component));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bias) +
+                                     (static_cast<std::uint32_t>(scaled >> down) << up));
 }
 
 // [SECTION] updateBuffer
