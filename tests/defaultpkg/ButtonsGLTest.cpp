@@ -16,10 +16,9 @@
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "platform/Text.h"
 #include "support/PointerScript.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 #include "support/VirtualPlatform.h"
 
 namespace {
@@ -36,27 +35,19 @@ constexpr defaultpkg::PackedElement kPanelUp = element::pack(231, 130, 26, 18);
 constexpr defaultpkg::PackedElement kPanelDown = element::pack(231, 248, 26, 16);
 constexpr int kBackground = 0x202830;
 
-class ButtonsGLTest : public krox::test::SurfaceGLTest {
+class ButtonsGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr); // the real text system: DejaVu Sans through FreeType
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
         A::_applicationSuperState = A::SUPER_STATE_RUNNING;
         A::joystickPointerIndex = -1;
         touch.emplace(platform.loop);
     }
     void TearDown() override {
         touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
 
     // Paints one frame; `keep` adds it below the pages of the sheet.
@@ -89,7 +80,6 @@ protected:
     }
 
     testing_support::VirtualPlatform platform;
-    std::unique_ptr<testing_support::SampleBundle> bundle;
     std::optional<testing_support::PointerScript> touch;
     host::Frame sheet;
 };

@@ -9,9 +9,8 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "javax/microedition/lcdui/Graphics.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "support/Golden.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 #include "support/Strings.h"
 
 namespace {
@@ -24,25 +23,17 @@ namespace element = defaultpkg::element;
 
 constexpr int BACKGROUND = 0x1B2A44;
 
-class FontsGLTest : public krox::test::SurfaceGLTest {
+class FontsGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr); // the real text system: DejaVu Sans through FreeType
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
         A::prePaint(surface);
         A::useItem(BACKGROUND);
     }
     void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
 
     host::Frame keptFrame(const char* name) {
@@ -52,7 +43,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<testing_support::SampleBundle> bundle;
 };
 
 TEST_F(FontsGLTest, EverySlotDrawsItsSampleText) {

@@ -17,10 +17,9 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "platform/Text.h"
 #include "support/PointerScript.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 #include "support/VirtualPlatform.h"
 
 namespace {
@@ -39,17 +38,12 @@ public:
     std::int32_t getListItemStatus_CareerMenuList(std::int32_t i) override { return i; }
 };
 
-class ListsGLTest : public krox::test::SurfaceGLTest {
+class ListsGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr); // the real text system: DejaVu Sans through FreeType
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new CareerListGame();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
         A::_applicationSuperState = A::SUPER_STATE_RUNNING;
         A::prevListPaintState = -1;
         A::keepSelectedVisible = false;
@@ -58,11 +52,9 @@ protected:
     }
     void TearDown() override {
         touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
+    AppZEBKROX* newGame() override { return new CareerListGame(); }
 
     static void menu(int view, std::vector<int> commands, int selection) {
         A::_currentView = view;
@@ -89,7 +81,6 @@ protected:
     static int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
     testing_support::VirtualPlatform platform;
-    std::unique_ptr<testing_support::SampleBundle> bundle;
     std::optional<testing_support::PointerScript> touch;
     host::Frame sheet;
 };

@@ -13,31 +13,22 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 
 namespace {
 
 using defaultpkg::AppZEBKROX;
 using A = AppZEBKROX;
 
-class OutroGLTest : public krox::test::SurfaceGLTest {
+class OutroGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr);
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
     }
     void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
 
     host::Frame paint(void (AppZEBKROX::*painter)(), const char* name) {
@@ -59,7 +50,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<testing_support::SampleBundle> bundle;
 };
 
 TEST_F(OutroGLTest, TheFullOutro) {

@@ -12,9 +12,8 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "platform/Text.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 
 namespace {
 
@@ -26,24 +25,16 @@ using A = AppZEBKROX;
 
 constexpr int kLockedString = 400;
 
-class PanelsGLTest : public krox::test::SurfaceGLTest {
+class PanelsGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr); // the real text system: DejaVu Sans through FreeType
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
         A::_loadedStrings[kLockedString] = new String(u"Locked");
     }
     void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
 
     // Paints one page and adds it below the others.
@@ -65,7 +56,6 @@ protected:
         A::_endIf();
     }
 
-    std::unique_ptr<testing_support::SampleBundle> bundle;
     host::Frame sheet;
 };
 

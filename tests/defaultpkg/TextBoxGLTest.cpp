@@ -11,9 +11,8 @@
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/TextBox.h"
 #include "java/lang/StringBuffer.h"
-#include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "support/Golden.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameGLTest.h"
 
 namespace {
 
@@ -21,24 +20,16 @@ using defaultpkg::AppZEBKROX;
 using defaultpkg::TextBox;
 using A = AppZEBKROX;
 
-class TextBoxGLTest : public krox::test::SurfaceGLTest {
+class TextBoxGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
-        SurfaceGLTest::SetUp();
+        SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        host::Text::install(nullptr);
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
         A::_initTextBoxSupport();
     }
     void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-        SurfaceGLTest::TearDown();
+        SampleGameGLTest::TearDown();
     }
 
     // The screen behind the box: a dark ground and a panel around box 1.
@@ -56,7 +47,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<testing_support::SampleBundle> bundle;
 };
 
 TEST_F(TextBoxGLTest, ALongTextPagesThroughBoxOne) {
