@@ -12,7 +12,7 @@
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
 #include "support/BoxText.h"
-#include "support/DatabaseFiles.h"
+#include "support/GameScreenTest.h"
 #include "support/OutfitFixtures.h"
 #include "support/PointerScript.h"
 #include "support/RecordingGame.h"
@@ -42,18 +42,16 @@ constexpr int kEmpty = -128;
 // Views whose table row carries soft-key flags in these tests.
 constexpr int kPlainView = 20, kListView = 21, kCentreView = 22;
 
-class ButtonsTest : public ::testing::Test {
+class ButtonsTest : public testing_support::GameScreenTest {
 protected:
-    void SetUp() override {
-        host::Text::install(&boxText);
-        defaultpkg::StaticData::__clinit();
-        testing_support::DatabaseFiles files;
-        testing_support::ViewTables tables;
+    void describe(testing_support::ViewTables& tables) override {
         tables.view(kListView).flags = 0x01;   // bit 24
         tables.view(kCentreView).flags = 0x02; // bit 25
-        tables.addTo(files);
-        files.install(platform);
-        ASSERT_TRUE(A::_initializeDatabase());
+    }
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         A::Instance = new testing_support::RecordingGame();
         A::_registerPlatformSystemFont(1, 0xFFFFFF);
         A::_registerPlatformSystemFont(7, 0xFFFFFF);
@@ -77,30 +75,6 @@ protected:
         A::_applicationSuperState = A::SUPER_STATE_RUNNING;
         A::joystickPointerIndex = -1;
     }
-    void TearDown() override {
-        touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        host::Text::install(nullptr);
-    }
-
-    // One frame: the pointer update, then `paint` on a fresh recording; _lastTrigger
-    // is what the frame posted.
-    template <class Paint> void frame(Paint paint) {
-        touch->onFrame = [&] {
-            g->clear();
-            A::prePaint(g);
-            A::_lastTrigger = kNone;
-            paint();
-        };
-        touch->frame();
-        touch->onFrame = nullptr;
-    }
-    // Frames with no new event until every track is gone.
-    void settle() {
-        for (int i = 0; i < 3 && A::_pointerCount > 0; ++i)
-            touch->frame();
-    }
 
     std::vector<DrawnOutfit> drawn(int outfit = -1) const {
         return testing_support::drawnOutfits(*g.get(), outfit);
@@ -118,17 +92,6 @@ protected:
                 out.push_back({d.rect.x, d.rect.y, d.index == 2});
         return out;
     }
-    std::vector<std::u16string> texts() const {
-        std::vector<std::u16string> out;
-        for (const DrawCall& c : g->ofKind(DrawKind::Text))
-            out.push_back(c.text);
-        return out;
-    }
-
-    krox::test::BoxText boxText;
-    testing_support::VirtualPlatform platform;
-    Reference<RecordingGraphics> g;
-    std::optional<PointerScript> touch;
 };
 
 Reference<String> str(const char16_t* s) {

@@ -12,7 +12,7 @@
 #include "defaultpkg/StaticData.h"
 #include "java/lang/String.h"
 #include "support/BoxText.h"
-#include "support/DatabaseFiles.h"
+#include "support/GameScreenTest.h"
 #include "support/OutfitFixtures.h"
 #include "support/PointerScript.h"
 #include "support/RecordingGame.h"
@@ -46,20 +46,18 @@ constexpr int kOfferedCommand = 30, kOfferedPredicate = 60;
 
 using krox::test::str;
 
-class ListsTest : public ::testing::Test {
+class ListsTest : public testing_support::GameScreenTest {
 protected:
-    void SetUp() override {
-        host::Text::install(&boxText);
-        defaultpkg::StaticData::__clinit();
-        testing_support::DatabaseFiles files;
-        testing_support::ViewTables tables;
+    void describe(testing_support::ViewTables& tables) override {
         tables.view(kMenuView).flags = 0x04; // bit 26
         tables.view(kOptions).flags = 0x04;
         tables.command(kOfferedCommand, 0);
         tables.transition(kMenuView, kOfferedCommand, kOfferedPredicate, 0, 0);
-        tables.addTo(files);
-        files.install(platform);
-        ASSERT_TRUE(A::_initializeDatabase());
+    }
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         game = new testing_support::RecordingGame();
         game->predicates[kOfferedPredicate] = false;
         A::Instance = game;
@@ -75,12 +73,6 @@ protected:
         A::prevListPaintState = -1;
         g = new RecordingGraphics();
         A::prePaint(g);
-    }
-    void TearDown() override {
-        touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        host::Text::install(nullptr);
     }
 
     // The generic menu of the current view: commands with labels "c<command>", or the
@@ -103,11 +95,7 @@ protected:
         return krox::test::units(s);
     }
 
-    krox::test::BoxText boxText;
-    testing_support::VirtualPlatform platform;
     Reference<testing_support::RecordingGame> game;
-    Reference<RecordingGraphics> g;
-    std::optional<PointerScript> touch;
 };
 
 // A label that needs two lines in every kind (the widest text width is 348 px).

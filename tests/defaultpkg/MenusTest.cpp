@@ -14,7 +14,7 @@
 #include "defaultpkg/Wrestler.h"
 #include "java/lang/String.h"
 #include "support/BoxText.h"
-#include "support/DatabaseFiles.h"
+#include "support/GameScreenTest.h"
 #include "support/OutfitFixtures.h"
 #include "support/RecordingGraphics.h"
 #include "support/Strings.h"
@@ -40,13 +40,9 @@ std::u16string text(const Reference<String>& s) {
     return s == nullptr ? u"(null)" : krox::test::units(s);
 }
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public testing_support::GameScreenTest {
 protected:
-    void SetUp() override {
-        host::Text::install(&boxText);
-        defaultpkg::StaticData::__clinit();
-        testing_support::DatabaseFiles files;
-        testing_support::ViewTables tables;
+    void describe(testing_support::ViewTables& tables) override {
         auto box = [&](int view, int k) {
             tables.view(view).component = 1;
             tables.view(view).componentParameter = k;
@@ -56,10 +52,12 @@ protected:
         box(View::ConfirmQuitToMenu, 4);
         for (int command : {34, 36, 40, 44, 45}) // the main menu's items
             tables.command(command, 2);
-        tables.addTo(files);
-        files.install(platform);
         platform.addResource("krox.cfg", "MIDlet-Name: Testgame\nMIDlet-Version: 2.5.1\n");
-        ASSERT_TRUE(A::_initializeDatabase());
+    }
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         A::Instance = new AppZEBKROX();
         for (int slot = 0; slot < A::FONT_SLOTS; ++slot)
             A::_registerPlatformSystemFont(slot, 0xFFFFFF);
@@ -71,19 +69,11 @@ protected:
         A::_loadedStrings[2] = krox::test::str(u"{1} version {0}");
         testing_support::resetOutfits();
     }
-    void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        host::Text::install(nullptr);
-    }
     static std::u16string ids(int id) {
         std::string s = std::to_string(id);
         return std::u16string(s.begin(), s.end());
     }
     static std::u16string S(int id) { return u"S" + ids(id); }
-
-    krox::test::BoxText boxText;
-    testing_support::VirtualPlatform platform;
 };
 
 // ---------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "defaultpkg/TextBox.h"
 #include "java/lang/String.h"
 #include "support/BoxText.h"
-#include "support/DatabaseFiles.h"
+#include "support/GameScreenTest.h"
 #include "support/OutfitFixtures.h"
 #include "support/PointerScript.h"
 #include "support/RecordingGame.h"
@@ -56,19 +56,17 @@ Reference<String> longText() {
     return new String(s.c_str(), static_cast<std::int32_t>(s.size()));
 }
 
-class TemplatesTest : public ::testing::Test {
+class TemplatesTest : public testing_support::GameScreenTest {
 protected:
-    void SetUp() override {
-        host::Text::install(&boxText);
-        defaultpkg::StaticData::__clinit();
-        testing_support::DatabaseFiles files;
-        testing_support::ViewTables tables;
+    void describe(testing_support::ViewTables& tables) override {
         tables.view(kTextView).component = 1;          // a text box
         tables.view(kTextView).componentParameter = 1; // box 1
         tables.view(kTextView).flags = 0x02;           // bit 25: the centre button
-        tables.addTo(files);
-        files.install(platform);
-        ASSERT_TRUE(A::_initializeDatabase());
+    }
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         A::Instance = new testing_support::RecordingGame();
         for (int slot = 0; slot < A::FONT_SLOTS; ++slot)
             A::_registerPlatformSystemFont(slot, 0xFFFFFF);
@@ -102,27 +100,6 @@ protected:
         g = new RecordingGraphics();
         touch.emplace(platform.loop);
     }
-    void TearDown() override {
-        touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        host::Text::install(nullptr);
-    }
-
-    template <class Paint> void frame(Paint paint) {
-        touch->onFrame = [&] {
-            g->clear();
-            A::prePaint(g);
-            A::_lastTrigger = kNone;
-            paint();
-        };
-        touch->frame();
-        touch->onFrame = nullptr;
-    }
-    void settle() {
-        for (int i = 0; i < 3 && A::_pointerCount > 0; ++i)
-            touch->frame();
-    }
 
     // The arrows and portraits drawn.
     std::vector<DrawnOutfit> marks() const {
@@ -130,12 +107,6 @@ protected:
         for (const DrawnOutfit& d : testing_support::drawnOutfits(*g.get()))
             if ((d.outfit >= 6 && d.outfit <= 9) || (d.outfit >= 33 && d.outfit <= 35))
                 out.push_back(d);
-        return out;
-    }
-    std::vector<std::u16string> texts() const {
-        std::vector<std::u16string> out;
-        for (const DrawCall& c : g->ofKind(DrawKind::Text))
-            out.push_back(c.text);
         return out;
     }
     // The centres of the drawn images of `outfit`.
@@ -149,11 +120,6 @@ protected:
         A::_textBox = A::getTextBoxComponent();
         A::_textBox->_setText(text);
     }
-
-    krox::test::BoxText boxText;
-    testing_support::VirtualPlatform platform;
-    Reference<RecordingGraphics> g;
-    std::optional<PointerScript> touch;
 };
 
 // ---------------------------------------------------------------------------
