@@ -35,7 +35,9 @@ void store(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b, st
     }
 }
 
-GLenum glFormat(std::int32_t format) {
+} // namespace
+
+std::uint32_t Image2D::glFormat(std::int32_t format) {
     switch (format) {
     case Image2D::ALPHA:
         return GL_ALPHA;
@@ -50,8 +52,6 @@ GLenum glFormat(std::int32_t format) {
         return 0;
     }
 }
-
-} // namespace
 
 Image2D::Image2D()
     : format(0), width(0), height(0), isMutable(false), pixels(nullptr), textureUsers(nullptr),

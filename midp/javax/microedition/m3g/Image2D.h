@@ -56,6 +56,8 @@ public:
     // Bytes per pixel of the rectangle `set` and of unpaletted file pixels: RGB 3,
     // otherwise getBPP.
     static std::int32_t getSourceBPP(std::int32_t format);
+    // The GL pixel format `format` is stored in (RGB as RGBA); 0 for anything else.
+    static std::uint32_t glFormat(std::int32_t format);
     std::int32_t getFormat() const { return format; }
     std::int32_t getWidth() const { return width; }
     std::int32_t getHeight() const { return height; }

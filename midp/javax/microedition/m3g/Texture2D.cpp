@@ -37,22 +37,6 @@ std::int32_t powerOfTwoBelow(std::int32_t n) {
     return n > 0 ? std::int32_t(1) << (bitLength(n) - 1) : 0;
 }
 
-GLenum glFormat(std::int32_t format) {
-    switch (format) {
-    case Image2D::ALPHA:
-        return GL_ALPHA;
-    case Image2D::LUMINANCE:
-        return GL_LUMINANCE;
-    case Image2D::LUMINANCE_ALPHA:
-        return GL_LUMINANCE_ALPHA;
-    case Image2D::RGB:
-    case Image2D::RGBA:
-        return GL_RGBA;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 // [SECTION] Levels
@@ -324,7 +308,7 @@ void Texture2D::bindTexture() {
     if (!levelsDirty || !baseLevel)
         return;
     copyCorner();
-    const GLenum fmt = glFormat(format);
+    const GLenum fmt = Image2D::glFormat(format);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (levelFilter == FILTER_BASE_LEVEL) {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(fmt), baseLevel->width, baseLevel->height, 0, fmt,
