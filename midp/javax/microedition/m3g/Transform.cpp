@@ -157,7 +157,8 @@ void Transform::postTranslate(float tx, float ty, float tz) {
     t.matrix[12] = tx;
     t.matrix[13] = ty;
     t.matrix[14] = tz;
-    mulLeft(t); // multiply reads no mask
+    t.classMask = 0; // promises nothing: multiply reads no mask
+    mulLeft(t);
 }
 
 void Transform::postScale(float sx, float sy, float sz) {
@@ -165,7 +166,8 @@ void Transform::postScale(float sx, float sy, float sz) {
     t.matrix[0] = sx;
     t.matrix[5] = sy;
     t.matrix[10] = sz;
-    mulLeft(t); // multiply reads no mask
+    t.classMask = 0; // promises nothing: multiply reads no mask
+    mulLeft(t);
 }
 
 void Transform::postRotate(float angle, float x, float y, float z) {
@@ -193,7 +195,8 @@ void Transform::postRotate(float angle, float x, float y, float z) {
     e[8] = x * z * k + y * s;
     e[9] = y * z * k - x * s;
     e[10] = c + z * z * k;
-    mulLeft(t); // multiply reads no mask
+    t.classMask = 0; // promises nothing: multiply reads no mask
+    mulLeft(t);
 }
 
 void Transform::postRotateQuat(float x, float y, float z, float w) {
@@ -215,7 +218,8 @@ void Transform::postRotateQuat(float x, float y, float z, float w) {
         e[9] = 2 * (y * z - x * w);
         e[10] = 1 - 2 * (x * x + y * y);
     }
-    mulLeft(t); // multiply reads no mask
+    t.classMask = 0; // promises nothing: multiply reads no mask
+    mulLeft(t);
 }
 
 void Transform::invert() {
