@@ -4,15 +4,16 @@
 // polygon fillers.
 //
 // The pipeline: the appearance becomes a FillerFlags word and the fills' parameters;
-// the vertices are transformed once per call (in float) to eye space where lights
-// need it and to the target's screen space, lit per vertex (diffuse only), and the
+// the vertex buffer's integer transforms fill its VertexBuffer::Vertex records (eye
+// space where lights need it, clip and screen space always; each kept until its
+// transform or data changes), the records are lit per vertex (diffuse only), and the
 // strips are walked triangle by triangle. A triangle that reaches behind the near
 // plane, past the far plane or beyond the guard band (4096 pixels around the target,
-// which keeps the fillers' 16.16 edges in range) is clipped in homogeneous
+// which keeps the fillers' 16.16 edges in range) is clipped in integer clip
 // coordinates and drawn as a fan; the others go straight to the back-face test, the
-// per-vertex fog and the fill. The fillers read VertexBuffer::Vertex records: screen
-// positions in sixteenths of a pixel, clipZ with 12 fraction bits (0 on the near
-// plane, far x 4096 on the far one), colour, fog and s, t in 16.16.
+// per-vertex fog and the fill. The fillers read screen positions in sixteenths of a
+// pixel, clipZ with 12 fraction bits (0 on the near plane, far x 4096 on the far
+// one), colour, fog and s, t in 16.16.
 //
 // [SECTION] Buffers, clear and fog
 // [SECTION] Geometry pipeline
@@ -172,90 +173,98 @@ namespace {
 
 using Vertex = VertexBuffer::Vertex;
 
-// A vertex after the screen transform: homogeneous target coordinates (x and y in
-// pixels times w, z 0 on the near plane and far on the far one), colour channels and
-// texture coordinates, all interpolated alike by the clipper.
-struct ClipVertex {
-    float x, y, z, w;
-    float a, r, g, b;
-    float s, t;
-};
+// The guard band: triangles reaching further than this many pixels around the
+// target are clipped, which keeps the fillers' 16.16 edges in range.
+constexpr std::int64_t kGuardBand = 4096;
+constexpr int kPlanes = 6;                 // near, far and the four guard-band sides
+constexpr int kMaxClipped = 3 + kPlanes;   // a triangle gains at most one vertex per plane
 
-constexpr float kGuardBand = 4096;
-constexpr int kMaxClipped = 3 + 6; // a triangle gains at most one vertex per plane
-
-// Distance of v to one clip plane, inside where it is >= 0.
-float planeDistance(const ClipVertex& v, int plane, float width, float height, float far) {
+// Signed distance of a record to one clip plane, inside where it is >= 0: the near
+// and far planes on clipZ, the guard band on clipX and clipY against clipW (clipX /
+// clipW is in sixteenths of a pixel).
+std::int64_t planeDistance(const Vertex& v, int plane, std::int64_t width, std::int64_t height, std::int32_t farZ) {
+    const std::int64_t w = v[Vertex::clipW];
     switch (plane) {
     case 0:
-        return v.z; // near
+        return v[Vertex::clipZ];
     case 1:
-        return far - v.z;
+        return std::int64_t(farZ) - v[Vertex::clipZ];
     case 2:
-        return v.x + kGuardBand * v.w;
+        return v[Vertex::clipX] + 16 * kGuardBand * w;
     case 3:
-        return (width + kGuardBand) * v.w - v.x;
+        return 16 * (width + kGuardBand) * w - v[Vertex::clipX];
     case 4:
-        return v.y + kGuardBand * v.w;
+        return v[Vertex::clipY] + 16 * kGuardBand * w;
     default:
-        return (height + kGuardBand) * v.w - v.y;
+        return 16 * (height + kGuardBand) * w - v[Vertex::clipY];
     }
 }
 
-ClipVertex lerp(const ClipVertex& p, const ClipVertex& q, float t) {
-    auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    return {mix(p.x, q.x), mix(p.y, q.y), mix(p.z, q.z), mix(p.w, q.w), mix(p.a, q.a),
-            mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.s, q.s), mix(p.t, q.t)};
+// c + t (p - c) with t in 24 fraction bits, narrowed with saturation.
+std::int32_t mix(std::int32_t c, std::int32_t p, std::int64_t t) {
+    const std::int64_t v = c + ((t * (std::int64_t(p) - c)) >> 24);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Sutherland-Hodgman against every plane the polygon crosses; the count left.
-int clipPolygon(ClipVertex* polygon, int count, float width, float height, float far) {
-    ClipVertex out[kMaxClipped];
-    for (int plane = 0; plane < 6 && count >= 3; ++plane) {
+// The point where the edge from c (distance dc) to p (distance dp, the other side)
+// meets the plane: clip coordinates, texture coordinates of `units` units and the
+// colour (channel by channel, with an 8-bit weight) interpolated, the screen position
+// divided again.
+void intersect(const Vertex& c, const Vertex& p, std::int64_t dc, std::int64_t dp, int units, Vertex& out) {
+    // dc / (dc - dp) in [0, 1], in 24 fraction bits (the distances may pass 2^40).
+    const std::int64_t t =
+        static_cast<std::int64_t>(std::ldexp(static_cast<double>(dc) / static_cast<double>(dc - dp), 24));
+    for (int k : {Vertex::clipX, Vertex::clipY, Vertex::clipZ, Vertex::clipW})
+        out[k] = mix(c[k], p[k], t);
+    for (int k = 0; k < units; ++k) {
+        out[Vertex::s + k] = mix(c[Vertex::s + k], p[Vertex::s + k], t);
+        out[Vertex::t + k] = mix(c[Vertex::t + k], p[Vertex::t + k], t);
+    }
+    const std::uint32_t w8 = static_cast<std::uint32_t>(t >> 16);
+    const auto cc = static_cast<std::uint32_t>(c[Vertex::color]), pc = static_cast<std::uint32_t>(p[Vertex::color]);
+    std::uint32_t colour = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::int32_t a = cc >> shift & 0xFF, b = pc >> shift & 0xFF;
+        colour |= static_cast<std::uint32_t>(a + ((std::int32_t(w8) * (b - a)) >> 8)) << shift;
+    }
+    out[Vertex::color] = static_cast<std::int32_t>(colour);
+    out[Vertex::fog] = 65536;
+    const std::int32_t w = out[Vertex::clipW];
+    out[Vertex::screenX] = w != 0 ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                        std::int64_t(out[Vertex::clipX]) / w, INT32_MIN, INT32_MAX))
+                                  : 0;
+    out[Vertex::screenY] = w != 0 ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                        std::int64_t(out[Vertex::clipY]) / w, INT32_MIN, INT32_MAX))
+                                  : 0;
+}
+
+// Sutherland-Hodgman against every plane the polygon crosses (one pass per plane,
+// previous vertex P and current C, starting with P the last); the count left.
+int clipPolygon(Vertex* polygon, int count, std::int64_t width, std::int64_t height, std::int32_t farZ,
+                int units) {
+    Vertex out[kMaxClipped];
+    for (int plane = 0; plane < kPlanes && count >= 3; ++plane) {
+        std::int64_t distance[kMaxClipped];
         bool crosses = false;
-        for (int i = 0; i < count; ++i)
-            crosses = crosses || planeDistance(polygon[i], plane, width, height, far) < 0;
+        for (int i = 0; i < count; ++i) {
+            distance[i] = planeDistance(polygon[i], plane, width, height, farZ);
+            crosses = crosses || distance[i] < 0;
+        }
         if (!crosses)
             continue;
         int n = 0;
         for (int i = 0; i < count; ++i) {
-            const ClipVertex& p = polygon[(i + count - 1) % count];
-            const ClipVertex& c = polygon[i];
-            const float dp = planeDistance(p, plane, width, height, far);
-            const float dc = planeDistance(c, plane, width, height, far);
+            const int previous = (i + count - 1) % count;
+            const std::int64_t dp = distance[previous], dc = distance[i];
             if ((dp >= 0) != (dc >= 0) && n < kMaxClipped)
-                out[n++] = lerp(c, p, dc / (dc - dp));
+                intersect(polygon[i], polygon[previous], dc, dp, units, out[n++]);
             if (dc >= 0 && n < kMaxClipped)
-                out[n++] = c;
+                out[n++] = polygon[i];
         }
         std::copy(out, out + n, polygon);
         count = n;
     }
     return count;
-}
-
-std::int32_t channel(float c) {
-    return c >= 0 ? static_cast<std::int32_t>(std::min(c, 255.0f) + 0.5f) : 0; // NaN gives 0
-}
-
-// The fill record of a clip vertex (w > 0).
-void toRecord(const ClipVertex& v, Vertex& out) {
-    const float invW = 1.0f / v.w;
-    out[Vertex::color] =
-        static_cast<int>(std::uint32_t(channel(v.a)) << 24 | std::uint32_t(channel(v.r)) << 16 |
-                         std::uint32_t(channel(v.g)) << 8 | std::uint32_t(channel(v.b)));
-    auto fixedOf = [](double f) {
-        return f == f ? static_cast<int>(std::clamp(f, -2147483520.0, 2147483520.0)) : 0;
-    };
-    out[Vertex::clipX] = fixedOf(double(v.x) * 16);
-    out[Vertex::clipY] = fixedOf(double(v.y) * 16);
-    out[Vertex::clipZ] = fixedOf(double(v.z) * 4096);
-    out[Vertex::clipW] = fixedOf(double(v.w) * 65536);
-    out[Vertex::screenX] = fixedOf(double(v.x) * invW * 16);
-    out[Vertex::screenY] = fixedOf(double(v.y) * invW * 16);
-    out[Vertex::s] = fixedOf(double(v.s) * 65536);
-    out[Vertex::t] = fixedOf(double(v.t) * 65536);
-    out[Vertex::fog] = 65536;
 }
 
 // What the fills need of one submesh.
@@ -273,7 +282,7 @@ struct Pass {
     std::int32_t culling;
     Texture2D* texture;
     int textureCount;
-    float far;
+    std::int32_t farZ;
 
     std::int32_t fogOf(std::int32_t z) const {
         if (exponential)
@@ -415,7 +424,7 @@ void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* a
 
     Pass pass{};
     pass.g3d = this;
-    pass.far = camera->getFar();
+    pass.farZ = Utils::floatToIntShifted(camera->getFar(), 12);
     pass.wBias = static_cast<unsigned int>(camera->getDepthOffset());
     // Culling in counter-clockwise terms.
     const PolygonMode* polygonMode = app->polygonMode.get();
@@ -459,196 +468,136 @@ void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* a
     const Material* material = app->material.get();
     std::int32_t lit[kLightSlots];
     std::int32_t litCount = 0;
-    bool wantEye = false;
     if ((pass.flags & Filler::FILL_STORE_RGB) && material) {
         for (std::int32_t i = 0; i < kLightSlots; ++i) {
             Light* light = lights[i].get();
             if (!light || !light->isRenderingEnabled() || !(light->getScope() & scope))
                 continue;
             lit[litCount++] = i;
-            wantEye = wantEye || light->getMode() != Light::AMBIENT;
         }
     }
     if (!(pass.flags & Filler::FILL_STORE))
         pass.flags &= Filler::FILL_DEPTH_TEST | Filler::FILL_DEPTH_STORE;
 
-    // Mesh-space positions (and normals where lights need them).
-    static std::vector<float> mesh;   // x, y, z per vertex
-    static std::vector<float> normal; // x, y, z per vertex, mesh space
-    static std::vector<InterleavedVertex> skinnedVertices;
-    mesh.resize(std::size_t(n) * 3);
-    const bool wantNormals = wantEye && vb->normals;
-    normal.assign(wantNormals ? std::size_t(n) * 3 : 0, 0.0f);
-    if (skinned) {
-        skinnedVertices.resize(std::size_t(n));
-        vb->skin(*skinned, wantNormals, skinnedVertices.data());
-        for (std::int32_t v = 0; v < n; ++v) {
-            const InterleavedVertex& s = skinnedVertices[std::size_t(v)];
-            mesh[3 * v] = s.x / 65536.0f, mesh[3 * v + 1] = s.y / 65536.0f, mesh[3 * v + 2] = s.z / 65536.0f;
-            if (wantNormals)
-                for (int k = 0; k < 3; ++k)
-                    normal[std::size_t(3 * v + k)] = s.normal[k];
-        }
-    } else {
-        Transform p;
-        vb->positionTransform(p);
-        const VertexArray& positions = *vb->positions;
-        const int c = std::min(positions.getComponentCount(), 3);
-        for (std::int32_t v = 0; v < n; ++v) {
-            float x = float(positions.get(v, 0)), y = float(positions.get(v, 1)),
-                  z = c > 2 ? float(positions.get(v, 2)) : 0;
-            p.transform(x, y, z);
-            mesh[3 * v] = x, mesh[3 * v + 1] = y, mesh[3 * v + 2] = z;
-            if (wantNormals)
-                for (int k = 0; k < std::min(vb->normals->getComponentCount(), 3); ++k)
-                    normal[std::size_t(3 * v + k)] = float(vb->normals->get(v, k));
-        }
+    // Eye space where lights need it: normals for every light but AMBIENT, positions
+    // for OMNI and SPOT.
+    bool wantNormals = false, wantEyePositions = false;
+    for (std::int32_t k = 0; k < litCount; ++k) {
+        const std::int32_t mode = lights[lit[k]]->getMode();
+        wantNormals = wantNormals || mode != Light::AMBIENT;
+        wantEyePositions = wantEyePositions || (mode != Light::AMBIENT && mode != Light::DIRECTIONAL);
     }
+    Transform modelview(view);
+    if (transform)
+        modelview.mulLeft(*transform);
+    if (wantNormals || wantEyePositions)
+        vb->transformToView(modelview, wantEyePositions, wantNormals && vb->normals, skinned);
 
-    // Screen transform, colours and texture coordinates.
+    // Screen space, colours, the lighting seeds and texture coordinates.
     Transform screen(worldToScreen);
     if (transform)
         screen.mulLeft(*transform);
-    static std::vector<ClipVertex> clip;
-    clip.resize(std::size_t(n));
     const bool colorsWanted = !material || material->vertexColorTrackingEnabled;
-    const VertexArray* colors = vb->colors.get();
-    const VertexArray* texCoords = pass.texture ? vb->texCoords.get() : nullptr;
-    const float texScale = vb->texCoordScale;
-    const float biasS = vb->texCoordBias ? vb->texCoordBias[0] : 0,
-                biasT = vb->texCoordBias ? vb->texCoordBias[1] : 0;
-    for (std::int32_t v = 0; v < n; ++v) {
-        const float* m = &mesh[std::size_t(3 * v)];
-        const float* e = screen.matrix;
-        ClipVertex& out = clip[std::size_t(v)];
-        out.x = e[0] * m[0] + e[4] * m[1] + e[8] * m[2] + e[12];
-        out.y = e[1] * m[0] + e[5] * m[1] + e[9] * m[2] + e[13];
-        out.z = e[2] * m[0] + e[6] * m[1] + e[10] * m[2] + e[14];
-        out.w = e[3] * m[0] + e[7] * m[1] + e[11] * m[2] + e[15];
-        std::uint32_t argb = static_cast<std::uint32_t>(vb->getDefaultColor());
-        if (colors) {
-            const int cc = colors->getComponentCount();
-            auto byte = [&](int k) { return std::uint32_t(colors->get(v, k)) & 0xFF; };
-            argb = (cc >= 4 ? byte(3) : 0xFFu) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2);
-        }
-        if (material) {
-            // Emissive, with the diffuse alpha (or the vertex alpha when tracking).
-            const auto emissive = static_cast<std::uint32_t>(material->emissiveColor);
-            const std::uint32_t alpha =
-                colorsWanted ? argb >> 24 : static_cast<std::uint32_t>(material->diffuseColor) >> 24;
-            out.a = float(alpha);
-            out.r = float(emissive >> 16 & 0xFF), out.g = float(emissive >> 8 & 0xFF),
-            out.b = float(emissive & 0xFF);
-        } else {
-            out.a = float(argb >> 24), out.r = float(argb >> 16 & 0xFF), out.g = float(argb >> 8 & 0xFF),
-            out.b = float(argb & 0xFF);
-        }
-        out.s = out.t = 0;
-        if (texCoords) {
-            out.s = float(texCoords->get(v, 0)) * texScale + biasS;
-            out.t = float(texCoords->get(v, 1)) * texScale + biasT;
-        }
-        if (litCount == 0 || !material)
-            continue;
-        // Per-vertex diffuse lighting in eye space.
-        Transform modelview(view);
-        if (transform)
-            modelview.mulLeft(*transform);
-        float px = m[0], py = m[1], pz = m[2];
-        modelview.transform(px, py, pz);
-        float nx = 0, ny = 0, nz = 0;
-        if (wantNormals) {
-            nx = normal[std::size_t(3 * v)], ny = normal[std::size_t(3 * v + 1)],
-            nz = normal[std::size_t(3 * v + 2)];
-            modelview.transformNormal(nx, ny, nz);
-            const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-            if (length > 0)
-                nx /= length, ny /= length, nz /= length;
-        }
-        const auto diffuse = colorsWanted ? argb : static_cast<std::uint32_t>(material->diffuseColor);
-        const auto ambient = colorsWanted ? argb : static_cast<std::uint32_t>(material->ambientColor);
+    const unsigned int baseColor =
+        material ? (static_cast<std::uint32_t>(material->diffuseColor) & 0xFF000000u) |
+                       (static_cast<std::uint32_t>(material->emissiveColor) & 0x00FFFFFFu)
+                 : 0;
+    const int units[1] = {0};
+    vb->transformToScreen(screen, std::abs(pass.textureCount), units, colorsWanted, material != nullptr, baseColor,
+                          skinned);
+    const std::int32_t count = std::min(vb->builtVertexCount, n);
+    Vertex* records = vb->vertices;
+
+    if (material) {
+        // Per-vertex diffuse lighting onto the 8.8 accumulators, in float from the
+        // records' eye space (positions with 8 fraction bits, normals of length 256).
         for (std::int32_t k = 0; k < litCount; ++k) {
             const Light& light = *lights[lit[k]];
             const float lr = light.scaledRed / 255.0f, lg = light.scaledGreen / 255.0f,
                         lb = light.scaledBlue / 255.0f;
-            if (light.getMode() == Light::AMBIENT) {
-                out.r += lr * float(ambient >> 16 & 0xFF), out.g += lg * float(ambient >> 8 & 0xFF);
-                out.b += lb * float(ambient & 0xFF);
-                continue;
-            }
+            const std::int32_t mode = light.getMode();
             Transform toEye(view);
             toEye.mulLeft(lightTransforms[lit[k]]);
-            float factor;
-            if (light.getMode() == Light::DIRECTIONAL) {
-                float dx = 0, dy = 0, dz = 1; // towards the light: its +z axis
-                toEye.transformNormal(dx, dy, dz);
-                const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-                factor = length > 0 ? (nx * dx + ny * dy + nz * dz) / length : 0;
-            } else {
-                // OMNI and SPOT (no cone): towards the light's origin, attenuated. A
-                // vertex at the light takes its full diffuse term.
-                const float lx = toEye.matrix[12] - px, ly = toEye.matrix[13] - py,
-                            lz = toEye.matrix[14] - pz;
-                const float d = std::sqrt(lx * lx + ly * ly + lz * lz);
-                const float att = light.constantAttenuation + light.linearAttenuation * d +
-                                  light.quadraticAttenuation * d * d;
-                factor = d > 0 ? (nx * lx + ny * ly + nz * lz) / d : 1;
-                factor = att > 0 ? factor / att : 0;
+            float dx = 0, dy = 0, dz = 1; // towards a directional light: its +z axis
+            toEye.transformNormal(dx, dy, dz);
+            const float dLength = std::sqrt(dx * dx + dy * dy + dz * dz);
+            for (std::int32_t v = 0; v < count; ++v) {
+                Vertex& r = records[v];
+                const auto argb = static_cast<std::uint32_t>(r[Vertex::color]);
+                float factor = 1;
+                std::uint32_t source;
+                if (mode == Light::AMBIENT) {
+                    source = colorsWanted ? argb : static_cast<std::uint32_t>(material->ambientColor);
+                } else {
+                    source = colorsWanted ? argb : static_cast<std::uint32_t>(material->diffuseColor);
+                    const float nx = r[Vertex::eyeNormalX] / 256.0f, ny = r[Vertex::eyeNormalY] / 256.0f,
+                                nz = r[Vertex::eyeNormalZ] / 256.0f;
+                    if (!vb->normals) {
+                        factor = 0;
+                    } else if (mode == Light::DIRECTIONAL) {
+                        factor = dLength > 0 ? (nx * dx + ny * dy + nz * dz) / dLength : 0;
+                    } else {
+                        // OMNI and SPOT (no cone): towards the light's origin,
+                        // attenuated. A vertex at the light takes its full diffuse term.
+                        const float lx = toEye.matrix[12] - r[Vertex::eyeX] / 256.0f,
+                                    ly = toEye.matrix[13] - r[Vertex::eyeY] / 256.0f,
+                                    lz = toEye.matrix[14] - r[Vertex::eyeZ] / 256.0f;
+                        const float d = std::sqrt(lx * lx + ly * ly + lz * lz);
+                        const float att = light.constantAttenuation + light.linearAttenuation * d +
+                                          light.quadraticAttenuation * d * d;
+                        factor = d > 0 ? (nx * lx + ny * ly + nz * lz) / d : 1;
+                        factor = att > 0 ? factor / att : 0;
+                    }
+                    if (!(factor > 0))
+                        continue;
+                }
+                auto add = [&](int index, float scale, int shift) {
+                    const float gain = 256.0f * factor * scale * float(source >> shift & 0xFF);
+                    r[index] = Utils::toIntSaturated(double(r[index]) + double(gain) + 0.5);
+                };
+                add(Vertex::litRed, lr, 16);
+                add(Vertex::litGreen, lg, 8);
+                add(Vertex::litBlue, lb, 0);
             }
-            if (factor <= 0)
-                continue;
-            out.r += factor * lr * float(diffuse >> 16 & 0xFF);
-            out.g += factor * lg * float(diffuse >> 8 & 0xFF);
-            out.b += factor * lb * float(diffuse & 0xFF);
         }
+        for (std::int32_t v = 0; v < count; ++v) {
+            Vertex& r = records[v];
+            auto channel = [&](int index) { return static_cast<std::uint32_t>(std::clamp(r[index] >> 8, 0, 255)); };
+            const std::uint32_t alpha = static_cast<std::uint32_t>(r[Vertex::litAlpha] >> 8) & 0xFF;
+            r[Vertex::color] = static_cast<std::int32_t>(alpha << 24 | channel(Vertex::litRed) << 16 |
+                                                         channel(Vertex::litGreen) << 8 | channel(Vertex::litBlue));
+        }
+        // The records now hold lit colours: the vertex colours are read again next time.
+        vb->colorsDirty = true;
     }
 
     // The strips, triangle by triangle.
-    static std::vector<Vertex> records;
-    static std::vector<std::uint8_t> recorded;
-    records.resize(std::size_t(n));
-    recorded.assign(std::size_t(n), 0);
-    auto record = [&](std::int32_t v) -> Vertex* {
-        if (!recorded[std::size_t(v)]) {
-            recorded[std::size_t(v)] = 1;
-            if (clip[std::size_t(v)].w > 0)
-                toRecord(clip[std::size_t(v)], records[std::size_t(v)]);
-        }
-        return &records[std::size_t(v)];
-    };
-    const float farPlane = pass.far;
-    const float width = float(bufferWidth), height = float(bufferHeight);
-    auto inside = [&](const ClipVertex& v) {
-        for (int plane = 0; plane < 6; ++plane)
-            if (planeDistance(v, plane, width, height, farPlane) < 0)
-                return false;
-        return v.w > 0;
+    const std::int64_t width = bufferWidth, height = bufferHeight;
+    const int unitCount = std::abs(pass.textureCount);
+    auto inside = [&](const Vertex& v) {
+        const std::int32_t x = v[Vertex::screenX] >> 4, y = v[Vertex::screenY] >> 4;
+        return v[Vertex::clipZ] >= 0 && v[Vertex::clipZ] <= pass.farZ && v[Vertex::clipW] > 0 &&
+               x >= -kGuardBand && x < width + kGuardBand && y >= -kGuardBand && y < height + kGuardBand;
     };
     auto triangle = [&](std::int32_t i0, std::int32_t i1, std::int32_t i2, bool orientation) {
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count)
             return;
-        const ClipVertex& a = clip[std::size_t(i0)];
-        const ClipVertex& b = clip[std::size_t(i1)];
-        const ClipVertex& c = clip[std::size_t(i2)];
-        if (inside(a) && inside(b) && inside(c)) {
-            Vertex p0 = *record(i0), p1 = *record(i1), p2 = *record(i2);
-            pass.fill(&p0, &p1, &p2, orientation);
+        Vertex* a = &records[i0];
+        Vertex* b = &records[i1];
+        Vertex* c = &records[i2];
+        if (inside(*a) && inside(*b) && inside(*c)) {
+            pass.fill(a, b, c, orientation);
             return;
         }
-        ClipVertex polygon[kMaxClipped] = {a, b, c};
-        const int count = clipPolygon(polygon, 3, width, height, farPlane);
-        if (count < 3)
+        Vertex polygon[kMaxClipped] = {*a, *b, *c};
+        const int clipped = clipPolygon(polygon, 3, width, height, pass.farZ, unitCount);
+        if (clipped < 3)
             return;
-        Vertex fan[kMaxClipped];
-        for (int i = 0; i < count; ++i) {
-            if (polygon[i].w <= 0)
+        for (int i = 0; i < clipped; ++i)
+            if (polygon[i][Vertex::clipW] <= 0)
                 return;
-            toRecord(polygon[i], fan[i]);
-        }
-        for (int i = 2; i < count; ++i) {
-            Vertex p0 = fan[0], p1 = fan[i - 1], p2 = fan[i];
-            pass.fill(&p0, &p1, &p2, orientation);
-        }
+        for (int i = 2; i < clipped; ++i)
+            pass.fill(&polygon[0], &polygon[i - 1], &polygon[i], orientation);
     };
     std::int32_t source = 0;
     const bool frontPositive = pass.culling == PolygonMode::CULL_BACK;
