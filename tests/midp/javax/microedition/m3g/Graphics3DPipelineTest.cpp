@@ -163,6 +163,51 @@ TEST_F(Graphics3DPipelineTest, NearPlaneClipsToAFanAndHidesWhatLiesBehind) {
     EXPECT_EQ(drawn(), 0);
 }
 
+// The vertex records are kept between draws of one buffer: a new mesh transform, new
+// positions and a new default colour each show in the next frame.
+TEST_F(Graphics3DPipelineTest, KeptRecordsFollowTransformDataAndColour) {
+    start(100, 100);
+    Reference<Appearance> look(new Appearance());
+    look->setPolygonMode(new PolygonMode());
+    look->polygonMode->culling = PolygonMode::CULL_NONE;
+    Reference<VertexArray> positions(new VertexArray(3, 3, 2));
+    auto set = [&](int dx) {
+        auto values = ArrayReference<std::int16_t>::create(9);
+        const int points[9] = {-600, -600, 0, -200, -600, 0, -400, -200, 0};
+        for (int i = 0; i < 9; ++i)
+            values[i] = std::int16_t(points[i] + (i % 3 == 0 ? dx : 0));
+        positions->set(0, 3, values);
+    };
+    set(0);
+    Reference<VertexBuffer> vb(new VertexBuffer());
+    vb->setPositions(positions, 0.001f, nullptr);
+    vb->setDefaultColor(std::int32_t(0xFFFF0000u));
+    auto lengths = ArrayReference<std::int32_t>::create(1);
+    lengths[0] = 3;
+    Reference<TriangleStripArray> strip(new TriangleStripArray(0, lengths));
+    Reference<Background> b(new Background());
+    auto frame = [&](Reference<Transform> t) {
+        g3d->clear(b);
+        g3d->render(vb, strip, look, t);
+    };
+    // Mesh x -0.4 lands on pixel 30, y -0.5 on pixel 75.
+    frame(nullptr);
+    EXPECT_EQ(pixel(30, 75) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(70, 75), 0u);
+    Reference<Transform> moved(new Transform());
+    moved->postTranslate(0.8f, 0, 0);
+    frame(moved);
+    EXPECT_EQ(pixel(30, 75), 0u);
+    EXPECT_EQ(pixel(70, 75) & 0xFFFFFF, 0xFF0000u);
+    set(800);
+    frame(nullptr);
+    EXPECT_EQ(pixel(30, 75), 0u);
+    EXPECT_EQ(pixel(70, 75) & 0xFFFFFF, 0xFF0000u);
+    vb->setDefaultColor(std::int32_t(0xFF0000FFu));
+    frame(nullptr);
+    EXPECT_EQ(pixel(70, 75) & 0xFFFFFF, 0x0000FFu);
+}
+
 // A strip of four vertices forms two triangles of opposite winding; the orientation
 // flag makes both front faces.
 TEST_F(Graphics3DPipelineTest, StripCullingAlternates) {
