@@ -32,9 +32,6 @@ protected:
         A::prePaint(surface);
         A::useItem(BACKGROUND);
     }
-    void TearDown() override {
-        SampleGameGLTest::TearDown();
-    }
 
     host::Frame keptFrame(const char* name) {
         host::Frame f = frame();
@@ -42,7 +39,6 @@ protected:
             f.writePng(std::string(directory) + "/" + name + ".png");
         return f;
     }
-
 };
 
 TEST_F(FontsGLTest, EverySlotDrawsItsSampleText) {

@@ -27,9 +27,6 @@ protected:
         if (HasFatalFailure())
             return;
     }
-    void TearDown() override {
-        SampleGameGLTest::TearDown();
-    }
 
     host::Frame paint(void (AppZEBKROX::*painter)(), const char* name) {
         A::prePaint(surface);
@@ -49,7 +46,6 @@ protected:
                 n += (f.pixel(i, j) & 0xFFFFFF) != 0;
         return n;
     }
-
 };
 
 TEST_F(OutroGLTest, TheFullOutro) {

@@ -33,9 +33,6 @@ protected:
             return;
         A::_loadedStrings[kLockedString] = new String(u"Locked");
     }
-    void TearDown() override {
-        SampleGameGLTest::TearDown();
-    }
 
     // Paints one page and adds it below the others.
     template <class Paint> host::Frame page(Paint paint) {

@@ -28,9 +28,6 @@ protected:
             return;
         A::_initTextBoxSupport();
     }
-    void TearDown() override {
-        SampleGameGLTest::TearDown();
-    }
 
     // The screen behind the box: a dark ground and a panel around box 1.
     host::Frame paint(const char* name) {
@@ -46,7 +43,6 @@ protected:
             f.writePng(std::string(directory) + "/" + name + ".png");
         return f;
     }
-
 };
 
 TEST_F(TextBoxGLTest, ALongTextPagesThroughBoxOne) {
