@@ -24,6 +24,7 @@
 // record 1 reads back as built; the record store writes atomically, so a failed save
 // leaves the previous record whole.
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -181,6 +182,21 @@ bool readsBack(const AppZEBKROX::Ref<RecordStore>& store, std::int32_t length) {
         return false;
     return length == 0 || std::memcmp(copy->elements, AppZEBKROX::resourceBuffer->elements,
                                       static_cast<std::size_t>(length)) == 0;
+}
+
+// The 32-bit statistics of a game-file slot, in record order.
+std::array<AppZEBKROX::Array<std::int32_t>*, 10> cawStatistics() {
+    using A = AppZEBKROX;
+    return {&A::CAW_FAME,
+            &A::CAW_TOTAL_MATCH_COUNT,
+            &A::CAW_TITLE_MATCH_COUNT,
+            &A::CAW_MATCHES_WON,
+            &A::CAW_TITLE_MATCHES_WON,
+            &A::CAW_LONGEST_WIN_STREAK,
+            &A::CAW_CURRENT_WIN_STREAK,
+            &A::CAW_KAVORATH_MATCHES_PLAYED,
+            &A::CAW_MAXOREON_MATCHES_PLAYED,
+            &A::CAW_BELDRAKON_MATCHES_PLAYED};
 }
 
 } // namespace
@@ -392,10 +408,7 @@ std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t o
         const Ref<String>& name = CAW_NAME[slot];
         for (std::int32_t j = 0; j < NAME_UNITS; ++j)
             put32(buffer, pos, name && j < name->length() ? name->charAt(j) : u' ');
-        for (const Array<std::int32_t>* stat :
-             {&CAW_FAME, &CAW_TOTAL_MATCH_COUNT, &CAW_TITLE_MATCH_COUNT, &CAW_MATCHES_WON,
-              &CAW_TITLE_MATCHES_WON, &CAW_LONGEST_WIN_STREAK, &CAW_CURRENT_WIN_STREAK,
-              &CAW_KAVORATH_MATCHES_PLAYED, &CAW_MAXOREON_MATCHES_PLAYED, &CAW_BELDRAKON_MATCHES_PLAYED})
+        for (const Array<std::int32_t>* stat : cawStatistics())
             put32(buffer, pos, (*stat)[slot]);
         for (const Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
             const Array<std::int16_t>& entries = (*list)[slot];
@@ -430,10 +443,7 @@ std::int32_t AppZEBKROX::restoreGameFile(Array<std::int8_t> buffer, std::int32_t
         for (std::int32_t j = 0; j < NAME_UNITS; ++j)
             sb->append(static_cast<char16_t>(get32(buffer, pos)));
         CAW_NAME[slot] = sb->toString()->trim();
-        for (Array<std::int32_t>* stat :
-             {&CAW_FAME, &CAW_TOTAL_MATCH_COUNT, &CAW_TITLE_MATCH_COUNT, &CAW_MATCHES_WON,
-              &CAW_TITLE_MATCHES_WON, &CAW_LONGEST_WIN_STREAK, &CAW_CURRENT_WIN_STREAK,
-              &CAW_KAVORATH_MATCHES_PLAYED, &CAW_MAXOREON_MATCHES_PLAYED, &CAW_BELDRAKON_MATCHES_PLAYED})
+        for (Array<std::int32_t>* stat : cawStatistics())
             (*stat)[slot] = get32(buffer, pos);
         for (Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
             const Array<std::int16_t>& entries = (*list)[slot];
