@@ -86,14 +86,8 @@ bool AnimationTrack::componentCountFits(std::int32_t property, std::int32_t coun
 
 std::int32_t AnimationTrack::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = Object3D::getReferences(refs);
-    for (Object3D* o :
-         {static_cast<Object3D*>(keyframeSequence.get()), static_cast<Object3D*>(controller.get())}) {
-        if (!o)
-            continue;
-        if (refs)
-            refs[n] = o;
-        ++n;
-    }
+    addReference(refs, n, keyframeSequence.get());
+    addReference(refs, n, controller.get());
     return n;
 }
 

@@ -48,18 +48,11 @@ Reference<Texture2D> Appearance::getTexture(std::int32_t index) const {
 
 std::int32_t Appearance::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = Object3D::getReferences(refs);
-    auto add = [&](Object3D* object) {
-        if (!object)
-            return;
-        if (refs)
-            refs[n] = object;
-        ++n;
-    };
-    add(polygonMode.get());
-    add(compositingMode.get());
-    add(material.get());
-    add(fog.get());
-    add(texture.get());
+    addReference(refs, n, polygonMode.get());
+    addReference(refs, n, compositingMode.get());
+    addReference(refs, n, material.get());
+    addReference(refs, n, fog.get());
+    addReference(refs, n, texture.get());
     return n;
 }
 

@@ -50,13 +50,8 @@ std::int32_t Group::applyAnimation(std::int32_t worldTime) {
 
 std::int32_t Group::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = Object3D::getReferences(refs);
-    for (std::int32_t i = 0; i < childCount; ++i) {
-        if (!children[i])
-            continue;
-        if (refs)
-            refs[n] = children[i];
-        ++n;
-    }
+    for (std::int32_t i = 0; i < childCount; ++i)
+        addReference(refs, n, children[i].get());
     return n;
 }
 

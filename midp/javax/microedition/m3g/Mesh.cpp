@@ -74,18 +74,11 @@ void Mesh::setAppearance(std::int32_t index, Reference<Appearance> appearance) {
 
 std::int32_t Mesh::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = Object3D::getReferences(refs);
-    auto add = [&](Object3D* object) {
-        if (!object)
-            return;
-        if (refs)
-            refs[n] = object;
-        ++n;
-    };
-    add(vertexBuffer.get());
+    addReference(refs, n, vertexBuffer.get());
     for (std::int32_t i = 0; indexBuffers && i < indexBuffers->length; ++i)
-        add(indexBuffers[i].get());
+        addReference(refs, n, indexBuffers[i].get());
     for (std::int32_t i = 0; appearances && i < appearances->length; ++i)
-        add(appearances[i].get());
+        addReference(refs, n, appearances[i].get());
     return n;
 }
 

@@ -129,13 +129,8 @@ Reference<Object3D> Object3D::duplicate() {
 
 std::int32_t Object3D::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = 0;
-    for (std::int32_t i = 0; i < animationTrackCount; ++i) {
-        if (!animationTracks[i])
-            continue;
-        if (refs)
-            refs[n] = animationTracks[i];
-        ++n;
-    }
+    for (std::int32_t i = 0; i < animationTrackCount; ++i)
+        addReference(refs, n, animationTracks[i].get());
     return n;
 }
 

@@ -98,6 +98,17 @@ public:
     // 0xAARRGGBB from 1 (alpha over white), 3 (RGB, opaque) or 4 (RGBA) components,
     // each clamped to 0..1; five or more count as three.
     static std::int32_t getColor(com::velmora::memory::ArrayReference<float> values);
+    // One step of getReferences: a non-null object becomes reference n (stored when
+    // refs is not null) and n counts it.
+    static void
+    addReference(com::velmora::memory::ArrayReference<com::velmora::memory::Reference<Object3D>> refs,
+                 std::int32_t& n, Object3D* object) {
+        if (!object)
+            return;
+        if (refs)
+            refs[n] = object;
+        ++n;
+    }
 
     bool root;
     std::int32_t userID;

@@ -133,11 +133,7 @@ void SkinnedMesh::pick(std::int32_t pickScope, float ox, float oy, float oz, flo
 
 std::int32_t SkinnedMesh::getReferences(ArrayReference<Reference<Object3D>> refs) {
     std::int32_t n = Mesh::getReferences(refs);
-    if (skeleton) {
-        if (refs)
-            refs[n] = skeleton;
-        ++n;
-    }
+    addReference(refs, n, skeleton.get());
     return n;
 }
 
