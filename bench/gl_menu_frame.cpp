@@ -10,11 +10,11 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "HeadlessContext.h"
 #include "Main.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
-#include "platform/HeadlessGLContext.h"
 // The recorder interposes the GL functions of this program to count calls.
 #include "tests/support/GLRecorder.cpp"
 
@@ -84,13 +84,9 @@ void drawMenuFrame(Scene& s) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    std::string error;
-    auto context = host::HeadlessGLContext::create(&error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
+    auto context = bench::installHeadlessContext(state);
+    if (!context)
         return;
-    }
-    host::GLContext::install(context.get());
     std::vector<std::uint32_t> pixels(480 * 320);
     Scene scene;
     scene.surface = new OpenGL(pixels.data(), 480, 320, 24, true, nullptr);

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessContext.h"
 #include "PeerReport.h"
 #include "com/velmora/m3g/GL.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Loader.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
-#include "platform/HeadlessGLContext.h"
 #include "tools/bundle/M3GWriter.h"
 #include "tools/bundle/TestScenes.h"
 
@@ -97,13 +97,9 @@ void floatSkin(const FloatInput& f, FloatVertex* out) {
 }
 
 void skinning(benchmark::State& state) {
-    std::string error;
-    auto context = host::HeadlessGLContext::create(&error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
+    auto context = bench::installHeadlessContext(state);
+    if (!context)
         return;
-    }
-    host::GLContext::install(context.get());
     com::velmora::m3g::GL::reset();
     {
         const std::vector<std::uint8_t> file = bundle::m3g::write(bundle::scenes::characterScene());
