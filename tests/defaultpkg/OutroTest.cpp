@@ -19,7 +19,7 @@
 #include "platform/ShellServices.h"
 #include "support/MediaPlatform.h"
 #include "support/RecordingGraphics.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameTest.h"
 
 namespace {
 
@@ -49,20 +49,8 @@ struct Ink {
     std::set<int> lines;
 };
 
-class OutroTest : public ::testing::Test {
+class OutroTest : public testing_support::SampleGameTest {
 protected:
-    void SetUp() override {
-        defaultpkg::StaticData::__clinit();
-        A::Instance = new AppZEBKROX();
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
-        g = new RecordingGraphics();
-    }
-    void TearDown() override {
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
-    }
     void paint() {
         g->clear();
         A::prePaint(g);
@@ -83,9 +71,6 @@ protected:
         }
         return ink;
     }
-
-    std::unique_ptr<testing_support::SampleBundle> bundle;
-    Reference<RecordingGraphics> g;
 };
 
 TEST_F(OutroTest, CustomResourceFifteenLoadsTheLogoInOneStep) {

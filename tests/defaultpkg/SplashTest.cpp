@@ -17,7 +17,7 @@
 #include "javax/microedition/lcdui/Image.h"
 #include "support/PointerScript.h"
 #include "support/RecordingGraphics.h"
-#include "support/SampleBundle.h"
+#include "support/SampleGameTest.h"
 #include "support/VirtualPlatform.h"
 
 namespace {
@@ -59,27 +59,23 @@ public:
 constexpr ScreenRect kScreen{0, 0, 480, 320};
 constexpr ScreenRect kButton{146, 284, 188, 32};
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public testing_support::SampleGameTest {
 protected:
     void SetUp() override {
-        defaultpkg::StaticData::__clinit();
-        game = new SplashGame();
-        A::Instance = game;
-        bundle = std::make_unique<testing_support::SampleBundle>();
-        ASSERT_TRUE(bundle->load()) << bundle->error;
+        SampleGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         A::_initializeViewCommands();
         A::_currentView = defaultpkg::View::SplashScreen;
         A::_applicationSuperState = A::SUPER_STATE_RUNNING;
         A::_platformInitialized = true;
         touch.emplace(platform.loop);
-        g = new RecordingGraphics();
     }
     void TearDown() override {
         touch.reset();
-        A::graphics = nullptr;
-        defaultpkg::StaticData::__clfinalize();
-        bundle.reset();
+        SampleGameTest::TearDown();
     }
+    AppZEBKROX* newGame() override { return game = new SplashGame(); }
 
     // One frame of the view: the pointer update, the painting, then 60 ms.
     void frame() {
@@ -114,10 +110,8 @@ protected:
     }
 
     testing_support::VirtualPlatform platform;
-    std::unique_ptr<testing_support::SampleBundle> bundle;
     SplashGame* game = nullptr;
     std::optional<testing_support::PointerScript> touch;
-    Reference<RecordingGraphics> g;
 };
 
 TEST_F(SplashTest, EachSplashGivesWayOnTheFirstFrameAfterItsThreeSeconds) {
