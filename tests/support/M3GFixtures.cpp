@@ -6,6 +6,7 @@
 
 #include "javax/microedition/lcdui/Image.h"
 #include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Loader.h"
 #include "support/DeflateFixtures.h"
 
 namespace krox::test {
@@ -350,6 +351,11 @@ com::velmora::memory::ArrayReference<std::int8_t> toArray(const Bytes& bytes) {
     if (!bytes.empty())
         std::memcpy(a->elements, bytes.data(), bytes.size());
     return a;
+}
+
+com::velmora::memory::ArrayReference<com::velmora::memory::Reference<javax::microedition::m3g::Object3D>>
+loadFile(const Bytes& file) {
+    return javax::microedition::m3g::Loader::load(toArray(file), 0, std::int32_t(file.size()));
 }
 
 com::velmora::memory::ArrayReference<float> floats(std::vector<float> values) {

@@ -15,7 +15,8 @@
 
 namespace javax::microedition::m3g {
 class Image2D;
-}
+class Object3D;
+} // namespace javax::microedition::m3g
 
 namespace krox::test {
 
@@ -115,6 +116,9 @@ std::vector<std::size_t> sectionOffsets(const Bytes& file);
 void fixChecksums(Bytes& file);
 
 com::velmora::memory::ArrayReference<std::int8_t> toArray(const Bytes& bytes);
+// The root objects Loader::load reads from the whole of `file` (null when it fails).
+com::velmora::memory::ArrayReference<com::velmora::memory::Reference<javax::microedition::m3g::Object3D>>
+loadFile(const Bytes& file);
 // Animation values as updateProperty takes them.
 com::velmora::memory::ArrayReference<float> floats(std::vector<float> values);
 // An RGBA image of transparent black pixels.

@@ -14,10 +14,6 @@ using namespace krox::test;
 
 namespace {
 
-Loader::ObjectArray loadFile(const Bytes& file) {
-    return Loader::load(toArray(file), 0, std::int32_t(file.size()));
-}
-
 template <class T> T* rootOf(const Loader::ObjectArray& roots, int at = 0) {
     EXPECT_TRUE(roots) << Loader::errorMessage();
     if (!roots || at >= roots->length || !roots[at]->instanceOf(T::CLASS_ID))

@@ -17,10 +17,6 @@ using namespace krox::test;
 
 namespace {
 
-Loader::ObjectArray loadFile(const Bytes& file) {
-    return Loader::load(toArray(file), 0, std::int32_t(file.size()));
-}
-
 TEST(Background, ImageCropAndAnimation) {
     Background b;
     EXPECT_TRUE(b.isColorClearEnabled());

@@ -18,7 +18,7 @@ namespace {
 
 template <class T> Reference<T> loadOne(const M3GObject& object) {
     Bytes file = m3gFile({{{object}}});
-    Loader::ObjectArray roots = Loader::load(toArray(file), 0, std::int32_t(file.size()));
+    Loader::ObjectArray roots = loadFile(file);
     EXPECT_TRUE(roots) << Loader::errorMessage();
     if (!roots || roots->length != 1 || !roots[0]->instanceOf(T::CLASS_ID))
         return nullptr;

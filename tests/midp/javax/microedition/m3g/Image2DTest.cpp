@@ -21,10 +21,6 @@ using namespace krox::test;
 
 namespace {
 
-Loader::ObjectArray loadFile(const Bytes& file) {
-    return Loader::load(toArray(file), 0, std::int32_t(file.size()));
-}
-
 Image2D* imageOf(const Loader::ObjectArray& roots) {
     EXPECT_TRUE(roots) << Loader::errorMessage();
     return roots && roots->length > 0 ? static_cast<Image2D*>(roots[0].get()) : nullptr;

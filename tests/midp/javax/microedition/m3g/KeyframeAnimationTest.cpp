@@ -307,7 +307,7 @@ TEST(Quaternion, AngleAxisAndNormalize) {
 
 Loader::ObjectArray loadObjects(std::vector<M3GObject> objects) {
     Bytes file = m3gFile({{std::move(objects)}});
-    return Loader::load(toArray(file), 0, std::int32_t(file.size()));
+    return loadFile(file);
 }
 
 TEST(KeyframeSequence, ReadsEveryEncoding) {

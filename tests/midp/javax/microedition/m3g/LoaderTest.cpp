@@ -40,7 +40,7 @@ std::string text(const Bytes& b) {
 }
 
 Loader::ObjectArray loadBytes(const Bytes& bytes) {
-    return Loader::load(toArray(bytes), 0, std::int32_t(bytes.size()));
+    return loadFile(bytes);
 }
 
 Loader::ObjectArray loadName(const char* name) {

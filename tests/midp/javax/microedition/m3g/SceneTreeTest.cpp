@@ -336,7 +336,7 @@ TEST(Node, ReadFromAFile) {
     f.u32(0);
     M3GObject node = {9, f.bytes};
     Bytes file = m3gFile({{{m3g::group({}, 4), node}}});
-    Loader::ObjectArray roots = Loader::load(toArray(file), 0, std::int32_t(file.size()));
+    Loader::ObjectArray roots = loadFile(file);
     ASSERT_TRUE(roots) << Loader::errorMessage();
     // The alignment reference counts as referred to: one root.
     ASSERT_EQ(roots->length, 1);

@@ -143,7 +143,7 @@ TEST_F(Texture2DGLTest, TexturedQuadShowsTheTexels) {
             indices.push_back(std::uint8_t((x / 8 + y / 8) % 3));
     Bytes file = m3gFile({{{m3g::image(Image2D::RGBA, 64, 64, palette, indices),
                             m3g::texture(2, 0, Texture2D::FUNC_REPLACE)}}});
-    Loader::ObjectArray roots = Loader::load(toArray(file), 0, std::int32_t(file.size()));
+    Loader::ObjectArray roots = loadFile(file);
     ASSERT_TRUE(roots) << Loader::errorMessage();
     auto* texture = static_cast<Texture2D*>(roots[0].get());
 

@@ -199,7 +199,7 @@ TEST(Texture2D, ReadSetsEveryParameter) {
         {{{m3g::image(Image2D::LUMINANCE_ALPHA, 4, 2, {}, Bytes(16, 3)),
            m3g::texture(2, 0x102030, Texture2D::FUNC_ADD, Texture2D::WRAP_CLAMP, Texture2D::WRAP_REPEAT,
                         Texture2D::FILTER_LINEAR, Texture2D::FILTER_LINEAR)}}});
-    Loader::ObjectArray roots = Loader::load(toArray(file), 0, std::int32_t(file.size()));
+    Loader::ObjectArray roots = loadFile(file);
     ASSERT_TRUE(roots) << Loader::errorMessage();
     ASSERT_EQ(roots->length, 1);
     auto* t = static_cast<Texture2D*>(roots[0].get());
