@@ -358,6 +358,13 @@ loadFile(const Bytes& file) {
     return javax::microedition::m3g::Loader::load(toArray(file), 0, std::int32_t(file.size()));
 }
 
+com::velmora::memory::ArrayReference<std::int32_t> ints(std::vector<std::int32_t> values) {
+    auto a = com::velmora::memory::ArrayReference<std::int32_t>::create(std::int32_t(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        a[std::int32_t(i)] = values[i];
+    return a;
+}
+
 com::velmora::memory::ArrayReference<float> floats(std::vector<float> values) {
     auto a = com::velmora::memory::ArrayReference<float>::create(std::int32_t(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)

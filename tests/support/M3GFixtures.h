@@ -121,6 +121,8 @@ com::velmora::memory::ArrayReference<com::velmora::memory::Reference<javax::micr
 loadFile(const Bytes& file);
 // Animation values as updateProperty takes them.
 com::velmora::memory::ArrayReference<float> floats(std::vector<float> values);
+// An int array of the values, such as strip indices and lengths.
+com::velmora::memory::ArrayReference<std::int32_t> ints(std::vector<std::int32_t> values);
 // An RGBA image of transparent black pixels.
 com::velmora::memory::Reference<javax::microedition::m3g::Image2D> blankImage(int width, int height);
 

@@ -11,7 +11,7 @@
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/m3g/Image2D.h"
 #include "support/GLRecorder.h"
-#include "support/HeadlessGL.h"
+#include "support/SmallSurfaceGLTest.h"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::ArrayReference;
@@ -22,17 +22,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-class Image2DGLTest : public GLTest {
+class Image2DGLTest : public SmallSurfaceGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        surface = new OpenGL(pixels.data(), 16, 16, 24, true, nullptr);
-        ASSERT_NE(OpenGL::instance, nullptr) << OpenGL::initError();
-    }
-    void TearDown() override { surface = nullptr; }
-
     // Runs `write` with the OpenGL ES path active or (gl false) with the software path.
     template <class F> void onPath(bool gl, F write) {
         OpenGL* saved = OpenGL::instance;
@@ -41,9 +32,6 @@ protected:
         write();
         OpenGL::instance = saved;
     }
-
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(16 * 16);
-    Reference<OpenGL> surface;
 };
 
 ArrayReference<std::int8_t> bytes(const Bytes& b) {

@@ -7,7 +7,8 @@
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
 #include "support/GLRecorder.h"
-#include "support/HeadlessGL.h"
+#include "support/M3GFixtures.h"
+#include "support/SmallSurfaceGLTest.h"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::ArrayReference;
@@ -17,13 +18,6 @@ using namespace krox::test;
 
 namespace {
 
-ArrayReference<std::int32_t> ints(std::vector<std::int32_t> v) {
-    auto a = ArrayReference<std::int32_t>::create(std::int32_t(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i)
-        a[std::int32_t(i)] = v[i];
-    return a;
-}
-
 std::vector<int> joined(const TriangleStripArray& t) {
     std::vector<int> out;
     for (std::int32_t i = 0; t.joinedStrip && i < t.joinedStrip->length; ++i)
@@ -31,20 +25,7 @@ std::vector<int> joined(const TriangleStripArray& t) {
     return out;
 }
 
-class TriangleStripArrayGLTest : public GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        surface = new OpenGL(pixels.data(), 16, 16, 24, true, nullptr);
-        ASSERT_NE(OpenGL::instance, nullptr) << OpenGL::initError();
-    }
-    void TearDown() override { surface = nullptr; }
-
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(16 * 16);
-    Reference<OpenGL> surface;
-};
+class TriangleStripArrayGLTest : public SmallSurfaceGLTest {};
 
 TEST_F(TriangleStripArrayGLTest, StripsJoinWithEvenStarts) {
     struct Row {

@@ -17,13 +17,6 @@ using namespace krox::test;
 
 namespace {
 
-ArrayReference<std::int32_t> ints(std::vector<std::int32_t> v) {
-    auto a = ArrayReference<std::int32_t>::create(std::int32_t(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i)
-        a[std::int32_t(i)] = v[i];
-    return a;
-}
-
 TEST(TriangleStripArray, SoftwarePathLeavesTheJoinedStripNull) {
     ASSERT_EQ(OpenGL::instance, nullptr);
     TriangleStripArray explicitStrips(ints({10, 11, 12, 20, 21, 22}), ints({3, 3}));
