@@ -36,7 +36,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Loader::ObjectArray load(const Bytes& file) {
-    return Loader::load(krox::test::toArray(file), 0, std::int32_t(file.size()));
+    return krox::test::loadFile(file);
 }
 
 // The arm as the build writes it: stored, zlib, and over a stored and a zlib section.

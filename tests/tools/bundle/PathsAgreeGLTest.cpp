@@ -44,7 +44,7 @@ constexpr int kWidth = 480, kHeight = 320;
 
 Reference<World> loadWorld(const bundle::m3g::File& scene) {
     std::vector<std::uint8_t> bytes = bundle::m3g::write(scene);
-    Loader::ObjectArray roots = Loader::load(krox::test::toArray(bytes), 0, std::int32_t(bytes.size()));
+    Loader::ObjectArray roots = krox::test::loadFile(bytes);
     EXPECT_TRUE(roots) << Loader::errorMessage();
     for (std::int32_t i = 0; roots && i < roots->length; ++i)
         if (roots[i]->instanceOf(World::CLASS_ID))

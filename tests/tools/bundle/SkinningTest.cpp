@@ -111,7 +111,7 @@ TEST(Skinning, TheArmFollowsADoublePrecisionReference) {
             model = s;
     ASSERT_NE(model, nullptr);
     const std::vector<std::uint8_t> bytes = m3g::write(file);
-    Loader::ObjectArray roots = Loader::load(krox::test::toArray(bytes), 0, std::int32_t(bytes.size()));
+    Loader::ObjectArray roots = krox::test::loadFile(bytes);
     ASSERT_TRUE(roots) << Loader::errorMessage();
     auto* mesh = static_cast<SkinnedMesh*>(roots[0]->find(scenes::arm::kMesh).get());
     ASSERT_NE(mesh, nullptr);

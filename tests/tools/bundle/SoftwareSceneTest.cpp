@@ -25,7 +25,7 @@ namespace {
 
 host::Frame renderSoftware(const bundle::m3g::File& scene, std::uint32_t worldId) {
     std::vector<std::uint8_t> bytes = bundle::m3g::write(scene);
-    Loader::ObjectArray roots = Loader::load(krox::test::toArray(bytes), 0, std::int32_t(bytes.size()));
+    Loader::ObjectArray roots = krox::test::loadFile(bytes);
     EXPECT_TRUE(roots) << Loader::errorMessage();
     host::Frame frame;
     if (!roots)

@@ -199,7 +199,7 @@ TEST(Object3D, ReadsUserParameters) {
     };
     krox::test::Bytes file =
         krox::test::m3gFile({{{fog({}), fog({{5, {}}}), fog({{6, {1, 2, 3}}, {7, {4}}})}}});
-    Loader::ObjectArray r = Loader::load(krox::test::toArray(file), 0, std::int32_t(file.size()));
+    Loader::ObjectArray r = krox::test::loadFile(file);
     ASSERT_TRUE(r) << Loader::errorMessage();
     ASSERT_EQ(r->length, 3);
     EXPECT_EQ(r[0]->getUserID(), 31);
