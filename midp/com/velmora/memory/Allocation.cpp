@@ -46,5 +46,13 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { st
 
 void* operator new(std::size_t size, const char*, int) { return allocateZeroed(size); }
 void* operator new[](std::size_t size, const char*, int) { return allocateZeroed(size); }
+void* operator new[](std::size_t size, com::velmora::memory::Unzeroed) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+void operator delete[](void* block, com::velmora::memory::Unzeroed) noexcept { std::free(block); }
+
 void operator delete(void* block, const char*, int) noexcept { std::free(block); }
 void operator delete[](void* block, const char*, int) noexcept { std::free(block); }

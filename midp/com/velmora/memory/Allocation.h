@@ -4,11 +4,20 @@
 // fields whose start value is 0, false or null unassigned.
 //
 // The debug form `new (__FILE__, __LINE__) T` ignores the location and allocates as
-// plain `new` does.
+// plain `new` does. `new (com::velmora::memory::unzeroed) T[n]` leaves the block as the
+// C library hands it out, for arrays of numbers whose every element is written before
+// it is read (see Array::Unfilled); it is released with delete[] as any other.
 
 #include <cstddef>
+
+namespace com::velmora::memory {
+struct Unzeroed {};
+inline constexpr Unzeroed unzeroed{};
+} // namespace com::velmora::memory
 
 void* operator new(std::size_t size, const char* file, int line);
 void* operator new[](std::size_t size, const char* file, int line);
 void operator delete(void* block, const char* file, int line) noexcept;
 void operator delete[](void* block, const char* file, int line) noexcept;
+void* operator new[](std::size_t size, com::velmora::memory::Unzeroed);
+void operator delete[](void* block, com::velmora::memory::Unzeroed) noexcept;

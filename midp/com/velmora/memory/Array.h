@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "com/velmora/memory/Allocation.h"
 #include "com/velmora/memory/Checks.h"
 #include "java/lang/Object.h"
 
@@ -25,12 +26,12 @@ public:
         elements = new T[n > 0 ? n : 0]();
     }
     // Arrays of numbers whose maker writes every element before anyone sees the array
-    // (a decoder's output) skip the zero fill.
+    // (a decoder's output) skip the zero fill that every other heap block gets.
     struct Unfilled {};
     Array(std::int32_t n, Unfilled) : length(n), elements(nullptr) {
         static_assert(std::is_arithmetic_v<T>, "only arrays of numbers may start unfilled");
         KROX_ASSERT(n >= 0, "negative array length");
-        elements = new T[n > 0 ? n : 0];
+        elements = new (unzeroed) T[n > 0 ? n : 0];
     }
     ~Array() override {
         if (!elements)

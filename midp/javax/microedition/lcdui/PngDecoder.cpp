@@ -8,12 +8,17 @@
 #include "javax/microedition/lcdui/PngDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KROX_PNG_VBMI 1
 #endif
 
 #include "com/velmora/zip/Inflater.h"
@@ -230,6 +235,64 @@ void convertIndexed(const std::uint8_t* row, std::uint32_t* out, std::size_t wid
         out[x] = table[row[x]];
 }
 
+#if defined(KROX_PNG_VBMI)
+// Palette rows 64 pixels at a time with AVX-512 VBMI. `planes` holds byte k of every
+// table entry as plane k (blue, green, red, alpha; 256 bytes each); a byte permute over
+// two registers looks up 128 entries, bit 7 of the index picks the half. The indices
+// are put in an order first that makes the interleaving of the four planes, which
+// works within 128-bit lanes, give the pixels in order. The last part of a row is
+// loaded and stored under masks: nothing outside the row or the line is touched.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+convertIndexedVbmi(const std::uint8_t* row, std::uint32_t* out, std::size_t width, const std::uint8_t* planes) {
+    __m512i table[4][4];
+    for (int k = 0; k < 4; ++k)
+        for (int q = 0; q < 4; ++q)
+            table[k][q] = _mm512_loadu_si512(planes + 256 * k + 64 * q);
+    // Position 16l + 4m + j of the permuted indices holds pixel 16m + 4l + j.
+    alignas(64) static constexpr auto kOrder = [] {
+        std::array<std::uint8_t, 64> order{};
+        for (int l = 0; l < 4; ++l)
+            for (int m = 0; m < 4; ++m)
+                for (int j = 0; j < 4; ++j)
+                    order[16 * l + 4 * m + j] = static_cast<std::uint8_t>(16 * m + 4 * l + j);
+        return order;
+    }();
+    const __m512i order = _mm512_load_si512(kOrder.data());
+    for (std::size_t x = 0; x < width; x += 64) {
+        const std::size_t n = std::min<std::size_t>(64, width - x);
+        const __mmask64 in = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+        const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_maskz_loadu_epi8(in, row + x));
+        const __mmask64 high = _mm512_movepi8_mask(index);
+        __m512i plane[4];
+        for (int k = 0; k < 4; ++k)
+            plane[k] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(table[k][0], index, table[k][1]),
+                                              _mm512_permutex2var_epi8(table[k][2], index, table[k][3]));
+        const __m512i bgLow = _mm512_unpacklo_epi8(plane[0], plane[1]);
+        const __m512i bgHigh = _mm512_unpackhi_epi8(plane[0], plane[1]);
+        const __m512i raLow = _mm512_unpacklo_epi8(plane[2], plane[3]);
+        const __m512i raHigh = _mm512_unpackhi_epi8(plane[2], plane[3]);
+        const __m512i pixels[4] = {_mm512_unpacklo_epi16(bgLow, raLow), _mm512_unpackhi_epi16(bgLow, raLow),
+                                   _mm512_unpacklo_epi16(bgHigh, raHigh), _mm512_unpackhi_epi16(bgHigh, raHigh)};
+        for (std::size_t m = 0; m < 4; ++m) {
+            const std::size_t first = 16 * m;
+            if (first >= n)
+                break;
+            const __mmask16 keep = n - first >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - first)) - 1);
+            _mm512_mask_storeu_epi32(out + x + first, keep, pixels[m]);
+        }
+    }
+}
+
+bool haveVbmi() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+    }();
+    return have;
+}
+#endif
+
 // Blue-green-red to red-green-blue.
 void swapRedBlue(std::uint32_t* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -281,6 +344,15 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
                        static_cast<std::uint32_t>(p[1]) << 8 | p[2];
         }
     }
+#if defined(KROX_PNG_VBMI)
+    // The table's bytes in planes, for the AVX-512 rows.
+    alignas(64) std::uint8_t planes[4 * 256];
+    const bool vbmi = colourType_ == 3 && haveVbmi();
+    if (vbmi)
+        for (int i = 0; i < 256; ++i)
+            for (int k = 0; k < 4; ++k)
+                planes[256 * k + i] = static_cast<std::uint8_t>(table[i] >> (8 * k));
+#endif
     // An RGB key is three 16-bit samples; at 8 bits only the low bytes can match, and
     // a key above 255 matches nothing.
     bool useKey = colourType_ == 2 && haveKey_ && key_[0] == 0 && key_[2] == 0 && key_[4] == 0;
@@ -355,6 +427,12 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
                 if (useKey)
                     applyKey(line, width, keyRgb);
             } else {
+#if defined(KROX_PNG_VBMI)
+                if (vbmi) {
+                    convertIndexedVbmi(row + 1, line, width, planes);
+                    continue;
+                }
+#endif
                 convertIndexed(row + 1, line, width, table);
             }
         }
