@@ -236,14 +236,16 @@ void convertIndexed(const std::uint8_t* row, std::uint32_t* out, std::size_t wid
 }
 
 #if defined(KROX_PNG_VBMI)
-// Palette rows 64 pixels at a time with AVX-512 VBMI. `planes` holds byte k of every
-// table entry as plane k (blue, green, red, alpha; 256 bytes each); a byte permute over
-// two registers looks up 128 entries, bit 7 of the index picks the half. The indices
-// are put in an order first that makes the interleaving of the four planes, which
-// works within 128-bit lanes, give the pixels in order. The last part of a row is
-// loaded and stored under masks: nothing outside the row or the line is touched.
+// Palette rows 64 pixels at a time with AVX-512 VBMI: `count` rows `stride` bytes apart
+// to as many lines of `width` pixels. `planes` holds byte k of every table entry as
+// plane k (blue, green, red, alpha; 256 bytes each); a byte permute over two registers
+// looks up 128 entries, bit 7 of the index picks the half. The indices are put in an
+// order first that makes the interleaving of the four planes, which works within
+// 128-bit lanes, give the pixels in order. The last part of a row is loaded and stored
+// under masks: nothing outside the row or the line is touched.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
-convertIndexedVbmi(const std::uint8_t* row, std::uint32_t* out, std::size_t width, const std::uint8_t* planes) {
+convertIndexedVbmi(const std::uint8_t* rows, std::size_t stride, std::size_t count, std::uint32_t* out,
+                   std::size_t width, const std::uint8_t* planes) {
     __m512i table[4][4];
     for (int k = 0; k < 4; ++k)
         for (int q = 0; q < 4; ++q)
@@ -258,27 +260,35 @@ convertIndexedVbmi(const std::uint8_t* row, std::uint32_t* out, std::size_t widt
         return order;
     }();
     const __m512i order = _mm512_load_si512(kOrder.data());
-    for (std::size_t x = 0; x < width; x += 64) {
-        const std::size_t n = std::min<std::size_t>(64, width - x);
-        const __mmask64 in = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-        const __m512i index = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_maskz_loadu_epi8(in, row + x));
-        const __mmask64 high = _mm512_movepi8_mask(index);
-        __m512i plane[4];
-        for (int k = 0; k < 4; ++k)
-            plane[k] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(table[k][0], index, table[k][1]),
-                                              _mm512_permutex2var_epi8(table[k][2], index, table[k][3]));
-        const __m512i bgLow = _mm512_unpacklo_epi8(plane[0], plane[1]);
-        const __m512i bgHigh = _mm512_unpackhi_epi8(plane[0], plane[1]);
-        const __m512i raLow = _mm512_unpacklo_epi8(plane[2], plane[3]);
-        const __m512i raHigh = _mm512_unpackhi_epi8(plane[2], plane[3]);
-        const __m512i pixels[4] = {_mm512_unpacklo_epi16(bgLow, raLow), _mm512_unpackhi_epi16(bgLow, raLow),
-                                   _mm512_unpacklo_epi16(bgHigh, raHigh), _mm512_unpackhi_epi16(bgHigh, raHigh)};
-        for (std::size_t m = 0; m < 4; ++m) {
-            const std::size_t first = 16 * m;
-            if (first >= n)
-                break;
-            const __mmask16 keep = n - first >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - first)) - 1);
-            _mm512_mask_storeu_epi32(out + x + first, keep, pixels[m]);
+    for (std::size_t y = 0; y < count; ++y) {
+        const std::uint8_t* row = rows + y * stride;
+        std::uint32_t* line = out + y * width;
+        for (std::size_t x = 0; x < width; x += 64) {
+            const std::size_t n = std::min<std::size_t>(64, width - x);
+            const __mmask64 in = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+            const __m512i index =
+                _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_maskz_loadu_epi8(in, row + x));
+            const __mmask64 high = _mm512_movepi8_mask(index);
+            __m512i plane[4];
+            for (int k = 0; k < 4; ++k)
+                plane[k] =
+                    _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(table[k][0], index, table[k][1]),
+                                           _mm512_permutex2var_epi8(table[k][2], index, table[k][3]));
+            const __m512i bgLow = _mm512_unpacklo_epi8(plane[0], plane[1]);
+            const __m512i bgHigh = _mm512_unpackhi_epi8(plane[0], plane[1]);
+            const __m512i raLow = _mm512_unpacklo_epi8(plane[2], plane[3]);
+            const __m512i raHigh = _mm512_unpackhi_epi8(plane[2], plane[3]);
+            const __m512i pixels[4] = {
+                _mm512_unpacklo_epi16(bgLow, raLow), _mm512_unpackhi_epi16(bgLow, raLow),
+                _mm512_unpacklo_epi16(bgHigh, raHigh), _mm512_unpackhi_epi16(bgHigh, raHigh)};
+            for (std::size_t m = 0; m < 4; ++m) {
+                const std::size_t first = 16 * m;
+                if (first >= n)
+                    break;
+                const __mmask16 keep =
+                    n - first >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - first)) - 1);
+                _mm512_mask_storeu_epi32(line + x + first, keep, pixels[m]);
+            }
         }
     }
 }
@@ -333,9 +343,27 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
     if (total > idatTotal_ * kMaxInflateRatio)
         return failure("truncated", "The PNG image data is too short for its size.");
 
+    // Indices past the palette read as opaque black, as libpng expands them.
     std::uint32_t table[256];
-    if (colourType_ == 3) {
-        // Indices past the palette read as opaque black, as libpng expands them.
+#if defined(KROX_PNG_VBMI)
+    // The same table as four planes of bytes for the AVX-512 rows, built from the
+    // palette's own entries only.
+    alignas(64) std::uint8_t planes[4 * 256];
+    const bool vbmi = colourType_ == 3 && haveVbmi();
+    if (vbmi) {
+        std::memset(planes, 0, 3 * 256);
+        std::memset(planes + 3 * 256, 0xFF, 256);
+        for (int i = 0; i < paletteEntries_; ++i) {
+            planes[i] = palette_[3 * i + 2];
+            planes[256 + i] = palette_[3 * i + 1];
+            planes[512 + i] = palette_[3 * i];
+            planes[768 + i] = i < alphaEntries_ ? alpha_[i] : 0xFF;
+        }
+    }
+#else
+    const bool vbmi = false;
+#endif
+    if (colourType_ == 3 && !vbmi) {
         std::fill(table, table + 256, 0xFF000000u);
         for (int i = 0; i < paletteEntries_; ++i) {
             const std::uint8_t* p = palette_ + 3 * i;
@@ -344,15 +372,6 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
                        static_cast<std::uint32_t>(p[1]) << 8 | p[2];
         }
     }
-#if defined(KROX_PNG_VBMI)
-    // The table's bytes in planes, for the AVX-512 rows.
-    alignas(64) std::uint8_t planes[4 * 256];
-    const bool vbmi = colourType_ == 3 && haveVbmi();
-    if (vbmi)
-        for (int i = 0; i < 256; ++i)
-            for (int k = 0; k < 4; ++k)
-                planes[256 * k + i] = static_cast<std::uint8_t>(table[i] >> (8 * k));
-#endif
     // An RGB key is three 16-bit samples; at 8 bits only the low bytes can match, and
     // a key above 255 matches nothing.
     bool useKey = colourType_ == 2 && haveKey_ && key_[0] == 0 && key_[2] == 0 && key_[4] == 0;
@@ -426,16 +445,14 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
                 convertRgb(row + 1, line, width);
                 if (useKey)
                     applyKey(line, width, keyRgb);
-            } else {
-#if defined(KROX_PNG_VBMI)
-                if (vbmi) {
-                    convertIndexedVbmi(row + 1, line, width, planes);
-                    continue;
-                }
-#endif
+            } else if (!vbmi) {
                 convertIndexed(row + 1, line, width, table);
             }
         }
+#if defined(KROX_PNG_VBMI)
+        if (vbmi)
+            convertIndexedVbmi(base + stride + 1, stride, rows, out + y0 * width, width, planes);
+#endif
         std::memcpy(base, base + rows * stride, stride);
         havePrevious = true;
     }
