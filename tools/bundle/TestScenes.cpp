@@ -785,7 +785,7 @@ void writeTestScenes(const std::string& directory) {
 }
 
 void writeFuzzSeeds(const std::string& directory) {
-    const std::string m3gDir = directory + "/m3g", texDir = directory + "/texpieces";
+    const std::string m3gDir = directory + "/m3g", texDir = directory + "/tex";
     std::error_code ec;
     std::filesystem::create_directories(m3gDir, ec);
     std::filesystem::create_directories(texDir, ec);
@@ -845,7 +845,7 @@ void writeFuzzSeeds(const std::string& directory) {
         std::vector<std::uint8_t> bytes(sizeof prefix + file.size());
         std::copy(std::begin(prefix), std::end(prefix), bytes.begin());
         std::copy(file.begin(), file.end(), bytes.begin() + sizeof prefix);
-        writeFile(texDir + "/pieces-" + std::to_string(seed) + ".bin", bytes);
+        writeFile(texDir + "/seed-" + std::to_string(seed) + ".bin", bytes);
     }
 }
 

@@ -98,7 +98,7 @@ std::vector<NamedScene> testScenes();
 void writeTestScenes(const std::string& directory);
 
 // Writes fuzzing seeds: m3g/ (the small scenes stored, zlib and split, and a few
-// damaged files) and texpieces/ (encoded pieces with the fuzz target's parameter
+// damaged files) and tex/ (encoded textures with the fuzz target's parameter
 // prefix) under `directory`.
 void writeFuzzSeeds(const std::string& directory);
 

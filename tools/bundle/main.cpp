@@ -2,7 +2,7 @@
 //
 //   krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]
 //   krox_bundle --test-scenes <directory>   the procedural M3G test scenes (TestScenes.h)
-//   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and texpieces fuzz targets
+//   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and tex fuzz targets
 //
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
 // table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "defaultpkg/TexturePieces.h"
+#include "defaultpkg/TexDecoder.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/TexEncoder.h"
 

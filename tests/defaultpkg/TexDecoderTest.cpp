@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/TexturePieces.h"
+#include "defaultpkg/TexDecoder.h"
 
 using defaultpkg::TexturePieceFile;
 using defaultpkg::TexturePiecePalette;
@@ -70,7 +70,7 @@ struct Texture {
 
 } // namespace
 
-TEST(TexturePiecesTest, TintMovesTheBaseColourAndClamps) {
+TEST(TexDecoderTest, TintMovesTheBaseColourAndClamps) {
     Bytes entry = {2, 128, 0, 0, 0, 200, 10, 10, 20, 0, 0};
     TexturePiecePalette p;
     ASSERT_TRUE(defaultpkg::readTexturePiecePalette(entry.data(), entry.size(), 0xFF0000, p));
@@ -90,7 +90,7 @@ TEST(TexturePiecesTest, TintMovesTheBaseColourAndClamps) {
 
 // The stream (0, 4), (255, 7), 9, 255, (128, 3) in a row of 8 starting in command mode,
 // then a second row that must start in command mode again: (0, 7) skips it whole.
-TEST(TexturePiecesTest, CommandsLiteralsEscapesAndBlends) {
+TEST(TexDecoderTest, CommandsLiteralsEscapesAndBlends) {
     for (bool alpha : {false, true}) {
         Bytes file =
             texFile({{0, 1}, paletteEntry(1), block(0, 1, 8, 2, {0, 4, 255, 7, 9, 255, 128, 3, 0, 7}), {}});
@@ -111,7 +111,7 @@ TEST(TexturePiecesTest, CommandsLiteralsEscapesAndBlends) {
 }
 
 // Nothing in the data is trusted: each row draws what it can and nothing else.
-TEST(TexturePiecesTest, BadDataStaysInsideTheTarget) {
+TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
     const Bytes opaque4 = {255, 1, 1, 1, 1};
     struct Row {
         const char* name;
@@ -175,7 +175,7 @@ TEST(TexturePiecesTest, BadDataStaysInsideTheTarget) {
         }
 }
 
-TEST(TexturePiecesTest, ABufferSmallerThanTheTextureIsNotOverrun) {
+TEST(TexDecoderTest, ABufferSmallerThanTheTextureIsNotOverrun) {
     Bytes stream;
     for (int y = 0; y < 8; ++y) // every row: (255, 1) then seven literal 1s
         stream.insert(stream.end(), {255, 1, 1, 1, 1, 1, 1, 1, 1});
@@ -188,7 +188,7 @@ TEST(TexturePiecesTest, ABufferSmallerThanTheTextureIsNotOverrun) {
     EXPECT_TRUE(std::all_of(buffer.end() - 10, buffer.end(), [](std::uint8_t b) { return b == 0xEE; }));
 }
 
-TEST(TexturePiecesTest, MissingPiecesAndEntries) {
+TEST(TexDecoderTest, MissingPiecesAndEntries) {
     Bytes file = texFile({{0, 2, 0, 3}, {}, paletteEntry(0), {}});
     TexturePieceFile f(file.data(), file.size());
     EXPECT_EQ(f.pieceCount(), 2u);

@@ -1,4 +1,4 @@
-#include "defaultpkg/TexturePieces.h"
+#include "defaultpkg/TexDecoder.h"
 
 #include <algorithm>
 
