@@ -18,7 +18,7 @@
 #include "com/velmora/m3g/OpenGL.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
-#include "defaultpkg/TextBox.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Font.h"

@@ -5,25 +5,39 @@
 // and thread bodies. Exactly one object exists; it holds the two main-loop fields,
 // and every other piece of game state is a static field.
 //
-// Its methods live in one source file per concern, AppZEBKROX_<concern>.cpp:
+// Its methods live in one source file per concern, AppZEBKROX_<concern>.cpp, in the
+// folder of its area:
+// defaultpkg/
+//   staticdata   the statics' definitions, class initialiser and finaliser
+//   pending      hooks and services whose subsystems are not built yet, grouped by
+//                area: each does nothing visible until its subsystem replaces it
+// framework/
 //   framework    start, pause, resume, destroy; main loop and frame; small members
 //   viewhandler  views, transitions, junctions, timeouts, operation/predicate dispatch
 //   viewpainting the per-frame view painting and its painter dispatch
 //   commands     commands, menu items and soft keys
-//   staticdata   the statics' definitions, class initialiser and finaliser
 //   database     database files and table access
+//   crc          CRC-32 and the texture key
+//   input        keys, touches and the pointer actions of lists and buttons
+//   threads      thread slots and the staged platform initialisation
+//   maths        fixed-point and geometry helpers
+//   testmode     the developer keypad, its codes and checks, and their overlays
+// content/
 //   resources    resource names, the resource buffer and its readers
 //   outfits      the outfit file and records, outfit images loaded by group with
 //                their palette swap
-//   crc          CRC-32 and the texture key
 //   strings      the string file and loaded strings, tag expansion, the language,
 //                the built-in platform labels
 //   loader       resource groups, the progressive loader, custom resources and the
 //                groups loading views add
-//   career       career mode
-//   input        keys, touches and the pointer actions of lists and buttons
-//   threads      thread slots and the staged platform initialisation
-//   maths        fixed-point and geometry helpers
+//   fonts        font slots, text metrics and text runs
+//   text         laid-out lines of marked-up text, string validation
+//   sound        sound effects, music and its fades, volume levels and switches,
+//                the sound descriptors and the loader's sound kind
+//   links        property files, the browser flow, the get-more-games link
+//   saves        the persistence driver, the options, game-file and new-unlocks
+//                records, the save, restore and reset jobs and their screens
+// ui/
 //   screens      item frames and clipping, drawing primitives, labels, outfit drawing
 //   panels       gradients and screen backgrounds, panel frames and title bar,
 //                loading bars, the alert box and the locked notice
@@ -33,19 +47,17 @@
 //                with its items, arrows and volume buttons, the carousel dots
 //   templates    the six screen templates: progress, message, text, sectioned text,
 //                list box and menu screens
+//   textboxes    the five text boxes of the views and the texts of their views
 //   menus        the menu-side view painters, the menu, option and match-setting
 //                hooks and the texts of their views
 //   about        the about screen's text and the ending credits
-//   sound        sound effects, music and its fades, volume levels and switches,
-//                the sound descriptors and the loader's sound kind
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
-//   testmode     the developer keypad, its codes and checks, and their overlays
-//   links        property files, the browser flow, the get-more-games link
-//   saves        the persistence driver, the options, game-file and new-unlocks
-//                records, the save, restore and reset jobs and their screens
-//   pending      hooks and services whose subsystems are not built yet: each does
-//                nothing visible until its subsystem replaces it
+// match/         the match: wrestlers, rules, AI, controls, arena, camera, lights
+// matchview/     the match on screen: effects painting, HUD, joystick, action ring
+// career/
+//   career       career mode
+// editor/        created wrestlers, the editor, colour picker, attributes and styles
 //
 // Hooks and painters are declared from the id lists of Ids.h and the provider lists
 // of FrameworkInterfaces.h; the view handler dispatches operations and predicates
@@ -58,9 +70,9 @@
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
-#include "defaultpkg/FrameworkInterfaces.h"
+#include "defaultpkg/framework/FrameworkInterfaces.h"
 #include "defaultpkg/Ids.h"
-#include "defaultpkg/PackedElement.h"
+#include "defaultpkg/ui/PackedElement.h"
 #include "defaultpkg/StaticLists.h"
 #include "java/io/DataInputStream.h"
 #include "java/lang/Object.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/AudioFile.h"
+#include "defaultpkg/content/AudioFile.h"
 #include "fuzz/Game.h"
 #include "fuzz/Resources.h"
 #include "platform/Files.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "defaultpkg/TexDecoder.h"
+#include "defaultpkg/content/TexDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 8 || size > (1 << 20))

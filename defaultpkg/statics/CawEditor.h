@@ -1,11 +1,11 @@
 #pragma once
 // [SECTION] Statics: created-wrestler editor.
-// The name keyboard (its keys in defaultpkg/KeyboardKeys.h), the two colour pickers
+// The name keyboard (its keys in defaultpkg/editor/KeyboardKeys.h), the two colour pickers
 // (colors is the PALETTE array itself at start, the editor points it at SKIN_COLORS while
 // a skin colour is picked), the preview's orbit camera and the editor's navigation and
 // loading state. Entry format: StaticLists.h.
 
-#include "defaultpkg/KeyboardKeys.h"
+#include "defaultpkg/editor/KeyboardKeys.h"
 
 // clang-format off
 #define KROX_STATICS_CAW_EDITOR(X, RUN)                                                                      \

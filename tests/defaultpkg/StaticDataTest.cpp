@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/Clock.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/StaticData.h"
-#include "defaultpkg/Wrestler.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "java/lang/StringBuffer.h"
 #include "support/Strings.h"
 #include "support/VirtualPlatform.h"

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/AudioFile.h"
-#include "defaultpkg/AudioPlayer.h"
+#include "defaultpkg/content/AudioFile.h"
+#include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/StaticData.h"
 #include "platform/AudioFile.h"
 #include "platform/Files.h"

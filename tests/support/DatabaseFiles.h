@@ -1,6 +1,6 @@
 #pragma once
 // Builds the bundle's database files ("/dbmeta", "/db", "/dbgame") from small tables
-// written row by row, in the layout of defaultpkg/DatabaseFormat.h, for tests that
+// written row by row, in the layout of defaultpkg/framework/DatabaseFormat.h, for tests that
 // drive the game's database reader and view handler. Values are stored in each
 // column's width, big-endian, truncated to it.
 

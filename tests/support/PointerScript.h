@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/Clock.h"
+#include "defaultpkg/framework/Clock.h"
 #include "platform/RunLoop.h"
 
 namespace testing_support {

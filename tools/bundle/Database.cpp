@@ -1,6 +1,6 @@
 #include "tools/bundle/Database.h"
 
-#include "defaultpkg/DatabaseFormat.h"
+#include "defaultpkg/framework/DatabaseFormat.h"
 #include "tools/bundle/Source.h"
 
 namespace bundle {

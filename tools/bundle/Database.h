@@ -1,7 +1,7 @@
 #pragma once
 // The database the game reads: numbered tables of integer cells, packed into the
 // catalogue "dbmeta" and the table files "db" (base tables) and "dbgame" (game
-// tables) in the layout of defaultpkg/DatabaseFormat.h.
+// tables) in the layout of defaultpkg/framework/DatabaseFormat.h.
 
 #include <cstdint>
 #include <map>

@@ -21,7 +21,7 @@
 //   <id> <kind> <area> <font> [<second font>]
 //
 // kind 0 single line, 1 multi-line, 2 text box; area the string id of a text area
-// (defaultpkg/TextAreas.h); fonts are slots 0-7; the second font (the font of "{h}"
+// (defaultpkg/content/TextAreas.h); fonts are slots 0-7; the second font (the font of "{h}"
 // paragraphs, default the font itself) only for kinds 1 and 2.
 //
 // Errors name the source file and line (Source.h).

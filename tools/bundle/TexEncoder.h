@@ -1,6 +1,6 @@
 #pragma once
 // Writes texture pieces as a ".tex" texture resource (the format is described in
-// defaultpkg/TexDecoder.h, whose decoder the game uses).
+// defaultpkg/content/TexDecoder.h, whose decoder the game uses).
 //
 // A piece is a rectangle of 0xAARRGGBB pixels placed at (x, y) of the texture, with
 // the base colour its tints move. Alpha 0 leaves the texture as it was, 255 paints,

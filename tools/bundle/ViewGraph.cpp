@@ -6,7 +6,7 @@
 #include <set>
 
 #include "defaultpkg/Ids.h"
-#include "defaultpkg/ViewCommands.h"
+#include "defaultpkg/framework/ViewCommands.h"
 
 namespace bundle {
 
@@ -412,7 +412,7 @@ void Checker::commands() {
     for (const ViewGraph::Transition& t : graph_.rows)
         if (t.trigger >= 0 && t.trigger < Command::COUNT && !offers(t.view, t.trigger))
             problem(t.where, "a row on " + commandName(t.trigger) + ", which " + viewName(t.view) +
-                                 " does not offer (defaultpkg/ViewCommands.h): it is never used");
+                                 " does not offer (defaultpkg/framework/ViewCommands.h): it is never used");
 }
 
 void Checker::loadingViews() {

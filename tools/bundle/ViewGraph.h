@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/ViewCommands.h"
+#include "defaultpkg/framework/ViewCommands.h"
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Strings.h"
@@ -79,7 +79,7 @@ struct ViewGraph {
 ViewGraph readViewGraph(const std::string& path, Database& database);
 
 // What the game's view handler would trust and get wrong, each "file:line: why":
-// - a command of a view's set (defaultpkg/ViewCommands.h) without a row in that view
+// - a command of a view's set (defaultpkg/framework/ViewCommands.h) without a row in that view
 //   (a dead button), or a row on a command 0-63 that the view does not offer;
 // - a loading view without rows for LOADED and LOADED_AFTER_FAILED_SAVE, or with
 //   commands or a timeout;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/KeyboardKeys.h"
+#include "defaultpkg/editor/KeyboardKeys.h"
 #include "platform/PngWriter.h"
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Fonts.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         bundle::CompiledFonts fonts = bundle::writeFonts(data + "/fonts.txt", out, outfits);
         const char16_t keys[] = {KROX_KEY_IDS};
         bundle::checkGlyphCoverage(fonts, strings, std::u16string(keys, std::size(keys)),
-                                   "defaultpkg/KeyboardKeys.h");
+                                   "defaultpkg/editor/KeyboardKeys.h");
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
             int width = 0, height = 0;

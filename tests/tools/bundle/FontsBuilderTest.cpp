@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "defaultpkg/KeyboardKeys.h"
+#include "defaultpkg/editor/KeyboardKeys.h"
 #include "javax/microedition/lcdui/PngDecoder.h"
 #include "platform/PngWriter.h"
 #include "support/TempDirectory.h"
@@ -188,11 +188,11 @@ TEST_F(FontsBuilderTest, EveryTextAndKeyOfTheBundleHasItsGlyphs) {
                   "en.txt:2: string 2: character U+0009 has no glyph in");
     }
     try {
-        bundle::checkGlyphCoverage(fonts, {}, keyboard + u'\u00E9', "defaultpkg/KeyboardKeys.h");
+        bundle::checkGlyphCoverage(fonts, {}, keyboard + u'\u00E9', "defaultpkg/editor/KeyboardKeys.h");
         ADD_FAILURE() << "no glyph for e acute";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()).substr(0, 66),
-                  "defaultpkg/KeyboardKeys.h: keyboard key: character U+00E9 has no g");
+        EXPECT_EQ(std::string(e.what()).substr(0, 73),
+                  "defaultpkg/editor/KeyboardKeys.h: keyboard key: character U+00E9 has no g");
     }
 }
 

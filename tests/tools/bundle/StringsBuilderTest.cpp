@@ -157,7 +157,7 @@ TEST_F(StringsBuilderTest, BadChecksNameTheirLine) {
         {"4 0 130\n", "checks.txt:1: expected: <id> <kind> <area> <font> [<second font>]"},
         {"4 0 130 2\n5 0 130 2\n", "checks.txt:2: string 5 does not exist"},
         {"4 3 130 2\n", "checks.txt:1: the kind is 0 (single line), 1 (multi-line) or 2 (text box)"},
-        {"4 0 131 2\n", "checks.txt:1: area 131 is not a text area (defaultpkg/TextAreas.h)"},
+        {"4 0 131 2\n", "checks.txt:1: area 131 is not a text area (defaultpkg/content/TextAreas.h)"},
         {"4 0 130 2 1\n", "checks.txt:1: a single-line check has one font"},
         {"4 1 130 2 8\n", "checks.txt:1: a font is a slot 0 to 7"},
         {"4 0 130 x\n", "checks.txt:1: \"x\" is not a number"},

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "defaultpkg/TexDecoder.h"
+#include "defaultpkg/content/TexDecoder.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/TexEncoder.h"
 

@@ -1,7 +1,0 @@
-#include "defaultpkg/DummyCanvas.h"
-
-namespace defaultpkg {
-
-bool DummyCanvas::__initialized = false;
-
-} // namespace defaultpkg

@@ -1,0 +1,620 @@
+// Saved data: the persistence driver between the game's state and its three record
+// stores, the options, game-file and new-unlocks records, the save, restore and reset
+// jobs that the loader runs as custom resources, and the screens around saving.
+//
+// Sections:
+//   [SECTION] Reporting and byte helpers
+//   [SECTION] The persistence driver
+//   [SECTION] Options record
+//   [SECTION] Game file record
+//   [SECTION] New-unlocks record
+//   [SECTION] Jobs and hooks
+//   [SECTION] Screens
+//
+// Each store holds one record, id 1, built in resourceBuffer from offset 0 and written
+// whole on every save. A store is named Config::PROJECT_NAME + its key: "kroxgd",
+// "kroxkroxgf" and "kroxkroxnu" (two keys already begin with the project name; saved
+// games depend on these exact names). Records are big-endian, without header, version
+// or checksum.
+//
+// Saved files come from outside. A record whose length is not its layout's, or an
+// options record whose count or level is out of range, is not applied: the store's
+// defaults apply, one line on stderr names the store, and the file stays as it is until
+// the next save replaces it. A save counts only when the store reports the write and
+// record 1 reads back as built; the record store writes atomically, so a failed save
+// leaves the previous record whole.
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/Config.h"
+#include "java/io/PrintStream.h"
+#include "java/lang/String.h"
+#include "java/lang/StringBuffer.h"
+#include "java/lang/System.h"
+#include "javax/microedition/rms/RecordStore.h"
+
+namespace defaultpkg {
+
+using javax::microedition::rms::RecordStore;
+
+namespace {
+
+using Bytes = AppZEBKROX::Array<std::int8_t>;
+using StringRef = AppZEBKROX::Ref<java::lang::String>;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Reporting and byte helpers
+// ---------------------------------------------------------------------------
+
+void report(const std::string& message) {
+    java::lang::System::err->println(java::lang::String::fromUtf8("krox: " + message));
+}
+
+std::string fileOf(const StringRef& key) {
+    return "\"" + (Config::PROJECT_NAME + key)->toUtf8() + ".rs\"";
+}
+
+constexpr std::int32_t OPTIONS_LENGTH = 3;
+constexpr std::int32_t NAME_UNITS = 12;
+constexpr std::int32_t MAX_CAW_COUNT = AppZEBKROX::CAW_SLOTS;
+constexpr std::int32_t MAX_VOLUME_LEVEL = 4;
+// The required free space when the application properties give none.
+constexpr const char16_t* DATA_SIZE_PROPERTY = u"MIDlet-Data-Size";
+// The free-space predicate's own threshold, independent of the property.
+constexpr long long SAVING_SPACE_THRESHOLD = 1000;
+
+enum class Store { OPTIONS, GAME_FILE, NEW_UNLOCKS, NONE };
+
+// The store a key selects, compared by content in this order.
+Store storeOf(const StringRef& key) {
+    if (!key)
+        return Store::NONE;
+    if (key->equals(AppZEBKROX::GAME_DATA_STORE))
+        return Store::OPTIONS;
+    if (key->equals(AppZEBKROX::GAME_FILE_STORE))
+        return Store::GAME_FILE;
+    if (key->equals(AppZEBKROX::GAME_NEW_UNLOCKS_STORE))
+        return Store::NEW_UNLOCKS;
+    return Store::NONE;
+}
+
+const char* describe(Store store) {
+    switch (store) {
+    case Store::OPTIONS:
+        return "options";
+    case Store::GAME_FILE:
+        return "game file";
+    case Store::NEW_UNLOCKS:
+        return "new-unlocks record";
+    default:
+        return "record";
+    }
+}
+
+void put8(const Bytes& b, std::int32_t& pos, std::int32_t v) {
+    b[pos++] = static_cast<std::int8_t>(v);
+}
+void put16(const Bytes& b, std::int32_t& pos, std::int32_t v) {
+    put8(b, pos, v >> 8);
+    put8(b, pos, v);
+}
+void put32(const Bytes& b, std::int32_t& pos, std::int32_t v) {
+    put16(b, pos, v >> 16);
+    put16(b, pos, v);
+}
+std::int32_t get8(const Bytes& b, std::int32_t& pos) {
+    return b[pos++];
+}
+std::int32_t getU8(const Bytes& b, std::int32_t& pos) {
+    return get8(b, pos) & 0xFF;
+}
+std::int16_t get16(const Bytes& b, std::int32_t& pos) {
+    std::int32_t high = getU8(b, pos);
+    return static_cast<std::int16_t>(high << 8 | getU8(b, pos));
+}
+std::int32_t get32(const Bytes& b, std::int32_t& pos) {
+    std::uint32_t high = static_cast<std::uint16_t>(get16(b, pos));
+    return static_cast<std::int32_t>(high << 16 | static_cast<std::uint16_t>(get16(b, pos)));
+}
+
+// The length of slot `slot` of the game file, -1 while one of its lists is missing
+// (the created-wrestler set-up makes them).
+std::int32_t gameFileSlotLength(std::int32_t slot) {
+    using A = AppZEBKROX;
+    if (!A::CAW_BODY || !A::CAW_OUTFIT || !A::CAW_HAIR || !A::CAW_TATTOO || !A::CAW_ATTRIBUTES)
+        return -1;
+    const auto& body = A::CAW_BODY[slot];
+    const auto& outfit = A::CAW_OUTFIT[slot];
+    const auto& hair = A::CAW_HAIR[slot];
+    const auto& tattoo = A::CAW_TATTOO[slot];
+    const auto& attributes = A::CAW_ATTRIBUTES[slot];
+    if (!body || !outfit || !hair || !tattoo || !attributes)
+        return -1;
+    // Name, ten statistics, the lists, then signature move, attributes, style, brand,
+    // progress, progressed, seed and last opponent.
+    return NAME_UNITS * 4 + 10 * 4 + 2 * (body->length + outfit->length + hair->length) + tattoo->length + 1 +
+           attributes->length + 4 + 4 + 1;
+}
+
+// The values every reader of an options record relies on: at most five created
+// wrestlers, a level the volume control knows.
+bool optionsInRange(const Bytes& b) {
+    std::int32_t count = b[0] & 0xFF;
+    std::int32_t level = b[2];
+    return count <= MAX_CAW_COUNT && level >= 0 && level <= MAX_VOLUME_LEVEL;
+}
+
+// "MIDlet-Data-Size" as a decimal number; 0, with one warning, when it is missing or
+// not a number (the write itself must still succeed).
+std::int64_t requiredDataSize() {
+    static bool warned = false;
+    StringRef text =
+        AppZEBKROX::Instance->getAppProperty(StringRef(new java::lang::String(DATA_SIZE_PROPERTY)));
+    std::string digits = text ? text->trim()->toUtf8() : std::string();
+    bool negative = !digits.empty() && digits[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    bool valid = digits.size() > start && digits.size() - start <= 10;
+    std::int64_t value = 0;
+    for (std::size_t i = start; valid && i < digits.size(); ++i) {
+        valid = digits[i] >= '0' && digits[i] <= '9';
+        value = value * 10 + (digits[i] - '0');
+    }
+    valid = valid && value <= 0x7FFFFFFF;
+    if (!valid) {
+        if (!warned)
+            report(
+                text ? "the application property MIDlet-Data-Size is not a number; saving requires no "
+                       "free space"
+                     : "the application property MIDlet-Data-Size is missing; saving requires no free space");
+        warned = true;
+        return 0;
+    }
+    return negative ? -value : value;
+}
+
+// Record 1 of `store` holds exactly resourceBuffer[0, length).
+bool readsBack(const AppZEBKROX::Ref<RecordStore>& store, std::int32_t length) {
+    Bytes copy = Bytes::create(length + 1);
+    if (store->getRecord(1, copy, 0) != length)
+        return false;
+    return length == 0 || std::memcmp(copy->elements, AppZEBKROX::resourceBuffer->elements,
+                                      static_cast<std::size_t>(length)) == 0;
+}
+
+// The 32-bit statistics of a game-file slot, in record order.
+std::array<AppZEBKROX::Array<std::int32_t>*, 10> cawStatistics() {
+    using A = AppZEBKROX;
+    return {&A::CAW_FAME,
+            &A::CAW_TOTAL_MATCH_COUNT,
+            &A::CAW_TITLE_MATCH_COUNT,
+            &A::CAW_MATCHES_WON,
+            &A::CAW_TITLE_MATCHES_WON,
+            &A::CAW_LONGEST_WIN_STREAK,
+            &A::CAW_CURRENT_WIN_STREAK,
+            &A::CAW_KAVORATH_MATCHES_PLAYED,
+            &A::CAW_MAXOREON_MATCHES_PLAYED,
+            &A::CAW_BELDRAKON_MATCHES_PLAYED};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] The persistence driver
+// ---------------------------------------------------------------------------
+
+std::int32_t AppZEBKROX::savedRecordLength(Ref<String> key) {
+    switch (storeOf(key)) {
+    case Store::OPTIONS:
+        return OPTIONS_LENGTH;
+    case Store::GAME_FILE: {
+        std::int32_t total = 0;
+        for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+            std::int32_t length = gameFileSlotLength(slot);
+            if (length < 0)
+                return -1;
+            total += length;
+        }
+        return total;
+    }
+    case Store::NEW_UNLOCKS: {
+        std::int32_t total = 0;
+        for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+            if (!CAW_ITEM_NEW_UNLOCKS || !CAW_ITEM_NEW_UNLOCKS[slot])
+                return -1;
+            total += CAW_ITEM_NEW_UNLOCKS[slot]->length;
+        }
+        return total;
+    }
+    default:
+        return -1;
+    }
+}
+
+bool AppZEBKROX::storeGameData(Ref<String> key) {
+    Ref<String> name = Config::PROJECT_NAME + key;
+    // Serialised before any test: the options writer clears isOptionsChanged even
+    // when the write then fails.
+    const std::int32_t expected = savedRecordLength(key);
+    std::int32_t length = expected < 0 ? -1 : Instance->storePersistentData(key, resourceBuffer, 0);
+    if (expected < 0 || length != expected) {
+        report("the " + std::string(describe(storeOf(key))) +
+               " cannot be saved yet (its layout is not set up)");
+        Instance->storingPersistentDataFailed(key);
+        return false;
+    }
+
+    Ref<RecordStore> store = RecordStore::openRecordStore(name, true);
+    const std::int64_t required = requiredDataSize();
+    if (!store) {
+        report("the " + std::string(describe(storeOf(key))) + " cannot be saved: " + fileOf(key) +
+               " cannot be opened or made in the documents folder");
+        Instance->storingPersistentDataFailed(key);
+        return false;
+    }
+    if (required > store->getSizeAvailable()) {
+        store->closeRecordStore();
+        Instance->storingPersistentDataFailed(key);
+        return false;
+    }
+    bool written = store->getNumRecords() != 0 ? store->setRecord(1, resourceBuffer, 0, length)
+                                               : store->addRecord(resourceBuffer, 0, length) == 1;
+    written = written && readsBack(store, length);
+    store->closeRecordStore();
+    if (!written) {
+        report("the " + std::string(describe(storeOf(key))) + " could not be written to " + fileOf(key) +
+               "; the previous save is kept");
+        Instance->storingPersistentDataFailed(key);
+    }
+    return written;
+}
+
+void AppZEBKROX::restoreGameData(Ref<String> key) {
+    Ref<RecordStore> store = RecordStore::openRecordStore(Config::PROJECT_NAME + key, false);
+    if (!store) {
+        Instance->restoringPersistentDataFailed(key);
+        return;
+    }
+    if (store->getNumRecords() == 0) {
+        store->closeRecordStore();
+        Instance->restoringPersistentDataFailed(key);
+        return;
+    }
+    const std::int32_t expected = savedRecordLength(key);
+    if (expected < 0) {
+        // The game file before the created-wrestler slots exist: the slots stay as
+        // they are, and the file for a later start.
+        store->closeRecordStore();
+        return;
+    }
+    std::int32_t length = store->getRecord(1, resourceBuffer, 0);
+    store->closeRecordStore();
+    const Store kind = storeOf(key);
+    if (length != expected || (kind == Store::OPTIONS && !optionsInRange(resourceBuffer))) {
+        report("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
+               " is damaged and was not read; the defaults apply until the next save replaces it");
+        Instance->restoringPersistentDataFailed(key);
+        return;
+    }
+    Instance->restorePersistentData(key, resourceBuffer, 0);
+}
+
+std::int32_t AppZEBKROX::storePersistentData(Ref<String> key, Array<std::int8_t> buffer,
+                                             std::int32_t offset) {
+    switch (storeOf(key)) {
+    case Store::OPTIONS:
+        return storeOptions(buffer, offset);
+    case Store::GAME_FILE:
+        return storeGameFile(buffer, offset);
+    case Store::NEW_UNLOCKS:
+        return storeNewUnlocks(buffer, offset);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t AppZEBKROX::restorePersistentData(Ref<String> key, Array<std::int8_t> buffer,
+                                               std::int32_t offset) {
+    switch (storeOf(key)) {
+    case Store::OPTIONS:
+        return restoreOptions(buffer, offset);
+    case Store::GAME_FILE:
+        return restoreGameFile(buffer, offset);
+    case Store::NEW_UNLOCKS:
+        return restoreNewUnlocks(buffer, offset);
+    default:
+        return 0;
+    }
+}
+
+void AppZEBKROX::storingPersistentDataFailed(Ref<String>) {
+    saveFailed = true;
+}
+
+void AppZEBKROX::restoringPersistentDataFailed(Ref<String> key) {
+    switch (storeOf(key)) {
+    case Store::OPTIONS:
+        cloneCawCount = cawCount;
+        cloneCheatsUsed = cheatsUsed;
+        cawCount = 0;
+        cheatsUsed = false;
+        selectedDifficultyList = 0;
+        selectedVenueList = 0;
+        selectedMatchRulesList = 0;
+        break;
+    case Store::NEW_UNLOCKS:
+        for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+            const Array<std::int8_t>& flags = CAW_ITEM_NEW_UNLOCKS[slot];
+            if (flags)
+                std::memset(flags->elements, 0, static_cast<std::size_t>(flags->length));
+        }
+        break;
+    default:
+        // The game file: the slots keep what the created-wrestler set-up gave them.
+        break;
+    }
+}
+
+bool AppZEBKROX::hook_isEnoughSpaceForSaving() {
+    // The key alone names this store: it holds nothing and only proves that a store
+    // can be made.
+    Ref<RecordStore> store = RecordStore::openRecordStore(GAME_DATA_STORE, true);
+    if (!store)
+        return false;
+    bool enough = store->getSizeAvailable() > SAVING_SPACE_THRESHOLD;
+    store->closeRecordStore();
+    return enough;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Options record
+// ---------------------------------------------------------------------------
+// 3 bytes: created wrestlers in use, cheats used, the volume level (0 with music off).
+
+std::int32_t AppZEBKROX::storeOptions(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    put8(buffer, pos, cawCount);
+    put8(buffer, pos, cheatsUsed ? 1 : 0);
+    put8(buffer, pos, _musicOn ? _musicVolumeLevel : 0);
+    isOptionsChanged = false;
+    return pos;
+}
+
+std::int32_t AppZEBKROX::restoreOptions(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    cawCount = static_cast<std::int8_t>(getU8(buffer, pos));
+    cheatsUsed = get8(buffer, pos) != 0;
+    // One level for music and effects alike; 0 leaves both as they are.
+    std::int32_t level = get8(buffer, pos);
+    setMusicVolumeLevel(level);
+    setSoundEffectVolumeLevel(level);
+    return pos;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Game file record
+// ---------------------------------------------------------------------------
+// Five slots of 106 + 2(B + O + H) + T bytes, B, O, H and T being the lengths of the
+// slot's body, outfit, hair and tattoo lists in memory.
+
+std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+        if (gameFileSlotLength(slot) < 0)
+            return offset;
+        // Twelve 32-bit units, one UTF-16 unit each, spaces after the name's end.
+        const Ref<String>& name = CAW_NAME[slot];
+        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
+            put32(buffer, pos, name && j < name->length() ? name->charAt(j) : u' ');
+        for (const Array<std::int32_t>* stat : cawStatistics())
+            put32(buffer, pos, (*stat)[slot]);
+        for (const Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
+            const Array<std::int16_t>& entries = (*list)[slot];
+            for (std::int32_t i = 0; i < entries->length; ++i)
+                put16(buffer, pos, entries[i]);
+        }
+        const Array<std::int8_t>& tattoo = CAW_TATTOO[slot];
+        for (std::int32_t i = 0; i < tattoo->length; ++i)
+            put8(buffer, pos, tattoo[i]);
+        put8(buffer, pos, CAW_SIGNATURE_MOVE[slot]);
+        const Array<std::int8_t>& attributes = CAW_ATTRIBUTES[slot];
+        for (std::int32_t i = 0; i < attributes->length; ++i)
+            put8(buffer, pos, attributes[i]);
+        put8(buffer, pos, CAW_WRESTLING_STYLE[slot]);
+        put8(buffer, pos, CAW_BRAND[slot]);
+        put8(buffer, pos, CAW_CAREER_PROGRESS[slot]);
+        put8(buffer, pos, CAW_CAREER_PROGRESSED[slot] ? 1 : 0);
+        put32(buffer, pos, CAW_RANDOM_SEED[slot]);
+        put8(buffer, pos, CAW_LAST_OPPONENT[slot]);
+    }
+    return pos;
+}
+
+std::int32_t AppZEBKROX::restoreGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+        if (gameFileSlotLength(slot) < 0)
+            return offset;
+        // The name's units keep their low 16 bits; the space padding is trimmed off,
+        // and with it any blanks at the ends of the name itself.
+        sb->setLength(0);
+        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
+            sb->append(static_cast<char16_t>(get32(buffer, pos)));
+        CAW_NAME[slot] = sb->toString()->trim();
+        for (Array<std::int32_t>* stat : cawStatistics())
+            (*stat)[slot] = get32(buffer, pos);
+        for (Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
+            const Array<std::int16_t>& entries = (*list)[slot];
+            for (std::int32_t i = 0; i < entries->length; ++i)
+                entries[i] = get16(buffer, pos);
+        }
+        const Array<std::int8_t>& tattoo = CAW_TATTOO[slot];
+        for (std::int32_t i = 0; i < tattoo->length; ++i)
+            tattoo[i] = static_cast<std::int8_t>(get8(buffer, pos));
+        CAW_SIGNATURE_MOVE[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+        const Array<std::int8_t>& attributes = CAW_ATTRIBUTES[slot];
+        for (std::int32_t i = 0; i < attributes->length; ++i)
+            attributes[i] = static_cast<std::int8_t>(get8(buffer, pos));
+        CAW_WRESTLING_STYLE[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+        CAW_BRAND[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+        CAW_CAREER_PROGRESS[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+        CAW_CAREER_PROGRESSED[slot] = get8(buffer, pos) != 0;
+        CAW_RANDOM_SEED[slot] = get32(buffer, pos);
+        CAW_LAST_OPPONENT[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+    }
+    return pos;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] New-unlocks record
+// ---------------------------------------------------------------------------
+// Each slot's flag bytes whole, slot 0 first: item n is bit n % 8 of byte n / 8.
+
+std::int32_t AppZEBKROX::storeNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+        const Array<std::int8_t>& flags = CAW_ITEM_NEW_UNLOCKS[slot];
+        for (std::int32_t i = 0; i < flags->length; ++i)
+            put8(buffer, pos, flags[i]);
+    }
+    return pos;
+}
+
+std::int32_t AppZEBKROX::restoreNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset) {
+    std::int32_t pos = offset;
+    for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
+        const Array<std::int8_t>& flags = CAW_ITEM_NEW_UNLOCKS[slot];
+        for (std::int32_t i = 0; i < flags->length; ++i)
+            flags[i] = static_cast<std::int8_t>(get8(buffer, pos));
+    }
+    return pos;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Jobs and hooks
+// ---------------------------------------------------------------------------
+// The loader runs each job as one low-priority custom resource. A failed store has set
+// saveFailed, which the loader turns into trigger 93 at the end of the load; the jobs
+// that roll back test their own writes, since saveFailed also holds the failures of
+// earlier jobs of the same load.
+
+namespace {
+
+void rollBackCawCount() {
+    AppZEBKROX::cawCount = AppZEBKROX::cloneCawCount;
+    AppZEBKROX::cheatsUsed = AppZEBKROX::cloneCheatsUsed;
+}
+
+} // namespace
+
+void AppZEBKROX::execute_storeOptions() {
+    storeGameData(GAME_DATA_STORE);
+}
+
+void AppZEBKROX::execute_restoreOptions() {
+    restoreGameData(GAME_DATA_STORE);
+}
+
+void AppZEBKROX::execute_storeGame() {
+    storeGameData(GAME_FILE_STORE);
+}
+
+void AppZEBKROX::execute_restoreGame() {
+    restoreGameData(GAME_FILE_STORE);
+}
+
+void AppZEBKROX::execute_storeNewUnlocks() {
+    storeGameData(GAME_NEW_UNLOCKS_STORE);
+}
+
+void AppZEBKROX::execute_restoreNewUnlocks() {
+    restoreGameData(GAME_NEW_UNLOCKS_STORE);
+}
+
+// The options and the slots together. The created-wrestler save and delete hooks
+// have put the count and the cheats flag from before their change in the clones.
+void AppZEBKROX::execute_storeGameWithOptions() {
+    if (!storeGameData(GAME_DATA_STORE)) {
+        rollBackCawCount();
+        return;
+    }
+    if (!storeGameData(GAME_FILE_STORE)) {
+        // The options on disk carry the new count: write them again with the old one,
+        // so that options and slots agree.
+        rollBackCawCount();
+        storeGameData(GAME_DATA_STORE);
+    }
+}
+
+// Only the options record: with a count of 0 no slot is in use, and the old slots stay
+// in the game file until the next game-file save replaces them.
+void AppZEBKROX::execute_resetGame() {
+    cloneCawCount = cawCount;
+    cloneCheatsUsed = cheatsUsed;
+    cawCount = 0;
+    cheatsUsed = false;
+    selectedDifficultyList = 0;
+    selectedVenueList = 0;
+    selectedMatchRulesList = 0;
+    if (!storeGameData(GAME_DATA_STORE))
+        rollBackCawCount();
+}
+
+void AppZEBKROX::hook_initSaveGame() {
+    hook_setLoadingBarTypeToMiddle();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Screens
+// ---------------------------------------------------------------------------
+// The progress screens while a job runs and the messages around saving and resetting.
+// The messages and the reset's progress draw the tap flash over the finished screen;
+// the two saving progress screens do not.
+
+namespace {
+
+constexpr std::int32_t BACKGROUND_BLACK = 0;
+constexpr std::int32_t BACKGROUND_MENU = 2;
+constexpr std::int32_t STRING_OPTIONS_TITLE = 207;
+constexpr std::int32_t STRING_SAVING = 414;
+constexpr std::int32_t STRING_RESETTING = 415;
+constexpr std::int32_t STRING_RESET_TITLE = 417;
+
+} // namespace
+
+void AppZEBKROX::paintView_SaveGame() {
+    paintProgressScreen(nullptr, STRING_SAVING, BACKGROUND_BLACK);
+}
+
+void AppZEBKROX::paintView_ConfirmResetGame() {
+    paintMessageScreen(getString(STRING_OPTIONS_TITLE), BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_ResetGame() {
+    paintProgressScreen(getString(STRING_RESET_TITLE), STRING_RESETTING, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_SaveOptions() {
+    paintProgressScreen(getString(STRING_OPTIONS_TITLE), STRING_SAVING, BACKGROUND_MENU);
+}
+
+void AppZEBKROX::paintView_SaveGameFailed() {
+    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_SaveOptionsFailed() {
+    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+void AppZEBKROX::paintView_ResetGameFailed() {
+    paintMessageScreen(getString(STRING_RESET_TITLE), BACKGROUND_MENU);
+    paintPointerFlash();
+}
+
+} // namespace defaultpkg

@@ -1,0 +1,678 @@
+// Saved data on a temporary documents folder: the bytes of the options, game-file and
+// new-unlocks records; the driver's store names, defaults, free-space rules and write
+// checks; the validation of restored records; the save, restore and reset jobs with
+// their rollbacks; and the jobs run by the real loader over the sample bundle's groups.
+//
+// The created-wrestler slot lists are made here (B = 3, O = 4, H = 2, T = 5) until the
+// editor's set-up makes them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
+#include "defaultpkg/ui/TextBox.h"
+#include "java/lang/String.h"
+#include "javax/microedition/rms/RecordStore.h"
+#include "support/MediaPlatform.h"
+#include "support/RecordingGraphics.h"
+#include "support/SampleBundle.h"
+#include "support/Strings.h"
+
+namespace {
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using defaultpkg::AppZEBKROX;
+using java::lang::String;
+using javax::microedition::rms::RecordStore;
+using krox::test::str;
+namespace Trigger = defaultpkg::Trigger;
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<int>;
+
+constexpr int B = 3, O = 4, H = 2, T = 5;
+constexpr int SLOT = 106 + 2 * (B + O + H) + T;
+
+class SavesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defaultpkg::StaticData::__clinit();
+        platform.addResource("krox.cfg", "MIDlet-Name: krox\nMIDlet-Data-Size: 500\n");
+        AppZEBKROX::Instance = new AppZEBKROX();
+    }
+    void TearDown() override { defaultpkg::StaticData::__clfinalize(); }
+
+    static void makeSlotLists() {
+        for (int slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
+            AppZEBKROX::CAW_NAME[slot] = str(u"");
+            AppZEBKROX::CAW_BODY[slot] = ArrayReference<std::int16_t>::create(B);
+            AppZEBKROX::CAW_OUTFIT[slot] = ArrayReference<std::int16_t>::create(O);
+            AppZEBKROX::CAW_HAIR[slot] = ArrayReference<std::int16_t>::create(H);
+            AppZEBKROX::CAW_TATTOO[slot] = ArrayReference<std::int8_t>::create(T);
+        }
+    }
+    // The first n bytes of the resource buffer, unsigned.
+    static Bytes buffer(int n) {
+        Bytes out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(AppZEBKROX::resourceBuffer[i] & 0xFF);
+        return out;
+    }
+    static void setBuffer(const Bytes& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            AppZEBKROX::resourceBuffer[static_cast<int>(i)] = static_cast<std::int8_t>(bytes[i]);
+    }
+    std::string path(const std::string& store) const {
+        return platform.files.documentsDirectory() + "/" + store + ".rs";
+    }
+    bool exists(const std::string& store) const { return fs::exists(path(store)); }
+    // The whole store file, or "" when it is missing.
+    std::string file(const std::string& store) const {
+        std::ifstream in(path(store), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // A store file holding the given records.
+    void writeStore(const std::string& store, const std::vector<Bytes>& records) {
+        std::string bytes(1, static_cast<char>(records.size()));
+        for (const Bytes& r : records) {
+            bytes += static_cast<char>(r.size() >> 8);
+            bytes += static_cast<char>(r.size());
+            for (int b : r)
+                bytes += static_cast<char>(b);
+        }
+        std::ofstream(path(store), std::ios::binary) << bytes;
+    }
+    // Record 1 of a store, or {-1} when it cannot be read.
+    Bytes record(const std::string& store) {
+        Reference<RecordStore> rs = RecordStore::openRecordStore(String::fromUtf8(store), false);
+        if (!rs || rs->getNumRecords() < 1)
+            return {-1};
+        auto data = ArrayReference<std::int8_t>::create(4096);
+        int n = rs->getRecord(1, data, 0);
+        Bytes out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(data[i] & 0xFF);
+        return out;
+    }
+    int records(const std::string& store) {
+        Reference<RecordStore> rs = RecordStore::openRecordStore(String::fromUtf8(store), false);
+        return rs ? rs->getNumRecords() : -1;
+    }
+
+    testing_support::MediaPlatform platform;
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Options record
+// ---------------------------------------------------------------------------
+
+TEST_F(SavesTest, OptionsRecordIsCountCheatsAndLevel) {
+    const struct {
+        int cawCount;
+        bool cheats, musicOn;
+        int level;
+        Bytes bytes;
+    } cases[] = {
+        {5, true, true, 3, {5, 1, 3}},
+        {0, false, true, 1, {0, 0, 1}},
+        {2, false, false, 4, {2, 0, 0}}, // music off stores level 0
+    };
+    for (const auto& c : cases) {
+        AppZEBKROX::cawCount = static_cast<std::int8_t>(c.cawCount);
+        AppZEBKROX::cheatsUsed = c.cheats;
+        AppZEBKROX::_musicOn = c.musicOn;
+        AppZEBKROX::_musicVolumeLevel = c.level;
+        AppZEBKROX::isOptionsChanged = true;
+        EXPECT_EQ(AppZEBKROX::storeOptions(AppZEBKROX::resourceBuffer, 0), 3);
+        EXPECT_EQ(buffer(3), c.bytes) << c.cawCount;
+        EXPECT_FALSE(AppZEBKROX::isOptionsChanged);
+    }
+}
+
+TEST_F(SavesTest, RestoringOptionsSetsBothLevelsAndLevelZeroKeepsThem) {
+    AppZEBKROX::_musicVolumeLevel = 3;
+    AppZEBKROX::_effectVolumeLevel = 3;
+    setBuffer({4, 7, 2}); // any non-zero cheats byte is true
+    EXPECT_EQ(AppZEBKROX::restoreOptions(AppZEBKROX::resourceBuffer, 0), 3);
+    EXPECT_EQ(AppZEBKROX::cawCount, 4);
+    EXPECT_TRUE(AppZEBKROX::cheatsUsed);
+    EXPECT_EQ(AppZEBKROX::_musicVolumeLevel, 2);
+    EXPECT_EQ(AppZEBKROX::_effectVolumeLevel, 2);
+
+    setBuffer({1, 0, 0});
+    AppZEBKROX::restoreOptions(AppZEBKROX::resourceBuffer, 0);
+    EXPECT_EQ(AppZEBKROX::cawCount, 1);
+    EXPECT_FALSE(AppZEBKROX::cheatsUsed);
+    EXPECT_EQ(AppZEBKROX::_musicVolumeLevel, 2);
+    EXPECT_EQ(AppZEBKROX::_effectVolumeLevel, 2);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Game file record
+// ---------------------------------------------------------------------------
+
+TEST_F(SavesTest, GameFileSlotsAreLaidOutAsDocumented) {
+    makeSlotLists();
+    EXPECT_EQ(SLOT, 129);
+    EXPECT_EQ(AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE), 5 * SLOT);
+    AppZEBKROX::CAW_NAME[1] = str(u"ACE");
+    AppZEBKROX::CAW_FAME[1] = 0x01020304;
+    AppZEBKROX::CAW_BELDRAKON_MATCHES_PLAYED[1] = -2;
+    AppZEBKROX::CAW_BODY[1][0] = -1;
+    AppZEBKROX::CAW_HAIR[1][1] = 0x1234;
+    AppZEBKROX::CAW_TATTOO[1][4] = 9;
+    AppZEBKROX::CAW_SIGNATURE_MOVE[1] = 7;
+    AppZEBKROX::CAW_ATTRIBUTES[1][7] = 8;
+    AppZEBKROX::CAW_LAST_OPPONENT[1] = 11;
+    AppZEBKROX::CAW_RANDOM_SEED[1] = static_cast<std::int32_t>(0x80000001u);
+    AppZEBKROX::CAW_CAREER_PROGRESSED[1] = true;
+    EXPECT_EQ(AppZEBKROX::storeGameFile(AppZEBKROX::resourceBuffer, 0), 5 * SLOT);
+
+    Bytes all = buffer(5 * SLOT);
+    Bytes slot(all.begin() + SLOT, all.begin() + 2 * SLOT);
+    Bytes name(slot.begin(), slot.begin() + 48);
+    Bytes expectedName = {0, 0, 0, 0x41, 0, 0, 0, 0x43, 0, 0, 0, 0x45};
+    for (int i = 3; i < 12; ++i)
+        expectedName.insert(expectedName.end(), {0, 0, 0, 32});
+    EXPECT_EQ(name, expectedName);
+    EXPECT_EQ(Bytes(slot.begin() + 48, slot.begin() + 52), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(Bytes(slot.begin() + 84, slot.begin() + 88), (Bytes{0xFF, 0xFF, 0xFF, 0xFE}));
+    EXPECT_EQ(Bytes(slot.begin() + 88, slot.begin() + 90), (Bytes{0xFF, 0xFF}));               // body 0
+    EXPECT_EQ(Bytes(slot.begin() + 88 + 2 * (B + O) + 2, slot.begin() + 88 + 2 * (B + O) + 4), // hair 1
+              (Bytes{0x12, 0x34}));
+    const int sig = 88 + 2 * (B + O + H) + T;
+    EXPECT_EQ(slot[sig - 1], 9);  // last tattoo byte
+    EXPECT_EQ(slot[sig], 7);      // signature move
+    EXPECT_EQ(slot[sig + 8], 8);  // attribute 7
+    EXPECT_EQ(slot[sig + 12], 1); // progressed
+    EXPECT_EQ(Bytes(slot.begin() + sig + 13, slot.begin() + sig + 17), (Bytes{0x80, 0, 0, 1})); // seed
+    EXPECT_EQ(slot[sig + 17], 11); // last opponent
+    EXPECT_EQ(sig + 18, SLOT);
+    // Slot 0, not in use, is written as well: an empty name is twelve spaces.
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 4), (Bytes{0, 0, 0, 32}));
+}
+
+TEST_F(SavesTest, GameFileReadsBackNamesAndSignedValues) {
+    makeSlotLists();
+    AppZEBKROX::CAW_NAME[0] = str(u"ACE");
+    AppZEBKROX::CAW_NAME[1] = str(u"ABCDEFGHIJKL");  // twelve: no filler
+    AppZEBKROX::CAW_NAME[2] = str(u"ABCDEFGHIJKLM"); // the thirteenth is dropped
+    AppZEBKROX::CAW_NAME[3] = str(u" Mid Blank ");   // blanks at the ends are trimmed
+    AppZEBKROX::CAW_RANDOM_SEED[4] = -123456789;
+    AppZEBKROX::CAW_OUTFIT[4][3] = -1;
+    AppZEBKROX::CAW_TATTOO[4][0] = -5;
+    AppZEBKROX::CAW_WRESTLING_STYLE[4] = 3;
+    AppZEBKROX::CAW_BRAND[4] = 2;
+    AppZEBKROX::CAW_CAREER_PROGRESS[4] = 17;
+    AppZEBKROX::CAW_MATCHES_WON[4] = 42;
+    AppZEBKROX::storeGameFile(AppZEBKROX::resourceBuffer, 0);
+    EXPECT_EQ(buffer(SLOT + 48)[SLOT + 47], 'L');
+
+    makeSlotLists(); // fresh lists and empty names
+    AppZEBKROX::CAW_RANDOM_SEED[4] = 0;
+    AppZEBKROX::CAW_MATCHES_WON[4] = 0;
+    EXPECT_EQ(AppZEBKROX::restoreGameFile(AppZEBKROX::resourceBuffer, 0), 5 * SLOT);
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[0]->toUtf8(), "ACE");
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[1]->toUtf8(), "ABCDEFGHIJKL");
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[2]->toUtf8(), "ABCDEFGHIJKL");
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[3]->toUtf8(), "Mid Blank");
+    EXPECT_EQ(AppZEBKROX::CAW_RANDOM_SEED[4], -123456789);
+    EXPECT_EQ(AppZEBKROX::CAW_OUTFIT[4][3], -1);
+    EXPECT_EQ(AppZEBKROX::CAW_TATTOO[4][0], -5);
+    EXPECT_EQ(AppZEBKROX::CAW_WRESTLING_STYLE[4], 3);
+    EXPECT_EQ(AppZEBKROX::CAW_BRAND[4], 2);
+    EXPECT_EQ(AppZEBKROX::CAW_CAREER_PROGRESS[4], 17);
+    EXPECT_EQ(AppZEBKROX::CAW_MATCHES_WON[4], 42);
+}
+
+TEST_F(SavesTest, WithoutSlotListsTheGameFileIsNeitherWrittenNorRead) {
+    EXPECT_EQ(AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE), -1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(AppZEBKROX::saveFailed);
+    EXPECT_FALSE(exists("kroxkroxgf"));
+
+    writeStore("kroxkroxgf", {Bytes(5 * SLOT, 0x41)});
+    AppZEBKROX::CAW_NAME[0] = str(u"KEPT");
+    AppZEBKROX::restoreGameData(AppZEBKROX::GAME_FILE_STORE);
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[0]->toUtf8(), "KEPT");
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] New-unlocks record
+// ---------------------------------------------------------------------------
+
+TEST_F(SavesTest, NewUnlocksAreFiveSlotsOfFourteenBytes) {
+    EXPECT_EQ(AppZEBKROX::storeNewUnlocks(AppZEBKROX::resourceBuffer, 0), 70);
+    EXPECT_EQ(buffer(70), Bytes(70, 0));
+
+    AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[2][106 / 8] |= 1 << (106 % 8);
+    AppZEBKROX::storeNewUnlocks(AppZEBKROX::resourceBuffer, 0);
+    Bytes expected(70, 0);
+    expected[41] = 4;
+    EXPECT_EQ(buffer(70), expected);
+
+    AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[2][13] = 0;
+    setBuffer(Bytes(70, 0));
+    AppZEBKROX::resourceBuffer[15] = 0x55;
+    EXPECT_EQ(AppZEBKROX::restoreNewUnlocks(AppZEBKROX::resourceBuffer, 0), 70);
+    EXPECT_EQ(AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[1][1], 0x55);
+    EXPECT_EQ(AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[2][13], 0);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The driver
+// ---------------------------------------------------------------------------
+
+TEST_F(SavesTest, StoreNamesAndKeyDispatch) {
+    makeSlotLists();
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_NEW_UNLOCKS_STORE));
+    EXPECT_TRUE(exists("kroxgd"));
+    EXPECT_TRUE(exists("kroxkroxgf"));
+    EXPECT_TRUE(exists("kroxkroxnu"));
+    EXPECT_EQ(record("kroxgd").size(), 3u);
+    EXPECT_EQ(record("kroxkroxgf").size(), 5u * SLOT);
+    EXPECT_EQ(record("kroxkroxnu").size(), 70u);
+    // The free-space test makes the empty store named by the key alone.
+    EXPECT_FALSE(exists("gd"));
+    EXPECT_TRUE(AppZEBKROX::Instance->hook_isEnoughSpaceForSaving());
+    EXPECT_TRUE(exists("gd"));
+    EXPECT_EQ(records("gd"), 0);
+
+    // Only the three keys, by content and case, select a record.
+    auto key = [](const char16_t* s) { return str(s); };
+    EXPECT_EQ(AppZEBKROX::Instance->storePersistentData(key(u"gd"), AppZEBKROX::resourceBuffer, 10), 13);
+    EXPECT_EQ(AppZEBKROX::Instance->storePersistentData(key(u"kroxnu"), AppZEBKROX::resourceBuffer, 0), 70);
+    EXPECT_EQ(AppZEBKROX::Instance->storePersistentData(key(u"GD"), AppZEBKROX::resourceBuffer, 10), 0);
+    EXPECT_EQ(AppZEBKROX::Instance->restorePersistentData(key(u"kroxgd"), AppZEBKROX::resourceBuffer, 0), 0);
+    EXPECT_EQ(AppZEBKROX::savedRecordLength(key(u"other")), -1);
+}
+
+TEST_F(SavesTest, MissingAndEmptyStoresGiveEachKeysDefaults) {
+    makeSlotLists();
+    for (bool emptyStore : {false, true}) {
+        if (emptyStore)
+            for (const char* s : {"kroxgd", "kroxkroxgf", "kroxkroxnu"})
+                writeStore(s, {});
+        AppZEBKROX::cawCount = 3;
+        AppZEBKROX::cheatsUsed = true;
+        AppZEBKROX::selectedDifficultyList = 2;
+        AppZEBKROX::selectedVenueList = 1;
+        AppZEBKROX::selectedMatchRulesList = 4;
+        AppZEBKROX::_musicVolumeLevel = 2;
+        AppZEBKROX::CAW_NAME[0] = str(u"KEEP");
+        AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[4][13] = 0x7F;
+        AppZEBKROX::restoreGameData(AppZEBKROX::GAME_DATA_STORE);
+        AppZEBKROX::restoreGameData(AppZEBKROX::GAME_FILE_STORE);
+        AppZEBKROX::restoreGameData(AppZEBKROX::GAME_NEW_UNLOCKS_STORE);
+        EXPECT_EQ(AppZEBKROX::cawCount, 0) << emptyStore;
+        EXPECT_FALSE(AppZEBKROX::cheatsUsed);
+        EXPECT_EQ(AppZEBKROX::cloneCawCount, 3);
+        EXPECT_TRUE(AppZEBKROX::cloneCheatsUsed);
+        EXPECT_EQ(AppZEBKROX::selectedDifficultyList + AppZEBKROX::selectedVenueList +
+                      AppZEBKROX::selectedMatchRulesList,
+                  0);
+        EXPECT_EQ(AppZEBKROX::_musicVolumeLevel, 2);
+        EXPECT_EQ(AppZEBKROX::CAW_NAME[0]->toUtf8(), "KEEP");
+        EXPECT_EQ(AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[4][13], 0);
+    }
+    // A restore never creates a store.
+    EXPECT_FALSE(AppZEBKROX::saveFailed);
+}
+
+TEST_F(SavesTest, FirstSaveAppendsRecordOneAndTheNextReplacesIt) {
+    AppZEBKROX::cawCount = 1;
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_EQ(records("kroxgd"), 1);
+    AppZEBKROX::cawCount = 2;
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_EQ(records("kroxgd"), 1);
+    EXPECT_EQ(record("kroxgd"), (Bytes{2, 0, 3}));
+
+    // The round trip through the file.
+    AppZEBKROX::cawCount = 0;
+    AppZEBKROX::restoreGameData(AppZEBKROX::GAME_DATA_STORE);
+    EXPECT_EQ(AppZEBKROX::cawCount, 2);
+    EXPECT_FALSE(AppZEBKROX::saveFailed);
+}
+
+TEST_F(SavesTest, FreeSpaceRules) {
+    // "MIDlet-Data-Size" is 500: equal saves, one byte less fails.
+    platform.files.setFreeSpace(500);
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_FALSE(AppZEBKROX::saveFailed);
+    platform.files.setFreeSpace(499);
+    AppZEBKROX::cawCount = 4;
+    AppZEBKROX::isOptionsChanged = true;
+    EXPECT_FALSE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_TRUE(AppZEBKROX::saveFailed);
+    EXPECT_FALSE(AppZEBKROX::isOptionsChanged); // serialised before the test
+    EXPECT_EQ(record("kroxgd"), (Bytes{0, 0, 3}));
+
+    // The predicate has its own threshold: more than 1000 bytes.
+    for (auto [space, enough] : {std::pair{1000, false}, {1001, true}, {0, false}}) {
+        platform.files.setFreeSpace(space);
+        EXPECT_EQ(AppZEBKROX::Instance->hook_isEnoughSpaceForSaving(), enough) << space;
+    }
+}
+
+TEST_F(SavesTest, AMissingOrUnreadableDataSizeRequiresNothing) {
+    for (const char* cfg : {"MIDlet-Name: krox\n", "MIDlet-Data-Size: lots\n", "MIDlet-Data-Size: 12x\n"}) {
+        defaultpkg::StaticData::__clfinalize();
+        defaultpkg::StaticData::__clinit();
+        platform.addResource("krox.cfg", cfg);
+        AppZEBKROX::Instance = new AppZEBKROX();
+        platform.files.setFreeSpace(1);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE)) << cfg;
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(AppZEBKROX::saveFailed);
+    }
+}
+
+TEST_F(SavesTest, AFailedWriteKeepsTheOldRecordAndFailsTheSave) {
+    AppZEBKROX::cawCount = 1;
+    ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    const std::string before = file("kroxgd");
+    for (int budget : {0, 2, 5}) { // the new file cut at any point
+        platform.files.failWritesAfter(budget);
+        AppZEBKROX::cawCount = 5;
+        AppZEBKROX::saveFailed = false;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE)) << budget;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("kroxgd.rs"), std::string::npos);
+        EXPECT_TRUE(AppZEBKROX::saveFailed);
+        EXPECT_EQ(file("kroxgd"), before);
+    }
+    platform.files.failWritesAfter(-1);
+    EXPECT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+    EXPECT_EQ(record("kroxgd"), (Bytes{5, 0, 3}));
+}
+
+TEST_F(SavesTest, DamagedRecordsGiveTheDefaultsAndStayUntouched) {
+    makeSlotLists();
+    const struct {
+        const char* what;
+        const char* store;
+        Bytes record;
+    } cases[] = {
+        {"short options", "kroxgd", {2, 0}},
+        {"long options", "kroxgd", {2, 0, 3, 0}},
+        {"a count of 6", "kroxgd", {6, 0, 3}},
+        {"a count of 255", "kroxgd", {255, 0, 3}},
+        {"level 7", "kroxgd", {2, 0, 7}},
+        {"level -1", "kroxgd", {2, 0, 255}},
+        {"short game file", "kroxkroxgf", Bytes(5 * SLOT - 1, 0x41)},
+        {"long game file", "kroxkroxgf", Bytes(5 * SLOT + 1, 0x41)},
+        {"short unlocks", "kroxkroxnu", Bytes(69, 0x7F)},
+        {"long unlocks", "kroxkroxnu", Bytes(71, 0x7F)},
+    };
+    for (const auto& c : cases) {
+        writeStore(c.store, {c.record});
+        const std::string before = file(c.store);
+        AppZEBKROX::cawCount = 3;
+        AppZEBKROX::_musicVolumeLevel = 2;
+        AppZEBKROX::CAW_NAME[0] = str(u"KEEP");
+        AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[0][0] = 1;
+        testing::internal::CaptureStderr();
+        for (auto key :
+             {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+            AppZEBKROX::restoreGameData(key);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(c.store) + ".rs"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
+        EXPECT_EQ(AppZEBKROX::cawCount, 0) << c.what; // no options store or a damaged one
+        EXPECT_EQ(AppZEBKROX::_musicVolumeLevel, 2) << c.what;
+        EXPECT_EQ(AppZEBKROX::CAW_NAME[0]->toUtf8(), "KEEP") << c.what;
+        EXPECT_EQ(AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[0][0], 0) << c.what;
+        EXPECT_EQ(file(c.store), before) << c.what;
+        fs::remove(path(c.store));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Jobs
+// ---------------------------------------------------------------------------
+
+TEST_F(SavesTest, CombinedSaveRollsBackWhenEitherStoreFails) {
+    makeSlotLists();
+    const struct {
+        const char* what;
+        bool optionsFail;     // the disk takes no write
+        bool gameFileBlocked; // the game file's store cannot be opened
+        bool failedEarlier;   // an earlier job of the same load failed
+        Bytes options;        // the options record afterwards
+        bool gameFileWritten;
+        int cawCount;
+    } cases[] = {
+        {"both written", false, false, false, {3, 0, 3}, true, 3},
+        {"the options fail", true, false, false, {1, 0, 3}, false, 1},
+        {"only the game file fails", false, true, false, {1, 0, 3}, false, 1},
+        {"an earlier job failed", false, false, true, {3, 0, 3}, true, 3},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path("kroxgd"));
+        fs::remove_all(path("kroxkroxgf"));
+        AppZEBKROX::cawCount = 1;
+        ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+        if (c.gameFileBlocked)
+            fs::create_directory(path("kroxkroxgf"));
+        // The editor's save hook keeps the old count, then adds two wrestlers.
+        AppZEBKROX::cloneCawCount = 1;
+        AppZEBKROX::cloneCheatsUsed = false;
+        AppZEBKROX::cawCount = 3;
+        AppZEBKROX::saveFailed = c.failedEarlier;
+        platform.files.failWritesAfter(c.optionsFail ? 0 : -1);
+        testing::internal::CaptureStderr();
+        AppZEBKROX::Instance->execute_storeGameWithOptions();
+        testing::internal::GetCapturedStderr();
+        platform.files.failWritesAfter(-1);
+        EXPECT_EQ(record("kroxgd"), c.options) << c.what;
+        EXPECT_EQ(record("kroxkroxgf").size() == 5u * SLOT, c.gameFileWritten) << c.what;
+        EXPECT_EQ(AppZEBKROX::cawCount, c.cawCount) << c.what;
+        EXPECT_EQ(AppZEBKROX::saveFailed, c.optionsFail || c.gameFileBlocked || c.failedEarlier) << c.what;
+    }
+}
+
+TEST_F(SavesTest, ResetWritesZeroCountAndRollsBackOnlyItsOwnFailure) {
+    makeSlotLists();
+    for (bool fail : {false, true}) {
+        AppZEBKROX::cawCount = 4;
+        ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
+        ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
+        const std::string gameFile = file("kroxkroxgf");
+        AppZEBKROX::cheatsUsed = true;
+        AppZEBKROX::selectedDifficultyList = 2;
+        AppZEBKROX::selectedVenueList = 3;
+        AppZEBKROX::selectedMatchRulesList = 1;
+        AppZEBKROX::saveFailed = false;
+        platform.files.setFreeSpace(fail ? 0 : -1);
+        AppZEBKROX::Instance->execute_resetGame();
+        platform.files.setFreeSpace(-1);
+        EXPECT_EQ(AppZEBKROX::saveFailed, fail);
+        EXPECT_EQ(record("kroxgd"), fail ? (Bytes{4, 0, 3}) : (Bytes{0, 0, 3}));
+        EXPECT_EQ(AppZEBKROX::cawCount, fail ? 4 : 0);
+        EXPECT_EQ(AppZEBKROX::cheatsUsed, fail);
+        EXPECT_EQ(AppZEBKROX::selectedDifficultyList + AppZEBKROX::selectedVenueList +
+                      AppZEBKROX::selectedMatchRulesList,
+                  0);
+        EXPECT_EQ(file("kroxkroxgf"), gameFile); // only the options are reset
+    }
+    // An earlier failed job of the same load does not undo a reset that was written.
+    AppZEBKROX::cawCount = 2;
+    AppZEBKROX::saveFailed = true;
+    AppZEBKROX::Instance->execute_resetGame();
+    EXPECT_EQ(AppZEBKROX::cawCount, 0);
+}
+
+TEST_F(SavesTest, JobsRunTheirStores) {
+    makeSlotLists();
+    AppZEBKROX::cawCount = 2;
+    AppZEBKROX::CAW_NAME[1] = str(u"BO");
+    AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[3][2] = 9;
+    AppZEBKROX& game = *AppZEBKROX::Instance;
+    game.execute_storeOptions();
+    game.execute_storeGame();
+    game.execute_storeNewUnlocks();
+    AppZEBKROX::cawCount = 0;
+    AppZEBKROX::CAW_NAME[1] = str(u"");
+    AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[3][2] = 0;
+    game.execute_restoreOptions();
+    game.execute_restoreGame();
+    game.execute_restoreNewUnlocks();
+    EXPECT_EQ(AppZEBKROX::cawCount, 2);
+    EXPECT_EQ(AppZEBKROX::CAW_NAME[1]->toUtf8(), "BO");
+    EXPECT_EQ(AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[3][2], 9);
+
+    AppZEBKROX::loadingBarType = 0;
+    game.hook_initSaveGame();
+    EXPECT_EQ(AppZEBKROX::loadingBarType, 1);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Through the loader, with the sample bundle's groups
+// ---------------------------------------------------------------------------
+
+class SavesLoaderTest : public SavesTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"dbmeta", "db", "dbgame"}) {
+            std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
+            platform.addResource(name, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        SavesTest::SetUp();
+        ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+    }
+    // Loads `group` a frame at a time; the trigger it posted, or -1.
+    int load(int group) {
+        auto request = AppZEBKROX::readResourceGroupFromDatabase(group);
+        for (int frame = 0; frame < 100; ++frame) {
+            if (AppZEBKROX::tickLoadingWithAdditionalOutfits(request, nullptr))
+                return AppZEBKROX::_lastTrigger;
+            platform.loop.virtualClock().advance(0.06);
+        }
+        return -1;
+    }
+};
+
+TEST_F(SavesLoaderTest, SaveAndResetLoadsPostTheirTriggers) {
+    constexpr int SAVE_OPTIONS = 41, RESET_GAME = 42, LOAD_MENU_FIRST = 30;
+    AppZEBKROX::cawCount = 2;
+    AppZEBKROX::_musicVolumeLevel = 4;
+    EXPECT_EQ(load(SAVE_OPTIONS), Trigger::LOADED);
+    EXPECT_EQ(record("kroxgd"), (Bytes{2, 0, 4}));
+
+    platform.files.setFreeSpace(10);
+    EXPECT_EQ(load(RESET_GAME), Trigger::LOADED_AFTER_FAILED_SAVE);
+    EXPECT_FALSE(AppZEBKROX::saveFailed);
+    EXPECT_EQ(AppZEBKROX::cawCount, 2);
+    EXPECT_EQ(load(SAVE_OPTIONS), Trigger::LOADED_AFTER_FAILED_SAVE);
+    platform.files.setFreeSpace(-1);
+
+    // A fresh start over the same folder restores what was saved.
+    defaultpkg::StaticData::__clfinalize();
+    defaultpkg::StaticData::__clinit();
+    AppZEBKROX::Instance = new AppZEBKROX();
+    ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+    ASSERT_EQ(AppZEBKROX::_musicVolumeLevel, 3);
+    load(LOAD_MENU_FIRST);
+    EXPECT_EQ(AppZEBKROX::cawCount, 2);
+    EXPECT_EQ(AppZEBKROX::_musicVolumeLevel, 4);
+    EXPECT_EQ(AppZEBKROX::_effectVolumeLevel, 4);
+
+    EXPECT_EQ(load(RESET_GAME), Trigger::LOADED);
+    EXPECT_EQ(record("kroxgd"), (Bytes{0, 0, 4}));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Screens, on a recording Graphics with the sample bundle
+// ---------------------------------------------------------------------------
+// Each painter must draw exactly what its template draws with the view's title,
+// caption and background, followed by the tap flash where the view has one.
+
+class SaveScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defaultpkg::StaticData::__clinit();
+        AppZEBKROX::Instance = new AppZEBKROX();
+        bundle = std::make_unique<testing_support::SampleBundle>();
+        ASSERT_TRUE(bundle->load()) << bundle->error;
+        // Titles and captions that tell the ids apart.
+        for (int id : {207, 413, 414, 415, 417})
+            AppZEBKROX::_loadedStrings[id] = String::fromUtf8("string " + std::to_string(id));
+        AppZEBKROX::progressBar[0] = 10;
+        AppZEBKROX::progressBar[1] = 4;
+        // A tap released on the previous tick: the flash is drawn once.
+        AppZEBKROX::tickNumber = 50;
+        AppZEBKROX::pointerReleaseTick = 49;
+        AppZEBKROX::pointerReleaseX = 200;
+        AppZEBKROX::pointerReleaseY = 150;
+    }
+    void TearDown() override {
+        AppZEBKROX::graphics = nullptr;
+        defaultpkg::StaticData::__clfinalize();
+        bundle.reset();
+    }
+    // On a fresh Graphics each time: the colour left by one drawing is part of the next.
+    template <class Paint> std::string record(Paint paint) {
+        g = new testing_support::RecordingGraphics();
+        AppZEBKROX::prePaint(g);
+        paint();
+        return g->listing();
+    }
+
+    std::unique_ptr<testing_support::SampleBundle> bundle;
+    Reference<testing_support::RecordingGraphics> g;
+};
+
+TEST_F(SaveScreensTest, EachPainterIsItsTemplateThenTheFlash) {
+    namespace View = defaultpkg::View;
+    using Painter = void (AppZEBKROX::*)();
+    constexpr int NONE = -1, PROGRESS = 0, MESSAGE = 1;
+    const struct {
+        int view;
+        Painter painter;
+        int kind, title, caption, background;
+        bool flash;
+    } cases[] = {
+        {View::SaveGame, &AppZEBKROX::paintView_SaveGame, PROGRESS, NONE, 414, 0, false},
+        {View::ConfirmResetGame, &AppZEBKROX::paintView_ConfirmResetGame, MESSAGE, 207, NONE, 2, true},
+        {View::ResetGame, &AppZEBKROX::paintView_ResetGame, PROGRESS, 417, 415, 2, true},
+        {View::SaveOptions, &AppZEBKROX::paintView_SaveOptions, PROGRESS, 207, 414, 2, false},
+        {View::SaveGameFailed, &AppZEBKROX::paintView_SaveGameFailed, MESSAGE, NONE, NONE, 2, true},
+        {View::SaveOptionsFailed, &AppZEBKROX::paintView_SaveOptionsFailed, MESSAGE, NONE, NONE, 2, true},
+        {View::ResetGameFailed, &AppZEBKROX::paintView_ResetGameFailed, MESSAGE, 417, NONE, 2, true},
+    };
+    const std::string flash = record([] { AppZEBKROX::paintPointerFlash(); });
+    ASSERT_NE(flash, record([] {})) << "the flash draws nothing";
+    for (const auto& c : cases) {
+        AppZEBKROX::_currentView = c.view;
+        AppZEBKROX::_textBox = AppZEBKROX::getTextBoxComponent();
+        if (AppZEBKROX::_textBox)
+            AppZEBKROX::_setUpTextBoxForCurrentState();
+        Reference<String> title = c.title == NONE ? nullptr : AppZEBKROX::getString(c.title);
+        const std::string expected = record([&] {
+            if (c.kind == PROGRESS)
+                AppZEBKROX::paintProgressScreen(title, c.caption, c.background);
+            else
+                AppZEBKROX::paintMessageScreen(title, c.background);
+            if (c.flash)
+                AppZEBKROX::paintPointerFlash();
+        });
+        EXPECT_EQ(record([&] { (AppZEBKROX::Instance.get()->*c.painter)(); }), expected) << c.view;
+    }
+}
