@@ -70,10 +70,10 @@
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
-#include "defaultpkg/framework/FrameworkInterfaces.h"
 #include "defaultpkg/Ids.h"
-#include "defaultpkg/ui/PackedElement.h"
 #include "defaultpkg/StaticLists.h"
+#include "defaultpkg/framework/FrameworkInterfaces.h"
+#include "defaultpkg/ui/PackedElement.h"
 #include "java/io/DataInputStream.h"
 #include "java/lang/Object.h"
 #include "java/lang/Runnable.h"

@@ -3,16 +3,16 @@
 // initialiser, the class initialiser that runs the areas in declaration order, the
 // finaliser that releases every reference, and the instance field initialiser.
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/Config.h"
-#include "defaultpkg/ConstantHolders.h"
-#include "defaultpkg/ui/TextBox.h"
 #include "defaultpkg/framework/TickerTask.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "java/lang/StringBuffer.h"
 #include "java/lang/Thread.h"
 #include "javax/microedition/lcdui/Display.h"

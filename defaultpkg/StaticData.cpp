@@ -1,19 +1,19 @@
 #include "defaultpkg/StaticData.h"
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/FlagOnlyClasses.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/Config.h"
-#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/framework/DummyCanvas.h"
-#include "defaultpkg/FlagOnlyClasses.h"
 #include "defaultpkg/framework/FrameworkInterfaces.h"
 #include "defaultpkg/framework/Midp1PauseCanvas.h"
-#include "defaultpkg/ui/TextBox.h"
 #include "defaultpkg/framework/TickerTask.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "defaultpkg/ui/TextBox.h"
 
 namespace defaultpkg {
 

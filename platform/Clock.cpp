@@ -13,7 +13,9 @@ Clock& Clock::current() {
     return installed ? *installed : real;
 }
 
-void Clock::install(Clock* clock) { installed = clock; }
+void Clock::install(Clock* clock) {
+    installed = clock;
+}
 
 double RealClock::now() const {
     timespec ts{};

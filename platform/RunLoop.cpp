@@ -26,14 +26,18 @@ RunLoop::TimerId RunLoop::addTimer(double fireDate, double interval, Callback ca
     return id;
 }
 
-void RunLoop::invalidate(TimerId id) { timers_.erase(id); }
+void RunLoop::invalidate(TimerId id) {
+    timers_.erase(id);
+}
 
 double RunLoop::fireDate(TimerId id) const {
     auto it = timers_.find(id);
     return it == timers_.end() ? kForever : it->second.fireDate;
 }
 
-void RunLoop::post(Callback event) { posted_.push_back(std::move(event)); }
+void RunLoop::post(Callback event) {
+    posted_.push_back(std::move(event));
+}
 
 bool RunLoop::runPostedEvent() {
     if (posted_.empty())

@@ -20,9 +20,9 @@
 // bytes, so a count U that disagrees with L never reads into the next entry.
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Config.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/TextMarkup.h"
+#include "defaultpkg/framework/Config.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/StringBuffer.h"

@@ -16,8 +16,8 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/content/TextAreas.h"
-#include "defaultpkg/ui/TextBox.h"
 #include "defaultpkg/content/TextMarkup.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 

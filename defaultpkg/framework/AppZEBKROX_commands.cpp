@@ -5,8 +5,8 @@
 // puts its more-command in place of the primary commands.
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/ui/TextBox.h"
 #include "defaultpkg/framework/ViewCommands.h"
+#include "defaultpkg/ui/TextBox.h"
 
 namespace defaultpkg {
 

@@ -18,8 +18,8 @@
 // count (at most 124), [5] history write index, [6] [7] where the press started,
 // [8 + 2n] [9 + 2n] history entry n.
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 
 namespace defaultpkg {

@@ -19,8 +19,8 @@
 // check.
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/DeveloperCodes.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Font.h"
@@ -41,7 +41,9 @@ constexpr std::int32_t BALLAST_BYTES = 2048;
 constexpr std::int32_t STRING_CHECK_GROUP = 48;
 constexpr std::int32_t FONT_SLOTS = 8;
 
-bool isFontSlot(std::int32_t font) { return font >= 0 && font < FONT_SLOTS; }
+bool isFontSlot(std::int32_t font) {
+    return font >= 0 && font < FONT_SLOTS;
+}
 
 // PointerTrack entries read here.
 constexpr std::int32_t TRACK_STATE = 0;

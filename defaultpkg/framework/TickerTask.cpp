@@ -1,7 +1,7 @@
 #include "defaultpkg/framework/TickerTask.h"
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/AppCanvas.h"
 
 namespace defaultpkg {
 

@@ -14,8 +14,8 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
-#include "defaultpkg/ui/TextBox.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 

@@ -18,8 +18,8 @@
 #include <cstdlib>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Config.h"
 #include "defaultpkg/content/TextMarkup.h"
+#include "defaultpkg/framework/Config.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
 namespace defaultpkg {

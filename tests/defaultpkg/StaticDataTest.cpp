@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "java/lang/StringBuffer.h"
 #include "support/Strings.h"

@@ -11,9 +11,9 @@
 #include <sys/wait.h>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
-#include "defaultpkg/StaticData.h"
 #include "platform/AudioFile.h"
 #include "platform/Files.h"
 #include "support/AudioFixtures.h"

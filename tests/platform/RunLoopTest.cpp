@@ -50,7 +50,7 @@ TEST(RunLoopTest, LateRepeatingTimerFiresOnceAndSkipsMissedDates) {
     int fired = 0;
     RunLoop::TimerId id = loop.addTimer(t + kTick, kTick, [&] { ++fired; });
     loop.virtualClock().set(t + 4.5 * kTick); // the main thread was busy
-    loop.runFor(0); // runs what is due now
+    loop.runFor(0);                           // runs what is due now
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(loop.fireDate(id) - t, 5 * kTick);
 }
@@ -100,7 +100,8 @@ TEST(RunLoopTest, InstalledLoopProvidesTheCurrentClock) {
     EXPECT_EQ(host::Clock::current().now(), 1000.0);
     RunLoop::install(nullptr);
     EXPECT_NE(&RunLoop::main(), &loop);
-    EXPECT_NEAR(host::Clock::current().now(), static_cast<double>(time(nullptr)) - host::kUnixToAbsolute, 2.0);
+    EXPECT_NEAR(host::Clock::current().now(), static_cast<double>(time(nullptr)) - host::kUnixToAbsolute,
+                2.0);
 }
 
 TEST(RunLoopTest, RealLoopSleepsUntilTheTimerIsDue) {

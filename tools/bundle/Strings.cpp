@@ -217,7 +217,8 @@ std::vector<StringCheckRecord> readStringChecks(const std::string& path,
         if (check.kind < 0 || check.kind > 2)
             line.fail("the kind is 0 (single line), 1 (multi-line) or 2 (text box)");
         if (defaultpkg::textAreaOf(check.area).width == 0xFFFF)
-            line.fail("area " + std::to_string(check.area) + " is not a text area (defaultpkg/content/TextAreas.h)");
+            line.fail("area " + std::to_string(check.area) +
+                      " is not a text area (defaultpkg/content/TextAreas.h)");
         check.secondFont = line.words.size() == 5 ? number(4) : check.font;
         if (check.kind == 0 && line.words.size() == 5)
             line.fail("a single-line check has one font");

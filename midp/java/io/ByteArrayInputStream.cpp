@@ -17,9 +17,13 @@ ByteArrayInputStream::ByteArrayInputStream(ArrayReference<std::int8_t> b, int of
     KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + length, b->length);
 }
 
-ByteArrayInputStream::~ByteArrayInputStream() { close(); }
+ByteArrayInputStream::~ByteArrayInputStream() {
+    close();
+}
 
-int ByteArrayInputStream::available() { return bytes ? count - position : 0; }
+int ByteArrayInputStream::available() {
+    return bytes ? count - position : 0;
+}
 
 void ByteArrayInputStream::close() {
     buffer = nullptr;
@@ -32,7 +36,9 @@ int ByteArrayInputStream::read() {
     return static_cast<std::uint8_t>(bytes[position++]);
 }
 
-int ByteArrayInputStream::read(ArrayReference<std::int8_t> b) { return read(b, 0, b->length); }
+int ByteArrayInputStream::read(ArrayReference<std::int8_t> b) {
+    return read(b, 0, b->length);
+}
 
 int ByteArrayInputStream::read(ArrayReference<std::int8_t> b, int off, int len) {
     int left = available();

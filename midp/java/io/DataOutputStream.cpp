@@ -10,7 +10,9 @@ namespace java::io {
 
 DataOutputStream::DataOutputStream(Reference<OutputStream> out) : out(out) {}
 
-DataOutputStream::~DataOutputStream() { close(); }
+DataOutputStream::~DataOutputStream() {
+    close();
+}
 
 void DataOutputStream::close() {
     if (!out)
@@ -25,7 +27,9 @@ void DataOutputStream::flush() {
         out->flush();
 }
 
-void DataOutputStream::write(ArrayReference<std::int8_t> b) { write(b, 0, b->length); }
+void DataOutputStream::write(ArrayReference<std::int8_t> b) {
+    write(b, 0, b->length);
+}
 
 void DataOutputStream::write(ArrayReference<std::int8_t> b, int off, int len) {
     if (out)
@@ -37,9 +41,13 @@ void DataOutputStream::write(int value) {
         out->write(value);
 }
 
-void DataOutputStream::writeBoolean(bool v) { write(v ? 1 : 0); }
+void DataOutputStream::writeBoolean(bool v) {
+    write(v ? 1 : 0);
+}
 
-void DataOutputStream::writeByte(int v) { write(v); }
+void DataOutputStream::writeByte(int v) {
+    write(v);
+}
 
 void DataOutputStream::writeChar(int v) {
     write((v >> 8) & 0xFF);

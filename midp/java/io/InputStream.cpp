@@ -8,15 +8,21 @@ using com::velmora::memory::ArrayReference;
 
 namespace java::io {
 
-int InputStream::available() { return 0; }
+int InputStream::available() {
+    return 0;
+}
 
 void InputStream::close() {}
 
 void InputStream::mark(int) {}
 
-bool InputStream::markSupported() { return false; }
+bool InputStream::markSupported() {
+    return false;
+}
 
-int InputStream::read(ArrayReference<std::int8_t> b) { return read(b, 0, b->length); }
+int InputStream::read(ArrayReference<std::int8_t> b) {
+    return read(b, 0, b->length);
+}
 
 int InputStream::read(ArrayReference<std::int8_t> b, int off, int len) {
     if (len == 0)

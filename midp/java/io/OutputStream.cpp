@@ -10,7 +10,9 @@ void OutputStream::close() {}
 
 void OutputStream::flush() {}
 
-void OutputStream::write(ArrayReference<std::int8_t> b) { write(b, 0, b->length); }
+void OutputStream::write(ArrayReference<std::int8_t> b) {
+    write(b, 0, b->length);
+}
 
 void OutputStream::write(ArrayReference<std::int8_t> b, int off, int len) {
     if (len <= 0)

@@ -6,7 +6,9 @@ using com::velmora::memory::Reference;
 
 namespace java::lang {
 
-Reference<String> Class::getName() { return nullptr; }
+Reference<String> Class::getName() {
+    return nullptr;
+}
 
 Reference<java::io::InputStream> Class::getResourceAsStream(Reference<String> name) {
     return getResourceAsStream(name, true);

@@ -15,11 +15,11 @@ public:
     // Always null.
     virtual com::velmora::memory::Reference<String> getName();
     // A bundle resource: getResourceAsStream(name, true).
-    virtual com::velmora::memory::Reference<java::io::InputStream> getResourceAsStream(
-        com::velmora::memory::Reference<String> name);
+    virtual com::velmora::memory::Reference<java::io::InputStream>
+    getResourceAsStream(com::velmora::memory::Reference<String> name);
     // The file's input stream, or null when it does not exist.
-    virtual com::velmora::memory::Reference<java::io::InputStream> getResourceAsStream(
-        com::velmora::memory::Reference<String> name, bool isResource);
+    virtual com::velmora::memory::Reference<java::io::InputStream>
+    getResourceAsStream(com::velmora::memory::Reference<String> name, bool isResource);
     virtual com::velmora::memory::Reference<java::io::InputStream> getResourceAsStream(const char16_t* name);
 };
 

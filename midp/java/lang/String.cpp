@@ -15,8 +15,12 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -104,7 +108,9 @@ String::String(ArrayReference<std::int8_t> bytes, std::int32_t offset, std::int3
     units_[count] = 0;
 }
 
-String::~String() { delete[] units_; }
+String::~String() {
+    delete[] units_;
+}
 
 Reference<String> String::fromUtf8(std::string_view text) {
     std::u16string units;
@@ -147,14 +153,18 @@ bool String::equals(Reference<Object> other) {
            std::memcmp(text->units_, units_, sizeof(char16_t) * static_cast<std::size_t>(length_)) == 0;
 }
 
-bool String::equals(Reference<String> other) { return equals(Reference<Object>(other)); }
+bool String::equals(Reference<String> other) {
+    return equals(Reference<Object>(other));
+}
 
 bool String::equals(const char16_t* text) {
     KROX_CHECK_NOT_NULL(text);
     return equals(Reference<String>(new String(text)));
 }
 
-bool String::instanceOf(ClassId id) { return id == CLASS_ID || Object::instanceOf(id); }
+bool String::instanceOf(ClassId id) {
+    return id == CLASS_ID || Object::instanceOf(id);
+}
 
 int String::hashCode() {
     if (hash_ != 0)
@@ -166,7 +176,9 @@ int String::hashCode() {
     return hash_;
 }
 
-void* String::queryInterface(ClassId id) { return id == CLASS_ID ? this : Object::queryInterface(id); }
+void* String::queryInterface(ClassId id) {
+    return id == CLASS_ID ? this : Object::queryInterface(id);
+}
 
 std::int32_t String::wstrlen(const char16_t* text) {
     KROX_CHECK_NOT_NULL(text);
@@ -176,7 +188,9 @@ std::int32_t String::wstrlen(const char16_t* text) {
     return n;
 }
 
-std::int32_t String::indexOf(char16_t unit) const { return indexOf(unit, 0); }
+std::int32_t String::indexOf(char16_t unit) const {
+    return indexOf(unit, 0);
+}
 
 std::int32_t String::indexOf(char16_t unit, std::int32_t start) const {
     if (start < 0)
@@ -190,7 +204,9 @@ std::int32_t String::indexOf(char16_t unit, std::int32_t start) const {
     return -1;
 }
 
-std::int32_t String::indexOf(Reference<String> needle) const { return indexOf(needle, 0); }
+std::int32_t String::indexOf(Reference<String> needle) const {
+    return indexOf(needle, 0);
+}
 
 std::int32_t String::indexOf(Reference<String> needle, std::int32_t start) const {
     KROX_CHECK_NOT_NULL(needle.get());
@@ -214,13 +230,16 @@ std::int32_t String::indexOf(Reference<String> needle, std::int32_t start) const
     return -1;
 }
 
-std::int32_t String::indexOf(const char16_t* needle) const { return indexOf(Reference<String>(new String(needle)), 0); }
+std::int32_t String::indexOf(const char16_t* needle) const {
+    return indexOf(Reference<String>(new String(needle)), 0);
+}
 
 bool String::startsWith(Reference<String> prefix) const {
     KROX_CHECK_NOT_NULL(prefix.get());
     if (prefix->length_ > length_)
         return false;
-    return std::memcmp(prefix->units_, units_, sizeof(char16_t) * static_cast<std::size_t>(prefix->length_)) == 0;
+    return std::memcmp(prefix->units_, units_,
+                       sizeof(char16_t) * static_cast<std::size_t>(prefix->length_)) == 0;
 }
 
 bool String::endsWith(const char16_t* suffix) const {
@@ -235,7 +254,9 @@ Reference<String> String::substring(std::int32_t begin, std::int32_t end) const 
     return new String(units_ + begin, end - begin);
 }
 
-Reference<String> String::substring(std::int32_t begin) const { return substring(begin, length_); }
+Reference<String> String::substring(std::int32_t begin) const {
+    return substring(begin, length_);
+}
 
 Reference<String> String::trim() const {
     std::int32_t start = 0;
@@ -256,7 +277,9 @@ Reference<String> String::toUpperCase() const {
     return upper;
 }
 
-Reference<String> String::valueOf(std::int32_t value) { return Integer::toString(value, 10); }
+Reference<String> String::valueOf(std::int32_t value) {
+    return Integer::toString(value, 10);
+}
 
 Reference<String> String::valueOf(char16_t unit) {
     Reference<StringBuffer> buffer(new StringBuffer(1));

@@ -9,7 +9,9 @@ using com::velmora::memory::Reference;
 namespace java::lang {
 
 namespace {
-std::size_t bytesOf(std::int32_t units) { return sizeof(char16_t) * static_cast<std::size_t>(units); }
+std::size_t bytesOf(std::int32_t units) {
+    return sizeof(char16_t) * static_cast<std::size_t>(units);
+}
 } // namespace
 
 StringBuffer::StringBuffer(std::int32_t capacity) : length_(0), capacity_(capacity), units_(nullptr) {
@@ -25,9 +27,13 @@ StringBuffer::StringBuffer(Reference<String> text) : length_(0), capacity_(0), u
     std::memcpy(units_, text->units(), bytesOf(length_));
 }
 
-StringBuffer::~StringBuffer() { delete[] units_; }
+StringBuffer::~StringBuffer() {
+    delete[] units_;
+}
 
-Reference<String> StringBuffer::toString() { return new String(units_, length_); }
+Reference<String> StringBuffer::toString() {
+    return new String(units_, length_);
+}
 
 void StringBuffer::grow(std::int32_t extra) {
     std::int64_t required = static_cast<std::int64_t>(length_) + extra;
@@ -96,7 +102,9 @@ Reference<StringBuffer> StringBuffer::append(const char16_t* text) {
     return append(text, String::wstrlen(text));
 }
 
-Reference<StringBuffer> StringBuffer::append(std::int32_t value) { return append(String::valueOf(value)); }
+Reference<StringBuffer> StringBuffer::append(std::int32_t value) {
+    return append(String::valueOf(value));
+}
 
 Reference<StringBuffer> StringBuffer::append(Reference<String> text) {
     if (!text)

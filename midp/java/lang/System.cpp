@@ -25,9 +25,8 @@ std::int64_t System::currentTimeMillis() {
 }
 
 namespace {
-template <class T>
-void copyElements(const ArrayReference<T>& src, std::int32_t srcPos, const ArrayReference<T>& dst,
-                  std::int32_t dstPos, std::int32_t count) {
+template <class T> void copyElements(const ArrayReference<T>& src, std::int32_t srcPos,
+                                     const ArrayReference<T>& dst, std::int32_t dstPos, std::int32_t count) {
     KROX_CHECK_NOT_NULL(src.get());
     KROX_CHECK_NOT_NULL(dst.get());
     KROX_CHECK_RANGE(srcPos, static_cast<std::int64_t>(srcPos) + count, src->length);
@@ -43,8 +42,8 @@ void System::arraycopy(ArrayReference<std::int8_t> src, std::int32_t srcPos, Arr
     copyElements(src, srcPos, dst, dstPos, count);
 }
 
-void System::arraycopy(ArrayReference<std::int32_t> src, std::int32_t srcPos, ArrayReference<std::int32_t> dst,
-                       std::int32_t dstPos, std::int32_t count) {
+void System::arraycopy(ArrayReference<std::int32_t> src, std::int32_t srcPos,
+                       ArrayReference<std::int32_t> dst, std::int32_t dstPos, std::int32_t count) {
     copyElements(src, srcPos, dst, dstPos, count);
 }
 

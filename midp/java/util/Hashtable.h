@@ -9,7 +9,8 @@ namespace java::util {
 
 class Hashtable : public java::lang::Object {
 public:
-    void put(com::velmora::memory::Reference<java::lang::Object>, com::velmora::memory::Reference<java::lang::Object>) {}
+    void put(com::velmora::memory::Reference<java::lang::Object>,
+             com::velmora::memory::Reference<java::lang::Object>) {}
 };
 
 } // namespace java::util

@@ -11,7 +11,9 @@ constexpr std::uint64_t kAddend = 0xB;
 constexpr std::uint64_t kMask = (1ULL << 48) - 1;
 } // namespace
 
-Random::Random() { setSeed(java::lang::System::currentTimeMillis()); }
+Random::Random() {
+    setSeed(java::lang::System::currentTimeMillis());
+}
 
 void Random::setSeed(std::int64_t seed) {
     std::uint64_t s = (static_cast<std::uint64_t>(seed) ^ kMultiplier) & kMask;
@@ -27,7 +29,9 @@ std::int32_t Random::next(std::int32_t bits) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(s >> (48 - bits)));
 }
 
-std::int32_t Random::nextInt() { return next(32); }
+std::int32_t Random::nextInt() {
+    return next(32);
+}
 
 std::int32_t Random::nextInt(std::int32_t n) {
     auto bits = static_cast<std::uint32_t>(n);

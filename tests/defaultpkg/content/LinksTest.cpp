@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
 #include "support/MediaPlatform.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
-#include "defaultpkg/StaticData.h"
 #include "java/lang/System.h"
 #include "support/AudioFixtures.h"
 #include "support/DatabaseFiles.h"

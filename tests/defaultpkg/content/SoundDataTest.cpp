@@ -10,9 +10,9 @@
 
 #include "com/velmora/platform/media/BufferPlayer.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
-#include "defaultpkg/StaticData.h"
 #include "support/AudioFixtures.h"
 #include "support/DatabaseFiles.h"
 #include "support/MediaPlatform.h"

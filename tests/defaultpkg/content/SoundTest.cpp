@@ -8,9 +8,9 @@
 #include <iterator>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
-#include "defaultpkg/StaticData.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/media/control/VolumeControl.h"
 #include "support/AudioFixtures.h"

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Config.h"
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/content/TextAreas.h"
+#include "defaultpkg/framework/Config.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/lang/StringBuffer.h"
 #include "support/DatabaseFiles.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ui/TextBox.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "support/BoxText.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
-#include "defaultpkg/framework/Config.h"
 #include "defaultpkg/MIDletEnvironment.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/AppCanvas.h"
+#include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/framework/Config.h"
 #include "defaultpkg/framework/TickerTask.h"
 #include "support/RecordingGame.h"
 #include "support/VirtualPlatform.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/AppCanvas.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/TickerTask.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/lcdui/Graphics.h"

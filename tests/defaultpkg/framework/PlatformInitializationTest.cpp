@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/content/AudioPlayer.h"
 #include "java/lang/Thread.h"
 #include "support/DatabaseFiles.h"
 #include "support/MediaPlatform.h"

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/DeveloperCodes.h"
-#include "defaultpkg/StaticData.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/lang/String.h"
 #include "support/PointerScript.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 #include "platform/ShellServices.h"
 #include "support/RecordingGame.h"

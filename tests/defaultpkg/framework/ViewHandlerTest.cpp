@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "support/DatabaseFiles.h"

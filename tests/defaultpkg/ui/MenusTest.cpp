@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
-#include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
 #include "support/BoxText.h"
 #include "support/GameScreenTest.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/Clock.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/ShellServices.h"

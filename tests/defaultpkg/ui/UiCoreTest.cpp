@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/framework/Clock.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "support/OutfitFixtures.h"
 #include "support/RecordingGraphics.h"

@@ -26,33 +26,75 @@ void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocateZeroed(size); }
-void* operator new[](std::size_t size) { return allocateZeroed(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(size ? size : 1, 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(size ? size : 1, 1); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateZeroedAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateZeroedAligned(size, a); }
+void* operator new(std::size_t size) {
+    return allocateZeroed(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateZeroed(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::calloc(size ? size : 1, 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::calloc(size ? size : 1, 1);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return allocateZeroedAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return allocateZeroedAligned(size, a);
+}
 
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
 
-void* operator new(std::size_t size, const char*, int) { return allocateZeroed(size); }
-void* operator new[](std::size_t size, const char*, int) { return allocateZeroed(size); }
+void* operator new(std::size_t size, const char*, int) {
+    return allocateZeroed(size);
+}
+void* operator new[](std::size_t size, const char*, int) {
+    return allocateZeroed(size);
+}
 void* operator new[](std::size_t size, com::velmora::memory::Unzeroed) {
     void* block = std::malloc(size ? size : 1);
     if (!block)
         throw std::bad_alloc();
     return block;
 }
-void operator delete[](void* block, com::velmora::memory::Unzeroed) noexcept { std::free(block); }
+void operator delete[](void* block, com::velmora::memory::Unzeroed) noexcept {
+    std::free(block);
+}
 
-void operator delete(void* block, const char*, int) noexcept { std::free(block); }
-void operator delete[](void* block, const char*, int) noexcept { std::free(block); }
+void operator delete(void* block, const char*, int) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const char*, int) noexcept {
+    std::free(block);
+}

@@ -16,21 +16,21 @@ namespace com::velmora::memory {
 } // namespace com::velmora::memory
 
 #ifdef KROX_CHECKS
-#define KROX_ASSERT(cond, what)                                                                    \
+#define KROX_ASSERT(cond, what)                                                                              \
     ((cond) ? (void)0 : ::com::velmora::memory::failCheck(what, __FILE__, __LINE__))
 #define KROX_CHECK_NOT_NULL(ptr) KROX_ASSERT((ptr) != nullptr, "null reference accessed")
 // 0 <= index < length
-#define KROX_CHECK_INDEX(index, length)                                                            \
-    ((static_cast<std::int64_t>(index) >= 0 &&                                                     \
-      static_cast<std::int64_t>(index) < static_cast<std::int64_t>(length))                        \
-         ? (void)0                                                                                 \
+#define KROX_CHECK_INDEX(index, length)                                                                      \
+    ((static_cast<std::int64_t>(index) >= 0 &&                                                               \
+      static_cast<std::int64_t>(index) < static_cast<std::int64_t>(length))                                  \
+         ? (void)0                                                                                           \
          : ::com::velmora::memory::failIndex((index), (length), __FILE__, __LINE__))
 // 0 <= begin <= end <= length
-#define KROX_CHECK_RANGE(begin, end, length)                                                       \
-    ((static_cast<std::int64_t>(begin) >= 0 &&                                                     \
-      static_cast<std::int64_t>(begin) <= static_cast<std::int64_t>(end) &&                        \
-      static_cast<std::int64_t>(end) <= static_cast<std::int64_t>(length))                         \
-         ? (void)0                                                                                 \
+#define KROX_CHECK_RANGE(begin, end, length)                                                                 \
+    ((static_cast<std::int64_t>(begin) >= 0 &&                                                               \
+      static_cast<std::int64_t>(begin) <= static_cast<std::int64_t>(end) &&                                  \
+      static_cast<std::int64_t>(end) <= static_cast<std::int64_t>(length))                                   \
+         ? (void)0                                                                                           \
          : ::com::velmora::memory::failRange((begin), (end), (length), __FILE__, __LINE__))
 #else
 // The condition stays an unevaluated operand, so what it alone calls still counts as used.

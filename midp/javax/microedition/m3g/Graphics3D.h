@@ -224,8 +224,8 @@ private:
     // [Meshes] (Graphics3DMesh.cpp)
     void drawMeshItem(RenderingItem* item);
     // The body of the scoped render of one submesh, on plain pointers.
-    void drawSubmesh(VertexBuffer* vertices, IndexBuffer* indices, Appearance* appearance, Transform* transform,
-                     std::int32_t scope, SkinnedMesh* skinned);
+    void drawSubmesh(VertexBuffer* vertices, IndexBuffer* indices, Appearance* appearance,
+                     Transform* transform, std::int32_t scope, SkinnedMesh* skinned);
     // The material and the lights; true when a counting light wants normals. With
     // sameMaterial the material's values are already set.
     bool setLightingGL(Appearance* appearance, std::int32_t scope, bool same, bool sameMaterial);

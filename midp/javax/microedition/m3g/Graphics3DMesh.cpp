@@ -93,8 +93,8 @@ void Graphics3D::render(Reference<VertexBuffer> vertices, Reference<IndexBuffer>
     drawSubmesh(vertices.get(), indices.get(), appearance.get(), transform.get(), scope, skinned);
 }
 
-void Graphics3D::drawSubmesh(VertexBuffer* vertices, IndexBuffer* indices, Appearance* app, Transform* transform,
-                             std::int32_t scope, SkinnedMesh* skinned) {
+void Graphics3D::drawSubmesh(VertexBuffer* vertices, IndexBuffer* indices, Appearance* app,
+                             Transform* transform, std::int32_t scope, SkinnedMesh* skinned) {
     if (!vertices || !indices || !app)
         return;
     if (!OpenGL::instance) {

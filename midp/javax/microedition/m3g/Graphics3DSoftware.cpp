@@ -176,13 +176,14 @@ using Vertex = VertexBuffer::Vertex;
 // The guard band: triangles reaching further than this many pixels around the
 // target are clipped, which keeps the fillers' 16.16 edges in range.
 constexpr std::int64_t kGuardBand = 4096;
-constexpr int kPlanes = 6;                 // near, far and the four guard-band sides
-constexpr int kMaxClipped = 3 + kPlanes;   // a triangle gains at most one vertex per plane
+constexpr int kPlanes = 6;               // near, far and the four guard-band sides
+constexpr int kMaxClipped = 3 + kPlanes; // a triangle gains at most one vertex per plane
 
 // Signed distance of a record to one clip plane, inside where it is >= 0: the near
 // and far planes on clipZ, the guard band on clipX and clipY against clipW (clipX /
 // clipW is in sixteenths of a pixel).
-std::int64_t planeDistance(const Vertex& v, int plane, std::int64_t width, std::int64_t height, std::int32_t farZ) {
+std::int64_t planeDistance(const Vertex& v, int plane, std::int64_t width, std::int64_t height,
+                           std::int32_t farZ) {
     const std::int64_t w = v[Vertex::clipW];
     switch (plane) {
     case 0:
@@ -221,7 +222,8 @@ void intersect(const Vertex& c, const Vertex& p, std::int64_t dc, std::int64_t d
         out[Vertex::t + k] = mix(c[Vertex::t + k], p[Vertex::t + k], t);
     }
     const std::uint32_t w8 = static_cast<std::uint32_t>(t >> 16);
-    const auto cc = static_cast<std::uint32_t>(c[Vertex::color]), pc = static_cast<std::uint32_t>(p[Vertex::color]);
+    const auto cc = static_cast<std::uint32_t>(c[Vertex::color]),
+               pc = static_cast<std::uint32_t>(p[Vertex::color]);
     std::uint32_t colour = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const std::int32_t a = cc >> shift & 0xFF, b = pc >> shift & 0xFF;
@@ -503,8 +505,8 @@ void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* a
                        (static_cast<std::uint32_t>(material->emissiveColor) & 0x00FFFFFFu)
                  : 0;
     const int units[1] = {0};
-    vb->transformToScreen(screen, std::abs(pass.textureCount), units, colorsWanted, material != nullptr, baseColor,
-                          skinned);
+    vb->transformToScreen(screen, std::abs(pass.textureCount), units, colorsWanted, material != nullptr,
+                          baseColor, skinned);
     const std::int32_t count = std::min(vb->builtVertexCount, n);
     Vertex* records = vb->vertices;
 
@@ -562,10 +564,13 @@ void Graphics3D::renderSoftware(VertexBuffer* vb, IndexBuffer* ib, Appearance* a
         }
         for (std::int32_t v = 0; v < count; ++v) {
             Vertex& r = records[v];
-            auto channel = [&](int index) { return static_cast<std::uint32_t>(std::clamp(r[index] >> 8, 0, 255)); };
+            auto channel = [&](int index) {
+                return static_cast<std::uint32_t>(std::clamp(r[index] >> 8, 0, 255));
+            };
             const std::uint32_t alpha = static_cast<std::uint32_t>(r[Vertex::litAlpha] >> 8) & 0xFF;
-            r[Vertex::color] = static_cast<std::int32_t>(alpha << 24 | channel(Vertex::litRed) << 16 |
-                                                         channel(Vertex::litGreen) << 8 | channel(Vertex::litBlue));
+            r[Vertex::color] =
+                static_cast<std::int32_t>(alpha << 24 | channel(Vertex::litRed) << 16 |
+                                          channel(Vertex::litGreen) << 8 | channel(Vertex::litBlue));
         }
         // The records now hold lit colours: the vertex colours are read again next time.
         vb->colorsDirty = true;

@@ -109,7 +109,8 @@ void Group::render(Graphics3D* g3d, Reference<Transform> transform) {
             continue;
         if (child->hasCompositeTransform()) {
             // From the renderer's pool; a traversal without one (a test's) allocates.
-            Reference<Transform> composite = g3d ? g3d->queueTransform() : Reference<Transform>(new Transform());
+            Reference<Transform> composite =
+                g3d ? g3d->queueTransform() : Reference<Transform>(new Transform());
             child->getCompositeTransform(*composite);
             composite->mulRight(*transform);
             child->render(g3d, composite);

@@ -93,7 +93,8 @@ public:
     // Software path. Eye space for lighting: eyeX..eyeZ (8 fraction bits) and the
     // normals (length 256) of every record, recomputed only when the modelview, the
     // data or the vertex count changed (or the mesh is skinned).
-    void transformToView(Transform& modelview, bool positionsWanted, bool normalsWanted, SkinnedMesh* skinned);
+    void transformToView(Transform& modelview, bool positionsWanted, bool normalsWanted,
+                         SkinnedMesh* skinned);
     // Software path. clipX..screenY of every record through `screen` (each distinct
     // position computed once, twins copied through the duplicate-vertex map), the
     // colour, the lighting seeds from baseColor (lightingWanted) and the coordinates

@@ -272,7 +272,8 @@ VertexBuffer::TexCoordFixed::TexCoordFixed(const VertexBuffer& vb) {
     const int shift = Utils::getShift(vb.texCoordScale);
     scale = Utils::floatToIntShifted(vb.texCoordScale, shift);
     biasS = vb.texCoordBias ? Utils::floatToIntShifted(vb.texCoordBias[0], 16) : 0;
-    biasT = vb.texCoordBias && vb.texCoordBias->length > 1 ? Utils::floatToIntShifted(vb.texCoordBias[1], 16) : 0;
+    biasT =
+        vb.texCoordBias && vb.texCoordBias->length > 1 ? Utils::floatToIntShifted(vb.texCoordBias[1], 16) : 0;
     down = std::min(std::max(shift - 16, 0), 31);
     up = std::min(std::max(16 - shift, 0), 31);
 }

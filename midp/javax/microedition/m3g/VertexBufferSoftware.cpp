@@ -7,9 +7,8 @@
 // bits) and the row sums, taken in 64 bits, stay below 2^47. Screen positions are
 // divided from these sums; clipX, clipY and clipW are narrowed from them to the
 // scale of Ints made for the input's magnitude bits plus two (each product then stays
-// below 2^28, so the sums never wrap); every narrowing saturates. Skinned meshes are first skinned into 16.16 mesh
-// coordinates (as on the GL path), cut down to 15 magnitude bits, and then take the
-// same route.
+// below 2^28, so the sums never wrap); every narrowing saturates. Skinned meshes are first skinned into 16.16
+// mesh coordinates (as on the GL path), cut down to 15 magnitude bits, and then take the same route.
 
 #include <algorithm>
 #include <bit>
@@ -53,7 +52,8 @@ inline std::int64_t rescale(std::int64_t v, int by) {
     return v * (std::int64_t(1) << up);
 }
 
-inline std::int64_t rowSum(const Transform::Ints& m, int row, std::int64_t x, std::int64_t y, std::int64_t z) {
+inline std::int64_t rowSum(const Transform::Ints& m, int row, std::int64_t x, std::int64_t y,
+                           std::int64_t z) {
     const std::int32_t* e = m.elements;
     return e[row] * x + e[4 + row] * y + e[8 + row] * z + e[12 + row];
 }
@@ -185,8 +185,9 @@ void VertexBuffer::transformToView(Transform& modelview, bool positionsWanted, b
     viewTransform.set(modelview);
 }
 
-void VertexBuffer::transformToScreen(Transform& screen, int texUnitCount, const int* texUnits, bool colorsWanted,
-                                     bool lightingWanted, unsigned int baseColor, SkinnedMesh* skinned) {
+void VertexBuffer::transformToScreen(Transform& screen, int texUnitCount, const int* texUnits,
+                                     bool colorsWanted, bool lightingWanted, unsigned int baseColor,
+                                     SkinnedMesh* skinned) {
     checkVersions();
     reserveVertices(builtVertexCount);
     const std::int32_t n = builtVertexCount;
@@ -261,10 +262,12 @@ void VertexBuffer::transformToScreen(Transform& screen, int texUnitCount, const 
     }
 
     if (lightingWanted) {
-        const std::int32_t red = baseColor >> 16 & 0xFF, green = baseColor >> 8 & 0xFF, blue = baseColor & 0xFF;
+        const std::int32_t red = baseColor >> 16 & 0xFF, green = baseColor >> 8 & 0xFF,
+                           blue = baseColor & 0xFF;
         for (std::int32_t v = 0; v < n; ++v) {
             Vertex& r = vertices[v];
-            const std::uint32_t alphaSource = colorsWanted ? static_cast<std::uint32_t>(r[Vertex::color]) : baseColor;
+            const std::uint32_t alphaSource =
+                colorsWanted ? static_cast<std::uint32_t>(r[Vertex::color]) : baseColor;
             r[Vertex::litRed] = red << 8;
             r[Vertex::litGreen] = green << 8;
             r[Vertex::litBlue] = blue << 8;

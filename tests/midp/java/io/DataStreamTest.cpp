@@ -81,9 +81,9 @@ TEST(DataStreamTest, NumbersAreBigEndian) {
     out->writeBoolean(false);
     out->writeByte(0x1FF);
     out->writeInt(0x12345678);
-    const Bytes expected = {0xFF, 0xFF, 0xFF, 0xFE, 0x23, 0x45, 0xFF, 0xFE, 0, 0,    0,    0,    0,   0,
-                            0,    1,    0x80, 0,    0,    0,    0,    0,    1, 2,    1,    0,    0xFF, 0x12,
-                            0x34, 0x56, 0x78};
+    const Bytes expected = {0xFF, 0xFF, 0xFF, 0xFE, 0x23, 0x45, 0xFF, 0xFE, 0,   0, 0,
+                            0,    0,    0,    0,    1,    0x80, 0,    0,    0,   0, 0,
+                            1,    2,    1,    0,    0xFF, 0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(sink->bytes, expected);
 
     Reference<DataInputStream> in = dataOver(expected);
@@ -115,15 +115,26 @@ TEST(DataStreamTest, NumberReadsAtTheEndOfData) {
     } cases[] = {
         {"readBoolean", {}, [](DataInputStream& in) -> std::int64_t { return in.readBoolean(); }, 1},
         {"readByte", {}, [](DataInputStream& in) -> std::int64_t { return in.readByte(); }, -1},
-        {"readUnsignedByte", {}, [](DataInputStream& in) -> std::int64_t { return in.readUnsignedByte(); }, 255},
-        {"readUnsignedShort", {}, [](DataInputStream& in) -> std::int64_t { return in.readUnsignedShort(); }, 0xFFFF},
+        {"readUnsignedByte",
+         {},
+         [](DataInputStream& in) -> std::int64_t { return in.readUnsignedByte(); },
+         255},
+        {"readUnsignedShort",
+         {},
+         [](DataInputStream& in) -> std::int64_t { return in.readUnsignedShort(); },
+         0xFFFF},
         {"readChar", {}, [](DataInputStream& in) -> std::int64_t { return in.readChar(); }, 0xFFFF},
         {"readShort", {0x12}, [](DataInputStream& in) -> std::int64_t { return in.readShort(); }, -1},
         {"readInt", {1, 2, 3}, [](DataInputStream& in) -> std::int64_t { return in.readInt(); }, -1},
         {"readLong", {}, [](DataInputStream& in) -> std::int64_t { return in.readLong(); }, -1},
         {"read", {}, [](DataInputStream& in) -> std::int64_t { return in.read(); }, -1},
         {"available", {}, [](DataInputStream& in) -> std::int64_t { return in.available(); }, 0},
-        {"array read", {}, [](DataInputStream& in) -> std::int64_t { return in.read(arrayOf({0, 0})); }, -1},
+        {"array read",
+         {},
+         [](DataInputStream& in) -> std::int64_t {
+             return in.read(arrayOf({0, 0}));
+         },
+         -1},
     };
     for (const Case& c : cases) {
         Reference<DataInputStream> in = dataOver(c.bytes);
@@ -165,7 +176,8 @@ TEST(DataStreamTest, ModifiedUtf8Vectors) {
         {u"A\u00e9\u20ac", {0x00, 0x06, 0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
         {std::u16string{0}, {0x00, 0x01, 0x00}}, // U+0000 as one byte, not the two-byte form
         {std::u16string{u'a', 0, u'b'}, {0x00, 0x03, 0x61, 0x00, 0x62}},
-        {u"\u007f\u0080\u07ff\u0800\uffff", {0x00, 0x0B, 0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}},
+        {u"\u007f\u0080\u07ff\u0800\uffff",
+         {0x00, 0x0B, 0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}},
         // Surrogates one by one, three bytes each; an unpaired one survives as well.
         {u"\U0001F600", {0x00, 0x06, 0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}},
         {std::u16string{0xDC00, u'x'}, {0x00, 0x04, 0xED, 0xB0, 0x80, 0x78}},
@@ -191,10 +203,10 @@ TEST(DataStreamTest, ReadUtfDecodesLooselyWithinTheCount) {
         Bytes bytes;
         std::u16string text;
     } cases[] = {
-        {{0x00, 0x04, 0x80, 0x81, 0x82, 0x41}, u"BA"},          // continuation byte taken as a three-byte lead
-        {{0x00, 0x02, 0xC0, 0x80}, std::u16string{0}},          // the two-byte form of U+0000
-        {{0x00, 0x03, 0x41, 0xE2, 0x82}, u"A\u2080"},           // cut-off form: missing bytes as 0
-        {{0x00, 0x01, 0xC3, 0xA9}, std::u16string{0x00C0}},     // never reads past the count
+        {{0x00, 0x04, 0x80, 0x81, 0x82, 0x41}, u"BA"},      // continuation byte taken as a three-byte lead
+        {{0x00, 0x02, 0xC0, 0x80}, std::u16string{0}},      // the two-byte form of U+0000
+        {{0x00, 0x03, 0x41, 0xE2, 0x82}, u"A\u2080"},       // cut-off form: missing bytes as 0
+        {{0x00, 0x01, 0xC3, 0xA9}, std::u16string{0x00C0}}, // never reads past the count
         {{0x00, 0x02, 0xF0, 0x9F}, std::u16string{0x07C0}},
     };
     for (const Case& c : cases) {
@@ -221,11 +233,8 @@ TEST(DataStreamTest, WriteUtfRefusesTextBeyondTheCount) {
         char16_t unit;
         int written; // -1: refused
     } cases[] = {
-        {65535, u'a', 65537},
-        {65536, u'a', -1},
-        {21845, 0x20AC, 65537}, // 3 * 21845 = 65535 bytes
-        {21846, 0x20AC, -1},
-        {32768, 0x00E9, -1},
+        {65535, u'a', 65537}, {65536, u'a', -1},   {21845, 0x20AC, 65537}, // 3 * 21845 = 65535 bytes
+        {21846, 0x20AC, -1},  {32768, 0x00E9, -1},
     };
     for (const Case& c : cases) {
         Reference<Sink> sink(new Sink);

@@ -73,13 +73,10 @@ TEST(InputStreamTest, ReadFastIntCombinesBigEndianWithoutMasking) {
         int expected;
     };
     const Case cases[] = {
-        {{0x12, 0x34, 0x56, 0x78}, 0x12345678},
-        {{0xFF, 0xFF, 0xFF, 0xFE}, -2},
-        {{0x80, 0x00, 0x00, 0x00}, INT32_MIN},
-        {{0x12, 0x34, 0x56}, -1},                        // -1 last: all bits set
-        {{0x12, 0x34}, static_cast<int>(0xFFFFFFFFu)},  // -1 spreads from byte 3 up
-        {{0x12}, static_cast<int>(0xFFFFFFFFu)},
-        {{0x00, 0x01, 0x02}, -1},
+        {{0x12, 0x34, 0x56, 0x78}, 0x12345678},        {{0xFF, 0xFF, 0xFF, 0xFE}, -2},
+        {{0x80, 0x00, 0x00, 0x00}, INT32_MIN},         {{0x12, 0x34, 0x56}, -1}, // -1 last: all bits set
+        {{0x12, 0x34}, static_cast<int>(0xFFFFFFFFu)},                           // -1 spreads from byte 3 up
+        {{0x12}, static_cast<int>(0xFFFFFFFFu)},       {{0x00, 0x01, 0x02}, -1},
     };
     for (const Case& c : cases) {
         Reference<ByteSource> in(new ByteSource(c.bytes));

@@ -20,11 +20,17 @@ FileInputStream::FileInputStream(memory::Reference<java::lang::String> path)
     remaining = size < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(size, 0x7fffffff));
 }
 
-FileInputStream::~FileInputStream() { close(); }
+FileInputStream::~FileInputStream() {
+    close();
+}
 
-int FileInputStream::available() { return remaining; }
+int FileInputStream::available() {
+    return remaining;
+}
 
-void FileInputStream::close() { stream.reset(); }
+void FileInputStream::close() {
+    stream.reset();
+}
 
 int FileInputStream::readFile(void* into, int n) {
     if (!stream || n <= 0)

@@ -10,7 +10,9 @@ FileOutputStream::FileOutputStream(memory::Reference<java::lang::String> path, b
     failed_ = !stream;
 }
 
-FileOutputStream::~FileOutputStream() { close(); }
+FileOutputStream::~FileOutputStream() {
+    close();
+}
 
 void FileOutputStream::put(const void* data, int n) {
     if (!stream || !stream->write(data, n))

@@ -15,7 +15,8 @@ namespace {
 // and on 0xFF bytes (the largest sums), whole and in uneven pieces.
 TEST(Adler32Test, MatchesZlib) {
     for (bool ones : {false, true})
-        for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 63, 5535, 5536, 5537, 5551, 5552, 5553, 5568, 100000, 300001}) {
+        for (std::size_t size :
+             {0, 1, 15, 16, 17, 31, 32, 33, 63, 5535, 5536, 5537, 5551, 5552, 5553, 5568, 100000, 300001}) {
             Bytes data = ones ? Bytes(size, 0xFF) : randomBytes(size, std::uint32_t(size));
             std::uint32_t expected = std::uint32_t(adler32(1, data.data(), uInt(size)));
             EXPECT_EQ(Adler32::update(Adler32::kInitial, data.data(), size), expected)

@@ -364,8 +364,8 @@ TEST_F(Graphics3DDrawGLTest, AppearancesSharingAttributesSetWhatDiffersAndTheUnc
     auto count = [&](const char* name) { return std::count(after.begin(), after.end(), name); };
     EXPECT_EQ(count("glFogxv"), 1) << "the other fog colour\n" << recorder.listing();
     EXPECT_EQ(count("glBlendFunc"), 1) << "the blend function is not cached";
-    for (const char* shared : {"glMaterialxv", "glMaterialx", "glShadeModel", "glLightModelx", "glBindTexture",
-                               "glEnable", "glDisable", "glDepthMask", "glColorMask"})
+    for (const char* shared : {"glMaterialxv", "glMaterialx", "glShadeModel", "glLightModelx",
+                               "glBindTexture", "glEnable", "glDisable", "glDepthMask", "glColorMask"})
         EXPECT_EQ(count(shared), 0) << shared << "\n" << recorder.listing();
 }
 

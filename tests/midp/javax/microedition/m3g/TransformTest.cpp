@@ -434,9 +434,9 @@ TEST(Transform, MaskBitsFollowTheirElements) {
             return true;
         };
         std::int32_t mask = 0;
-        const bool bits[12] = {zero({1, 2, 3}),   zero({4, 6, 7}),   zero({8, 9, 11}),  zero({12, 13, 14}),
-                               e[0] == 1.0f,      e[5] == 1.0f,      e[10] == 1.0f,     e[15] == 1.0f,
-                               zero({4, 8, 12}),  zero({1, 9, 13}),  zero({2, 6, 14}),  zero({3, 7, 11})};
+        const bool bits[12] = {zero({1, 2, 3}),  zero({4, 6, 7}),  zero({8, 9, 11}), zero({12, 13, 14}),
+                               e[0] == 1.0f,     e[5] == 1.0f,     e[10] == 1.0f,    e[15] == 1.0f,
+                               zero({4, 8, 12}), zero({1, 9, 13}), zero({2, 6, 14}), zero({3, 7, 11})};
         for (int b = 0; b < 12; ++b)
             mask |= bits[b] ? 1 << b : 0;
         return mask;

@@ -23,8 +23,8 @@ namespace {
 // (60 degrees, near 1, far 100), looking from (0.3, -0.2, 6) down -z, turned a little.
 Transform screenTransform() {
     const float n = 1, f = 100, t = 1 / std::tan(30 * 3.14159265f / 180), aspect = 1.5f;
-    const float projection[16] = {t / aspect, 0, 0, 0, 0, t, 0, 0, 0, 0, -(f + n) / (f - n), -2 * f * n / (f - n),
-                                  0,          0, -1, 0};
+    const float projection[16] = {t / aspect,           0, 0, 0,  0, t, 0, 0, 0, 0, -(f + n) / (f - n),
+                                  -2 * f * n / (f - n), 0, 0, -1, 0};
     const float viewport[16] = {240, 0, 0, 240, 0, -160, 0, 160, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1};
     Transform screen, p, view;
     screen.set(viewport);
@@ -40,7 +40,7 @@ struct Fixture {
     Reference<VertexArray> positions{new VertexArray(6, 3, 2)};
     Reference<VertexArray> normals{new VertexArray(6, 3, 1)};
     Reference<VertexBuffer> vb{new VertexBuffer()};
-    std::vector<std::int16_t> points = {-3000, -2000, 1500, 3000, -2000, -900, 0,    2500, 400,
+    std::vector<std::int16_t> points = {-3000, -2000, 1500, 3000, -2000, -900, 0,    2500,  400,
                                         -3000, -2000, 1500, 1234, 567,   -890, 3000, -2000, -900};
     ArrayReference<float> bias = ArrayReference<float>::create(3);
 
@@ -74,7 +74,8 @@ TEST(VertexBufferSoftwareTest, ScreenTransformAgreesWithFloat) {
         f.mesh(v, x, y, z);
         const float* e = screen.matrix;
         const double cx = e[0] * x + e[4] * y + e[8] * z + e[12], cy = e[1] * x + e[5] * y + e[9] * z + e[13],
-                     cz = e[2] * x + e[6] * y + e[10] * z + e[14], cw = e[3] * x + e[7] * y + e[11] * z + e[15];
+                     cz = e[2] * x + e[6] * y + e[10] * z + e[14],
+                     cw = e[3] * x + e[7] * y + e[11] * z + e[15];
         const Vertex& r = f.vb->vertices[v];
         EXPECT_NEAR(r[Vertex::screenX], 16 * cx / cw, 1.0) << v;
         EXPECT_NEAR(r[Vertex::screenY], 16 * cy / cw, 1.0) << v;

@@ -18,7 +18,9 @@ using java::lang::String;
 
 namespace {
 
-Reference<String> str(const char* utf8) { return String::fromUtf8(utf8); }
+Reference<String> str(const char* utf8) {
+    return String::fromUtf8(utf8);
+}
 
 class FileTest : public testing::Test {
 protected:
@@ -55,7 +57,8 @@ TEST_F(FileTest, ResolvesNamesInTheBundleAndTheDocuments) {
             continue;
         }
         ASSERT_TRUE(file->path) << c.name;
-        const std::string& dir = c.isResource ? platform.files.bundleDirectory() : platform.files.documentsDirectory();
+        const std::string& dir =
+            c.isResource ? platform.files.bundleDirectory() : platform.files.documentsDirectory();
         EXPECT_EQ(file->path->toUtf8(), dir + "/" + c.expectedName) << c.name;
     }
 }
@@ -119,7 +122,8 @@ TEST_F(FileTest, InputStreamReadsExactlyTheFile) {
 TEST_F(FileTest, FileShorterThanItsSizeEndsEarly) {
     // The size is read when the stream opens; the file then shrinks under it.
     platform.addResource("shrinks", std::string(100, 'a'));
-    Reference<FileInputStream> in(new FileInputStream(str((platform.files.bundleDirectory() + "/shrinks").c_str())));
+    Reference<FileInputStream> in(
+        new FileInputStream(str((platform.files.bundleDirectory() + "/shrinks").c_str())));
     platform.addResource("shrinks", "ab");
     EXPECT_EQ(in->available(), 100);
     EXPECT_EQ(in->read(), 'a');
@@ -130,8 +134,8 @@ TEST_F(FileTest, FileShorterThanItsSizeEndsEarly) {
 
 TEST_F(FileTest, FailedWritesAreReported) {
     platform.files.failWritesAfter(3);
-    Reference<FileOutputStream> out(new FileOutputStream(
-        str((platform.files.documentsDirectory() + "/x.rs").c_str()), false));
+    Reference<FileOutputStream> out(
+        new FileOutputStream(str((platform.files.documentsDirectory() + "/x.rs").c_str()), false));
     out->write(1);
     out->write(2);
     EXPECT_FALSE(out->failed());
