@@ -1,8 +1,10 @@
 // Hooks, painters, providers and services of subsystems that are not built yet.
 // Each does nothing visible: operations and painters do nothing, predicates answer
-// false, providers give 0 or null. A subsystem that lands moves its functions out of
-// this file into its own AppZEBKROX_<concern>.cpp, so what remains here is exactly
-// what the game cannot do yet.
+// false, providers give 0 or null. The stubs stand in blocks by the piece of work
+// that will write them; that work deletes its own block and moves the functions into
+// its area's files, so what remains here is exactly what the game cannot do yet. A
+// stub left behind beside its real body fails to link. Work that calls a function of
+// a later block adds the stub to that block.
 
 #include "defaultpkg/AppZEBKROX.h"
 
@@ -13,125 +15,192 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
-// [SECTION] Services the framework calls
-// ---------------------------------------------------------------------------
-
-// Custom-resource actions: the 3D models. Each does nothing and counts as run.
-void AppZEBKROX::execute_loadEngine() {}
-void AppZEBKROX::execute_loadStage() {}
-void AppZEBKROX::execute_loadCharacter1() {}
-void AppZEBKROX::execute_loadCharacter2() {}
-
-// Whole screens of the match, the editor and the wrestler menu.
-void AppZEBKROX::paintViewport(bool) {}
-void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
-void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
-
-// The match camera, the opponent slot's cut-scene character and the intro picture.
-void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
-void AppZEBKROX::tickCamera(std::int32_t) {}
-void AppZEBKROX::switchSecondaryCharacter() {}
-void AppZEBKROX::paintGameIntro() {}
-
-// The editor's carousel dots and their touches, the attribute rows and their steps.
-void AppZEBKROX::paintOptionDotCaw(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                   bool) {}
-void AppZEBKROX::resolveCawEditorPointerControls(std::int32_t, std::int32_t, std::int32_t, bool, bool,
-                                                 std::int32_t) {}
-void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
-void AppZEBKROX::adjustAttribute(std::int32_t) {}
-
-// Match, career and editor set-up.
-void AppZEBKROX::initCheats() {}
-void AppZEBKROX::initializeCawEditorAndCaws() {}
-void AppZEBKROX::calcFameStars() {}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Interface operations
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::runThread_CharacterModelLoader() {}
-
-void AppZEBKROX::cheat(std::int32_t) {}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Text-box texts and list providers
+// [SECTION] B3-03 (issue 47): opponent AI and touch controls
 // ---------------------------------------------------------------------------
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
 }
-Reference<String> AppZEBKROX::getTextForView_CawDeleteAlert() {
-    return nullptr;
+void AppZEBKROX::hook_enterRing() {}
+void AppZEBKROX::hook_exitRing() {}
+bool AppZEBKROX::hook_showEnterRing() {
+    return false;
 }
-Reference<String> AppZEBKROX::getTextForView_NoRoomForNewAlert() {
-    return nullptr;
+bool AppZEBKROX::hook_showExitRing() {
+    return false;
 }
-Reference<String> AppZEBKROX::getTextForView_CharacterGroupLocked() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Journal() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_SomethingUnlocked() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenuEnter() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenu() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_WrestlingStyleAlert() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_AddAttributesEnter() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_AttributesAssigned() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_AttributeInfo() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_CawNameInvalid() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_CawEditorCloseConfirmation() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Summary() {
-    return nullptr;
+bool AppZEBKROX::hook_showHint() {
+    return false;
 }
 
-std::int32_t AppZEBKROX::getListItemCount_IntroDecisionList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_IntroDecisionList(std::int32_t) {
-    return nullptr;
-}
+// ---------------------------------------------------------------------------
+// [SECTION] B3-04 (issue 48): match set-up, rules, outro and cheats
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::initCheats() {}
+void AppZEBKROX::cheat(std::int32_t) {}
 std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
     return 0;
 }
 Reference<String> AppZEBKROX::getListItemLabel_MatchOutroList(std::int32_t) {
     return nullptr;
 }
-std::int32_t AppZEBKROX::getListItemCount_CawEditorMenuList() {
-    return 0;
+void AppZEBKROX::paintView_MatchOutro() {}
+void AppZEBKROX::paintView_MatchOutroDecision() {}
+void AppZEBKROX::hook_startGameLogic() {}
+void AppZEBKROX::hook_pauseGameLogic() {}
+void AppZEBKROX::hook_resumeGameLogic() {}
+void AppZEBKROX::hook_stopGameLogic() {}
+void AppZEBKROX::hook_tickGame() {}
+void AppZEBKROX::hook_setMatchWin() {}
+void AppZEBKROX::hook_setMatchLose() {}
+void AppZEBKROX::hook_initGame() {}
+void AppZEBKROX::hook_tickMatchOutro() {}
+void AppZEBKROX::hook_initMatchOutro() {}
+void AppZEBKROX::hook_skipMatchOutro() {}
+void AppZEBKROX::hook_enterGame() {}
+void AppZEBKROX::hook_gameOver() {}
+bool AppZEBKROX::hook_isRematchSelected() {
+    return false;
 }
-Reference<String> AppZEBKROX::getListItemLabel_CawEditorMenuList(std::int32_t) {
+bool AppZEBKROX::hook_isMatchOutroFinished() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameRunning() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-05 (issue 49): arena and character loading
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::execute_loadEngine() {}
+void AppZEBKROX::execute_loadStage() {}
+void AppZEBKROX::execute_loadCharacter1() {}
+void AppZEBKROX::execute_loadCharacter2() {}
+void AppZEBKROX::switchSecondaryCharacter() {}
+void AppZEBKROX::runThread_CharacterModelLoader() {}
+void AppZEBKROX::hook_initLoadEngine() {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-07 (issue 51): the match camera
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
+void AppZEBKROX::tickCamera(std::int32_t) {}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::hook_tickGameIntro() {}
+void AppZEBKROX::hook_skipIntro() {}
+void AppZEBKROX::hook_nextIntroState() {}
+void AppZEBKROX::hook_exitIntroState() {}
+void AppZEBKROX::hook_exitGameIntroDecision() {}
+void AppZEBKROX::hook_initTutorial() {}
+bool AppZEBKROX::hook_isTutorialNeeded() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-12 (issue 56): the match on screen
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintViewport(bool) {}
+void AppZEBKROX::paintGameIntro() {}
+void AppZEBKROX::paintView_Game() {}
+void AppZEBKROX::paintView_Hint() {}
+void AppZEBKROX::paintView_GameIntro() {}
+void AppZEBKROX::paintView_OpenGame() {}
+void AppZEBKROX::paintView_GameIntroDecision() {}
+void AppZEBKROX::paintView_GameIntroDecisionComment() {}
+void AppZEBKROX::paintView_LoadGame() {}
+void AppZEBKROX::hook_initIntro() {}
+void AppZEBKROX::hook_initLoadGame() {}
+bool AppZEBKROX::hook_isIntroTextBoxShown() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameIntroNeeded() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-13 (issue 57): wrestler selection and match set-up
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
+void AppZEBKROX::resolveCawEditorPointerControls(std::int32_t, std::int32_t, std::int32_t, bool, bool,
+                                                 std::int32_t) {}
+void AppZEBKROX::paintView_WrestlerMenu() {}
+void AppZEBKROX::paintView_WrestlerSubMenu() {}
+void AppZEBKROX::paintView_LoadWrestler() {}
+void AppZEBKROX::hook_initWrestlerMenu() {}
+void AppZEBKROX::hook_initGameMode() {}
+void AppZEBKROX::hook_tickWrestlerMenu() {}
+void AppZEBKROX::hook_initWrestlerSubMenu() {}
+void AppZEBKROX::hook_initLoadWrestler() {}
+void AppZEBKROX::hook_tickLoadWrestler() {}
+void AppZEBKROX::hook_setPlayer() {}
+void AppZEBKROX::hook_setVenue() {}
+void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
+void AppZEBKROX::hook_setPlayerSelectionMode() {}
+void AppZEBKROX::hook_setOpponentSelectionMode() {}
+void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
+bool AppZEBKROX::hook_isExhibitionMode() {
+    return false;
+}
+bool AppZEBKROX::hook_isPrimaryWrestlerMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isExhibitionModeSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isOpponentSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isBackSoftkey() {
+    return false;
+}
+bool AppZEBKROX::hook_isCharacterLocked() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-14 (issue 58): created wrestlers, looks and unlocks
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::initializeCawEditorAndCaws() {}
+Reference<String> AppZEBKROX::getTextForView_SomethingUnlocked() {
     return nullptr;
 }
-std::int32_t AppZEBKROX::getListItemCount_CawEditorSubMenuList() {
-    return 0;
+void AppZEBKROX::paintView_SomethingUnlocked() {}
+void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
+void AppZEBKROX::hook_setCaw() {}
+void AppZEBKROX::hook_setFirstNewCaw() {}
+void AppZEBKROX::hook_giveRewardAttributePoints() {}
+void AppZEBKROX::hook_initLoadCawCharacter() {}
+bool AppZEBKROX::hook_isSomethingUnlocked() {
+    return false;
 }
-Reference<String> AppZEBKROX::getListItemLabel_CawEditorSubMenuList(std::int32_t) {
+bool AppZEBKROX::hook_isAttributePointsGained() {
+    return false;
+}
+bool AppZEBKROX::hook_isCharacterGroupLocked() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawOptionLocked() {
+    return false;
+}
+bool AppZEBKROX::hook_isDoneSelected() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-15 (issue 59): career engine
+// ---------------------------------------------------------------------------
+
+Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
     return nullptr;
 }
 std::int32_t AppZEBKROX::getListItemCount_CareerMenuList() {
@@ -152,6 +221,210 @@ Reference<String> AppZEBKROX::getListItemLabel_CharacterMenuList(std::int32_t) {
 std::int32_t AppZEBKROX::getListItemStatus_CharacterMenuList(std::int32_t) {
     return 0;
 }
+void AppZEBKROX::paintView_LoadCareerMenu() {}
+void AppZEBKROX::paintView_CareerMenu() {}
+void AppZEBKROX::paintView_FirstCareerAlert() {}
+void AppZEBKROX::hook_progressCareer() {}
+void AppZEBKROX::hook_initCareerMenu() {}
+void AppZEBKROX::hook_initCareerEvent() {}
+void AppZEBKROX::hook_nextEvent() {}
+void AppZEBKROX::hook_checkCareerMenuSelection() {}
+bool AppZEBKROX::hook_isCutSceneNeededAfterMatchOutro() {
+    return false;
+}
+bool AppZEBKROX::hook_isWrestlingStyleMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isExistingCareerExist() {
+    return false;
+}
+bool AppZEBKROX::hook_isLastCutScene() {
+    return false;
+}
+bool AppZEBKROX::hook_isBackToGameIntro() {
+    return false;
+}
+bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-16 (issue 60): career screens
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::calcFameStars() {}
+Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_Summary() {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_IntroDecisionList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_IntroDecisionList(std::int32_t) {
+    return nullptr;
+}
+void AppZEBKROX::paintView_LoadRewards() {}
+void AppZEBKROX::paintView_Rewards() {}
+void AppZEBKROX::paintView_EventConfirmation() {}
+void AppZEBKROX::hook_initRewards() {}
+void AppZEBKROX::hook_tickRewards() {}
+void AppZEBKROX::hook_skipRewardsAnimation() {}
+void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
+bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
+    return false;
+}
+bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-17 (issue 61): editor logic, saving, character menu, keyboard
+// ---------------------------------------------------------------------------
+
+Reference<String> AppZEBKROX::getTextForView_CawDeleteAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_NoRoomForNewAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CharacterGroupLocked() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CawNameInvalid() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_CawEditorCloseConfirmation() {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_CawEditorMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CawEditorMenuList(std::int32_t) {
+    return nullptr;
+}
+std::int32_t AppZEBKROX::getListItemCount_CawEditorSubMenuList() {
+    return 0;
+}
+Reference<String> AppZEBKROX::getListItemLabel_CawEditorSubMenuList(std::int32_t) {
+    return nullptr;
+}
+void AppZEBKROX::paintView_CawDeleteAlert() {}
+void AppZEBKROX::paintView_DeleteCaw() {}
+void AppZEBKROX::paintView_NoRoomForNewAlert() {}
+void AppZEBKROX::paintView_LoadCharacterMenu() {}
+void AppZEBKROX::paintView_CharacterMenu() {}
+void AppZEBKROX::paintView_SaveCharacter() {}
+void AppZEBKROX::paintView_SaveCharacterFailed() {}
+void AppZEBKROX::paintView_DeleteCawFailed() {}
+void AppZEBKROX::paintView_LoadCawEditor() {}
+void AppZEBKROX::paintView_LoadCawItem() {}
+void AppZEBKROX::paintView_CawNameInvalid() {}
+void AppZEBKROX::paintView_CawEditorCloseConfirmation() {}
+void AppZEBKROX::hook_deleteCaw() {}
+void AppZEBKROX::hook_newCharacterSaveFailed() {}
+void AppZEBKROX::hook_leaveCawEditorWithoutSave() {}
+void AppZEBKROX::hook_initCawEditor() {}
+void AppZEBKROX::hook_initCawEditorMenu() {}
+void AppZEBKROX::hook_applyCawEditorChanges() {}
+void AppZEBKROX::hook_declineCawEditorChanges() {}
+void AppZEBKROX::hook_tickCawEditor() {}
+void AppZEBKROX::hook_initCawEditorSubMenu() {}
+void AppZEBKROX::hook_initLoadCawItem() {}
+void AppZEBKROX::hook_tickLoadCawItem() {}
+void AppZEBKROX::hook_newCharacterSaved() {}
+void AppZEBKROX::hook_initCawSave() {}
+void AppZEBKROX::hook_initCawVirtualKeyboard() {}
+void AppZEBKROX::hook_tickCawVirtualKeyboard() {}
+void AppZEBKROX::hook_applyCawVirtualKeyboardChanges() {}
+void AppZEBKROX::hook_declineCawVirtualKeyboardChanges() {}
+void AppZEBKROX::hook_inputChar() {}
+bool AppZEBKROX::hook_isRoomForNewCharacter() {
+    return false;
+}
+bool AppZEBKROX::hook_isNewCharacterSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isNewCharacter() {
+    return false;
+}
+bool AppZEBKROX::hook_isDeleteCawSelected() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawVirtualKeyboardNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawNameValid() {
+    return false;
+}
+bool AppZEBKROX::hook_isPrimaryCawEditorMenuNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawEditorCloseConfirmationNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isCawEditorVirtualKeyboardSelectNeeded() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-18 (issue 62): colour picker and editor painting
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
+void AppZEBKROX::paintOptionDotCaw(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   bool) {}
+void AppZEBKROX::paintView_CawEditor() {}
+void AppZEBKROX::paintView_CawVirtualKeyboard() {}
+void AppZEBKROX::paintView_CawColorPicker() {}
+void AppZEBKROX::paintView_CawSubColorPicker() {}
+void AppZEBKROX::paintView_LoadPickedColor() {}
+void AppZEBKROX::paintView_CawEditorSubMenu() {}
+void AppZEBKROX::hook_enterLoadPickedColor() {}
+void AppZEBKROX::hook_tickLoadPickedColor() {}
+void AppZEBKROX::hook_initCawColorPicker() {}
+void AppZEBKROX::hook_tickCawColorPicker() {}
+void AppZEBKROX::hook_tickCawSubColorPicker() {}
+void AppZEBKROX::hook_initCawSubColorPicker() {}
+void AppZEBKROX::hook_applyCawColorPickerChanges() {}
+void AppZEBKROX::hook_declineCawColorPickerChanges() {}
+void AppZEBKROX::hook_enterCawColorPicker() {}
+void AppZEBKROX::hook_enterCawSubColorPicker() {}
+bool AppZEBKROX::hook_isCawColorPickerNeeded() {
+    return false;
+}
+bool AppZEBKROX::hook_isSubColorPickerNeeded() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-19 (issue 63): attributes, styles and the journal
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
+void AppZEBKROX::adjustAttribute(std::int32_t) {}
+Reference<String> AppZEBKROX::getTextForView_Journal() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenuEnter() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleMenu() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_WrestlingStyleAlert() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AddAttributesEnter() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AttributesAssigned() {
+    return nullptr;
+}
+Reference<String> AppZEBKROX::getTextForView_AttributeInfo() {
+    return nullptr;
+}
 std::int32_t AppZEBKROX::getListItemCount_WrestlingStyleList() {
     return 0;
 }
@@ -170,32 +443,9 @@ std::int32_t AppZEBKROX::getListItemCount_JournalList() {
 Reference<String> AppZEBKROX::getListItemLabel_JournalList(std::int32_t) {
     return nullptr;
 }
-
-// ---------------------------------------------------------------------------
-// [SECTION] View painters
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::paintView_Game() {}
-void AppZEBKROX::paintView_Hint() {}
-void AppZEBKROX::paintView_MatchOutro() {}
-void AppZEBKROX::paintView_MatchOutroDecision() {}
-void AppZEBKROX::paintView_GameIntro() {}
-void AppZEBKROX::paintView_OpenGame() {}
-void AppZEBKROX::paintView_WrestlerMenu() {}
-void AppZEBKROX::paintView_CawDeleteAlert() {}
-void AppZEBKROX::paintView_DeleteCaw() {}
-void AppZEBKROX::paintView_NoRoomForNewAlert() {}
-void AppZEBKROX::paintView_LoadCharacterMenu() {}
-void AppZEBKROX::paintView_LoadCareerMenu() {}
 void AppZEBKROX::paintView_LoadAddAttributesMenu() {}
-void AppZEBKROX::paintView_LoadRewards() {}
 void AppZEBKROX::paintView_LoadWrestlingStyleMenu() {}
-void AppZEBKROX::paintView_Rewards() {}
-void AppZEBKROX::paintView_CharacterMenu() {}
-void AppZEBKROX::paintView_CareerMenu() {}
 void AppZEBKROX::paintView_Journal() {}
-void AppZEBKROX::paintView_EventConfirmation() {}
-void AppZEBKROX::paintView_SomethingUnlocked() {}
 void AppZEBKROX::paintView_WrestlingStyleMenuEnter() {}
 void AppZEBKROX::paintView_WrestlingStyleMenu() {}
 void AppZEBKROX::paintView_WrestlingStyleAlert() {}
@@ -204,56 +454,7 @@ void AppZEBKROX::paintView_AttributesAssigned() {}
 void AppZEBKROX::paintView_AddAttributesMenu() {}
 void AppZEBKROX::paintView_AttributeInfo() {}
 void AppZEBKROX::paintView_SaveAttributes() {}
-void AppZEBKROX::paintView_FirstCareerAlert() {}
-void AppZEBKROX::paintView_GameIntroDecision() {}
-void AppZEBKROX::paintView_GameIntroDecisionComment() {}
-void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
-void AppZEBKROX::paintView_SaveCharacter() {}
-void AppZEBKROX::paintView_SaveCharacterFailed() {}
-void AppZEBKROX::paintView_DeleteCawFailed() {}
 void AppZEBKROX::paintView_SaveAttributesFailed() {}
-void AppZEBKROX::paintView_LoadCawEditor() {}
-void AppZEBKROX::paintView_CawEditor() {}
-void AppZEBKROX::paintView_LoadCawItem() {}
-void AppZEBKROX::paintView_CawVirtualKeyboard() {}
-void AppZEBKROX::paintView_CawNameInvalid() {}
-void AppZEBKROX::paintView_CawColorPicker() {}
-void AppZEBKROX::paintView_CawSubColorPicker() {}
-void AppZEBKROX::paintView_LoadPickedColor() {}
-void AppZEBKROX::paintView_CawEditorSubMenu() {}
-void AppZEBKROX::paintView_CawEditorCloseConfirmation() {}
-void AppZEBKROX::paintView_WrestlerSubMenu() {}
-void AppZEBKROX::paintView_LoadWrestler() {}
-void AppZEBKROX::paintView_LoadGame() {}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Operation hooks (hook_initialize is in the framework file)
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::hook_startGameLogic() {}
-void AppZEBKROX::hook_pauseGameLogic() {}
-void AppZEBKROX::hook_resumeGameLogic() {}
-void AppZEBKROX::hook_stopGameLogic() {}
-void AppZEBKROX::hook_initIntro() {}
-void AppZEBKROX::hook_tickGameIntro() {}
-void AppZEBKROX::hook_skipIntro() {}
-void AppZEBKROX::hook_tickGame() {}
-void AppZEBKROX::hook_enterRing() {}
-void AppZEBKROX::hook_exitRing() {}
-void AppZEBKROX::hook_setMatchWin() {}
-void AppZEBKROX::hook_setMatchLose() {}
-void AppZEBKROX::hook_initGame() {}
-void AppZEBKROX::hook_tickMatchOutro() {}
-void AppZEBKROX::hook_initMatchOutro() {}
-void AppZEBKROX::hook_skipMatchOutro() {}
-void AppZEBKROX::hook_nextIntroState() {}
-void AppZEBKROX::hook_exitIntroState() {}
-void AppZEBKROX::hook_progressCareer() {}
-void AppZEBKROX::hook_enterGame() {}
-void AppZEBKROX::hook_initCareerMenu() {}
-void AppZEBKROX::hook_initRewards() {}
-void AppZEBKROX::hook_tickRewards() {}
-void AppZEBKROX::hook_skipRewardsAnimation() {}
 void AppZEBKROX::hook_autoAssignAttributes() {}
 void AppZEBKROX::hook_initAddAttributes() {}
 void AppZEBKROX::hook_initAddAttributesMenu() {}
@@ -263,189 +464,14 @@ void AppZEBKROX::hook_setWrestlingStyle() {}
 void AppZEBKROX::hook_setAttributes() {}
 void AppZEBKROX::hook_autoAssignPrimaryAttributes() {}
 void AppZEBKROX::hook_tickJournal() {}
-void AppZEBKROX::hook_deleteCaw() {}
-void AppZEBKROX::hook_setCaw() {}
-void AppZEBKROX::hook_setFirstNewCaw() {}
-void AppZEBKROX::hook_initWrestlerMenu() {}
-void AppZEBKROX::hook_initCareerEvent() {}
-void AppZEBKROX::hook_giveRewardAttributePoints() {}
 void AppZEBKROX::hook_giveNotAssignedAttributePointsRemaining() {}
-void AppZEBKROX::hook_nextEvent() {}
-void AppZEBKROX::hook_checkCareerMenuSelection() {}
-void AppZEBKROX::hook_gameOver() {}
-void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
-void AppZEBKROX::hook_exitGameIntroDecision() {}
-void AppZEBKROX::hook_newCharacterSaveFailed() {}
-void AppZEBKROX::hook_leaveCawEditorWithoutSave() {}
-void AppZEBKROX::hook_initCawEditor() {}
-void AppZEBKROX::hook_initCawEditorMenu() {}
-void AppZEBKROX::hook_applyCawEditorChanges() {}
-void AppZEBKROX::hook_declineCawEditorChanges() {}
-void AppZEBKROX::hook_tickCawEditor() {}
-void AppZEBKROX::hook_initCawEditorSubMenu() {}
-void AppZEBKROX::hook_initLoadCawItem() {}
-void AppZEBKROX::hook_tickLoadCawItem() {}
-void AppZEBKROX::hook_enterLoadPickedColor() {}
-void AppZEBKROX::hook_tickLoadPickedColor() {}
-void AppZEBKROX::hook_newCharacterSaved() {}
-void AppZEBKROX::hook_initCawSave() {}
-void AppZEBKROX::hook_initCawVirtualKeyboard() {}
-void AppZEBKROX::hook_tickCawVirtualKeyboard() {}
-void AppZEBKROX::hook_applyCawVirtualKeyboardChanges() {}
-void AppZEBKROX::hook_declineCawVirtualKeyboardChanges() {}
-void AppZEBKROX::hook_inputChar() {}
-void AppZEBKROX::hook_initCawColorPicker() {}
-void AppZEBKROX::hook_tickCawColorPicker() {}
-void AppZEBKROX::hook_tickCawSubColorPicker() {}
-void AppZEBKROX::hook_initCawSubColorPicker() {}
-void AppZEBKROX::hook_applyCawColorPickerChanges() {}
-void AppZEBKROX::hook_declineCawColorPickerChanges() {}
-void AppZEBKROX::hook_enterCawColorPicker() {}
-void AppZEBKROX::hook_enterCawSubColorPicker() {}
-void AppZEBKROX::hook_initLoadCawCharacter() {}
-void AppZEBKROX::hook_initTutorial() {}
-void AppZEBKROX::hook_initGameMode() {}
-void AppZEBKROX::hook_tickWrestlerMenu() {}
-void AppZEBKROX::hook_initWrestlerSubMenu() {}
-void AppZEBKROX::hook_initLoadWrestler() {}
-void AppZEBKROX::hook_tickLoadWrestler() {}
-void AppZEBKROX::hook_setPlayer() {}
-void AppZEBKROX::hook_setVenue() {}
-void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
-void AppZEBKROX::hook_setPlayerSelectionMode() {}
-void AppZEBKROX::hook_setOpponentSelectionMode() {}
-void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
-void AppZEBKROX::hook_initLoadEngine() {}
-void AppZEBKROX::hook_initLoadGame() {}
-
-// ---------------------------------------------------------------------------
-// [SECTION] Predicate hooks
-// ---------------------------------------------------------------------------
-
-bool AppZEBKROX::hook_isRematchSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_showEnterRing() {
-    return false;
-}
-bool AppZEBKROX::hook_showExitRing() {
-    return false;
-}
-bool AppZEBKROX::hook_showHint() {
-    return false;
-}
-bool AppZEBKROX::hook_isExhibitionMode() {
-    return false;
-}
-bool AppZEBKROX::hook_isMatchOutroFinished() {
-    return false;
-}
-bool AppZEBKROX::hook_isIntroTextBoxShown() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameIntroNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameRunning() {
-    return false;
-}
-bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
-    return false;
-}
 bool AppZEBKROX::hook_isAttributePointsLeft() {
-    return false;
-}
-bool AppZEBKROX::hook_isSomethingUnlocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isAttributePointsGained() {
-    return false;
-}
-bool AppZEBKROX::hook_isRoomForNewCharacter() {
-    return false;
-}
-bool AppZEBKROX::hook_isNewCharacterSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isNewCharacter() {
-    return false;
-}
-bool AppZEBKROX::hook_isDeleteCawSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isPrimaryWrestlerMenuNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isCharacterGroupLocked() {
     return false;
 }
 bool AppZEBKROX::hook_isNotAssignedAttributePointsRemaining() {
     return false;
 }
 bool AppZEBKROX::hook_isWrestlingStyleNotSelectedButShouldBe() {
-    return false;
-}
-bool AppZEBKROX::hook_isCutSceneNeededAfterMatchOutro() {
-    return false;
-}
-bool AppZEBKROX::hook_isWrestlingStyleMenuNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isExistingCareerExist() {
-    return false;
-}
-bool AppZEBKROX::hook_isLastCutScene() {
-    return false;
-}
-bool AppZEBKROX::hook_isTutorialNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isBackToGameIntro() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
-    return false;
-}
-bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawOptionLocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawVirtualKeyboardNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawNameValid() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawColorPickerNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isDoneSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isPrimaryCawEditorMenuNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isSubColorPickerNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawEditorCloseConfirmationNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawEditorVirtualKeyboardSelectNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isExhibitionModeSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isOpponentSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isBackSoftkey() {
-    return false;
-}
-bool AppZEBKROX::hook_isCharacterLocked() {
     return false;
 }
 
