@@ -296,13 +296,15 @@ void AppZEBKROX::_paintPointerDebugKeypad() {
         if (!pressedNow)
             continue;
         requestFullRepaint();
+        // A key's touch ends here, "ok" included: the screen under the keypad never
+        // sees it (it would press whatever lies beneath, such as Exit or Yes).
+        _pointerCount = 0;
         if (n == CELL_OK) {
             _pointerCheatState = 0;
             _pointerCheatTime = 0;
             break;
         }
-        // A tap on a key is a press and a release of that key; the touch ends here.
-        _pointerCount = 0;
+        // A tap on a key is a press and a release of that key.
         const std::int32_t key = CELL_LABELS[n][0];
         _keyPressed(key);
         _keyReleased(key);

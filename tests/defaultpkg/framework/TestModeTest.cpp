@@ -236,11 +236,18 @@ TEST_F(TestModeTest, KeypadCellsAndTheKeysTheySend) {
     EXPECT_EQ(texts().size(), expectedLabels.size() - 1);
     touch->release(cells[4].x + 45, cells[4].y + 20);
     frames(2);
-    // "ok" closes it.
+    // "ok" closes it and its touch ends too: over the main menu it lies on Exit, whose
+    // list must not act on the release.
+    A::_currentView = defaultpkg::View::MainMenu;
+    A::_lastTrigger = defaultpkg::Trigger::NONE;
     touch->press(cells[13].x + 45, cells[13].y + 20);
     frame();
     EXPECT_EQ(A::_pointerCheatState, 0);
     EXPECT_EQ(A::_pointerCheatTime, 0);
+    EXPECT_EQ(A::_pointerCount, 0);
+    touch->release(cells[13].x + 45, cells[13].y + 20);
+    frames(2);
+    EXPECT_EQ(A::_lastTrigger, defaultpkg::Trigger::NONE);
 }
 
 // ---------------------------------------------------------------------------
