@@ -27,6 +27,7 @@
 #include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Image.h"
+#include "platform/Browser.h"
 #include "platform/ShellServices.h"
 
 namespace defaultpkg {
@@ -196,9 +197,13 @@ std::int32_t AppZEBKROX::openBrowser(Ref<String> url) {
 void AppZEBKROX::_openBrowserFromDestroyApp() {
     if (!_exitUrl)
         return;
-    if (!Instance->platformRequest(_exitUrl))
-        report("no browser took the address " + _exitUrl->toUtf8() +
-               " (only http and https addresses are handed over)");
+    if (Instance->platformRequest(_exitUrl))
+        return;
+    const std::string url = _exitUrl->toUtf8();
+    if (!host::Browser::isWebAddress(url))
+        report("refused the address " + url + ": only http and https addresses are handed over");
+    else
+        report("no browser took the address " + url);
 }
 
 void AppZEBKROX::runThread_OpenBrowser() {}

@@ -229,16 +229,29 @@ TEST_F(LinksTest, LeavingToOpenThePageRunsTheEndOnce) {
 TEST_F(LinksTest, ANullOrRefusedAddressIsReported) {
     const struct {
         const char16_t* url;
+        bool browserAnswers;
         const char* message;
-    } cases[] = {{nullptr, "no web address"}, {u"file:///etc/passwd", "file:///etc/passwd"}};
+        const char* notSaid;
+    } cases[] = {
+        {nullptr, true, "no web address", nullptr},
+        {u"file:///etc/passwd", true, "refused the address file:///etc/passwd: only http and https",
+         "no browser took"},
+        // A web address the browser declines is not blamed on its scheme.
+        {u"http://www.example.invalid/games", false,
+         "no browser took the address http://www.example.invalid/games", "only http"},
+    };
     for (const auto& c : cases) {
+        platform.browser.answer = c.browserAnswers;
         testing::internal::CaptureStderr();
         EXPECT_EQ(A::openBrowser(c.url ? str(c.url) : nullptr), 2);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (c.notSaid) {
+            EXPECT_EQ(err.find(c.notSaid), std::string::npos) << err;
+        }
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
-    EXPECT_TRUE(platform.browser.requests.empty());
+    EXPECT_EQ(platform.browser.requests, std::vector<std::string>{"http://www.example.invalid/games"});
 }
 
 // ---------------------------------------------------------------------------
