@@ -1,10 +1,8 @@
-// The menus walked by touch in the headless game: taps at the places the screens'
-// layouts give, an await of the view each tap leads to, and a capture of every screen
-// reached that presents a frame, as menu-flow/<walk>-<step>-<View>.png (kept under
-// $KROX_KEEP_FRAMES). Each walk checks the views entered in order and a few pixels the
-// screens fix (colours from the code, or from the bundle's own decoded sprites). And
-// the boot to the main menu heard through --record-audio: silence, then the menu music
-// fading in.
+// The menus walked by touch in the headless game (tests/support/Walk.h), captured as
+// menu-flow/<walk>-<step>-<View>.png (kept under $KROX_KEEP_FRAMES). Each walk checks
+// the views entered in order and a few pixels the screens fix (colours from the code,
+// or from the bundle's own decoded sprites). And the boot to the main menu heard through --record-audio:
+// silence, then the menu music fading in.
 //
 // Where the walks stop today: career at the first-career alert (view 49), whose
 // painter comes with the career; the tutorial at the match view (5), painted by the
@@ -14,156 +12,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/AudioFile.h"
-#include "support/PngFixtures.h"
 #include "support/SampleBundle.h"
+#include "support/Walk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using krox::test::LibpngImage;
+using krox::test::Walk;
+using shell::Point;
+namespace at = shell::at;
 
-struct Point {
-    int x, y;
-};
-
-// Where a finger taps, from the screens' layouts.
-namespace at {
-// The menu screen: one-line items 44 px high, centred as a whole in the area
-// (116, 46) 248 x 228.
-int menuTop(int count) {
-    return 46 + (228 - 44 * count) / 2;
-}
-Point menuItem(int i, int count) {
-    return {116 + 248 / 2, menuTop(count) + 44 * i + 22};
-}
-// A pixel of the first menu button's fill: its fill pieces start 24 px into the item.
-Point menuButtonFill(int count) {
-    return {116 + 24 + 4, menuTop(count) + 20};
-}
-// The loading bar (40, 134) 398 x 18, its middle pieces from x 24: a point in its first
-// middle piece, which the first moments of a load fill, one further in and one near its end.
-constexpr Point barFirstPiece{40 + 30, 134 + 9};
-constexpr Point barStart{40 + 100, 134 + 9};
-constexpr Point barEnd{40 + 350, 134 + 9};
-// The list-box screen: one-line items 34 px high, centred in the area (32, 88) 416 x 156.
-Point listItem(int i, int count) {
-    int top = 88 + (156 - 34 * count) / 2;
-    return {32 + 416 / 2, top + 34 * i + 17};
-}
-// The value item's minus and plus buttons, (10, y) and (448, y), 22 x 34, on its row.
-Point volumeMinus(Point item) {
-    return {10 + 11, item.y};
-}
-Point volumePlus(Point item) {
-    return {448 + 11, item.y};
-}
-// The left corner icon key (6, 284) 61 x 32: back.
-constexpr Point backKey{6 + 30, 284 + 16};
-// The centre button (146, 284) 188 x 32, and the upper entry of the stacked pair above it.
-constexpr Point centreButton{146 + 94, 284 + 16};
-constexpr Point upperSoftkey{146 + 94, 250 + 16};
-constexpr Point lowerSoftkey = centreButton;
-// The section header's right arrow (430, 93) 36 x 36.
-constexpr Point nextSection{430 + 18, 93 + 18};
-} // namespace at
-
-const std::string kBinaryDir = KROX_BINARY_DIR;
-
-// One script of taps and awaits, with the views it expects and the captures it takes.
-class Walk {
-public:
-    explicit Walk(std::string name) : name_(std::move(name)) {}
-
-    // Through the splashes and their continue button to the main menu.
-    Walk& boot() {
-        script_ << "0 await SplashScreen 10\n"
-                << "+13 tap " << at::centreButton.x << ' ' << at::centreButton.y << "\n"
-                << "+0 await MainMenu 30\n";
-        capture("MainMenu");
-        return *this;
-    }
-    // The same boot with every screen on the way captured: the platform initialisation's
-    // bar, the white splash load, the four splashes and the last one with its button,
-    // the black pause, the menu's load and the menu.
-    Walk& bootCapturingEveryScreen() {
-        script_ << "0 await EnterInitialLoad 10\n";
-        capture("EnterInitialLoad", 0.1);
-        script_ << "+0 await StartSplashShow 10\n";
-        capture("StartSplashShow", 0.1);
-        script_ << "+0 await SplashScreen 10\n";
-        capture("SplashScreen", 0.5);
-        for (int splash = 1; splash < 4; ++splash)
-            capture("SplashScreen", 3);
-        capture("SplashScreen", 3.5); // the Start button under the last splash
-        script_ << "+0.5 tap " << at::centreButton.x << ' ' << at::centreButton.y << "\n";
-        script_ << "+0 await SplashScreensShown 5\n";
-        capture("SplashScreensShown", 0.1);
-        script_ << "+0 await LoadMenuFirst 5\n";
-        capture("LoadMenuFirst", 0.3);
-        script_ << "+0 await MainMenu 30\n";
-        capture("MainMenu");
-        return *this;
-    }
-    // A tap, then the view it leads to; `painted` views are captured.
-    Walk& tap(Point p, const std::string& view, bool painted = true) {
-        script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
-        return await(view, painted);
-    }
-    Walk& await(const std::string& view, bool painted = true, int seconds = 10) {
-        script_ << "+0 await " << view << ' ' << seconds << "\n";
-        views_.push_back(view);
-        if (painted)
-            capture(view);
-        return *this;
-    }
-    // A tap that stays on the same screen, captured after it.
-    Walk& tapHere(Point p, const std::string& view) {
-        script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
-        capture(view);
-        return *this;
-    }
-    Walk& quit(double after = 0.5) {
-        script_ << "+" << after << " quit\n";
-        return *this;
-    }
-
-    std::string script() const { return script_.str(); }
-    const std::vector<std::string>& views() const { return views_; }
-    const std::vector<std::string>& captures() const { return captures_; }
-    // The first capture of `view`, or with `nth` the n-th one (0 the first).
-    std::string captureOf(const std::string& view, int nth = 0) const {
-        for (const std::string& c : captures_)
-            if (c.find("-" + view + ".png") != std::string::npos && nth-- == 0)
-                return c;
-        return "";
-    }
-
-private:
-    void capture(const std::string& view, double after = 0.5) {
-        std::string file = "menu-flow/" + name_ + "-" + std::to_string(step_++) + "-" + view + ".png";
-        script_ << "+" << after << " capture " << file << "\n";
-        captures_.push_back(file);
-    }
-
-    std::string name_;
-    std::ostringstream script_;
-    std::vector<std::string> views_;
-    std::vector<std::string> captures_;
-    int step_ = 0;
-};
+// Menu walks end within seconds; a hung one is ended after a minute.
+constexpr int kMenuWalkSeconds = 60;
 
 // Colours of the bundle's sprites as the game decodes them: the bundle read in-process
 // once, image k of an outfit sampled at (x, y).
@@ -202,76 +72,8 @@ const SpriteColours& sprites() {
     return colours;
 }
 
-class MenuWalkTest : public testing::Test {
+class MenuWalkTest : public krox::test::WalkTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("krox-walk-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "documents");
-        const char* keep = std::getenv("KROX_KEEP_FRAMES");
-        frames = keep ? fs::path(keep) : dir / "frames";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the walk; the exit status, with the printed output in `output`.
-    int run(const Walk& walk, const std::string& extra = "") {
-        std::ofstream(dir / "script.txt") << walk.script();
-        std::string command = "timeout 120 " + kBinaryDir + "/shell/krox --headless --trace-views --script " +
-                              (dir / "script.txt").string() + " --documents " + (dir / "documents").string() +
-                              " --capture-dir " + frames.string() + extra + " > " +
-                              (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(dir / "out.txt");
-        output.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // The views entered after the first main menu, by name, and the time it was entered.
-    std::vector<std::string> viewsAfterBoot(double* menuTime = nullptr) const {
-        std::istringstream in(output);
-        std::vector<std::string> views;
-        std::string line;
-        bool booted = false;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            double t;
-            std::string kind, name;
-            int id;
-            if (!(words >> t >> kind >> id >> name) || kind != "view")
-                continue;
-            if (booted)
-                views.push_back(name);
-            else if (name == "MainMenu") {
-                booted = true;
-                if (menuTime)
-                    *menuTime = t;
-            }
-        }
-        return views;
-    }
-    // Every capture written, each a 480 x 320 frame.
-    void expectCaptures(const Walk& walk) const {
-        for (const std::string& c : walk.captures()) {
-            LibpngImage f = frame(c);
-            EXPECT_EQ(f.width, 480) << c;
-            EXPECT_EQ(f.height, 320) << c;
-        }
-    }
-    LibpngImage frame(const std::string& name) const {
-        std::vector<std::uint8_t> bytes = krox::test::readFile((frames / name).string());
-        return krox::test::decodeWithLibpng(bytes.data(), bytes.size());
-    }
-    static std::uint32_t pixel(const LibpngImage& image, int x, int y) {
-        return image.argb.empty() ? 0xFF00FF
-                                  : image.argb[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF;
-    }
-    static bool close(std::uint32_t a, std::uint32_t b, int tolerance = 8) {
-        for (int shift = 0; shift <= 16; shift += 8)
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-                tolerance)
-                return false;
-        return true;
-    }
     // The light top edge of the text and list panels.
     void expectPanel(const Walk& walk, const std::string& view) const {
         EXPECT_TRUE(close(pixel(frame(walk.captureOf(view)), 40, 64), 0x707070))
@@ -292,31 +94,13 @@ protected:
         EXPECT_TRUE(close(pixel(f, 420, 0), 0x212121, 4)) << view << ": the gradient's top row";
         EXPECT_TRUE(close(pixel(f, 420, 319), 0xC8C8C8, 4)) << view << ": its bottom row";
     }
-    // The views the game entered from its start, by name.
-    std::vector<std::string> allViews() const {
-        std::istringstream in(output);
-        std::vector<std::string> views;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            double t;
-            std::string kind, name;
-            int id;
-            if (words >> t >> kind >> id >> name && kind == "view")
-                views.push_back(name);
-        }
-        return views;
-    }
-
-    fs::path dir, frames;
-    std::string output;
 };
 
 // P1: from the first frame to the main menu, every screen captured: the platform
 // initialisation's bar on white, the white splash load, the four splashes and the
 // Start button, the black pause, the menu's load with its full bar, the menu.
 TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
-    Walk walk("boot");
+    Walk walk("menu-flow", "boot", kMenuWalkSeconds);
     walk.bootCapturingEveryScreen().quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(allViews(), (std::vector<std::string>{"InitialWait", "EnterInitialLoad", "StartSplashShow",
@@ -357,7 +141,7 @@ TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
 
 // P1 and P6: the main menu, the help chapters one by one, both about pages, and back.
 TEST_F(MenuWalkTest, HelpAndAbout) {
-    Walk walk("help");
+    Walk walk("menu-flow", "help", kMenuWalkSeconds);
     walk.boot().tap(at::menuItem(3, 5), "HelpMenu");
     for (int chapter = 0; chapter < 4; ++chapter)
         walk.tap(at::listItem(chapter, 4), "Help").tap(at::backKey, "HelpMenu", false);
@@ -380,7 +164,7 @@ TEST_F(MenuWalkTest, HelpAndAbout) {
 // P5: sound off and on again, the volume down and up, a reset declined and then done,
 // and the way out through the options save, which leaves the options record.
 TEST_F(MenuWalkTest, Options) {
-    Walk walk("options");
+    Walk walk("menu-flow", "options", kMenuWalkSeconds);
     const Point sound = at::listItem(1, 3), reset = at::listItem(2, 3);
     walk.boot()
         .tap(at::menuItem(2, 5), "OptionsMenu")
@@ -415,7 +199,7 @@ TEST_F(MenuWalkTest, Options) {
 // P3, P7, P12: the game modes, the tutorial list and back, the quick match's summary
 // and back, the career as far as its first alert, and tutorial 2 into the match.
 TEST_F(MenuWalkTest, PlayMenus) {
-    Walk walk("play");
+    Walk walk("menu-flow", "play", kMenuWalkSeconds);
     walk.boot()
         .tap(at::menuItem(0, 5), "GameModeMenu")
         .tap(at::menuItem(3, 4), "TutorialSelect")
@@ -432,7 +216,7 @@ TEST_F(MenuWalkTest, PlayMenus) {
     expectPanel(walk, "Summary");
     expectGreyGradient(walk, "Summary");
 
-    Walk tutorial("tutorial");
+    Walk tutorial("menu-flow", "tutorial", kMenuWalkSeconds);
     tutorial.boot()
         .tap(at::menuItem(0, 5), "GameModeMenu")
         .tap(at::menuItem(3, 4), "TutorialSelect")
@@ -447,7 +231,7 @@ TEST_F(MenuWalkTest, PlayMenus) {
 // P11: the main menu's exit through the outro's load and the outro with its logo ends
 // the program with status 0.
 TEST_F(MenuWalkTest, ExitThroughTheOutro) {
-    Walk walk("exit");
+    Walk walk("menu-flow", "exit", kMenuWalkSeconds);
     walk.boot().tap(at::menuItem(4, 5), "LoadOutro").await("Outro");
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
@@ -463,7 +247,7 @@ TEST_F(MenuWalkTest, ExitThroughTheOutro) {
 
 // The boot heard: nothing until the main menu, then the menu music fading in.
 TEST_F(MenuWalkTest, BootIsSilentUntilTheMenuMusicFadesIn) {
-    Walk walk("audio");
+    Walk walk("menu-flow", "audio", kMenuWalkSeconds);
     walk.boot().quit(4);
     const fs::path wav = dir / "boot.wav";
     ASSERT_EQ(run(walk, " --record-audio " + wav.string()), 0) << output;
@@ -494,7 +278,7 @@ TEST_F(MenuWalkTest, BootIsSilentUntilTheMenuMusicFadesIn) {
 
     // What is heard is track 31 at the music level: after the fade the samples follow
     // the decoded file, started where the sound begins.
-    auto track = host::AudioFile::open(kBinaryDir + "/shell/bundle/au31.ogg");
+    auto track = host::AudioFile::open(std::string(KROX_BINARY_DIR) + "/shell/bundle/au31.ogg");
     ASSERT_TRUE(track);
     std::vector<std::int16_t> decoded(static_cast<std::size_t>(track->packetCount()));
     ASSERT_EQ(track->readPackets(0, static_cast<std::int32_t>(decoded.size()), decoded.data()),

@@ -1,0 +1,56 @@
+#pragma once
+// Places on the 480 x 320 landscape screen, from the screens' layouts: where a finger
+// taps to reach a menu item, a list row, a key or a button, and a few points whose
+// colour a screen fixes. The end-to-end walks tap with them, and so may anything in the
+// shell that plays the game by touch.
+
+namespace shell {
+
+struct Point {
+    int x, y;
+};
+
+namespace at {
+
+// The menu screen: one-line items 44 px high, centred as a whole in the area
+// (116, 46) 248 x 228.
+constexpr int menuTop(int count) {
+    return 46 + (228 - 44 * count) / 2;
+}
+constexpr Point menuItem(int i, int count) {
+    return {116 + 248 / 2, menuTop(count) + 44 * i + 22};
+}
+// A pixel of the first menu button's fill: its fill pieces start 24 px into the item.
+constexpr Point menuButtonFill(int count) {
+    return {116 + 24 + 4, menuTop(count) + 20};
+}
+// The loading bar (40, 134) 398 x 18, its middle pieces from x 24: a point in its first
+// middle piece, which the first moments of a load fill, one further in and one near its end.
+constexpr Point barFirstPiece{40 + 30, 134 + 9};
+constexpr Point barStart{40 + 100, 134 + 9};
+constexpr Point barEnd{40 + 350, 134 + 9};
+// The list-box screen: one-line items 34 px high, centred in the area (32, 88) 416 x 156.
+constexpr Point listItem(int i, int count) {
+    const int top = 88 + (156 - 34 * count) / 2;
+    return {32 + 416 / 2, top + 34 * i + 17};
+}
+// The value item's minus and plus buttons, (10, y) and (448, y), 22 x 34, on its row.
+constexpr Point volumeMinus(Point item) {
+    return {10 + 11, item.y};
+}
+constexpr Point volumePlus(Point item) {
+    return {448 + 11, item.y};
+}
+// The left corner icon key (6, 284) 61 x 32: back.
+constexpr Point backKey{6 + 30, 284 + 16};
+// The centre button (146, 284) 188 x 32 (the last splash's Start, a question's No), and
+// the upper entry of the stacked pair above it (a question's Yes).
+constexpr Point centreButton{146 + 94, 284 + 16};
+constexpr Point upperSoftkey{146 + 94, 250 + 16};
+constexpr Point lowerSoftkey = centreButton;
+// The section header's right arrow (430, 93) 36 x 36.
+constexpr Point nextSection{430 + 18, 93 + 18};
+
+} // namespace at
+
+} // namespace shell

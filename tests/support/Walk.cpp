@@ -1,0 +1,171 @@
+#include "support/Walk.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace krox::test {
+
+namespace {
+
+// The "<seconds> view <id> <name>" lines of --trace-views: each view's time and name.
+template <class Each> void forEachView(const std::string& output, Each each) {
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        double t;
+        std::string kind, name;
+        int id;
+        if (words >> t >> kind >> id >> name && kind == "view")
+            each(t, name);
+    }
+}
+
+} // namespace
+
+Walk::Walk(std::string folder, std::string name, int seconds)
+    : folder_(std::move(folder)), name_(std::move(name)), seconds_(seconds) {}
+
+Walk& Walk::boot() {
+    script_ << "0 await SplashScreen 10\n"
+            << "+13 tap " << shell::at::centreButton.x << ' ' << shell::at::centreButton.y << "\n"
+            << "+0 await MainMenu 30\n";
+    capture("MainMenu");
+    return *this;
+}
+
+Walk& Walk::bootCapturingEveryScreen() {
+    script_ << "0 await EnterInitialLoad 10\n";
+    capture("EnterInitialLoad", 0.1);
+    script_ << "+0 await StartSplashShow 10\n";
+    capture("StartSplashShow", 0.1);
+    script_ << "+0 await SplashScreen 10\n";
+    capture("SplashScreen", 0.5);
+    for (int splash = 1; splash < 4; ++splash)
+        capture("SplashScreen", 3);
+    capture("SplashScreen", 3.5); // the Start button under the last splash
+    script_ << "+0.5 tap " << shell::at::centreButton.x << ' ' << shell::at::centreButton.y << "\n";
+    script_ << "+0 await SplashScreensShown 5\n";
+    capture("SplashScreensShown", 0.1);
+    script_ << "+0 await LoadMenuFirst 5\n";
+    capture("LoadMenuFirst", 0.3);
+    script_ << "+0 await MainMenu 30\n";
+    capture("MainMenu");
+    return *this;
+}
+
+Walk& Walk::tap(Point p, const std::string& view, bool painted) {
+    script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
+    return await(view, painted);
+}
+
+Walk& Walk::await(const std::string& view, bool painted, int seconds) {
+    script_ << "+0 await " << view << ' ' << seconds << "\n";
+    views_.push_back(view);
+    if (painted)
+        capture(view);
+    return *this;
+}
+
+Walk& Walk::tapHere(Point p, const std::string& view) {
+    script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
+    capture(view);
+    return *this;
+}
+
+Walk& Walk::quit(double after) {
+    script_ << "+" << after << " quit\n";
+    return *this;
+}
+
+std::string Walk::captureOf(const std::string& view, int nth) const {
+    for (const std::string& c : captures_)
+        if (c.find("-" + view + ".png") != std::string::npos && nth-- == 0)
+            return c;
+    return "";
+}
+
+void Walk::capture(const std::string& view, double after) {
+    std::string file = folder_ + "/" + name_ + "-" + std::to_string(step_++) + "-" + view + ".png";
+    script_ << "+" << after << " capture " << file << "\n";
+    captures_.push_back(file);
+}
+
+void WalkTest::SetUp() {
+    dir = fs::temp_directory_path() / ("krox-walk-" + std::to_string(::getpid()) + "-" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "documents");
+    const char* keep = std::getenv("KROX_KEEP_FRAMES");
+    frames = keep ? fs::path(keep) : dir / "frames";
+}
+
+void WalkTest::TearDown() {
+    fs::remove_all(dir);
+}
+
+int WalkTest::run(const Walk& walk, const std::string& extra) {
+    std::ofstream(dir / "script.txt") << walk.script();
+    std::string command = "timeout " + std::to_string(walk.seconds()) + " " + KROX_BINARY_DIR +
+                          "/shell/krox --headless --trace-views --script " + (dir / "script.txt").string() +
+                          " --documents " + (dir / "documents").string() + " --capture-dir " +
+                          frames.string() + extra + " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> WalkTest::viewsAfterBoot(double* menuTime) const {
+    std::vector<std::string> views;
+    bool booted = false;
+    forEachView(output, [&](double t, const std::string& name) {
+        if (booted) {
+            views.push_back(name);
+        } else if (name == "MainMenu") {
+            booted = true;
+            if (menuTime)
+                *menuTime = t;
+        }
+    });
+    return views;
+}
+
+std::vector<std::string> WalkTest::allViews() const {
+    std::vector<std::string> views;
+    forEachView(output, [&](double, const std::string& name) { views.push_back(name); });
+    return views;
+}
+
+void WalkTest::expectCaptures(const Walk& walk) const {
+    for (const std::string& c : walk.captures()) {
+        LibpngImage f = frame(c);
+        EXPECT_EQ(f.width, 480) << c;
+        EXPECT_EQ(f.height, 320) << c;
+    }
+}
+
+LibpngImage WalkTest::frame(const std::string& name) const {
+    std::vector<std::uint8_t> bytes = readFile((frames / name).string());
+    return decodeWithLibpng(bytes.data(), bytes.size());
+}
+
+std::uint32_t WalkTest::pixel(const LibpngImage& image, int x, int y) {
+    return image.argb.empty() ? 0xFF00FF
+                              : image.argb[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF;
+}
+
+bool WalkTest::close(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+} // namespace krox::test
