@@ -103,6 +103,7 @@ void HeadlessApplication::presented() {
 void HeadlessApplication::viewEntered(int view) {
     Application::viewEntered(view);
     viewsEntered_.push_back(view);
+    shownSince_ = backends_->loop.clock().now();
     if (awaiting_ && awaiting_->view == view)
         endAwait();
 }
@@ -132,14 +133,25 @@ void HeadlessApplication::beginAwait(const ScriptCommand& command) {
     for (std::size_t i = viewsBeforeLastLine_; i < viewsEntered_.size(); ++i)
         if (viewsEntered_[i] == command.view) {
             viewsBeforeLastLine_ = viewsEntered_.size();
+            lineBefore_ = command.line;
             startSegment(command.segment + 1, backends_->loop.clock().now());
             return;
         }
     awaiting_ = &command;
     awaitTimer_ = backends_->loop.addTimer(backends_->loop.clock().now() + command.timeout, 0, [this] {
-        std::fprintf(stderr, "krox: line %d: view %s not reached (the game shows %s)\n", awaiting_->line,
-                     viewName(awaiting_->view).c_str(),
-                     viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back()).c_str());
+        const std::string view = viewName(awaiting_->view);
+        if (!viewsEntered_.empty() && viewsEntered_.back() == awaiting_->view) {
+            // Shown, but entered before the line before ran: the await wants a new entry.
+            const std::string since = lineBefore_ ? "line " + std::to_string(lineBefore_) : "the run began";
+            std::fprintf(
+                stderr,
+                "krox: line %d: view %s was not entered again since %s (the game shows it since %.3f s)\n",
+                awaiting_->line, view.c_str(), since.c_str(), shownSince_ - traceStart_);
+        } else {
+            std::fprintf(stderr, "krox: line %d: view %s not reached (the game shows %s)\n", awaiting_->line,
+                         view.c_str(),
+                         viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back()).c_str());
+        }
         awaiting_ = nullptr;
         failed_ = true;
         backends_->loop.quit();
@@ -151,6 +163,7 @@ void HeadlessApplication::endAwait() {
     awaiting_ = nullptr;
     backends_->loop.invalidate(awaitTimer_);
     viewsBeforeLastLine_ = viewsEntered_.size();
+    lineBefore_ = command.line;
     startSegment(command.segment + 1, backends_->loop.clock().now());
 }
 
@@ -160,8 +173,10 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
         beginAwait(command);
         return;
     }
-    if (!command.continuation)
+    if (!command.continuation) {
         viewsBeforeLastLine_ = viewsEntered_.size();
+        lineBefore_ = command.line;
+    }
     auto touch = [&](host::TouchEvent::Phase phase) {
         // A cancel names only the finger: it ends where the finger last was.
         auto [x, y] = phase == host::TouchEvent::Phase::Cancelled ? lastPositions_[command.id]

@@ -74,7 +74,9 @@ private:
     double runStart_ = 0;
     double lastPresent_ = 0;
     std::vector<int> viewsEntered_;       // every view entered, in order
+    double shownSince_ = 0;               // when the last of them was entered
     std::size_t viewsBeforeLastLine_ = 0; // how many were entered before the last script line ran
+    int lineBefore_ = 0;                  // the number of that line; 0 before the first
     const ScriptCommand* awaiting_ = nullptr;
     std::uint64_t awaitTimer_ = 0;
     bool failed_ = false;

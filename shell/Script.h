@@ -14,7 +14,10 @@
 //                                  (a name of defaultpkg/Ids.h) since the line before
 //                                  ran; after <s> seconds (default 30) of waiting the
 //                                  run fails: "line N: view X not reached (the game
-//                                  shows Y)"
+//                                  shows Y)", or, when the game shows X but entered it
+//                                  before the line before ran, "line N: view X was not
+//                                  entered again since line M (the game shows it since
+//                                  T s)"
 //   <time>  quit
 //
 // A time is seconds of game time from the start of the run, or "+<s>": s seconds

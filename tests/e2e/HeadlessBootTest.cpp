@@ -97,14 +97,38 @@ TEST_F(HeadlessBootTest, AwaitHoldsTheScriptAndFailsWhenTheViewIsNotReached) {
     EXPECT_EQ(output.find("view", output.find("EnterInitialLoad")), std::string::npos)
         << output; // quit at 0.21
 
-    EXPECT_EQ(run("0.5 await EnterInitialLoad 1\n" // entered at 0.18, before this line ran: met
-                  "+0 await InitialWait 0.5\n",    // not entered again
-                  &output),
-              1)
-        << output;
-    EXPECT_NE(output.find("line 2: view InitialWait not reached (the game shows EnterInitialLoad)"),
-              std::string::npos)
-        << output;
+    // Awaits that fail, and what they say: a view the game left, and one it shows but
+    // entered before the line before ran (given with the time of that entry).
+    struct Failure {
+        const char* script;
+        std::string message;
+    } failures[] = {
+        {"0.5 await EnterInitialLoad 1\n" // entered at 0.18, before this line ran: met
+         "+0 await InitialWait 0.5\n",    // not entered again
+         "line 2: view InitialWait not reached (the game shows EnterInitialLoad)"},
+        {"0 await SplashScreen 10\n"
+         "+13 tap 240 300\n"
+         "+3 await MainMenu 5\n"
+         "+1 await MainMenu 2\n",
+         "line 4: view MainMenu was not entered again since line 3 (the game shows it since "},
+        {"0 await SplashScreen 10\n"
+         "+13 tap 240 300\n"
+         "+3 tap 1 1\n" // the menu was entered before this line ran
+         "+0 await MainMenu 2\n",
+         "line 4: view MainMenu was not entered again since line 3 (the game shows it since "},
+    };
+    for (const Failure& f : failures) {
+        EXPECT_EQ(run(f.script, &output), 1) << f.script << output;
+        const std::size_t said = output.find(f.message);
+        ASSERT_NE(said, std::string::npos) << f.script << output;
+        const std::size_t entered = output.find(" view 18 MainMenu\n");
+        if (entered == std::string::npos)
+            continue;
+        // The entry's time as --trace-views printed it.
+        const std::size_t line = output.rfind('\n', entered) + 1;
+        EXPECT_EQ(output.substr(said + f.message.size()), output.substr(line, entered - line) + " s)\n")
+            << output;
+    }
 }
 
 // What a new user meets: each way of starting krox wrong ends with its status and a
