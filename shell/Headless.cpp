@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/Accelerometer.h"
 #include "platform/AudioSession.h"
@@ -88,7 +89,10 @@ void HeadlessApplication::presented() {
     ++presented_;
     for (const std::string& path : pendingCaptures_)
         writeFrame(path);
+    for (const std::string& path : pendingRuleCaptures_)
+        writeFrame(path);
     pendingCaptures_.clear();
+    pendingRuleCaptures_.clear();
     if (!options_.captureDir.empty() && options_.captureEvery > 0 &&
         presented_ % options_.captureEvery == 0) {
         char name[32];
@@ -104,8 +108,50 @@ void HeadlessApplication::viewEntered(int view) {
     Application::viewEntered(view);
     viewsEntered_.push_back(view);
     shownSince_ = backends_->loop.clock().now();
+    for (Rule& rule : rules_) {
+        backends_->loop.invalidate(rule.timer); // the view it waited in is left
+        rule.timer = 0;
+        if (rule.command->view == view)
+            armRule(rule);
+    }
     if (awaiting_ && awaiting_->view == view)
         endAwait();
+}
+
+void HeadlessApplication::armRule(Rule& rule) {
+    const ScriptCommand& command = *rule.command;
+    rule.timer = backends_->loop.addTimer(backends_->loop.clock().now() + command.after, command.every,
+                                          [this, &rule] { fireRule(rule); });
+}
+
+void HeadlessApplication::fireRule(Rule& rule) {
+    const ScriptCommand& command = *rule.command;
+    if (command.every <= 0)
+        rule.timer = 0; // spent, before the command may enter a view that arms it again
+    ++rule.firings;
+    using Kind = ScriptCommand::Kind;
+    switch (command.action) {
+    case Kind::Down:
+        touch(host::TouchEvent::Phase::Began, command.id, command.x, command.y);
+        if (command.tap) // the release is the tap's own, whatever the rule does meanwhile
+            backends_->loop.addTimer(backends_->loop.clock().now() + kTapLength, 0, [this, &command] {
+                touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
+            });
+        break;
+    case Kind::Move:
+        touch(host::TouchEvent::Phase::Moved, command.id, command.x, command.y);
+        break;
+    case Kind::Up:
+        touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
+        break;
+    case Kind::Capture: {
+        const std::string name = command.path + "-" + std::to_string(rule.firings) + ".png";
+        pendingRuleCaptures_.push_back(options_.captureDir.empty() ? name : options_.captureDir + "/" + name);
+        break;
+    }
+    default: // parseScript gives rules no other command
+        break;
+    }
 }
 
 void HeadlessApplication::startSegment(int segment, double base) {
@@ -177,27 +223,18 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
         viewsBeforeLastLine_ = viewsEntered_.size();
         lineBefore_ = command.line;
     }
-    auto touch = [&](host::TouchEvent::Phase phase) {
-        // A cancel names only the finger: it ends where the finger last was.
-        auto [x, y] = phase == host::TouchEvent::Phase::Cancelled ? lastPositions_[command.id]
-                                                                  : std::pair{command.x, command.y};
-        lastPositions_[command.id] = {x, y};
-        host::TouchEvent event{phase, command.id, 0, 0};
-        host::landscapeToView(x, y, event.x, event.y);
-        deliverTouch(event);
-    };
     switch (command.kind) {
     case Kind::Down:
-        touch(host::TouchEvent::Phase::Began);
+        touch(host::TouchEvent::Phase::Began, command.id, command.x, command.y);
         break;
     case Kind::Move:
-        touch(host::TouchEvent::Phase::Moved);
+        touch(host::TouchEvent::Phase::Moved, command.id, command.x, command.y);
         break;
     case Kind::Up:
-        touch(host::TouchEvent::Phase::Ended);
+        touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
         break;
     case Kind::Cancel:
-        touch(host::TouchEvent::Phase::Cancelled);
+        touch(host::TouchEvent::Phase::Cancelled, command.id, command.x, command.y);
         break;
     case Kind::Capture: // a relative name inside the capture folder (parseScript)
         pendingCaptures_.push_back(options_.captureDir.empty() ? command.path
@@ -218,9 +255,35 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
     case Kind::Quit:
         backends_->loop.quit();
         break;
+    case Kind::On: {
+        Rule& rule = rules_.emplace_back(Rule{&command});
+        if (!viewsEntered_.empty() && viewsEntered_.back() == command.view)
+            armRule(rule); // shown now: this moment counts as its entry
+        break;
+    }
+    case Kind::Off:
+        for (auto it = rules_.begin(); it != rules_.end();) {
+            if (it->command->view != command.view) {
+                ++it;
+                continue;
+            }
+            backends_->loop.invalidate(it->timer);
+            it = rules_.erase(it);
+        }
+        break;
     case Kind::Await: // handled above
         break;
     }
+}
+
+void HeadlessApplication::touch(host::TouchEvent::Phase phase, int id, float x, float y) {
+    // A cancel names only the finger: it ends where the finger last was.
+    if (phase == host::TouchEvent::Phase::Cancelled)
+        std::tie(x, y) = lastPositions_[id];
+    lastPositions_[id] = {x, y};
+    host::TouchEvent event{phase, id, 0, 0};
+    host::landscapeToView(x, y, event.x, event.y);
+    deliverTouch(event);
 }
 
 bool HeadlessApplication::writeAudio() {

@@ -7,12 +7,14 @@
 // The run ends at the script's quit, after `frames` presented frames, when `stopWhen`
 // holds after a frame, one second after the script's last command, or when the game
 // quits, whichever comes first. An await that is not met in time ends it as a failure.
+// The script's rules (`on <View> ...`) fire on the views the game enters until then.
 //
 // With recordAudio the output's mix of every queue is kept and written at the end as
 // a 16-bit mono WAV at 22,050 Hz covering the whole run: silence until the first queue
 // started, then every sample the output pulled.
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,7 +58,16 @@ protected:
 
 private:
     struct Backends;
+    // An armed `on` line: its pending firing and how often it fired.
+    struct Rule {
+        const ScriptCommand* command;
+        std::uint64_t timer = 0;
+        int firings = 0;
+    };
     void runCommand(const ScriptCommand& command);
+    void touch(host::TouchEvent::Phase phase, int id, float x, float y);
+    void armRule(Rule& rule);
+    void fireRule(Rule& rule);
     // Schedules the commands of a segment, its times counted from `base`.
     void startSegment(int segment, double base);
     void beginAwait(const ScriptCommand& command);
@@ -68,6 +79,8 @@ private:
     HeadlessOptions options_;
     std::unique_ptr<Backends> backends_;
     std::vector<std::string> pendingCaptures_;
+    std::vector<std::string> pendingRuleCaptures_; // dropped when no frame follows
+    std::list<Rule> rules_;
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
     std::vector<std::string> written_;
     int presented_ = 0;

@@ -11,9 +11,9 @@ namespace shell {
 
 namespace {
 
-constexpr double kTapLength = 0.1;
 constexpr int kTapId = 1;
 constexpr double kDefaultAwait = 30;
+constexpr double kDefaultAfter = 0.5;
 
 // A view by its name of defaultpkg/Ids.h or its number; 0 when there is none.
 int viewNamed(const std::string& word) {
@@ -42,6 +42,84 @@ bool staysInside(const std::string& path) {
         start = end + 1;
     }
     return path.back() != '/';
+}
+
+bool isAction(const std::string& word) {
+    return word == "tap" || word == "down" || word == "move" || word == "up" || word == "capture";
+}
+
+// The operands of a touch or capture command (isAction) into `c`: its kind, finger,
+// place and file; "" or why they are wrong.
+std::string parseAction(const std::string& word, std::istringstream& in, ScriptCommand& c) {
+    auto point = [&](bool withId) {
+        if (withId && !(in >> c.id))
+            return false;
+        return static_cast<bool>(in >> c.x >> c.y) && inScreen(c.x, c.y);
+    };
+    if (word == "tap") {
+        if (!point(false))
+            return "tap takes x and y inside the 480 x 320 screen";
+        c.kind = ScriptCommand::Kind::Down;
+        c.id = kTapId;
+        c.tap = true;
+    } else if (word == "capture") {
+        if (!(in >> c.path))
+            return "capture takes a file name";
+        if (!staysInside(c.path))
+            return "capture takes a file name inside the capture folder (subfolders allowed; no leading "
+                   "\"/\" and no \"..\"), not \"" +
+                   c.path + "\"";
+        c.kind = ScriptCommand::Kind::Capture;
+    } else {
+        if (!point(true) || c.id <= 0)
+            return word + " takes an id (1 or more), x and y inside the 480 x 320 screen";
+        c.kind = word == "down"   ? ScriptCommand::Kind::Down
+                 : word == "move" ? ScriptCommand::Kind::Move
+                                  : ScriptCommand::Kind::Up;
+    }
+    return "";
+}
+
+// A number of seconds, 0 or more (above 0 with `positive`), read into `out`.
+bool seconds(std::istringstream& in, double& out, bool positive) {
+    std::string word;
+    if (!(in >> word))
+        return false;
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == 0 && std::isfinite(out) && (positive ? out > 0 : out >= 0);
+}
+
+// The rest of an `on` line, after the view: [after <s>] [every <s>] and the command.
+std::string parseRule(std::istringstream& in, ScriptCommand& c) {
+    c.after = kDefaultAfter;
+    bool after = false, every = false;
+    std::string word;
+    while (in >> word) {
+        if (word == "after" && !after) {
+            if (!seconds(in, c.after, false))
+                return "after takes seconds, 0 or more";
+            after = true;
+        } else if (word == "every" && !every) {
+            if (!seconds(in, c.every, true))
+                return "every takes seconds above 0";
+            every = true;
+        } else if (isAction(word)) {
+            if (std::string why = parseAction(word, in, c); !why.empty())
+                return why;
+            c.action = c.kind;
+            c.kind = ScriptCommand::Kind::On;
+            if (c.action == ScriptCommand::Kind::Capture && c.path.size() > 4 &&
+                c.path.compare(c.path.size() - 4, 4, ".png") == 0)
+                c.path.resize(c.path.size() - 4); // the firing's number goes before it
+            return "";
+        } else {
+            break;
+        }
+    }
+    return "on <View> takes [after <s>] [every <s>], each once, and then one of tap, down, move, up or "
+           "capture" +
+           (word.empty() ? std::string() : ", not \"" + word + "\"");
 }
 
 } // namespace
@@ -84,39 +162,19 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
         previous = c.time;
         if (!(in >> word))
             return fail("a command must follow the time");
-        auto point = [&](bool withId) {
-            if (withId && !(in >> c.id))
-                return false;
-            return static_cast<bool>(in >> c.x >> c.y) && inScreen(c.x, c.y);
-        };
-        if (word == "tap") {
-            if (!point(false))
-                return fail("tap takes x and y inside the 480 x 320 screen");
-            c.kind = ScriptCommand::Kind::Down;
-            c.id = kTapId;
-            commands.push_back(c);
-            c.kind = ScriptCommand::Kind::Up;
-            c.time += kTapLength;
-            c.continuation = true;
-        } else if (word == "down" || word == "move" || word == "up") {
-            if (!point(true) || c.id <= 0)
-                return fail(word + " takes an id (1 or more), x and y inside the 480 x 320 screen");
-            c.kind = word == "down"   ? ScriptCommand::Kind::Down
-                     : word == "move" ? ScriptCommand::Kind::Move
-                                      : ScriptCommand::Kind::Up;
+        if (isAction(word)) {
+            if (std::string why = parseAction(word, in, c); !why.empty())
+                return fail(why);
+            if (c.tap) {
+                commands.push_back(c);
+                c.kind = ScriptCommand::Kind::Up;
+                c.time += kTapLength;
+                c.continuation = true;
+            }
         } else if (word == "cancel") {
             if (!(in >> c.id) || c.id <= 0)
                 return fail("cancel takes an id");
             c.kind = ScriptCommand::Kind::Cancel;
-        } else if (word == "capture") {
-            if (!(in >> c.path))
-                return fail("capture takes a file name");
-            if (!staysInside(c.path))
-                return fail(
-                    "capture takes a file name inside the capture folder (subfolders allowed; no leading "
-                    "\"/\" and no \"..\"), not \"" +
-                    c.path + "\"");
-            c.kind = ScriptCommand::Kind::Capture;
         } else if (word == "resign") {
             c.kind = ScriptCommand::Kind::Resign;
         } else if (word == "activate") {
@@ -140,6 +198,15 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::string* err
             c.kind = ScriptCommand::Kind::Await;
         } else if (word == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
+        } else if (word == "on" || word == "off") {
+            const std::string command = word;
+            if (!(in >> word) || !(c.view = viewNamed(word)))
+                return fail(command + " takes a view of defaultpkg/Ids.h (such as MainMenu)" +
+                            (command == "on" ? ", then the rule" : ""));
+            c.kind = ScriptCommand::Kind::Off;
+            if (command == "on")
+                if (std::string why = parseRule(in, c); !why.empty())
+                    return fail(why);
         } else {
             return fail("unknown command \"" + word + "\"");
         }

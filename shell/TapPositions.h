@@ -51,6 +51,18 @@ constexpr Point lowerSoftkey = centreButton;
 // The section header's right arrow (430, 93) 36 x 36.
 constexpr Point nextSection{430 + 18, 93 + 18};
 
+// The developer keypad opens after a gesture in the screen's top-left 48 x 48 pixels.
+constexpr Point keypadCorner{20, 20};
+// Its cells in the frame (60, 40) 360 x 240, three to a row: 90 x 40 each, from x 22
+// 112 px apart and from y 6 46 px apart; "1" to "9", "*", "0", "#", and "ok" under "0".
+constexpr Point keypadCell(int n) {
+    return {60 + 22 + 112 * (n % 3) + 45, 40 + 6 + 46 * (n / 3) + 20};
+}
+// The cell of a key: '0' to '9', '*', '#', or 'k' for "ok".
+constexpr Point keypadKey(char key) {
+    return keypadCell(key == '*' ? 9 : key == '0' ? 10 : key == '#' ? 11 : key == 'k' ? 13 : key - '1');
+}
+
 } // namespace at
 
 } // namespace shell

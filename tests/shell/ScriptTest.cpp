@@ -75,6 +75,59 @@ TEST(ScriptTest, RelativeTimesAndAwaitsMakeSegments) {
     EXPECT_EQ(commands[5].timeout, 4.5);
 }
 
+// Each form of a rule: the view, the delay (0.5 s by default), the period, the command.
+TEST(ScriptTest, ParsesRules) {
+    struct Case {
+        const char* text;
+        int view;
+        double after, every;
+        Kind action;
+        bool tap;
+        int id;
+        float x, y;
+        const char* path;
+    } cases[] = {
+        {"0 on MainMenu tap 10 20", 18, 0.5, 0, Kind::Down, true, 1, 10, 20, ""},
+        {"0 on 18 after 2 tap 10 20", 18, 2, 0, Kind::Down, true, 1, 10, 20, ""},
+        {"0 on MainMenu after 0 down 7 20 20", 18, 0, 0, Kind::Down, false, 7, 20, 20, ""},
+        {"0 on MainMenu every 1.5 move 2 30 40", 18, 0.5, 1.5, Kind::Move, false, 2, 30, 40, ""},
+        {"0 on MainMenu after 1 every 2 up 3 5 6", 18, 1, 2, Kind::Up, false, 3, 5, 6, ""},
+        {"0 on MainMenu every 2 after 1 up 3 5 6", 18, 1, 2, Kind::Up, false, 3, 5, 6, ""},
+        {"0 on SplashScreen capture shots/splash", 12, 0.5, 0, Kind::Capture, false, 0, 0, 0, "shots/splash"},
+        {"0 on SplashScreen capture splash.png", 12, 0.5, 0, Kind::Capture, false, 0, 0, 0, "splash"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto commands = shell::parseScript(c.text, &error);
+        ASSERT_EQ(error, "") << c.text;
+        ASSERT_EQ(commands.size(), 1u) << c.text; // a rule's tap is one command
+        const ScriptCommand& rule = commands[0];
+        EXPECT_EQ(rule.kind, Kind::On) << c.text;
+        EXPECT_EQ(rule.view, c.view) << c.text;
+        EXPECT_EQ(rule.after, c.after) << c.text;
+        EXPECT_EQ(rule.every, c.every) << c.text;
+        EXPECT_EQ(rule.action, c.action) << c.text;
+        EXPECT_EQ(rule.tap, c.tap) << c.text;
+        EXPECT_EQ(rule.id, c.id) << c.text;
+        EXPECT_EQ(rule.x, c.x) << c.text;
+        EXPECT_EQ(rule.y, c.y) << c.text;
+        EXPECT_EQ(rule.path, c.path) << c.text;
+    }
+    // Rules and their removal are timed lines in their segments.
+    std::string error;
+    auto commands = shell::parseScript("0 on MainMenu tap 1 1\n"
+                                       "1 await MainMenu\n"
+                                       "+2 off MainMenu\n",
+                                       &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[2].kind, Kind::Off);
+    EXPECT_EQ(commands[2].view, 18);
+    EXPECT_EQ(commands[2].segment, 1);
+    EXPECT_EQ(commands[2].time, 2);
+    EXPECT_EQ(commands[2].line, 3);
+}
+
 TEST(ScriptTest, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
@@ -103,6 +156,27 @@ TEST(ScriptTest, ReportsTheLineOfAnError) {
         {"1 await MainMenu soon\n", "line 1: await waits a number of seconds above 0"},
         {"1 await MainMenu 5 more\n", "line 1: unexpected \"more\""},
         {"1 await MainMenu\n5 quit\n", "line 2: after an await, times are written +<seconds>"},
+        {"1 quit\non MainMenu tap 1 1\n", "line 2: a line starts with its time"},
+        {"1 on\n", "line 1: on takes a view of defaultpkg/Ids.h"},
+        {"1 on Nowhere tap 1 1\n", "line 1: on takes a view of defaultpkg/Ids.h"},
+        {"1 on MainMenu\n",
+         "line 1: on <View> takes [after <s>] [every <s>], each once, and then one of tap"},
+        {"1 on MainMenu quit\n",
+         "line 1: on <View> takes [after <s>] [every <s>], each once, and then one of tap"},
+        {"1 on MainMenu after 1 after 2 tap 1 1\n",
+         "line 1: on <View> takes [after <s>] [every <s>], each once"},
+        {"1 on MainMenu after tap 1 1\n", "line 1: after takes seconds, 0 or more"},
+        {"1 on MainMenu after -1 tap 1 1\n", "line 1: after takes seconds, 0 or more"},
+        {"1 on MainMenu every 0 tap 1 1\n", "line 1: every takes seconds above 0"},
+        {"1 on MainMenu every soon tap 1 1\n", "line 1: every takes seconds above 0"},
+        {"1 on MainMenu tap 1 400\n", "line 1: tap takes x and y inside"},
+        {"1 on MainMenu down 0 1 1\n", "line 1: down takes an id"},
+        {"1 on MainMenu capture ../x\n", "line 1: capture takes a file name inside the capture folder"},
+        {"1 on MainMenu capture\n", "line 1: capture takes a file name"},
+        {"1 on MainMenu tap 1 1 2\n", "line 1: unexpected \"2\""},
+        {"1 off\n", "line 1: off takes a view of defaultpkg/Ids.h"},
+        {"1 off MainMenu now\n", "line 1: unexpected \"now\""},
+        {"1 quit\n\n# a rule\n2 on MainMenu every -1 capture x\n", "line 4: every takes seconds above 0"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -78,6 +78,48 @@ Walk& Walk::tapHere(Point p, const std::string& view) {
     return *this;
 }
 
+Walk& Walk::on(const std::string& view, const std::string& command, double after, double every) {
+    script_ << "+0 on " << view << " after " << after;
+    if (every > 0)
+        script_ << " every " << every;
+    script_ << ' ' << command << "\n";
+    return *this;
+}
+
+Walk& Walk::onTap(const std::string& view, Point p, double after) {
+    return on(view, "tap " + std::to_string(p.x) + " " + std::to_string(p.y), after);
+}
+
+Walk& Walk::onCapture(const std::string& view, const std::string& label, double after) {
+    return on(view, "capture " + folder_ + "/" + name_ + "-" + label, after);
+}
+
+std::string Walk::ruleCapture(const std::string& label, int n) const {
+    return folder_ + "/" + name_ + "-" + label + "-" + std::to_string(n) + ".png";
+}
+
+Walk& Walk::typeCode(const std::string& view, const std::string& keys, double after) {
+    // A press held 1.62 s in the corner, then a quick press and release there (each
+    // step within 0.4 s), as a finger other than the taps'.
+    const std::string corner =
+        " 7 " + std::to_string(shell::at::keypadCorner.x) + " " + std::to_string(shell::at::keypadCorner.y);
+    on(view, "down" + corner, after);
+    on(view, "up" + corner, after + 1.62);
+    on(view, "down" + corner, after + 1.74);
+    on(view, "up" + corner, after + 1.86);
+    double at = after + 1.86 + 0.3;
+    for (char key : keys) {
+        onTap(view, shell::at::keypadKey(key), at);
+        at += 0.2;
+    }
+    return *this;
+}
+
+Walk& Walk::off(const std::string& view) {
+    script_ << "+0 off " << view << "\n";
+    return *this;
+}
+
 Walk& Walk::quit(double after) {
     script_ << "+" << after << " quit\n";
     return *this;
@@ -110,8 +152,12 @@ void WalkTest::TearDown() {
 }
 
 int WalkTest::run(const Walk& walk, const std::string& extra) {
-    std::ofstream(dir / "script.txt") << walk.script();
-    std::string command = "timeout " + std::to_string(walk.seconds()) + " " + KROX_BINARY_DIR +
+    return runScript(walk.script(), walk.seconds(), extra);
+}
+
+int WalkTest::runScript(const std::string& script, int seconds, const std::string& extra) {
+    std::ofstream(dir / "script.txt") << script;
+    std::string command = "timeout " + std::to_string(seconds) + " " + KROX_BINARY_DIR +
                           "/shell/krox --headless --trace-views --script " + (dir / "script.txt").string() +
                           " --documents " + (dir / "documents").string() + " --capture-dir " +
                           frames.string() + extra + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -134,6 +180,12 @@ std::vector<std::string> WalkTest::viewsAfterBoot(double* menuTime) const {
         }
     });
     return views;
+}
+
+std::vector<WalkTest::Entry> WalkTest::entries() const {
+    std::vector<Entry> entries;
+    forEachView(output, [&](double t, const std::string& name) { entries.push_back({t, name}); });
+    return entries;
 }
 
 std::vector<std::string> WalkTest::allViews() const {

@@ -5,7 +5,9 @@
 //
 // A walk names the folder its captures go to, under $KROX_KEEP_FRAMES when that is set
 // (else a folder removed after the test): <folder>/<walk>-<step>-<View>.png. It also
-// names how long its run may take in wall time before it is ended as hung.
+// names how long its run may take in wall time before it is ended as hung. Rules of
+// the script (`on <View> ...`) handle what a path through the game brings back:
+// intros, repeated questions, codes typed on the developer keypad.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,17 @@ public:
     Walk& await(const std::string& view, bool painted = true, int seconds = 10);
     // A tap that stays on the same screen, captured after it.
     Walk& tapHere(Point p, const std::string& view);
+    // A rule of the script, armed now: `command` (tap, down, move, up or capture) runs
+    // `after` seconds after each entry into `view`, and with `every` again while it stays.
+    Walk& on(const std::string& view, const std::string& command, double after = 0.5, double every = 0);
+    Walk& onTap(const std::string& view, Point p, double after = 0.5);
+    // A rule capturing the view each time: its n-th firing writes ruleCapture(label, n).
+    Walk& onCapture(const std::string& view, const std::string& label, double after = 0.5);
+    std::string ruleCapture(const std::string& label, int n) const;
+    // Rules that open the developer keypad by its gesture in the corner `after` seconds
+    // after each entry into `view` and type `keys` on it (keypadKey's characters).
+    Walk& typeCode(const std::string& view, const std::string& keys, double after = 0.5);
+    Walk& off(const std::string& view);
     Walk& quit(double after = 0.5);
 
     std::string script() const { return script_.str(); }
@@ -70,6 +83,14 @@ protected:
     // Runs the walk; the exit status (124 when its time limit ended it, -1 when it did
     // not exit), with the printed output in `output`.
     int run(const Walk& walk, const std::string& extra = "");
+    // The same for a script written out.
+    int runScript(const std::string& script, int seconds, const std::string& extra = "");
+    // The views entered, by name, with the seconds from the start of the run.
+    struct Entry {
+        double time;
+        std::string view;
+    };
+    std::vector<Entry> entries() const;
     // The views entered after the first main menu, by name, and the time it was entered.
     std::vector<std::string> viewsAfterBoot(double* menuTime = nullptr) const;
     // The views the game entered from its start, by name.
