@@ -196,6 +196,29 @@ TEST_F(MenuWalkTest, Options) {
     EXPECT_TRUE(fs::exists(dir / "documents" / "kroxgd.rs")) << "the options record";
 }
 
+// A question asked again is answered by a rule: the reset's question, captured and
+// declined each time it comes up, so the game never resets.
+TEST_F(MenuWalkTest, ARuleAnswersTheResetQuestionEachTime) {
+    Walk walk("menu-flow", "declined", kMenuWalkSeconds);
+    const Point reset = at::listItem(2, 3);
+    walk.onCapture("ConfirmResetGame", "question")
+        .onTap("ConfirmResetGame", at::lowerSoftkey, 1)
+        .boot()
+        .tap(at::menuItem(2, 5), "OptionsMenu")
+        .tap(reset, "ConfirmResetGame", false)
+        .await("OptionsMenu", false)
+        .tap(reset, "ConfirmResetGame", false)
+        .await("OptionsMenu")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    LibpngImage first = frame(walk.ruleCapture("question", 1));
+    EXPECT_EQ(first.width, 480);
+    EXPECT_EQ(first.argb, frame(walk.ruleCapture("question", 2)).argb);
+    EXPECT_NE(first.argb, frame(walk.captureOf("OptionsMenu", 1)).argb);
+}
+
 // P3, P7, P12: the game modes, the tutorial list and back, the quick match's summary
 // and back, the career as far as its first alert, and tutorial 2 into the match.
 TEST_F(MenuWalkTest, PlayMenus) {
