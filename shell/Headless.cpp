@@ -68,15 +68,15 @@ bool HeadlessApplication::createDrawable(std::string* error) {
     return true;
 }
 
-bool HeadlessApplication::writeFrame(const std::string& path) {
+bool HeadlessApplication::writePicture(const std::string& path, const host::Frame& frame, const char* what) {
     std::string error;
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !host::makeDirectories(path.substr(0, slash))) {
-        std::fprintf(stderr, "krox: cannot create the folder of the capture %s\n", path.c_str());
+        std::fprintf(stderr, "krox: cannot create the folder of the %s %s\n", what, path.c_str());
         failed_ = true;
         return false;
     }
-    if (!host::FrameGrabber::grab(*backends_->gl).writePng(path, &error)) {
+    if (!frame.writePng(path, &error)) {
         std::fprintf(stderr, "krox: %s\n", error.c_str()); // the error names the file
         failed_ = true;
         return false;
@@ -85,19 +85,30 @@ bool HeadlessApplication::writeFrame(const std::string& path) {
     return true;
 }
 
+void HeadlessApplication::writeFrame(const std::string& path, bool onSheet) {
+    const host::Frame frame = host::FrameGrabber::grab(*backends_->gl);
+    if (writePicture(path, frame, "capture") && onSheet && !options_.contactSheet.empty()) {
+        // Named by the file, without its folder and ".png".
+        std::string label = path.substr(path.rfind('/') + 1);
+        if (label.size() > 4 && label.compare(label.size() - 4, 4, ".png") == 0)
+            label.resize(label.size() - 4);
+        sheet_.add(label, frame);
+    }
+}
+
 void HeadlessApplication::presented() {
     ++presented_;
     for (const std::string& path : pendingCaptures_)
-        writeFrame(path);
+        writeFrame(path, true);
     for (const std::string& path : pendingRuleCaptures_)
-        writeFrame(path);
+        writeFrame(path, true);
     pendingCaptures_.clear();
     pendingRuleCaptures_.clear();
     if (!options_.captureDir.empty() && options_.captureEvery > 0 &&
         presented_ % options_.captureEvery == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%05d.png", presented_);
-        writeFrame(options_.captureDir + name);
+        writeFrame(options_.captureDir + name, false);
     }
     lastPresent_ = backends_->loop.clock().now();
     if ((options_.frames > 0 && presented_ >= options_.frames) || (options_.stopWhen && options_.stopWhen()))
@@ -331,6 +342,13 @@ int HeadlessApplication::didTerminate() {
     for (const std::string& path : pendingCaptures_) {
         std::fprintf(stderr, "krox: no frame was presented for the capture %s\n", path.c_str());
         failed_ = true;
+    }
+    if (!options_.contactSheet.empty()) {
+        if (sheet_.empty())
+            std::fprintf(stderr, "krox: the script captured nothing for the contact sheet %s\n",
+                         options_.contactSheet.c_str());
+        else
+            writePicture(options_.contactSheet, sheet_.render(), "contact sheet");
     }
     return failed_ ? 1 : 0;
 }

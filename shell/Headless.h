@@ -9,6 +9,10 @@
 // quits, whichever comes first. An await that is not met in time ends it as a failure.
 // The script's rules (`on <View> ...`) fire on the views the game enters until then.
 //
+// With contactSheet the script's captures (not the frames of captureEvery) are written
+// once more at the end, reduced, side by side in one PNG (ContactSheet.h), after the
+// audio recording.
+//
 // With recordAudio the output's mix of every queue is kept and written at the end as
 // a 16-bit mono WAV at 22,050 Hz covering the whole run: silence until the first queue
 // started, then every sample the output pulled.
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "shell/Application.h"
+#include "shell/ContactSheet.h"
 #include "shell/Script.h"
 
 namespace shell {
@@ -31,6 +36,7 @@ struct HeadlessOptions {
     std::string captureDir;         // where captures go (and, with captureEvery, a frame every so often)
     int captureEvery = 0;           // with captureDir: write every n-th presented frame
     std::string recordAudio;        // where to write what the audio output played, as a WAV file
+    std::string contactSheet;       // where to write the script's captures side by side, as PNG
     std::function<bool()> stopWhen; // asked after each presented frame: true ends the run
 };
 
@@ -43,7 +49,7 @@ public:
     void viewEntered(int view) override;
     bool createDrawable(std::string* error) override;
 
-    // The files written (frames, then the audio recording), in order.
+    // The files written (frames, then the audio recording and the contact sheet), in order.
     const std::vector<std::string>& written() const { return written_; }
     int presentedFrames() const { return presented_; }
     // Virtual time from the start of the run to the last presented frame.
@@ -73,7 +79,9 @@ private:
     void beginAwait(const ScriptCommand& command);
     void endAwait();
     void presented();
-    bool writeFrame(const std::string& path);
+    bool writePicture(const std::string& path, const host::Frame& frame, const char* what);
+    // The frame just presented; with `onSheet` also on the contact sheet.
+    void writeFrame(const std::string& path, bool onSheet);
     bool writeAudio();
 
     HeadlessOptions options_;
@@ -81,6 +89,7 @@ private:
     std::vector<std::string> pendingCaptures_;
     std::vector<std::string> pendingRuleCaptures_; // dropped when no frame follows
     std::list<Rule> rules_;
+    ContactSheet sheet_;
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
     std::vector<std::string> written_;
     int presented_ = 0;

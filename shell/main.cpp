@@ -67,6 +67,8 @@ const char* kUsage = "usage: krox [options]\n"
                      "                      with --capture-every, also every N-th presented frame as\n"
                      "                      frame-NNNNN.png\n"
                      "  --capture-every N   headless, with --capture-dir: see --capture-dir\n"
+                     "  --contact-sheet FILE headless: at the end, write the script's captures side\n"
+                     "                      by side at half size, each named under it, as one PNG\n"
                      "  --record-audio FILE headless: write everything the game played, all sounds\n"
                      "                      mixed, as a WAV file (16-bit mono, 22,050 Hz) covering the\n"
                      "                      whole run from its start\n"
@@ -144,6 +146,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--capture-every") {
             if (!value(v) || !parseCount(v, options.captureEvery))
                 return usageError("--capture-every needs a count from 1 to 1000000");
+        } else if (arg == "--contact-sheet") {
+            if (!value(v))
+                return usageError("--contact-sheet needs a file");
+            options.contactSheet = v;
         } else if (arg == "--record-audio") {
             if (!value(v))
                 return usageError("--record-audio needs a file");
@@ -164,9 +170,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!headless && (!scriptPath.empty() || options.frames || !options.captureDir.empty() ||
-                      options.captureEvery || !options.recordAudio.empty()))
-        return usageError(
-            "--script, --frames, --capture-dir, --capture-every and --record-audio need --headless");
+                      options.captureEvery || !options.recordAudio.empty() || !options.contactSheet.empty()))
+        return usageError("--script, --frames, --capture-dir, --capture-every, --record-audio and "
+                          "--contact-sheet need --headless");
     if (options.captureEvery && options.captureDir.empty())
         return usageError("--capture-every needs --capture-dir");
     if (headless && scale)
