@@ -183,6 +183,7 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
          "--capture-every needs --capture-dir"},
         {"capture-every in a window", "--capture-every 5 --capture-dir x", 2, "need --headless"},
         {"a script in a window", "--script x.txt", 2, "need --headless"},
+        {"a contact sheet in a window", "--contact-sheet x.png", 2, "need --headless"},
         {"an unknown option", "--fast", 2, "unknown option --fast (see krox --help)"},
         {"no display", "", 1, "krox --headless runs the game without one"},
     };
