@@ -198,6 +198,30 @@ TEST_F(MenuWalkTest, Options) {
 
 // A question asked again is answered by a rule: the reset's question, captured and
 // declined each time it comes up, so the game never resets.
+// The developer keypad's "ok" lies over the main menu's Exit and the reset question's
+// Yes: closing the keypad must not press them, nor reset the saved game.
+TEST_F(MenuWalkTest, TheKeypadsOkPressesNothingBeneathIt) {
+    const struct {
+        const char* name;
+        bool reset; // on the reset question rather than the main menu
+        const char* keys;
+    } cases[] = {
+        {"keypad-ok-menu", false, "k"}, {"keypad-ok-reset", true, "k"}, {"keypad-ok-after-0", false, "0k"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* view = c.reset ? "ConfirmResetGame" : "MainMenu";
+        Walk walk("menu-flow", c.name, kMenuWalkSeconds);
+        walk.typeCode(view, c.keys).onCapture(view, "closed", 4).boot();
+        if (c.reset)
+            walk.tap(at::menuItem(2, 5), "OptionsMenu").tap(at::listItem(2, 3), "ConfirmResetGame");
+        walk.quit(5);
+        ASSERT_EQ(run(walk), 0) << output;
+        EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "documents" / "kroxgd.rs"));
+        EXPECT_EQ(frame(walk.ruleCapture("closed", 1)).width, 480);
+    }
+}
+
 TEST_F(MenuWalkTest, ARuleAnswersTheResetQuestionEachTime) {
     Walk walk("menu-flow", "declined", kMenuWalkSeconds);
     const Point reset = at::listItem(2, 3);
