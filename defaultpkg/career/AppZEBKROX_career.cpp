@@ -1,6 +1,6 @@
 // Career mode: what the rest of the game asks of it.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/career/CareerLocal.h"
 
 namespace defaultpkg {
 

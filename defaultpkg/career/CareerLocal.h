@@ -3,4 +3,4 @@
 // results, fame, rewards and the career screens) share among themselves and nowhere
 // else. The game class's members stay in AppZEBKROX.h, its statics in statics/.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/GameLocal.h"

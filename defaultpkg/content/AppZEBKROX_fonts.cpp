@@ -32,8 +32,8 @@
 
 #include "com/nokia/mid/ui/DirectUtils.h"
 #include "com/velmora/memory/Array.h"
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/content/TextMarkup.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/StringBuffer.h"
@@ -54,8 +54,8 @@ using CharacterMap = AppZEBKROX::CharacterMap;
 
 namespace {
 
-constexpr std::int32_t TYPE_SYSTEM = 0;
-constexpr std::int32_t TYPE_BITMAP = 1;
+using FontRecord::TYPE_BITMAP;
+using FontRecord::TYPE_SYSTEM;
 constexpr std::int32_t SYSTEM_RECORD_BYTES = 7;
 constexpr std::int32_t BITMAP_RECORD_BYTES = 15;
 constexpr std::int32_t BLOCK_ENTRIES = 64;
@@ -65,7 +65,7 @@ constexpr std::int32_t MISSING_GLYPH_RGB = 0xFF0000;
 
 // Bitmap record bytes.
 constexpr std::int32_t W = 1, G = 2, T = 3, B = 4, L = 5, ACCENT_Y = 6, GLYPH_OUTFIT = 7, ACCENTS_ON = 9,
-                       ACCENT_OUTFIT = 10, WIDTH_MAP_FOLLOWS = 12, MAP_SET = 13, K = 14;
+                       ACCENT_OUTFIT = 10, WIDTH_MAP_FOLLOWS = 12, MAP_SET = 13, K = FontRecord::KERNING;
 // System record bytes.
 constexpr std::int32_t REQUEST = 1, RED = 2, SPACING = 5, Y_OFFSET = 6;
 
@@ -251,9 +251,8 @@ bool canUpdate(const CharacterMap& map, char16_t ch) {
     return map != nullptr && (ch >> 6) < map->length;
 }
 
-void report(const Reference<String>& name, const char* problem) {
-    java::lang::System::err->println(Reference<String>(new String(u"krox: font file ")) + name +
-                                     String::fromUtf8(std::string(": ") + problem));
+void reportFontFile(const Reference<String>& name, const char* problem) {
+    reportProblem("font file " + name->toUtf8() + ": " + problem);
 }
 
 // A record the slot can use: long enough for its type, and a bitmap record's map set
@@ -288,7 +287,7 @@ void AppZEBKROX::_initFontSupport() {
     FontFileFaults faults;
     std::int32_t mapSets = 0;
     if (size < 0) {
-        report(name, "missing or too large; only the platform's system fonts draw text");
+        reportFontFile(name, "missing or too large; only the platform's system fonts draw text");
     } else {
         const FontData data(size);
         std::int32_t p = -1;
@@ -367,24 +366,25 @@ void AppZEBKROX::_initFontSupport() {
     }
 
     if (faults.cutShort)
-        report(name, "cut short; what was read before its end is kept");
+        reportFontFile(name, "cut short; what was read before its end is kept");
     if (faults.extraRecords)
-        report(name, "more than 8 font records; the records after the eighth are ignored");
+        reportFontFile(name, "more than 8 font records; the records after the eighth are ignored");
     if (faults.badOverride)
-        report(name, "a language override lies outside its character map; it is skipped");
+        reportFontFile(name, "a language override lies outside its character map; it is skipped");
     if (faults.badBlock)
-        report(name, "a map block runs past its 64 characters; the entries past them are ignored");
+        reportFontFile(name, "a map block runs past its 64 characters; the entries past them are ignored");
     for (std::int32_t slot = 0; slot < FONT_SLOTS; ++slot) {
         Array<std::int8_t> record = _fonts[slot];
         if (record == nullptr) {
-            report(name,
-                   ("has no record for slot " + std::to_string(slot) + "; the slot draws nothing").c_str());
+            reportFontFile(
+                name,
+                ("has no record for slot " + std::to_string(slot) + "; the slot draws nothing").c_str());
             continue;
         }
         if (const char* fault = recordFault(record, mapSets)) {
-            report(name,
-                   ("the record of slot " + std::to_string(slot) + " " + fault + "; the slot draws nothing")
-                       .c_str());
+            reportFontFile(name, ("the record of slot " + std::to_string(slot) + " " + fault +
+                                  "; the slot draws nothing")
+                                     .c_str());
             _fonts[slot] = nullptr;
             _adjustedCharSpacingData[slot] = nullptr;
             continue;

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Clock.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/String.h"
@@ -38,10 +38,6 @@ using StringRef = AppZEBKROX::Ref<java::lang::String>;
 
 constexpr std::int32_t PROPERTY_CAPACITY = 64;
 constexpr std::int32_t ESCAPE_DIGITS = 4;
-
-void report(const std::string& message) {
-    java::lang::System::err->println(java::lang::String::fromUtf8("krox: " + message));
-}
 
 std::int32_t hexDigit(char16_t c) {
     if (c >= u'0' && c <= u'9')
@@ -119,7 +115,8 @@ bool AppZEBKROX::readPropertyFileFromResource(Ref<String> name) {
     }
     propertiesCount = count;
     if (overflow)
-        report("the property file " + name->toUtf8() + " holds more than 64 pairs; the rest are ignored");
+        reportProblem("the property file " + name->toUtf8() +
+                      " holds more than 64 pairs; the rest are ignored");
     return true;
 }
 
@@ -187,7 +184,7 @@ std::int32_t AppZEBKROX::openBrowser(Ref<String> url) {
     instance->notifyDestroyed();
     _openBrowserFromDestroyApp();
     if (!url)
-        report("no web address to open");
+        reportProblem("no web address to open");
     // The clock and the main loop have stopped for good: the program ends, as when the
     // game quits (target -1 then finds the game destroyed already).
     host::ShellServices::current().quit(0);
@@ -201,9 +198,9 @@ void AppZEBKROX::_openBrowserFromDestroyApp() {
         return;
     const std::string url = _exitUrl->toUtf8();
     if (!host::Browser::isWebAddress(url))
-        report("refused the address " + url + ": only http and https addresses are handed over");
+        reportProblem("refused the address " + url + ": only http and https addresses are handed over");
     else
-        report("no browser took the address " + url);
+        reportProblem("no browser took the address " + url);
 }
 
 void AppZEBKROX::runThread_OpenBrowser() {}

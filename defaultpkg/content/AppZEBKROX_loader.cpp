@@ -20,9 +20,9 @@
 
 #include <string>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Clock.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Image.h"

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "com/velmora/memory/Checks.h"
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -31,15 +31,6 @@ using java::io::DataInputStream;
 using javax::microedition::lcdui::Image;
 
 namespace {
-
-// [SECTION] Reporting
-
-void report(const std::string& message) {
-    std::string line = "krox: " + message;
-    std::u16string units(line.begin(), line.end());
-    java::lang::System::err->println(AppZEBKROX::Ref<java::lang::String>(
-        new java::lang::String(units.data(), static_cast<std::int32_t>(units.size()))));
-}
 
 std::string number(std::int64_t n) {
     return std::to_string(n);
@@ -100,7 +91,7 @@ void AppZEBKROX::_initOutfitSupport() {
     const std::string file = "/outfits";
     Ref<DataInputStream> stream = openResourceStream(getResourceFile(_DEFAULT_OUTFIT_RESOURCE));
     if (stream == nullptr) {
-        report(file + " is missing: the game runs without sprites");
+        reportProblem(file + " is missing: the game runs without sprites");
         return;
     }
     FileReader in{*stream};
@@ -168,12 +159,12 @@ void AppZEBKROX::_initOutfitSupport() {
             fault = "outfit " + number(n) + " names palette " + number(q) + " of " + number(paletteCount);
     }
     if (!fault.empty()) {
-        report(file + " is refused (" + fault + "): the game runs without sprites");
+        reportProblem(file + " is refused (" + fault + "): the game runs without sprites");
         return;
     }
     if (outfitCount > OUTFIT_SLOTS)
-        report(file + " holds " + number(outfitCount) + " outfits; those past " + number(OUTFIT_SLOTS) +
-               " are ignored");
+        reportProblem(file + " holds " + number(outfitCount) + " outfits; those past " +
+                      number(OUTFIT_SLOTS) + " are ignored");
 
     // Each spec takes the palette of the last outfit in file order that lists it.
     for (std::int32_t n = 0; n < OUTFIT_SLOTS; ++n) {
@@ -278,10 +269,10 @@ bool AppZEBKROX::_loadNextImageImpl() {
         _resourceStream = openResourceStream(getResourceFile(_DEFAULT_OUTFIT_PIXEL_DATA_RESOURCE));
         if (_resourceStream == nullptr) {
             _outfitImageFileFailed = true;
-            report("/images is missing: outfit images stay empty");
+            reportProblem("/images is missing: outfit images stay empty");
         } else if (_resourceStream->skipBytes(5) != 5) {
             _outfitImageFileFailed = true;
-            report("/images ends before its first image");
+            reportProblem("/images ends before its first image");
         }
     }
     std::int32_t cursor = _nextResourceToLoad;
@@ -293,7 +284,7 @@ bool AppZEBKROX::_loadNextImageImpl() {
             std::int32_t length = _readOutfitImageDataSize();
             if (length < 0 || _resourceStream->skipBytes(length) != length) {
                 _outfitImageFileFailed = true;
-                report("/images ends inside image " + number(d - 1));
+                reportProblem("/images ends inside image " + number(d - 1));
             }
         }
         _shouldSkipOutfitImageData = true;
@@ -360,7 +351,7 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
         std::int32_t length = _readOutfitImageDataSize();
         if (length < 0 || _readFully(_resourceStream, resourceBuffer, 0, length) < 0) {
             _outfitImageFileFailed = true;
-            report("/images ends inside image " + number(d));
+            reportProblem("/images ends inside image " + number(d));
             return nullptr;
         }
         _pngImageSizeCache = length;
@@ -379,12 +370,12 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
         for (std::int32_t at = _readSignature(0); at < _pngImageSizeCache && !_endOfPNG(at);)
             at = _readNextChunk(reuse, at, palette);
         if (_pngPaletteChunkPosition < 0)
-            report("image " + number(d) + " of /images has no palette to recolour: spec " + number(cursor) +
-                   " keeps its own colours");
+            reportProblem("image " + number(d) + " of /images has no palette to recolour: spec " +
+                          number(cursor) + " keeps its own colours");
     }
     Ref<Image> image = _createImageFromPngData(resourceBuffer, _pngImageSizeCache);
     if (image == nullptr)
-        report("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
+        reportProblem("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
     return image;
 }
 
@@ -419,9 +410,9 @@ std::int32_t AppZEBKROX::_readNextChunk(bool reuse, std::int32_t position, Array
     std::int32_t copied = length;
     if (palette->length < length) {
         copied = palette->length;
-        report("a palette of " + number(palette->length / 3) + " colours recolours image " +
-               number(_outfitImageDataIndex(_nextResourceToLoad)) + " of /images, which has " +
-               number(length / 3) + ": the rest keep their own colours");
+        reportProblem("a palette of " + number(palette->length / 3) + " colours recolours image " +
+                      number(_outfitImageDataIndex(_nextResourceToLoad)) + " of /images, which has " +
+                      number(length / 3) + ": the rest keep their own colours");
     }
     for (std::int32_t i = 0; i < copied; ++i)
         png[position + 8 + i] = palette[i];

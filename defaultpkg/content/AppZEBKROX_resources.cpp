@@ -5,7 +5,7 @@
 // before the next reader runs. Readers report a missing file, a file longer than the
 // buffer and data cut short as -1 and leave the buffer's later bytes as they were.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "java/lang/Class.h"
 #include "javax/microedition/lcdui/Image.h"
 

@@ -28,7 +28,7 @@
 #include <cstring>
 #include <string>
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Config.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/String.h"
@@ -48,10 +48,6 @@ using StringRef = AppZEBKROX::Ref<java::lang::String>;
 // ---------------------------------------------------------------------------
 // [SECTION] Reporting and byte helpers
 // ---------------------------------------------------------------------------
-
-void report(const std::string& message) {
-    java::lang::System::err->println(java::lang::String::fromUtf8("krox: " + message));
-}
 
 std::string fileOf(const StringRef& key) {
     return "\"" + (Config::PROJECT_NAME + key)->toUtf8() + ".rs\"";
@@ -165,7 +161,7 @@ std::int64_t requiredDataSize() {
     valid = valid && value <= 0x7FFFFFFF;
     if (!valid) {
         if (!warned)
-            report(
+            reportProblem(
                 text ? "the application property MIDlet-Data-Size is not a number; saving requires no "
                        "free space"
                      : "the application property MIDlet-Data-Size is missing; saving requires no free space");
@@ -240,8 +236,8 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
     const std::int32_t expected = savedRecordLength(key);
     std::int32_t length = expected < 0 ? -1 : Instance->storePersistentData(key, resourceBuffer, 0);
     if (expected < 0 || length != expected) {
-        report("the " + std::string(describe(storeOf(key))) +
-               " cannot be saved yet (its layout is not set up)");
+        reportProblem("the " + std::string(describe(storeOf(key))) +
+                      " cannot be saved yet (its layout is not set up)");
         Instance->storingPersistentDataFailed(key);
         return false;
     }
@@ -249,8 +245,8 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
     Ref<RecordStore> store = RecordStore::openRecordStore(name, true);
     const std::int64_t required = requiredDataSize();
     if (!store) {
-        report("the " + std::string(describe(storeOf(key))) + " cannot be saved: " + fileOf(key) +
-               " cannot be opened or made in the documents folder");
+        reportProblem("the " + std::string(describe(storeOf(key))) + " cannot be saved: " + fileOf(key) +
+                      " cannot be opened or made in the documents folder");
         Instance->storingPersistentDataFailed(key);
         return false;
     }
@@ -264,8 +260,8 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
     written = written && readsBack(store, length);
     store->closeRecordStore();
     if (!written) {
-        report("the " + std::string(describe(storeOf(key))) + " could not be written to " + fileOf(key) +
-               "; the previous save is kept");
+        reportProblem("the " + std::string(describe(storeOf(key))) + " could not be written to " +
+                      fileOf(key) + "; the previous save is kept");
         Instance->storingPersistentDataFailed(key);
     }
     return written;
@@ -293,8 +289,8 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
     store->closeRecordStore();
     const Store kind = storeOf(key);
     if (length != expected || (kind == Store::OPTIONS && !optionsInRange(resourceBuffer))) {
-        report("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
-               " is damaged and was not read; the defaults apply until the next save replaces it");
+        reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
+                      " is damaged and was not read; the defaults apply until the next save replaces it");
         Instance->restoringPersistentDataFailed(key);
         return;
     }

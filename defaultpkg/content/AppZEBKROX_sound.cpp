@@ -16,9 +16,9 @@
 
 #include <functional>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/PrintStream.h"
@@ -352,8 +352,7 @@ bool AppZEBKROX::hook_isVolumeControlInPauseMenu() {
 namespace {
 
 void reportSoundFile(const std::string& problem) {
-    java::lang::System::err->println(
-        java::lang::String::fromUtf8("krox: sound descriptor file /audio " + problem));
+    reportProblem("sound descriptor file /audio " + problem);
 }
 
 std::string endsInside(std::int32_t sound) {

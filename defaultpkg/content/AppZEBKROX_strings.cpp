@@ -19,8 +19,8 @@
 // fault is reported on stderr with the file's name. A text is decoded from its own L
 // bytes, so a count U that disagrees with L never reads into the next entry.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/content/TextMarkup.h"
 #include "defaultpkg/framework/Config.h"
 #include "java/io/ByteArrayInputStream.h"
@@ -48,8 +48,8 @@ AppZEBKROX::Ref<java::lang::String> stringFileName() {
     return text(u"/") + Config::PROJECT_NAME + AppZEBKROX::Instance->getLanguageCode();
 }
 
-void report(AppZEBKROX::Ref<java::lang::String> name, const char16_t* problem) {
-    java::lang::System::err->println(text(u"krox: string file ") + name + text(u": ") + text(problem));
+void reportStringFile(AppZEBKROX::Ref<java::lang::String> name, const char* problem) {
+    reportProblem("string file " + name->toUtf8() + ": " + problem);
 }
 
 // Skips forwards; false when the data ends first.
@@ -95,13 +95,13 @@ void AppZEBKROX::_initStringSupport() {
     Ref<String> name = stringFileName();
     Ref<DataInputStream> in = openResourceStream(name);
     if (in == nullptr) {
-        report(name, u"missing; every text stays empty");
+        reportStringFile(name, "missing; every text stays empty");
         return;
     }
     const std::int32_t size = in->available();
     std::int32_t count = 0;
     if (size < FILE_HEADER_BYTES || !skipFully(*in, SKIPPED_HEADER_BYTES))
-        report(name, u"cut short in its header");
+        reportStringFile(name, "cut short in its header");
     else
         count = in->readUnsignedShort();
     std::int32_t position = FILE_HEADER_BYTES;
@@ -109,13 +109,13 @@ void AppZEBKROX::_initStringSupport() {
     bool skippedOutOfRange = false, skippedOutOfOrder = false;
     for (std::int32_t i = 0; i < count; ++i) {
         if (position + ENTRY_HEAD_BYTES > size) {
-            report(name, u"an entry is cut short; the entries from there on are ignored");
+            reportStringFile(name, "an entry is cut short; the entries from there on are ignored");
             break;
         }
         std::int32_t id = in->readUnsignedShort();
         std::int32_t length = in->readUnsignedShort();
         if (position + ENTRY_HEAD_BYTES + length > size || !skipFully(*in, length)) {
-            report(name, u"an entry is cut short; the entries from there on are ignored");
+            reportStringFile(name, "an entry is cut short; the entries from there on are ignored");
             break;
         }
         if (id >= LOADED_STRING_COUNT) {
@@ -129,9 +129,9 @@ void AppZEBKROX::_initStringSupport() {
         position += ENTRY_HEAD_BYTES + length;
     }
     if (skippedOutOfRange)
-        report(name, u"entries with an id of 533 or more are ignored");
+        reportStringFile(name, "entries with an id of 533 or more are ignored");
     if (skippedOutOfOrder)
-        report(name, u"entries out of ascending id order are ignored");
+        reportStringFile(name, "entries out of ascending id order are ignored");
     in->close();
 }
 

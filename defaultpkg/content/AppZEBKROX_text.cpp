@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/content/TextAreas.h"
 #include "defaultpkg/content/TextMarkup.h"
 #include "defaultpkg/ui/TextBox.h"
@@ -29,9 +29,10 @@ using javax::microedition::lcdui::Graphics;
 
 namespace {
 
-constexpr char16_t CENTRED = u'c';
-constexpr char16_t LEFT = u'l';
-constexpr char16_t INDENTED = u'i';
+// Alignment letters of a paragraph's markup.
+constexpr char16_t ALIGN_CENTRED = u'c';
+constexpr char16_t ALIGN_LEFT = u'l';
+constexpr char16_t ALIGN_INDENTED = u'i';
 
 bool isTrimmed(char16_t c) {
     return TextMarkup::isBlank(c) || c == TextMarkup::PARAGRAPH_END;
@@ -46,7 +47,7 @@ std::int32_t trimmedLength(const char16_t* text, std::int32_t start, std::int32_
 
 constexpr std::int32_t NO_LINE_LIMIT = 20; // lines of a text drawn without scrolling
 constexpr std::int32_t TEXT_BOX_LINES = 256;
-constexpr std::int32_t TYPE_BITMAP = 1;
+using FontRecord::TYPE_BITMAP;
 
 constexpr bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -103,11 +104,11 @@ void AppZEBKROX::_drawSingleLine(Ref<Graphics> g, std::int32_t slot, Ref<String>
     std::int32_t rTag = _findTag(text, u'r', start, end);
     const std::int32_t drawnEnd = rTag >= start ? rTag + 3 : end;
 
-    if (_currentAlignment == CENTRED) {
+    if (_currentAlignment == ALIGN_CENTRED) {
         anchor = (anchor & ~(Graphics::LEFT | Graphics::RIGHT)) | Graphics::HCENTER;
     } else if (_currentAlignment != 0) {
         anchor = (anchor & ~(Graphics::HCENTER | Graphics::RIGHT)) | Graphics::LEFT;
-        if (_currentAlignment == INDENTED) {
+        if (_currentAlignment == ALIGN_INDENTED) {
             // An indent tag after text on this line indents from the next line on.
             std::int32_t j = text->indexOf(TextBox::TAG_INDENT_STR, start);
             bool tagAfterText = j > start && j < end && units[j - 1] != TextMarkup::TAG_CLOSE;
@@ -179,7 +180,7 @@ void AppZEBKROX::_updateCurrentAlignment(Ref<String> text, std::int32_t pos) {
             return;
         if (p >= 2 && c == TextMarkup::TAG_CLOSE && units[p - 2] == TextMarkup::TAG_OPEN) {
             char16_t letter = units[p - 1];
-            if (letter == CENTRED || letter == LEFT || letter == INDENTED) {
+            if (letter == ALIGN_CENTRED || letter == ALIGN_LEFT || letter == ALIGN_INDENTED) {
                 _currentAlignment = static_cast<std::int16_t>(letter);
                 return;
             }
@@ -223,10 +224,11 @@ std::int32_t AppZEBKROX::nextLine(std::int32_t font, std::int32_t maxWidth, Ref<
         return 0;
     const char16_t* units = text->units();
     const std::int32_t length = text->length();
-    const std::int32_t kerning = getFontData(font, 0) == TYPE_BITMAP ? getFontData(font, 14) : 0;
+    const std::int32_t kerning =
+        getFontData(font, FontRecord::TYPE) == TYPE_BITMAP ? getFontData(font, FontRecord::KERNING) : 0;
     _updateCurrentAlignment(text, start - 2);
 
-    std::int32_t w = _currentAlignment == INDENTED ? TextMarkup::INDENT : 0;
+    std::int32_t w = _currentAlignment == ALIGN_INDENTED ? TextMarkup::INDENT : 0;
     std::int32_t lastBreak = -1;
     std::int32_t i = start;
     std::int32_t pendingKerning = 0;
@@ -387,7 +389,8 @@ void AppZEBKROX::_drawMultiLineString(Ref<Graphics> g, std::int32_t x, std::int3
 
 bool AppZEBKROX::_refersToUndefinedGlyphs(Ref<String> text, std::int32_t start, std::int32_t count,
                                           std::int32_t font) {
-    if (text == nullptr || getFontData(font, 0) != TYPE_BITMAP || _byteCharacterData == nullptr)
+    if (text == nullptr || getFontData(font, FontRecord::TYPE) != TYPE_BITMAP ||
+        _byteCharacterData == nullptr)
         return false;
     const std::int32_t set = getFontData(font, 13);
     CharacterMap glyphs = set >= 0 && set < _byteCharacterData->length ? _byteCharacterData[set] : nullptr;
@@ -432,7 +435,7 @@ std::int32_t AppZEBKROX::_validateString(Ref<String> text, std::int32_t headerFo
                                          std::int32_t stringId, bool multiLine, bool textBox) {
     const TextArea area = textAreaOf(stringId);
     if (!multiLine) {
-        if (getFontData(normalFont, 0) == TYPE_BITMAP &&
+        if (getFontData(normalFont, FontRecord::TYPE) == TYPE_BITMAP &&
             _refersToUndefinedGlyphs(text, 0, text == nullptr ? 0 : text->length(), normalFont))
             return 2;
         if (area.width > 0 && stringWidth(normalFont, text) > area.width)

@@ -4,7 +4,7 @@
 // predicate of the view's transition for it holds. A text box with further pages
 // puts its more-command in place of the primary commands.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/framework/ViewCommands.h"
 #include "defaultpkg/ui/TextBox.h"
 
@@ -45,11 +45,6 @@ void placeInSlot(std::int32_t slot, std::int32_t command) {
         return;
     }
     AppZEBKROX::_currentCommands[slot] = command;
-}
-
-void emptyCommandSlots() {
-    for (std::int32_t slot = 0; slot < CommandSlot::COUNT; ++slot)
-        AppZEBKROX::_currentCommands[slot] = Command::EMPTY;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // texture key: the CRC of a texture piece list written big-endian. The table is built
 // on first use.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 
 namespace defaultpkg {
 

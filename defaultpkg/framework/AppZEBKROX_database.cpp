@@ -2,8 +2,8 @@
 // and "/dbgame" (layout in DatabaseFormat.h), and the cell reader every part of the
 // game reads tables with.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/DatabaseFormat.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "platform/Files.h"
@@ -112,8 +112,7 @@ void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
     const char* what = !files.exists(path)     ? "is missing"
                        : !files.openRead(path) ? "cannot be read (not a regular file, or no permission)"
                                                : "is damaged";
-    java::lang::System::err->println(java::lang::String::fromUtf8(
-        "krox: the database file \"" + file + "\" " + what + " in the bundle folder " + folder));
+    reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder);
 }
 
 } // namespace

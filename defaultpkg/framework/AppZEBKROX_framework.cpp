@@ -6,10 +6,10 @@
 // main-loop task scheduled), 2 suspended (clock paused, no task; frames still paint
 // and fire a posted trigger, but do not tick).
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/Config.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/framework/TickerTask.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Display.h"

@@ -18,9 +18,9 @@
 // count (at most 124), [5] history write index, [6] [7] where the press started,
 // [8 + 2n] [9 + 2n] history entry n.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 
 namespace defaultpkg {
 
@@ -34,10 +34,7 @@ constexpr std::int32_t KEY_EVENT_CODE = 0x3FFF;
 constexpr std::int32_t ACTION_FIRE = 8;
 constexpr std::int32_t TRIGGER_ANY_KEY = Trigger::ANY_KEY;
 
-constexpr std::int32_t STATE = 0, ID = 1, NEW_PRESS = 2, RELEASE_PENDING = 3, COUNT = 4, WRITE = 5,
-                       PRESS_X = 6, PRESS_Y = 7, HISTORY = 8;
-constexpr std::int32_t HISTORY_LENGTH = 124;
-constexpr std::int32_t PRESSED = 1, HELD = 2, RELEASED = 4;
+using namespace PointerTrack;
 constexpr std::int32_t REPEAT_MS = 500;
 
 bool suspended() {

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 
 namespace defaultpkg {
 

@@ -18,10 +18,10 @@
 // where it stopped; a string number outside 0..532 or a font outside 0..7 skips its
 // check.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/DeveloperCodes.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Font.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -44,11 +44,6 @@ constexpr std::int32_t FONT_SLOTS = 8;
 bool isFontSlot(std::int32_t font) {
     return font >= 0 && font < FONT_SLOTS;
 }
-
-// PointerTrack entries read here.
-constexpr std::int32_t TRACK_STATE = 0;
-constexpr std::int32_t PRESSED = 1;
-constexpr std::int32_t RELEASED = 4;
 
 constexpr std::int32_t KEYPAD_OPEN = 4;
 constexpr std::int32_t KEYPAD_CELLS = 15;
@@ -236,8 +231,8 @@ void AppZEBKROX::_paintPointerDebugEntryScreen(Ref<Graphics> g) {
 void AppZEBKROX::_trackPointerDebugGesture() {
     if (_pointerCount == 0)
         return;
-    const std::int32_t state = _pointerData[0][TRACK_STATE];
-    if (state != PRESSED && state != RELEASED)
+    const std::int32_t state = _pointerData[0][PointerTrack::STATE];
+    if (state != PointerTrack::PRESSED && state != PointerTrack::RELEASED)
         return;
     const std::int32_t now = _clock->getTime();
     const std::int32_t since = now - _pointerCheatTime;
@@ -246,16 +241,16 @@ void AppZEBKROX::_trackPointerDebugGesture() {
     bool accepted;
     switch (_pointerCheatState) {
     case 0: // the long press starts
-        accepted = state == PRESSED;
+        accepted = state == PointerTrack::PRESSED;
         break;
     case 1: // ... and ends after the minimum hold
-        accepted = state == RELEASED && since >= DeveloperCode::GESTURE_HOLD_MS;
+        accepted = state == PointerTrack::RELEASED && since >= DeveloperCode::GESTURE_HOLD_MS;
         break;
     case 2: // a quick press
-        accepted = state == PRESSED && since <= DeveloperCode::GESTURE_STEP_MS;
+        accepted = state == PointerTrack::PRESSED && since <= DeveloperCode::GESTURE_STEP_MS;
         break;
     default: // and a quick release
-        accepted = state == RELEASED && since <= DeveloperCode::GESTURE_STEP_MS;
+        accepted = state == PointerTrack::RELEASED && since <= DeveloperCode::GESTURE_STEP_MS;
         break;
     }
     if (accepted && inRegion) {
@@ -268,7 +263,7 @@ void AppZEBKROX::_trackPointerDebugGesture() {
     _pointerCheatState = 0;
     _pointerCheatTime = 0;
     // A press that broke the sequence may still begin a new one.
-    if (state == PRESSED && inRegion) {
+    if (state == PointerTrack::PRESSED && inRegion) {
         _pointerCheatState = 1;
         _pointerCheatTime = now;
     }
@@ -284,8 +279,8 @@ void AppZEBKROX::_paintPointerDebugKeypad() {
         const std::int32_t y = kh / 36 + n / 3 * (kh * 7 / 36);
         __if(x, y, kw / 4, kh / 6, x, y);
         const bool touched =
-            _pointerCount > 0 && _pointerData[0][TRACK_STATE] != 0 && isInsideElement(px, py);
-        const bool pressedNow = touched && _pointerData[0][TRACK_STATE] == PRESSED;
+            _pointerCount > 0 && _pointerData[0][PointerTrack::STATE] != 0 && isInsideElement(px, py);
+        const bool pressedNow = touched && _pointerData[0][PointerTrack::STATE] == PointerTrack::PRESSED;
         useItem(0x000000);
         if (!touched) {
             setColor(graphics, 0xFFFFFF);

@@ -8,8 +8,8 @@
 // _platformInitializationState: 0 to 6 the stages, 7 to 19 the progress of the
 // group-1 load, 20 done for good.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "java/lang/Thread.h"
 
 namespace defaultpkg {

@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/ui/TextBox.h"
 #include "java/lang/System.h"
 #include "platform/ShellServices.h"
@@ -55,11 +55,6 @@ std::int32_t transitionOperation(std::int32_t value) {
 std::int32_t transitionTarget(std::int32_t value) {
     return value >> 16;
 } // signed 16 bits
-
-void emptyCommandSlots() {
-    for (std::int32_t slot = 0; slot < CommandSlot::COUNT; ++slot)
-        AppZEBKROX::_currentCommands[slot] = Command::EMPTY;
-}
 
 } // namespace
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/framework/FrameworkLocal.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
 namespace defaultpkg {

@@ -4,4 +4,4 @@
 // among themselves and nowhere else. The game class's members stay in AppZEBKROX.h,
 // its statics in statics/.
 
-#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/GameLocal.h"

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
@@ -44,9 +44,6 @@ constexpr std::int32_t ANIMATION_WON = 32;
 constexpr std::int32_t ANIMATION_LOST = 31;
 // Animation steps a second; a step is 256 units of animation time.
 constexpr std::int64_t POSE_STEPS_PER_SECOND = 36;
-
-constexpr std::int32_t MENU_MUSIC_VOLUME = 100;
-constexpr std::int32_t MENU_MUSIC_FADE_IN = 1000;
 
 using A = AppZEBKROX;
 
@@ -94,7 +91,7 @@ void AppZEBKROX::changeEndingCreditsState(std::int32_t state) {
 }
 
 void AppZEBKROX::hook_initEndingCredits() {
-    playMusic(Sound::MENU_MUSIC, MENU_MUSIC_VOLUME, MENU_MUSIC_FADE_IN);
+    hook_playMenuMusic();
     changeEndingCreditsState(CREDITS_ROLLING);
 }
 

@@ -14,24 +14,15 @@
 
 #include <cstdint>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
 namespace defaultpkg {
 
 namespace {
-
-constexpr std::int32_t CENTRED =
-    javax::microedition::lcdui::Graphics::HCENTER | javax::microedition::lcdui::Graphics::VCENTER;
-
-// PointerTrack entries read here.
-constexpr std::int32_t TRACK_STATE = 0;
-constexpr std::int32_t TRACK_COUNT = 4;
-constexpr std::int32_t PRESSED = 1;
-constexpr std::int32_t RELEASED = 4;
 
 constexpr std::int32_t OUTFIT_TEXT_UP = 6;
 constexpr std::int32_t OUTFIT_TEXT_DOWN = 7;
@@ -54,8 +45,6 @@ constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
 // The button art is 41 rows high; shorter buttons lose rows from its middle.
 constexpr std::int32_t BUTTON_ART_HEIGHT = 41;
 constexpr std::int32_t BUTTON_PIECE = 24;
-constexpr std::int32_t PATTERN_TILE_WIDTH = 28;
-constexpr std::int32_t PATTERN_TILE_HEIGHT = 15;
 
 constexpr PackedElement CENTRE_BUTTON = element::pack(146, 284, 188, 32);
 constexpr PackedElement SOFTKEY_LIST_ENTRIES[] = {element::pack(146, 250, 188, 32), CENTRE_BUTTON};
@@ -63,7 +52,6 @@ constexpr PackedElement SOFTKEY_LIST_ENTRIES[] = {element::pack(146, 250, 188, 3
 constexpr PackedElement SOFTKEY_LIST_LOCK = element::pack(30, 72, 420, 177);
 constexpr PackedElement SECTION_LEFT_ARROW = element::pack(14, 93, 36, 36);
 constexpr PackedElement SECTION_RIGHT_ARROW = element::pack(430, 93, 36, 36);
-constexpr std::int32_t ARROW_MARGIN = 16;
 
 constexpr std::int32_t ICON_KEY_WIDTH = 37;
 constexpr std::int32_t STRING_SECTION_COUNTER = 433;
@@ -85,13 +73,14 @@ std::int32_t touchAction() {
         if (A::_currentView == View::Game && i == A::joystickPointerIndex)
             continue;
         const auto& track = A::_pointerData[i];
-        std::int32_t positions = track[TRACK_COUNT];
+        std::int32_t positions = track[PointerTrack::COUNT];
         if (positions < 1)
             continue; // nothing recorded to test
         std::int32_t x = A::getPointerX(i, positions - 1);
         std::int32_t y = A::getPointerY(i, positions - 1);
         if (A::isInsideElement(x, y))
-            action = track[TRACK_STATE] == RELEASED ? A::POINTERACTION_ACT : A::POINTERACTION_HIGHLIGHT;
+            action = track[PointerTrack::STATE] == PointerTrack::RELEASED ? A::POINTERACTION_ACT
+                                                                          : A::POINTERACTION_HIGHLIGHT;
     }
     return action;
 }
@@ -185,8 +174,8 @@ bool AppZEBKROX::paintPointerIcon(std::int32_t trigger, std::int32_t width, std:
 
 void AppZEBKROX::paintPointerFlash() {
     if (_pointerCount > 0) {
-        std::int32_t state = _pointerData[0][TRACK_STATE];
-        if (state == RELEASED) {
+        std::int32_t state = _pointerData[0][PointerTrack::STATE];
+        if (state == PointerTrack::RELEASED) {
             pointerReleaseX = px;
             pointerReleaseY = py;
             std::int32_t dx = px - pointerDownX;
@@ -194,7 +183,7 @@ void AppZEBKROX::paintPointerFlash() {
             // A drag of 20 px or more is no tap.
             if (dx * dx + dy * dy < 400)
                 pointerReleaseTick = tickNumber;
-        } else if (state == PRESSED) {
+        } else if (state == PointerTrack::PRESSED) {
             pointerDownX = px;
             pointerDownY = py;
         }

@@ -19,8 +19,8 @@
 
 #include <cstdint>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
@@ -31,7 +31,6 @@ namespace {
 using A = AppZEBKROX;
 using javax::microedition::lcdui::Graphics;
 
-constexpr std::int32_t CENTRED = Graphics::HCENTER | Graphics::VCENTER;
 constexpr std::int32_t LEFT_CENTRED = Graphics::LEFT | Graphics::VCENTER;
 
 constexpr std::int32_t COMMAND_MUSIC_VOLUME = 31;
@@ -55,7 +54,6 @@ constexpr std::int32_t OUTFIT_DOT_OFF = 37;
 constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
 
 constexpr std::int32_t STRING_WRESTLER_TAKEN = 254;
-constexpr std::int32_t ARROW_MARGIN = 16;
 constexpr std::int32_t DOT_SPACING = 22;
 constexpr std::int32_t TRIGGER_ATTRIBUTE_ROW = 89;
 constexpr std::int32_t VIEW_FLAG_LIST_HIGHLIGHT = 1 << 26;

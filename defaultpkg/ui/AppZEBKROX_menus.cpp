@@ -9,9 +9,9 @@
 //   [SECTION] Predicates
 //   [SECTION] View texts
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "javax/microedition/lcdui/Image.h"
 
 namespace defaultpkg {
@@ -57,8 +57,6 @@ constexpr std::int32_t TRIGGER_DIFFICULTY_PAGE = 80;
 constexpr std::int32_t TRIGGER_RULES_PAGE = 81;
 constexpr std::int32_t TRIGGER_VENUE_PAGE = 82;
 
-constexpr std::int32_t MENU_MUSIC_VOLUME = 100;
-constexpr std::int32_t MENU_MUSIC_FADE_IN = 1000;
 constexpr std::int32_t OUTFIT_MENU_BACKGROUND = 85;
 
 // The rules text sits 5 px taller than the shared box 3 it is shown in.
@@ -171,7 +169,7 @@ void AppZEBKROX::paintView_LoadMenu() {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::hook_enterMenu() {
-    playMusic(Sound::MENU_MUSIC, MENU_MUSIC_VOLUME, MENU_MUSIC_FADE_IN);
+    hook_playMenuMusic();
 }
 
 void AppZEBKROX::hook_tickVerticalMenu() {

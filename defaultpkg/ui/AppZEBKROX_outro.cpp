@@ -5,22 +5,18 @@
 // The logo is custom resource 15 and shares `splash` with the splash screens; a logo
 // that cannot be read leaves it null, and the outro is drawn without it.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
 
 namespace defaultpkg {
 
 namespace {
-constexpr std::int32_t kBlack = 0x000000;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t STRING_OUTRO_URL = 441;
 constexpr std::int32_t STRING_OUTRO_TEXT = 442;
 constexpr std::int32_t STRING_LOADING = 413;
 constexpr std::int32_t BACKGROUND_BLACK = 0;
-constexpr std::int32_t CENTRED =
-    javax::microedition::lcdui::Graphics::HCENTER | javax::microedition::lcdui::Graphics::VCENTER;
 } // namespace
 
 void AppZEBKROX::execute_loadOutroSplash() {

@@ -15,16 +15,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "javax/microedition/lcdui/Graphics.h"
 
 namespace defaultpkg {
 
 namespace {
-
-constexpr std::int32_t CENTRED =
-    javax::microedition::lcdui::Graphics::HCENTER | javax::microedition::lcdui::Graphics::VCENTER;
 
 // Outfits of these widgets.
 constexpr std::int32_t OUTFIT_MINUS_PLUS = 29;
@@ -39,8 +36,6 @@ constexpr std::int32_t OUTFIT_MENU_SHADOW = 105;
 constexpr std::int32_t SHADOW_PIECE = 12;
 constexpr std::int32_t PANEL_TILE_WIDTH = 294;
 constexpr std::int32_t PANEL_TILE_HEIGHT = 140;
-constexpr std::int32_t PATTERN_TILE_WIDTH = 28;
-constexpr std::int32_t PATTERN_TILE_HEIGHT = 15;
 constexpr std::int32_t BAR_PIECE = 24;
 
 constexpr std::int32_t PANEL_TOP = 0x272727;

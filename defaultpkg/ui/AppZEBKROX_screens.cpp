@@ -18,8 +18,8 @@
 
 #include "com/nokia/mid/ui/DirectUtils.h"
 #include "com/velmora/memory/Checks.h"
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/lcdui/Image.h"
 

@@ -5,8 +5,8 @@
 // Only one splash image is held at a time, in `splash`. An image that cannot be read
 // leaves `splash` null: its screen is drawn without it and keeps its 3000 ms.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/ui/UiLocal.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -15,8 +15,6 @@
 namespace defaultpkg {
 
 namespace {
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kBlack = 0x000000;
 constexpr std::int32_t kSplashMillis = 3000;
 constexpr std::int32_t kLastSplash = 3;
 } // namespace
@@ -70,9 +68,8 @@ void AppZEBKROX::_loadSplashImage(Ref<String> name) {
     splash = nullptr; // the earlier image goes before the next one is read
     splash = loadImage(name);
     if (splash == nullptr)
-        java::lang::System::err->println(
-            Ref<String>(new String(u"krox: the splash image ")) + name +
-            Ref<String>(new String(u" is missing or unreadable; its screen stays black")));
+        reportProblem("the splash image " + name->toUtf8() +
+                      " is missing or unreadable; its screen stays black");
 }
 
 #define KROX_SPLASH_OPERATIONS(name, file)                                                                   \

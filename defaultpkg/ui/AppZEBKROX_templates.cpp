@@ -4,8 +4,8 @@
 // panel or list box), the title bar and the soft keys. They keep nothing between
 // frames.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/ui/UiLocal.h"
 
 namespace defaultpkg {
 

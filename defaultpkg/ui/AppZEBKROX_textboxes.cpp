@@ -4,9 +4,9 @@
 // A view's component (view table column 2): bits 0-7 its kind (1 = text box), bits 8-15
 // the box 0-4, bits 16-23 k: loaded string 449 + k, or 0 for the provider's text.
 
-#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "defaultpkg/ui/UiLocal.h"
 
 namespace defaultpkg {
 

@@ -1,0 +1,50 @@
+#pragma once
+// What the files of more than one area share: the layout of a pointer track, the
+// centred anchor of text and images, and the one way the game reports a damaged or
+// missing resource. An area's own helpers stay in its <Area>Local.h, which includes
+// this header; the game class's members stay in AppZEBKROX.h.
+
+#include <cstdint>
+#include <string_view>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "java/io/PrintStream.h"
+#include "java/lang/String.h"
+#include "java/lang/System.h"
+#include "javax/microedition/lcdui/Graphics.h"
+
+namespace defaultpkg {
+
+// One track of _pointerData: a touch's state and its ring of (x, y) positions.
+namespace PointerTrack {
+enum : std::int32_t {
+    STATE = 0,           // one of PRESSED, HELD, RELEASED, or 0 for a free track
+    ID = 1,              // the platform's touch id
+    NEW_PRESS = 2,       // a press arrived since the last frame
+    RELEASE_PENDING = 3, // a release arrived since the last frame
+    COUNT = 4,           // positions kept, at most HISTORY_LENGTH
+    WRITE = 5,           // the ring's next write index
+    PRESS_X = 6,         // where the touch went down, in screen coordinates
+    PRESS_Y = 7,
+    HISTORY = 8, // the ring: x at HISTORY + 2i, y at HISTORY + 2i + 1
+};
+inline constexpr std::int32_t HISTORY_LENGTH = 124;
+static_assert(HISTORY + 2 * HISTORY_LENGTH == AppZEBKROX::POINTER_TRACK_LENGTH);
+
+// STATE values, also the event types of _setPointer (2, a drag, keeps the state).
+enum : std::int32_t { PRESSED = 1, HELD = 2, RELEASED = 4 };
+} // namespace PointerTrack
+
+// Text and images centred on their anchor point, both ways.
+inline constexpr std::int32_t CENTRED =
+    javax::microedition::lcdui::Graphics::HCENTER | javax::microedition::lcdui::Graphics::VCENTER;
+
+// One line "krox: <message>" on the error stream: what a bad or missing resource
+// left the game without. The game goes on.
+inline void reportProblem(std::string_view message) {
+    std::string line = "krox: ";
+    line += message;
+    java::lang::System::err->println(java::lang::String::fromUtf8(line));
+}
+
+} // namespace defaultpkg
