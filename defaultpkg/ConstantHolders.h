@@ -2,8 +2,8 @@
 // The game's constant holders CActions ... CWrestlingStyles: static-only classes that
 // name the numbers the game's code refers to by name (animations, colours, outfits,
 // strings, sounds, locators ...). Every other number of these families is written as
-// its value where it is used. Numbers that Ids.h already names (triggers, sounds) are
-// taken from there, so each lives once.
+// its value where it is used. Numbers that Ids.h already names (triggers, sounds,
+// strings, outfits, cut scenes) are taken from there, so each lives once.
 //
 // Each holder has only its constants and the class-initialisation flag, which its
 // __clinit sets and its __clfinalize clears; StaticData runs both in class order.
@@ -220,23 +220,23 @@ public:
     static constexpr std::int32_t FAME_STARS_SMALL_WIDTH = 52;
 };
 
-// Outfit ids.
+// Outfit ids, named in Ids.h.
 class COutfits final : public ConstantHolder<COutfits> {
 public:
-    static constexpr std::int32_t FAME_STARS_BIG = 21;
-    static constexpr std::int32_t FAME_STARS_SMALL = 22;
-    static constexpr std::int32_t FAME_STARS_TINY_SMALL = 25;
-    static constexpr std::int32_t FAME_STARS_TINY_BIG = 26;
-    static constexpr std::int32_t COMPASS_RED = 71;
-    static constexpr std::int32_t COMPASS_GREEN = 72;
-    static constexpr std::int32_t MENU_BUTTON_FILL_GMG = 81;
-    static constexpr std::int32_t MENU_BUTTON_FILL_DOUBLE_GMG = 82;
-    static constexpr std::int32_t MENU_BUTTON_CAP_GMG = 83;
-    static constexpr std::int32_t MENU_BUTTON_CAP_DOUBLE_GMG = 84;
-    static constexpr std::int32_t MENU_BUTTON_FILL = 94;
-    static constexpr std::int32_t MENU_BUTTON_FILL_DOUBLE = 95;
-    static constexpr std::int32_t MENU_BUTTON_CAP = 96;
-    static constexpr std::int32_t MENU_BUTTON_CAP_DOUBLE = 97;
+    static constexpr std::int32_t FAME_STARS_BIG = Outfit::FameStarBig;
+    static constexpr std::int32_t FAME_STARS_SMALL = Outfit::FameStarSmall;
+    static constexpr std::int32_t FAME_STARS_TINY_SMALL = Outfit::TinyStarSmall;
+    static constexpr std::int32_t FAME_STARS_TINY_BIG = Outfit::TinyStarBig;
+    static constexpr std::int32_t COMPASS_RED = Outfit::CompassRed;
+    static constexpr std::int32_t COMPASS_GREEN = Outfit::CompassGreen;
+    static constexpr std::int32_t MENU_BUTTON_FILL_GMG = Outfit::GmgButtonFill;
+    static constexpr std::int32_t MENU_BUTTON_FILL_DOUBLE_GMG = Outfit::GmgButtonFillDouble;
+    static constexpr std::int32_t MENU_BUTTON_CAP_GMG = Outfit::GmgButtonCap;
+    static constexpr std::int32_t MENU_BUTTON_CAP_DOUBLE_GMG = Outfit::GmgButtonCapDouble;
+    static constexpr std::int32_t MENU_BUTTON_FILL = Outfit::MenuButtonFill;
+    static constexpr std::int32_t MENU_BUTTON_FILL_DOUBLE = Outfit::MenuButtonFillDouble;
+    static constexpr std::int32_t MENU_BUTTON_CAP = Outfit::MenuButtonCap;
+    static constexpr std::int32_t MENU_BUTTON_CAP_DOUBLE = Outfit::MenuButtonCapDouble;
 };
 
 class CPlatformColors final : public ConstantHolder<CPlatformColors> {};
@@ -254,17 +254,21 @@ class CStage final : public ConstantHolder<CStage> {};
 class CStageAlpha final : public ConstantHolder<CStageAlpha> {};
 class CStageTex final : public ConstantHolder<CStageTex> {};
 
-// String ids.
+// String ids, named in Ids.h.
 class CStrings final : public ConstantHolder<CStrings> {
 public:
-    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE = 101;
-    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_8_VREK = 102;
-    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE = 103;
-    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_10_VREK = 104;
-    static constexpr std::int32_t TITLE_ZORVANDE = 119;
-    static constexpr std::int32_t TITLE_VREK = 120;
-    static constexpr std::int32_t VENUE_VREK = 256;
-    static constexpr std::int32_t VENUE_ZORVANDE = 257;
+    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE =
+        Text::EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE;
+    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_8_VREK =
+        Text::EVENT_CONFIRMATION_CUTSCENE_8_VREK;
+    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE =
+        Text::EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE;
+    static constexpr std::int32_t EVENT_CONFIRMATION_CUTSCENE_10_VREK =
+        Text::EVENT_CONFIRMATION_CUTSCENE_10_VREK;
+    static constexpr std::int32_t TITLE_ZORVANDE = Text::TITLE_ZORVANDE;
+    static constexpr std::int32_t TITLE_VREK = Text::TITLE_VREK;
+    static constexpr std::int32_t VENUE_VREK = Text::VENUE_VREK;
+    static constexpr std::int32_t VENUE_ZORVANDE = Text::VENUE_ZORVANDE;
 };
 
 class CTables final : public ConstantHolder<CTables> {};
@@ -276,6 +280,9 @@ class CTransitions final : public ConstantHolder<CTransitions> {};
 class CUIBackground final : public ConstantHolder<CUIBackground> {
 public:
     static constexpr std::int32_t BLANK = 0;
+    static constexpr std::int32_t MENU = 2;
+    static constexpr std::int32_t MATCH = 3;
+    static constexpr std::int32_t GREY = 6;
     static constexpr std::int32_t CAREER = 7;
 };
 

@@ -1,7 +1,11 @@
 #pragma once
 // The game's id numbers with their names: views, triggers and commands, operations,
-// predicates, sounds, database tables and resource groups. The game code and the bundle builder
-// (tools/bundle) both use this header, so the readable sources in data/ can name what the tables number.
+// predicates, view flags, sounds, database tables, resource groups, match rules, cut
+// scenes, the strings and outfits the code names, and custom resources. The game code
+// and the bundle builder (tools/bundle) both use this header, so the readable sources
+// in data/ can name what the tables number. A number the game shares with data/ has
+// its name here and nowhere else (a CTest refuses local TRIGGER_, COMMAND_ and VIEW_
+// constants in the game's sources).
 //
 // Views, operations and predicates are X-macro lists, X(number, name): a view's name
 // is its painter's suffix (view 18 MainMenu is painted by paintView_MainMenu), an
@@ -490,6 +494,20 @@ enum : std::int32_t {
 };
 } // namespace Component
 
+// View-table column 2 flags above the component kind.
+#define KROX_VIEW_FLAGS(X)                                                                                   \
+    X(1 << 24, SOFTKEYS_STACKED) /* the soft keys as a two-entry list */                                     \
+    X(1 << 25, SOFTKEYS_CENTRE)  /* the primary soft key as one centred button */                            \
+    X(1 << 26, LIST_SELECTION)   /* the list box highlights its selection */
+
+namespace ViewFlag {
+enum : std::int32_t {
+#define KROX_VIEWFLAG_ENUM(number, name) name = number,
+    KROX_VIEW_FLAGS(KROX_VIEWFLAG_ENUM)
+#undef KROX_VIEWFLAG_ENUM
+};
+} // namespace ViewFlag
+
 // SoundId 0-37: the index of the sound descriptors and of the player pool. 31 is the
 // menu music, 32-36 the entrance themes (32 for any wrestler without a theme of its
 // own), 37 the crowd ambience; the others are effects.
@@ -595,6 +613,240 @@ enum : std::int32_t {
 };
 } // namespace Group
 
+// MatchRuleId 0-9, the static matchRules: the rules of the coming match, named after
+// their labels (loaded string 238 + rule). 7 to 9 are the three tutorials.
+#define KROX_MATCH_RULES(X)                                                                                  \
+    X(0, STANDARD)                                                                                           \
+    X(1, STREET_FIGHT)                                                                                       \
+    X(2, WEAPONS)                                                                                            \
+    X(3, TIME_LIMIT)                                                                                         \
+    X(4, SUBMISSION)                                                                                         \
+    X(5, TIMED_HOLDS)                                                                                        \
+    X(6, KNOCKOUT)                                                                                           \
+    X(7, TUTORIAL_1)                                                                                         \
+    X(8, TUTORIAL_2)                                                                                         \
+    X(9, TUTORIAL_3)
+
+namespace MatchRule {
+enum : std::int32_t {
+#define KROX_MATCHRULE_ENUM(number, name) name = number,
+    KROX_MATCH_RULES(KROX_MATCHRULE_ENUM)
+#undef KROX_MATCHRULE_ENUM
+        MENU_COUNT = 7, // rules 0-6 are offered by the rules menu
+};
+} // namespace MatchRule
+
+// CutSceneId 0-32, the static currentCutScene, named after its place in the career:
+// brand 1 and brand 0 are the two brands the player chooses between; the summer,
+// autumn and winter events are held at venues 3, 4 and 5.
+#define KROX_CUT_SCENES(X)                                                                                   \
+    X(0, MATCH_INTRO)          /* the plain entrance intro of a match */                                     \
+    X(1, CAREER_OPENING)       /* a new career's first scene; offers tutorial 1 */                           \
+    X(2, CAREER_SECOND_LESSON) /* offers tutorial 2 */                                                       \
+    X(3, CAREER_OPENING_END)   /* ends the opening event */                                                  \
+    X(4, SPECIAL_MATCH_INTRO)  /* the match the player cannot win; plays on into 5 */                        \
+    X(5, SPECIAL_MATCH_BEFORE)                                                                               \
+    X(6, SPECIAL_MATCH_AFTER)                                                                                \
+    X(7, BRAND_CHOICE)                                                                                       \
+    X(8, BRAND1_FIRST_MATCH)   /* the player enters first */                                                 \
+    X(9, BRAND1_THIRD_LESSON)  /* offers tutorial 3 */                                                       \
+    X(10, BRAND1_STYLE_CHOICE) /* opens the wrestling-style menu */                                          \
+    X(11, BRAND0_FIRST_MATCH)                                                                                \
+    X(12, BRAND0_THIRD_LESSON)                                                                               \
+    X(13, BRAND0_STYLE_CHOICE)                                                                               \
+    X(14, SUMMER_FIRST_MATCH)                                                                                \
+    X(15, SUMMER_TITLE_INTRO) /* plays on into 16 */                                                         \
+    X(16, SUMMER_TITLE_BEFORE)                                                                               \
+    X(17, SUMMER_TITLE_WON)                                                                                  \
+    X(18, SUMMER_TITLE_LOST)                                                                                 \
+    X(19, AUTUMN_FIRST_MATCH)                                                                                \
+    X(20, AUTUMN_TITLE_INTRO)                                                                                \
+    X(21, AUTUMN_TITLE_BEFORE)                                                                               \
+    X(22, AUTUMN_TITLE_WON)                                                                                  \
+    X(23, AUTUMN_TITLE_LOST)                                                                                 \
+    X(24, WINTER_FIRST_MATCH)                                                                                \
+    X(25, WINTER_TITLE_INTRO)                                                                                \
+    X(26, WINTER_TITLE_BEFORE)                                                                               \
+    X(27, WINTER_TITLE_WON)                                                                                  \
+    X(28, WINTER_TITLE_LOST)                                                                                 \
+    X(29, TUTORIAL_1)                                                                                        \
+    X(30, TUTORIAL_2)                                                                                        \
+    X(31, TUTORIAL_3)                                                                                        \
+    X(32, AMATEUR_MATCH)
+
+namespace CutScene {
+enum : std::int32_t {
+#define KROX_CUTSCENE_ENUM(number, name) name = number,
+    KROX_CUT_SCENES(KROX_CUTSCENE_ENUM)
+#undef KROX_CUTSCENE_ENUM
+};
+} // namespace CutScene
+
+// Loaded strings (ids 0-532) that the code names; a range is named by its first id.
+// The texts themselves are data/strings/en.txt.
+#define KROX_TEXTS(X)                                                                                        \
+    X(2, ABOUT_FIRST_PAGE)                                                                                   \
+    X(4, OPEN_LATER)                                                                                         \
+    X(5, OPEN_BROWSER_CONFIRM)                                                                               \
+    X(101, EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE)                                                           \
+    X(102, EVENT_CONFIRMATION_CUTSCENE_8_VREK)                                                               \
+    X(103, EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE)                                                          \
+    X(104, EVENT_CONFIRMATION_CUTSCENE_10_VREK)                                                              \
+    X(119, TITLE_ZORVANDE)                                                                                   \
+    X(120, TITLE_VREK)                                                                                       \
+    X(207, OPTIONS_TITLE)                                                                                    \
+    X(211, HELP_TITLE)                                                                                       \
+    X(220, CREDITS_FIRST)                                                                                    \
+    X(221, CREDITS_SECOND)                                                                                   \
+    X(234, DIFFICULTY_TEXTS) /* one per difficulty level */                                                  \
+    X(245, RULES_TEXTS)      /* one per rule of the rules menu */                                            \
+    X(254, WRESTLER_TAKEN)                                                                                   \
+    X(256, VENUE_VREK)                                                                                       \
+    X(257, VENUE_ZORVANDE)                                                                                   \
+    X(263, VENUE_TEXTS) /* one per venue */                                                                  \
+    X(278, PLAY_TITLE)                                                                                       \
+    X(325, NO_BROWSER)                                                                                       \
+    X(326, AFTER_EXIT)                                                                                       \
+    X(327, EXIT_CONFIRM)                                                                                     \
+    X(332, HELP_TEXTS)                                                                                       \
+    X(333, HELP_MOVES)                                                                                       \
+    X(335, HELP_RULES)                                                                                       \
+    X(412, PAUSED)                                                                                           \
+    X(413, LOADING)                                                                                          \
+    X(414, SAVING)                                                                                           \
+    X(415, RESETTING)                                                                                        \
+    X(417, OPTIONS)                                                                                          \
+    X(419, HELP)                                                                                             \
+    X(420, ABOUT)                                                                                            \
+    X(421, DIFFICULTY)                                                                                       \
+    X(425, RULES)                                                                                            \
+    X(426, VENUE)                                                                                            \
+    X(427, SUMMARY)                                                                                          \
+    X(433, SECTION_COUNTER) /* "{0}/{1}" */                                                                  \
+    X(435, CONFIRM_RESET)                                                                                    \
+    X(438, CONFIRM_QUIT)                                                                                     \
+    X(441, OUTRO_URL)                                                                                        \
+    X(442, OUTRO_TEXT)                                                                                       \
+    X(443, VALUE_ITEM) /* "{0}: {1}", a label and its value */                                               \
+    X(445, VALUE_OFF)                                                                                        \
+    X(446, VALUE_FIRST) /* the values 1, 2, ... follow */
+
+namespace Text {
+enum : std::int32_t {
+#define KROX_TEXT_ENUM(number, name) name = number,
+    KROX_TEXTS(KROX_TEXT_ENUM)
+#undef KROX_TEXT_ENUM
+};
+} // namespace Text
+
+// Outfits (sprite ids 0-111) that the code names, with the names data/outfits gives
+// them (the bundle builder checks that it agrees); a sliced picture is named by its
+// first quadrant.
+#define KROX_OUTFITS(X)                                                                                      \
+    X(0, ListUp)                                                                                             \
+    X(1, ListDown)                                                                                           \
+    X(2, VolumeMinus)                                                                                        \
+    X(3, VolumePlus)                                                                                         \
+    X(6, TextBoxUp)                                                                                          \
+    X(7, TextBoxDown)                                                                                        \
+    X(8, SectionLeft)                                                                                        \
+    X(9, SectionRight)                                                                                       \
+    X(10, Lock)                                                                                              \
+    X(11, IconBack)                                                                                          \
+    X(12, IconMenu)                                                                                          \
+    X(13, IconSkip)                                                                                          \
+    X(14, IconPause)                                                                                         \
+    X(15, IconResume)                                                                                        \
+    X(17, IconDone)                                                                                          \
+    X(18, TapFlash)                                                                                          \
+    X(21, FameStarBig)                                                                                       \
+    X(22, FameStarSmall)                                                                                     \
+    X(25, TinyStarSmall)                                                                                     \
+    X(26, TinyStarBig)                                                                                       \
+    X(29, MinusPlus)                                                                                         \
+    X(32, NewMark)                                                                                           \
+    X(33, PortraitAnnouncer)                                                                                 \
+    X(34, PortraitRival)                                                                                     \
+    X(35, PortraitManager)                                                                                   \
+    X(36, DotPlain)                                                                                          \
+    X(37, DotLocked)                                                                                         \
+    X(71, CompassRed)                                                                                        \
+    X(72, CompassGreen)                                                                                      \
+    X(81, GmgButtonFill)                                                                                     \
+    X(82, GmgButtonFillDouble)                                                                               \
+    X(83, GmgButtonCap)                                                                                      \
+    X(84, GmgButtonCapDouble)                                                                                \
+    X(85, MenuBackground)   /* quadrants 85-88 */                                                            \
+    X(89, CareerBackground) /* quadrants 89-92 */                                                            \
+    X(93, PanelTexture)                                                                                      \
+    X(94, MenuButtonFill)                                                                                    \
+    X(95, MenuButtonFillDouble)                                                                              \
+    X(96, MenuButtonCap)                                                                                     \
+    X(97, MenuButtonCapDouble)                                                                               \
+    X(98, ButtonPattern)                                                                                     \
+    X(103, LoadingBarEnds)                                                                                   \
+    X(104, LoadingBarMiddle)                                                                                 \
+    X(105, MenuShadow)
+
+namespace Outfit {
+enum : std::int32_t {
+#define KROX_OUTFIT_ENUM(number, name) name = number,
+    KROX_OUTFITS(KROX_OUTFIT_ENUM)
+#undef KROX_OUTFIT_ENUM
+};
+} // namespace Outfit
+
+// CustomResourceId 0-21: X(id, name, priority). The loader runs the high-priority
+// ones (the 3D loads) before outfit images, sounds and strings, the low-priority ones
+// (saved data, the outro logo, get-more-games) after them; table 9 gives each its group.
+#define KROX_CUSTOM_RESOURCES(X)                                                                             \
+    X(0, STORE_OPTIONS, LOW)                                                                                 \
+    X(1, RESTORE_OPTIONS, LOW)                                                                               \
+    X(2, STORE_GAME, LOW)                                                                                    \
+    X(3, RESTART_GAME, LOW)                                                                                  \
+    X(4, RESTORE_GAME, LOW)                                                                                  \
+    X(5, UNLOAD_ENGINE, HIGH)                                                                                \
+    X(6, UNLOAD_STAGE, HIGH)                                                                                 \
+    X(7, UNLOAD_CHARACTER1, HIGH)                                                                            \
+    X(8, UNLOAD_CHARACTER2, HIGH)                                                                            \
+    X(9, LOAD_ENGINE, HIGH)                                                                                  \
+    X(10, LOAD_STAGE, HIGH)                                                                                  \
+    X(11, LOAD_CHARACTER1, HIGH)                                                                             \
+    X(12, LOAD_CHARACTER2, HIGH)                                                                             \
+    X(13, RESET_GAME, LOW)                                                                                   \
+    X(14, CHANGE_LANGUAGE, HIGH)                                                                             \
+    X(15, LOAD_OUTRO_SPLASH, LOW)                                                                            \
+    X(16, STORE_GAME_WITH_OPTIONS, LOW)                                                                      \
+    X(17, STORE_NEW_UNLOCKS, LOW)                                                                            \
+    X(18, RESTORE_NEW_UNLOCKS, LOW)                                                                          \
+    X(19, GMG_INIT, LOW)                                                                                     \
+    X(20, GMG_ADVERT, LOW)                                                                                   \
+    X(21, RESERVED, LOW) /* does nothing */
+
+namespace CustomResource {
+enum : std::int32_t {
+#define KROX_CUSTOMRESOURCE_ENUM(number, name, priority) name = number,
+    KROX_CUSTOM_RESOURCES(KROX_CUSTOMRESOURCE_ENUM)
+#undef KROX_CUSTOMRESOURCE_ENUM
+        COUNT = 22,
+    LAST = COUNT - 1,
+};
+
+enum class Priority { LOW, HIGH };
+
+constexpr bool isHighPriority(std::int32_t id) {
+    switch (id) {
+#define KROX_CUSTOMRESOURCE_PRIORITY(number, name, priority)                                                 \
+    case number:                                                                                             \
+        return Priority::priority == Priority::HIGH;
+        KROX_CUSTOM_RESOURCES(KROX_CUSTOMRESOURCE_PRIORITY)
+#undef KROX_CUSTOMRESOURCE_PRIORITY
+    default:
+        return false;
+    }
+}
+} // namespace CustomResource
+
 // Name tables for the bundle builder and diagnostics, in number order.
 struct IdName {
     std::int32_t id;
@@ -612,7 +864,15 @@ inline constexpr IdName kComponentNames[] = {KROX_COMPONENTS(KROX_ID_NAME)};
 inline constexpr IdName kTableNames[] = {KROX_TABLES(KROX_ID_NAME)};
 inline constexpr IdName kSoundNames[] = {KROX_SOUNDS(KROX_ID_NAME)};
 inline constexpr IdName kGroupNames[] = {KROX_RESOURCE_GROUPS(KROX_ID_NAME)};
+inline constexpr IdName kViewFlagNames[] = {KROX_VIEW_FLAGS(KROX_ID_NAME)};
+inline constexpr IdName kMatchRuleNames[] = {KROX_MATCH_RULES(KROX_ID_NAME)};
+inline constexpr IdName kCutSceneNames[] = {KROX_CUT_SCENES(KROX_ID_NAME)};
+inline constexpr IdName kTextNames[] = {KROX_TEXTS(KROX_ID_NAME)};
+inline constexpr IdName kOutfitNames[] = {KROX_OUTFITS(KROX_ID_NAME)};
 #undef KROX_ID_NAME
+#define KROX_ID_NAME_PRIORITY(number, name, priority) IdName{number, #name},
+inline constexpr IdName kCustomResourceNames[] = {KROX_CUSTOM_RESOURCES(KROX_ID_NAME_PRIORITY)};
+#undef KROX_ID_NAME_PRIORITY
 
 // The id of `name` in `table`, or -1.
 template <std::size_t N> constexpr std::int32_t idOf(const IdName (&table)[N], std::string_view name) {

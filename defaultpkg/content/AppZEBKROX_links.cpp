@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Clock.h"
 #include "java/io/PrintStream.h"
@@ -171,7 +172,7 @@ std::int32_t AppZEBKROX::enterBrowser(std::int32_t background, Ref<String> url, 
     browserNoBrowserMsg = noBrowserText;
     browserOpenLaterMsg = openLaterText;
     // Every flow asks the same question first.
-    browserOpenConfirmMsg = getString(5);
+    browserOpenConfirmMsg = getString(Text::OPEN_BROWSER_CONFIRM);
     browserAfterExitMsg = afterExitText;
     browserExitConfirmMsg = exitConfirmText;
     return browserSessionId;
@@ -281,13 +282,6 @@ void AppZEBKROX::paintView_SavingNotPossibleAlert() {
 
 namespace {
 
-constexpr std::int32_t GMG_BACKGROUND = 2;
-constexpr std::int32_t STRING_OPEN_LATER = 4;
-constexpr std::int32_t STRING_NO_BROWSER = 325;
-constexpr std::int32_t STRING_AFTER_EXIT = 326;
-constexpr std::int32_t STRING_EXIT_CONFIRM = 327;
-constexpr std::int32_t STRING_LOADING = 413;
-
 // The value of prefix + the language code, the key built in sb.
 StringRef localizedProperty(const StringRef& prefix) {
     StringRef language = AppZEBKROX::Instance->getLanguageCode();
@@ -330,8 +324,8 @@ bool AppZEBKROX::hook_wasBrowserEnteredFromGetMoreGamesSimple() {
 
 void AppZEBKROX::hook_enterBrowserFromGetMoreGamesSimple() {
     gmgSimpleBrowserSessionId =
-        enterBrowser(GMG_BACKGROUND, gmgSimpleURL, getString(STRING_NO_BROWSER), getString(STRING_OPEN_LATER),
-                     getString(STRING_AFTER_EXIT), getString(STRING_EXIT_CONFIRM));
+        enterBrowser(CUIBackground::MENU, gmgSimpleURL, getString(Text::NO_BROWSER),
+                     getString(Text::OPEN_LATER), getString(Text::AFTER_EXIT), getString(Text::EXIT_CONFIRM));
 }
 
 void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {
@@ -339,7 +333,7 @@ void AppZEBKROX::hook_exitBrowserFromGetMoreGamesSimple() {
 }
 
 void AppZEBKROX::paintView_LoadGetMoreGamesSimple() {
-    paintProgressScreen(nullptr, STRING_LOADING, GMG_BACKGROUND);
+    paintProgressScreen(nullptr, Text::LOADING, CUIBackground::MENU);
 }
 
 } // namespace defaultpkg

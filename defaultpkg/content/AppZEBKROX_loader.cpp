@@ -32,8 +32,6 @@ namespace defaultpkg {
 namespace {
 
 constexpr std::int32_t MASK_BYTES = 6;
-constexpr std::int32_t CUSTOM_RESOURCE_COUNT = 22;
-constexpr std::int32_t LAST_CUSTOM_RESOURCE = CUSTOM_RESOURCE_COUNT - 1;
 constexpr std::int32_t MIN_LOAD_MS = 1000;
 constexpr std::int32_t EMPTY_LOAD_TOTAL = 100;
 constexpr std::int32_t MUSIC_FADE_OUT = 1000;
@@ -220,11 +218,11 @@ void AppZEBKROX::runThread_ResourceLoader() {}
 // ---------------------------------------------------------------------------
 
 bool AppZEBKROX::isHighPriorityCustomResource(std::int32_t id) {
-    return (id >= 5 && id <= 12) || id == 14;
+    return CustomResource::isHighPriority(id);
 }
 
 void AppZEBKROX::_prepareCustomResourceLoading() {
-    for (std::int32_t id = 0; id < CUSTOM_RESOURCE_COUNT; ++id) {
+    for (std::int32_t id = 0; id < CustomResource::COUNT; ++id) {
         Instance->_unloadCustomResource(id);
         if (customResourceWanted(id))
             ++_customResourcesToLoadCount;
@@ -232,7 +230,7 @@ void AppZEBKROX::_prepareCustomResourceLoading() {
 }
 
 bool AppZEBKROX::_loadNextCustomResource(bool highPriority) {
-    for (std::int32_t id = _customResourceIterator; id <= LAST_CUSTOM_RESOURCE; ++id) {
+    for (std::int32_t id = _customResourceIterator; id <= CustomResource::LAST; ++id) {
         _customResourceIterator = id;
         if (!customResourceWanted(id))
             continue;
@@ -253,7 +251,7 @@ bool AppZEBKROX::_loadNextCustomResource(bool highPriority) {
             break;
         }
     }
-    if ((highPriority && _customResourceIterator == LAST_CUSTOM_RESOURCE) ||
+    if ((highPriority && _customResourceIterator == CustomResource::LAST) ||
         _customResourcesToLoadCount == 0) {
         _customResourceIterator = 0;
         return true;
@@ -263,43 +261,43 @@ bool AppZEBKROX::_loadNextCustomResource(bool highPriority) {
 
 bool AppZEBKROX::_loadLowPriorityCustomResource(std::int32_t id) {
     switch (id) {
-    case 0:
+    case CustomResource::STORE_OPTIONS:
         execute_storeOptions();
         return true;
-    case 1:
+    case CustomResource::RESTORE_OPTIONS:
         execute_restoreOptions();
         return true;
-    case 2:
+    case CustomResource::STORE_GAME:
         execute_storeGame();
         return true;
-    case 3:
+    case CustomResource::RESTART_GAME:
         execute_restartGame();
         return true;
-    case 4:
+    case CustomResource::RESTORE_GAME:
         execute_restoreGame();
         return true;
-    case 13:
+    case CustomResource::RESET_GAME:
         execute_resetGame();
         return true;
-    case 15:
+    case CustomResource::LOAD_OUTRO_SPLASH:
         execute_loadOutroSplash();
         return true;
-    case 16:
+    case CustomResource::STORE_GAME_WITH_OPTIONS:
         execute_storeGameWithOptions();
         return true;
-    case 17:
+    case CustomResource::STORE_NEW_UNLOCKS:
         execute_storeNewUnlocks();
         return true;
-    case 18:
+    case CustomResource::RESTORE_NEW_UNLOCKS:
         execute_restoreNewUnlocks();
         return true;
-    case 19:
+    case CustomResource::GMG_INIT:
         initGetMoreGamesSimple();
         return true;
-    case 20:
+    case CustomResource::GMG_ADVERT:
         loadGetMoreGamesSimpleResources();
         return true;
-    case 21:
+    case CustomResource::RESERVED:
         return true;
     default:
         return false;
@@ -308,31 +306,31 @@ bool AppZEBKROX::_loadLowPriorityCustomResource(std::int32_t id) {
 
 bool AppZEBKROX::_loadHighPriorityCustomResource(std::int32_t id) {
     switch (id) {
-    case 5:
+    case CustomResource::UNLOAD_ENGINE:
         execute_unloadEngine();
         return true;
-    case 6:
+    case CustomResource::UNLOAD_STAGE:
         execute_unloadStage();
         return true;
-    case 7:
+    case CustomResource::UNLOAD_CHARACTER1:
         execute_unloadCharacter1();
         return true;
-    case 8:
+    case CustomResource::UNLOAD_CHARACTER2:
         execute_unloadCharacter2();
         return true;
-    case 9:
+    case CustomResource::LOAD_ENGINE:
         execute_loadEngine();
         return true;
-    case 10:
+    case CustomResource::LOAD_STAGE:
         execute_loadStage();
         return true;
-    case 11:
+    case CustomResource::LOAD_CHARACTER1:
         execute_loadCharacter1();
         return true;
-    case 12:
+    case CustomResource::LOAD_CHARACTER2:
         execute_loadCharacter2();
         return true;
-    case 14:
+    case CustomResource::CHANGE_LANGUAGE:
         execute_changeLanguage();
         return true;
     default:
@@ -341,7 +339,7 @@ bool AppZEBKROX::_loadHighPriorityCustomResource(std::int32_t id) {
 }
 
 void AppZEBKROX::_unloadCustomResource(std::int32_t id) {
-    if (id != 20 || !gmgSimpleLoaded)
+    if (id != CustomResource::GMG_ADVERT || !gmgSimpleLoaded)
         return;
     if (gmgSimpleUseImage) {
         simpleAdvert = nullptr;
@@ -373,15 +371,15 @@ AppZEBKROX::Array<std::int8_t> AppZEBKROX::callbackGroups(Array<std::int8_t> gro
 
 AppZEBKROX::Array<std::int8_t> AppZEBKROX::combineTutorials(Array<std::int8_t> groups) {
     switch (matchRules) {
-    case 7:
+    case MatchRule::TUTORIAL_1:
         addGroup(groups, Group::TUTORIAL1);
         if (Instance->hook_isCareerMode())
             addGroup(groups, Group::TUTORIAL2);
         break;
-    case 8:
+    case MatchRule::TUTORIAL_2:
         addGroup(groups, Group::TUTORIAL2);
         break;
-    case 9:
+    case MatchRule::TUTORIAL_3:
         addGroup(groups, Group::TUTORIAL3);
         break;
     default:
@@ -395,11 +393,12 @@ AppZEBKROX::Array<std::int8_t> AppZEBKROX::loader_groupsForLoadGame(Array<std::i
     groups = combineTutorials(groups);
     if (!hook_isCareerMode())
         return groups;
-    if (currentCutScene >= 1 && currentCutScene <= 6)
+    if (currentCutScene >= CutScene::CAREER_OPENING && currentCutScene <= CutScene::SPECIAL_MATCH_AFTER)
         addGroup(groups, Group::CUT_SCENES1);
-    else if (currentCutScene >= 7 && currentCutScene <= 19)
+    else if (currentCutScene >= CutScene::BRAND_CHOICE && currentCutScene <= CutScene::AUTUMN_FIRST_MATCH)
         addGroup(groups, Group::CUT_SCENES2);
-    else if (currentCutScene >= 20 && currentCutScene <= 28)
+    else if (currentCutScene >= CutScene::AUTUMN_TITLE_INTRO &&
+             currentCutScene <= CutScene::WINTER_TITLE_LOST)
         addGroup(groups, Group::CUT_SCENES3);
     return groups;
 }
@@ -409,19 +408,19 @@ AppZEBKROX::Array<std::int8_t> AppZEBKROX::loader_groupsForOpenGame(Array<std::i
     if (!hook_isCareerMode())
         return groups;
     switch (currentCutScene) {
-    case 6:
-    case 29:
-    case 30:
+    case CutScene::SPECIAL_MATCH_AFTER:
+    case CutScene::TUTORIAL_1:
+    case CutScene::TUTORIAL_2:
         addGroup(groups, Group::CUT_SCENES1);
         break;
-    case 16:
-    case 31:
+    case CutScene::SUMMER_TITLE_BEFORE:
+    case CutScene::TUTORIAL_3:
         addGroup(groups, Group::CUT_SCENES2);
         break;
-    case 21:
+    case CutScene::AUTUMN_TITLE_BEFORE:
         addGroup(groups, Group::CUT_SCENES3);
         break;
-    case 26:
+    case CutScene::WINTER_TITLE_BEFORE:
         addGroup(groups, Group::CUT_SCENES3);
         addGroup(groups, Group::CUT_SCENE26);
         break;

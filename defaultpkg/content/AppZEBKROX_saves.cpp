@@ -28,6 +28,7 @@
 #include <cstring>
 #include <string>
 
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Config.h"
 #include "java/io/PrintStream.h"
@@ -569,47 +570,36 @@ void AppZEBKROX::hook_initSaveGame() {
 // The messages and the reset's progress draw the tap flash over the finished screen;
 // the two saving progress screens do not.
 
-namespace {
-
-constexpr std::int32_t BACKGROUND_BLACK = 0;
-constexpr std::int32_t BACKGROUND_MENU = 2;
-constexpr std::int32_t STRING_OPTIONS_TITLE = 207;
-constexpr std::int32_t STRING_SAVING = 414;
-constexpr std::int32_t STRING_RESETTING = 415;
-constexpr std::int32_t STRING_RESET_TITLE = 417;
-
-} // namespace
-
 void AppZEBKROX::paintView_SaveGame() {
-    paintProgressScreen(nullptr, STRING_SAVING, BACKGROUND_BLACK);
+    paintProgressScreen(nullptr, Text::SAVING, CUIBackground::BLANK);
 }
 
 void AppZEBKROX::paintView_ConfirmResetGame() {
-    paintMessageScreen(getString(STRING_OPTIONS_TITLE), BACKGROUND_MENU);
+    paintMessageScreen(getString(Text::OPTIONS_TITLE), CUIBackground::MENU);
     paintPointerFlash();
 }
 
 void AppZEBKROX::paintView_ResetGame() {
-    paintProgressScreen(getString(STRING_RESET_TITLE), STRING_RESETTING, BACKGROUND_MENU);
+    paintProgressScreen(getString(Text::OPTIONS), Text::RESETTING, CUIBackground::MENU);
     paintPointerFlash();
 }
 
 void AppZEBKROX::paintView_SaveOptions() {
-    paintProgressScreen(getString(STRING_OPTIONS_TITLE), STRING_SAVING, BACKGROUND_MENU);
+    paintProgressScreen(getString(Text::OPTIONS_TITLE), Text::SAVING, CUIBackground::MENU);
 }
 
 void AppZEBKROX::paintView_SaveGameFailed() {
-    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintMessageScreen(nullptr, CUIBackground::MENU);
     paintPointerFlash();
 }
 
 void AppZEBKROX::paintView_SaveOptionsFailed() {
-    paintMessageScreen(nullptr, BACKGROUND_MENU);
+    paintMessageScreen(nullptr, CUIBackground::MENU);
     paintPointerFlash();
 }
 
 void AppZEBKROX::paintView_ResetGameFailed() {
-    paintMessageScreen(getString(STRING_RESET_TITLE), BACKGROUND_MENU);
+    paintMessageScreen(getString(Text::OPTIONS), CUIBackground::MENU);
     paintPointerFlash();
 }
 

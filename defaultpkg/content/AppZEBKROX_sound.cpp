@@ -326,9 +326,10 @@ void AppZEBKROX::hook_playMenuMusic() {
 
 void AppZEBKROX::hook_playCrowdAmbience() {
     // Neither the tutorials nor the career's first cut scenes have a crowd.
-    if (matchRules >= 7 && matchRules <= 9)
+    if (matchRules >= MatchRule::TUTORIAL_1 && matchRules <= MatchRule::TUTORIAL_3)
         return;
-    if (selectedGameMode == 0 && currentCutScene >= 1 && currentCutScene <= 3)
+    if (selectedGameMode == 0 && currentCutScene >= CutScene::CAREER_OPENING &&
+        currentCutScene <= CutScene::CAREER_OPENING_END)
         return;
     playMusic(Sound::CROWD, FULL_VOLUME, MENU_FADE_IN);
 }

@@ -32,7 +32,6 @@ constexpr std::int32_t KEY_EVENT_PRESS = 0x4000;
 constexpr std::int32_t KEY_EVENT_NEGATIVE = 0x8000;
 constexpr std::int32_t KEY_EVENT_CODE = 0x3FFF;
 constexpr std::int32_t ACTION_FIRE = 8;
-constexpr std::int32_t TRIGGER_ANY_KEY = Trigger::ANY_KEY;
 
 using namespace PointerTrack;
 constexpr std::int32_t REPEAT_MS = 500;
@@ -121,7 +120,7 @@ bool AppZEBKROX::_keyPressed(std::int32_t k) {
         return true;
     if (action && _sendActionEvent(a))
         return true;
-    return _triggerNow(TRIGGER_ANY_KEY);
+    return _triggerNow(Trigger::ANY_KEY);
 }
 
 void AppZEBKROX::_keyReleased(std::int32_t k) {

@@ -38,7 +38,6 @@ constexpr std::int32_t KEY_0 = 48;
 constexpr std::int32_t KEY_9 = 57;
 
 constexpr std::int32_t BALLAST_BYTES = 2048;
-constexpr std::int32_t STRING_CHECK_GROUP = 48;
 constexpr std::int32_t FONT_SLOTS = 8;
 
 bool isFontSlot(std::int32_t font) {
@@ -139,7 +138,7 @@ void AppZEBKROX::_checkStrings() {
         return;
     }
     _oldLoaderStrings = _resourceGroupsToLoadLoader;
-    _resourceGroupsToLoadLoader = readResourceGroupFromDatabase(STRING_CHECK_GROUP);
+    _resourceGroupsToLoadLoader = readResourceGroupFromDatabase(Group::STRING_CHECK);
     _loadStringsCompletely();
 
     Ref<DataInputStream> in = openResourceStream(getResourceFile(_STRING_CHECK_RESOURCE_NAME));

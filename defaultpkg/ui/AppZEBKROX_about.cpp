@@ -23,10 +23,6 @@ namespace defaultpkg {
 
 namespace {
 
-constexpr std::int32_t STRING_ABOUT_FIRST_PAGE = 2;
-constexpr std::int32_t STRING_CREDITS_FIRST = 220;
-constexpr std::int32_t STRING_CREDITS_SECOND = 221;
-
 constexpr std::int32_t CREDITS_ROLLING = 0;
 constexpr std::int32_t CREDITS_WAITING = 1;
 constexpr std::int32_t CREDITS_FADING = 2;
@@ -36,7 +32,6 @@ constexpr std::int32_t FADE_MILLIS = 4000;
 constexpr std::int32_t FADE_IN_MILLIS = (FADE_MILLIS * 3) >> 2;
 constexpr std::int32_t BLACK_HOLD_MILLIS = 500;
 constexpr std::int32_t OPAQUE = 255;
-constexpr std::int32_t TRIGGER_CREDITS_OVER = 92;
 
 constexpr std::int32_t CAMERA_SHOT_CREDITS = 18;
 constexpr std::int32_t CAMERA_EASING = 100;
@@ -56,8 +51,8 @@ using A = AppZEBKROX;
 // Page 0 names the application and its version from the application properties.
 AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getTextForView_AboutView() {
     if (selectedAboutPage >= 1)
-        return getString(selectedAboutPage + STRING_ABOUT_FIRST_PAGE);
-    Ref<StringBuffer> sb = initStringBuffer(getString(STRING_ABOUT_FIRST_PAGE));
+        return getString(selectedAboutPage + Text::ABOUT_FIRST_PAGE);
+    Ref<StringBuffer> sb = initStringBuffer(getString(Text::ABOUT_FIRST_PAGE));
     expandTag(sb, 0, getAppProperty(new String(u"MIDlet-Version")));
     expandTag(sb, 1, getAppProperty(new String(u"MIDlet-Name")));
     return sb->toString();
@@ -115,7 +110,7 @@ void AppZEBKROX::hook_tickEndingCredits() {
             endingCreditsFadeOutAmount = static_cast<std::int32_t>(
                 std::min<std::int64_t>(std::int64_t{t} * 256 / FADE_IN_MILLIS, OPAQUE));
         if (endingCreditsFadeOutAmount == OPAQUE && t > FADE_MILLIS + BLACK_HOLD_MILLIS)
-            _lastTrigger = TRIGGER_CREDITS_OVER;
+            _lastTrigger = Trigger::LOADED;
         break;
     default:
         break;
@@ -133,9 +128,9 @@ void AppZEBKROX::hook_exitEndingCredits() {
 }
 
 AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getTextForView_EndingCredits() {
-    Ref<StringBuffer> sb = initStringBuffer(getString(STRING_CREDITS_FIRST));
+    Ref<StringBuffer> sb = initStringBuffer(getString(Text::CREDITS_FIRST));
     sb->append(u"||");
-    if (Ref<String> second = getString(STRING_CREDITS_SECOND))
+    if (Ref<String> second = getString(Text::CREDITS_SECOND))
         sb->append(second);
     return sb->toString();
 }

@@ -24,24 +24,6 @@ namespace defaultpkg {
 
 namespace {
 
-constexpr std::int32_t OUTFIT_TEXT_UP = 6;
-constexpr std::int32_t OUTFIT_TEXT_DOWN = 7;
-constexpr std::int32_t OUTFIT_SECTION_LEFT = 8;
-constexpr std::int32_t OUTFIT_SECTION_RIGHT = 9;
-constexpr std::int32_t OUTFIT_ICON_BACK = 11;
-constexpr std::int32_t OUTFIT_ICON_MENU = 12;
-constexpr std::int32_t OUTFIT_ICON_SKIP = 13;
-constexpr std::int32_t OUTFIT_ICON_PAUSE = 14;
-constexpr std::int32_t OUTFIT_ICON_RESUME = 15;
-constexpr std::int32_t OUTFIT_ICON_DONE = 17;
-constexpr std::int32_t OUTFIT_TAP_FLASH = 18;
-constexpr std::int32_t OUTFIT_PORTRAIT_ANNOUNCER = 33;
-constexpr std::int32_t OUTFIT_PORTRAIT_RIVAL = 34;
-constexpr std::int32_t OUTFIT_PORTRAIT_MANAGER = 35;
-constexpr std::int32_t OUTFIT_BUTTON_FILL = 94;
-constexpr std::int32_t OUTFIT_BUTTON_CAP = 96;
-constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
-
 // The button art is 41 rows high; shorter buttons lose rows from its middle.
 constexpr std::int32_t BUTTON_ART_HEIGHT = 41;
 constexpr std::int32_t BUTTON_PIECE = 24;
@@ -54,12 +36,7 @@ constexpr PackedElement SECTION_LEFT_ARROW = element::pack(14, 93, 36, 36);
 constexpr PackedElement SECTION_RIGHT_ARROW = element::pack(430, 93, 36, 36);
 
 constexpr std::int32_t ICON_KEY_WIDTH = 37;
-constexpr std::int32_t STRING_SECTION_COUNTER = 433;
 constexpr std::int32_t PLATFORM_STRING_CONTINUE = 11;
-constexpr std::int32_t TRIGGER_EDITOR_DONE = 90;
-
-constexpr std::int32_t VIEW_FLAG_SOFTKEYS_AS_LIST = 1 << 24;
-constexpr std::int32_t VIEW_FLAG_CENTRE_BUTTON = 1 << 25;
 
 using A = AppZEBKROX;
 
@@ -103,17 +80,17 @@ IconKey iconKeyFor(std::int32_t command) {
     case 8:
     case 15:
     case 24:
-        return {OUTFIT_ICON_BACK, true};
+        return {Outfit::IconBack, true};
     case 9:
-        return {OUTFIT_ICON_MENU, true};
+        return {Outfit::IconMenu, true};
     case 10:
-        return {OUTFIT_ICON_SKIP, false};
+        return {Outfit::IconSkip, false};
     case 12:
-        return {OUTFIT_ICON_PAUSE, false};
+        return {Outfit::IconPause, false};
     case 16:
-        return {OUTFIT_ICON_RESUME, false};
+        return {Outfit::IconResume, false};
     case 23:
-        return {OUTFIT_ICON_DONE, false};
+        return {Outfit::IconDone, false};
     default:
         return {0, false};
     }
@@ -122,20 +99,20 @@ IconKey iconKeyFor(std::int32_t command) {
 // The career portrait beside an event's text: 0 for none. The rules are tried in order.
 std::int32_t eventPortrait() {
     if (A::careerOpponentIndex == 10)
-        return OUTFIT_PORTRAIT_MANAGER;
-    if (A::currentCutScene == 8)
-        return OUTFIT_PORTRAIT_ANNOUNCER;
+        return Outfit::PortraitManager;
+    if (A::currentCutScene == CutScene::BRAND1_FIRST_MATCH)
+        return Outfit::PortraitAnnouncer;
     std::int32_t slot = A::selectedCawIndex;
     bool known = slot >= 0 && slot < A::CAW_SLOTS;
     std::int32_t progress = known ? A::CAW_CAREER_PROGRESS[slot] : -1;
     bool titleStage = known && (progress == 19 || progress == 24) && A::CAW_CAREER_PROGRESSED[slot];
     std::int32_t brand = known ? A::CAW_BRAND[slot] : -1;
     if (titleStage && brand == 1)
-        return OUTFIT_PORTRAIT_ANNOUNCER;
-    if (A::currentCutScene == 11)
-        return OUTFIT_PORTRAIT_RIVAL;
+        return Outfit::PortraitAnnouncer;
+    if (A::currentCutScene == CutScene::BRAND0_FIRST_MATCH)
+        return Outfit::PortraitRival;
     if (titleStage && brand == 0)
-        return OUTFIT_PORTRAIT_RIVAL;
+        return Outfit::PortraitRival;
     return 0;
 }
 
@@ -192,7 +169,7 @@ void AppZEBKROX::paintPointerFlash() {
     std::int32_t ticks = tickNumber - pointerReleaseTick;
     if (ticks >= 1 && ticks <= 3)
         for (std::int32_t i = 0; i < ticks; ++i)
-            drawOutfit(graphics, OUTFIT_TAP_FLASH, pointerReleaseX, pointerReleaseY, 0);
+            drawOutfit(graphics, Outfit::TapFlash, pointerReleaseX, pointerReleaseY, 0);
 }
 
 void AppZEBKROX::paintView_SoundSelected() {
@@ -223,11 +200,11 @@ void AppZEBKROX::drawSoftkeyBackground(bool pressed) {
     };
 
     drawMenuShadow(pressed, 0, cw);
-    piece(OUTFIT_BUTTON_CAP, 0, pressed ? 2 : 0, cw);
+    piece(Outfit::MenuButtonCap, 0, pressed ? 2 : 0, cw);
     std::int32_t middles = (cw - BUTTON_PIECE) / BUTTON_PIECE;
     for (std::int32_t i = 0; i < middles; ++i)
-        piece(OUTFIT_BUTTON_FILL, BUTTON_PIECE + BUTTON_PIECE * i, pressed ? 1 : 0, cw - BUTTON_PIECE);
-    piece(OUTFIT_BUTTON_CAP, cw - BUTTON_PIECE, pressed ? 3 : 1, cw);
+        piece(Outfit::MenuButtonFill, BUTTON_PIECE + BUTTON_PIECE * i, pressed ? 1 : 0, cw - BUTTON_PIECE);
+    piece(Outfit::MenuButtonCap, cw - BUTTON_PIECE, pressed ? 3 : 1, cw);
 
     // The pressed face is raised on a darker lip: its pattern stops short of the bottom.
     saveClip(graphics);
@@ -237,7 +214,7 @@ void AppZEBKROX::drawSoftkeyBackground(bool pressed) {
         setClip(graphics, 4, 3, cw - 8, ch - 3);
     for (std::int32_t c = 0; c <= cw / PATTERN_TILE_WIDTH; ++c)
         for (std::int32_t r = 0; r <= ch / PATTERN_TILE_HEIGHT; ++r)
-            drawOutfit(graphics, OUTFIT_BUTTON_PATTERN, PATTERN_TILE_WIDTH * c, PATTERN_TILE_HEIGHT * r, 0);
+            drawOutfit(graphics, Outfit::ButtonPattern, PATTERN_TILE_WIDTH * c, PATTERN_TILE_HEIGHT * r, 0);
     restoreClip(graphics);
 }
 
@@ -285,7 +262,7 @@ void AppZEBKROX::paintSoftkeysAsList(Ref<String> primaryLabel, Ref<String> secon
 void AppZEBKROX::paintPointerStyleSoftkeys(Ref<String> primaryLabel, Ref<String> secondaryLabel,
                                            std::int32_t primary, std::int32_t secondary) {
     std::int32_t flags = readDatabase(Table::VIEWS, _currentView, 2);
-    if ((flags & VIEW_FLAG_SOFTKEYS_AS_LIST) != 0) {
+    if ((flags & ViewFlag::SOFTKEYS_STACKED) != 0) {
         paintSoftkeysAsList(primaryLabel, secondaryLabel, primary, secondary);
         return;
     }
@@ -302,11 +279,11 @@ void AppZEBKROX::paintPointerStyleSoftkeys(Ref<String> primaryLabel, Ref<String>
     bool centreView = _currentView == View::Game || _currentView == View::MatchOutro ||
                       _currentView == View::GameIntro || _currentView == View::Rewards ||
                       _currentView == View::GameIntroDecisionComment;
-    if (primaryLabel != nullptr && ((flags & VIEW_FLAG_CENTRE_BUTTON) != 0 || centreView))
+    if (primaryLabel != nullptr && ((flags & ViewFlag::SOFTKEYS_CENTRE) != 0 || centreView))
         paintButton(CENTRE_BUTTON, primary, primaryLabel);
 
     if (_currentView == View::CawEditor)
-        paintPointerIcon(TRIGGER_EDITOR_DONE, ICON_KEY_WIDTH, OUTFIT_ICON_DONE, false);
+        paintPointerIcon(Trigger::EDITOR_SAVE_KEY, ICON_KEY_WIDTH, Outfit::IconDone, false);
     else if (_currentView == View::AddAttributesMenu && iconCommand == 26)
         paintButton(CENTRE_BUTTON, secondary, secondaryLabel);
 }
@@ -327,7 +304,7 @@ void AppZEBKROX::paintSplashButton(bool show) {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::paintSectionHeader(Ref<String> name, std::int32_t page, std::int32_t count) {
-    Ref<StringBuffer> counter = initStringBuffer(getString(STRING_SECTION_COUNTER));
+    Ref<StringBuffer> counter = initStringBuffer(getString(Text::SECTION_COUNTER));
     expandTag(counter, 0, String::valueOf(page + 1));
     expandTag(counter, 1, String::valueOf(count));
     _if(element::pack(54, 64, 372, 30), 0, 0);
@@ -348,9 +325,9 @@ void AppZEBKROX::paintSectionHeader(Ref<String> name, std::int32_t page, std::in
         _endIf();
     };
     if (page > 0)
-        arrow(SECTION_LEFT_ARROW, OUTFIT_SECTION_LEFT, -1);
+        arrow(SECTION_LEFT_ARROW, Outfit::SectionLeft, -1);
     if (page < count - 1)
-        arrow(SECTION_RIGHT_ARROW, OUTFIT_SECTION_RIGHT, 1);
+        arrow(SECTION_RIGHT_ARROW, Outfit::SectionRight, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,9 +364,9 @@ void AppZEBKROX::paintTextBox(Ref<TextBox> box, PackedElement panel, PackedEleme
         _endIf();
     };
     if (box->canScrollDown())
-        arrow(down, OUTFIT_TEXT_DOWN, true);
+        arrow(down, Outfit::TextBoxDown, true);
     if (box->canScrollUp())
-        arrow(up, OUTFIT_TEXT_UP, false);
+        arrow(up, Outfit::TextBoxUp, false);
 }
 
 void AppZEBKROX::paintTextBox(PackedElement panel, PackedElement up, PackedElement down, bool portrait) {

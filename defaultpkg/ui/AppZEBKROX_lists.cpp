@@ -33,30 +33,10 @@ using javax::microedition::lcdui::Graphics;
 
 constexpr std::int32_t LEFT_CENTRED = Graphics::LEFT | Graphics::VCENTER;
 
-constexpr std::int32_t COMMAND_MUSIC_VOLUME = 31;
-constexpr std::int32_t COMMAND_LAST_TOGGLABLE = 33;
-constexpr std::int32_t COMMAND_GET_MORE_GAMES = 42;
-
 constexpr std::int32_t VALUE_ITEM = 0x20000000;
 constexpr std::int32_t MUSIC_VOLUME_ITEM = VALUE_ITEM | 0x5000;
-constexpr std::int32_t STRING_VALUE_ITEM = 443;
-constexpr std::int32_t STRING_VALUE_OFF = 445;
-constexpr std::int32_t STRING_VALUE_FIRST = 446;
 
-constexpr std::int32_t OUTFIT_ARROW_UP = 0;
-constexpr std::int32_t OUTFIT_ARROW_DOWN = 1;
-constexpr std::int32_t OUTFIT_VOLUME_MINUS = 2;
-constexpr std::int32_t OUTFIT_VOLUME_PLUS = 3;
-constexpr std::int32_t OUTFIT_LOCK = 10;
-constexpr std::int32_t OUTFIT_NEW = 32;
-constexpr std::int32_t OUTFIT_DOT = 36;
-constexpr std::int32_t OUTFIT_DOT_OFF = 37;
-constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
-
-constexpr std::int32_t STRING_WRESTLER_TAKEN = 254;
 constexpr std::int32_t DOT_SPACING = 22;
-constexpr std::int32_t TRIGGER_ATTRIBUTE_ROW = 89;
-constexpr std::int32_t VIEW_FLAG_LIST_HIGHLIGHT = 1 << 26;
 // More than any list area holds: the shortest item is 34 px.
 constexpr std::int32_t MAX_SHOWN_ITEMS = 16;
 
@@ -332,7 +312,7 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getListItemLabel_VenueList(std::
 }
 
 std::int32_t AppZEBKROX::getMenuStatus(std::int32_t i) {
-    if (!isMenuCommand(i, COMMAND_MUSIC_VOLUME))
+    if (!isMenuCommand(i, Command::VOLUME))
         return 0;
     return MUSIC_VOLUME_ITEM | (_musicOn ? _musicVolumeLevel : 0);
 }
@@ -358,7 +338,7 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getListItemLabel(std::int32_t i)
 }
 
 AppZEBKROX::Ref<java::lang::String> AppZEBKROX::resolveListItemLabel(std::int32_t i) {
-    if (isMenuCommand(i, COMMAND_GET_MORE_GAMES))
+    if (isMenuCommand(i, Command::GET_MORE_GAMES))
         return gmgSimpleMenuItemLabel;
     return getListItemLabel(i);
 }
@@ -394,7 +374,7 @@ bool AppZEBKROX::hook_isSelectedItemTogglable() {
     if (s < 0 || s >= _menuItemCount)
         return false;
     std::int32_t c = _menuItems[s];
-    return c >= COMMAND_MUSIC_VOLUME && c <= COMMAND_LAST_TOGGLABLE;
+    return c >= Command::VOLUME && c <= Command::EFFECTS;
 }
 
 // ---------------------------------------------------------------------------
@@ -480,32 +460,32 @@ std::int32_t AppZEBKROX::moveSectionPage(std::int32_t d) {
     case View::Journal:
         page = &selectedJournalList;
         count = Instance->getListItemCount_JournalList();
-        trigger = 85;
+        trigger = Trigger::JOURNAL_PAGE;
         break;
     case View::WrestlingStyleMenu:
         page = &selectedWrestlingStyleList;
         count = Instance->getListItemCount_WrestlingStyleList();
-        trigger = 84;
+        trigger = Trigger::WRESTLING_STYLE_PAGE;
         break;
     case View::AboutView:
         page = &selectedAboutPage;
         count = Instance->getListItemCount_AboutPage();
-        trigger = 75;
+        trigger = Trigger::ABOUT_PAGE;
         break;
     case View::Rules:
         page = &selectedMatchRulesList;
         count = Instance->getListItemCount_MatchRulesList();
-        trigger = 81;
+        trigger = Trigger::RULES_PAGE;
         break;
     case View::Difficulty:
         page = &selectedDifficultyList;
         count = Instance->getListItemCount_DifficultyList();
-        trigger = 80;
+        trigger = Trigger::DIFFICULTY_PAGE;
         break;
     case View::Venue:
         page = &selectedVenueList;
         count = Instance->getListItemCount_VenueList();
-        trigger = 82;
+        trigger = Trigger::VENUE_PAGE;
         break;
     default:
         return d;
@@ -529,7 +509,7 @@ std::int32_t AppZEBKROX::getSelectedItemInHorizontalList(std::int32_t, std::int3
 
 void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
     const ListBoxLayout& layout = layoutOf(kind);
-    const bool selectionShown = (readDatabase(Table::VIEWS, _currentView, 2) & VIEW_FLAG_LIST_HIGHLIGHT) != 0;
+    const bool selectionShown = (readDatabase(Table::VIEWS, _currentView, 2) & ViewFlag::LIST_SELECTION) != 0;
     // A press anywhere in the caller's frame belongs to the list, so that a finger
     // landing between items may slide onto one and pick it.
     if (!selectionShown)
@@ -568,7 +548,7 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
             keepSelectedVisible = false;
             free = formatList(kind);
         }
-        drawOutfit(graphics, OUTFIT_ARROW_UP, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+        drawOutfit(graphics, Outfit::ListUp, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
         _endIf();
     }
     if (firstVisibleListItem + visibleListItemCount < count) {
@@ -589,7 +569,7 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
                 formatList(kind);
             }
         }
-        drawOutfit(graphics, OUTFIT_ARROW_DOWN, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+        drawOutfit(graphics, Outfit::ListDown, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
         _endIf();
     }
 
@@ -612,7 +592,7 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
         _if(item, 0, o);
         std::int32_t r = resolvePointerActions(layout.area, item, true, false, false, true, false, 0);
         if ((r & POINTERACTION_ACT) != 0)
-            _lastTrigger = kind == 6 ? TRIGGER_ATTRIBUTE_ROW : primaryCommand();
+            _lastTrigger = kind == 6 ? Trigger::LIST_ITEM_ACTIVATED : primaryCommand();
         if ((r & POINTERACTION_HIGHLIGHT) != 0) {
             setSelectedListItemIndex(i);
             s = i;
@@ -627,23 +607,23 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
         const std::int32_t i = first + k;
         const std::int32_t at = offsets[k];
         paintListItem(kind, i, at, i == s);
-        if (isMenuCommand(i, COMMAND_MUSIC_VOLUME)) {
+        if (isMenuCommand(i, Command::VOLUME)) {
             if (_musicOn && _musicVolumeLevel > 0) {
                 std::int32_t r = stepButton(layout.minus, at);
                 if ((r & POINTERACTION_ACT) != 0) {
                     setSelectedListItemIndex(i);
-                    adjustVolume(-1, COMMAND_MUSIC_VOLUME);
+                    adjustVolume(-1, Command::VOLUME);
                 }
-                drawOutfit(graphics, OUTFIT_VOLUME_MINUS, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+                drawOutfit(graphics, Outfit::VolumeMinus, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
                 _endIf();
             }
             if (!_musicOn || _musicVolumeLevel < 4) {
                 std::int32_t r = stepButton(layout.plus, at);
                 if ((r & POINTERACTION_ACT) != 0) {
                     setSelectedListItemIndex(i);
-                    adjustVolume(1, COMMAND_MUSIC_VOLUME);
+                    adjustVolume(1, Command::VOLUME);
                 }
-                drawOutfit(graphics, OUTFIT_VOLUME_PLUS, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
+                drawOutfit(graphics, Outfit::VolumePlus, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
                 _endIf();
             }
         } else if (kind == 6 && i >= 0 && i < ATTRIBUTE_COUNT) {
@@ -700,8 +680,8 @@ void AppZEBKROX::paintListItem(std::int32_t kind, std::int32_t i, std::int32_t o
     if (kind == 0 || kind == 2) {
         _if(layout.background[lines], 0, 0);
         drawItemBackground(highlighted, wrapped,
-                           isMenuCommand(i, COMMAND_GET_MORE_GAMES) ? ITEM_BACKGROUND_GMG
-                                                                    : ITEM_BACKGROUND_ROTATED);
+                           isMenuCommand(i, Command::GET_MORE_GAMES) ? ITEM_BACKGROUND_GMG
+                                                                     : ITEM_BACKGROUND_ROTATED);
         _endIf();
     } else if (kind == 6) {
         drawAddAttributeListItemBackground(i, highlighted);
@@ -716,9 +696,9 @@ void AppZEBKROX::paintListItem(std::int32_t kind, std::int32_t i, std::int32_t o
         std::int32_t v = status & 0xFFF;
         KROX_ASSERT(v >= 0 && v <= 4, "value item outside 0..4");
         v = limitBetween(v, 0, 4);
-        Ref<StringBuffer> sb = initStringBuffer(getString(STRING_VALUE_ITEM));
+        Ref<StringBuffer> sb = initStringBuffer(getString(Text::VALUE_ITEM));
         expandTag(sb, 0, label);
-        expandTag(sb, 1, getString(v == 0 ? STRING_VALUE_OFF : STRING_VALUE_FIRST + 4 * v / 5));
+        expandTag(sb, 1, getString(v == 0 ? Text::VALUE_OFF : Text::VALUE_FIRST + 4 * v / 5));
         Ref<String> text = sb->toString();
         if (wrapped)
             drawMultiLineStringNoScroll(graphics, 0, 0, cw, ch, text, font, font, CENTRED, true);
@@ -738,8 +718,8 @@ void AppZEBKROX::paintListItem(std::int32_t kind, std::int32_t i, std::int32_t o
 
     if (status == CItemStatus::STATUS_LOCKED || status == CItemStatus::STATUS_NEW) {
         _if(layout.mark[lines], 0, 0);
-        drawOutfit(graphics, status == CItemStatus::STATUS_LOCKED ? OUTFIT_LOCK : OUTFIT_NEW, cw / 2, ch / 2,
-                   highlighted ? 1 : 0);
+        drawOutfit(graphics, status == CItemStatus::STATUS_LOCKED ? Outfit::Lock : Outfit::NewMark, cw / 2,
+                   ch / 2, highlighted ? 1 : 0);
         _endIf();
     }
     _endIf();
@@ -823,7 +803,7 @@ void AppZEBKROX::drawItemBackground(bool highlighted, bool wrapped, std::int32_t
         setClip(graphics, 4, 3, cw - 8, ch - 3);
     for (std::int32_t c = 0; c <= cw / 28; ++c)
         for (std::int32_t r = 0; r <= ch / 15; ++r)
-            drawOutfit(graphics, OUTFIT_BUTTON_PATTERN, 28 * c, 15 * r, highlighted ? 1 : 0);
+            drawOutfit(graphics, Outfit::ButtonPattern, 28 * c, 15 * r, highlighted ? 1 : 0);
     restoreClip(graphics);
 }
 
@@ -845,7 +825,7 @@ void AppZEBKROX::paintOptionDots(std::int32_t count, std::int32_t selected, bool
             break;
         case 2:
         case 4: {
-            std::int32_t outfit = dotKind == 4 || (active && i != 5) ? OUTFIT_DOT : OUTFIT_DOT_OFF;
+            std::int32_t outfit = dotKind == 4 || (active && i != 5) ? Outfit::DotPlain : Outfit::DotLocked;
             drawOutfit(graphics, outfit, x, 0, isSelected ? 1 : 0);
             resolveCawEditorPointerControls(i, x, 0, active, isSelected, -1);
             break;
@@ -862,8 +842,8 @@ void AppZEBKROX::paintOptionDotExhibitionWrestlerMenu(std::int32_t x, std::int32
     // The wrestler the player already took cannot be the opponent.
     const bool taken = wrestlersSelectedCount > 0 && i == selectedPlayer;
     if (taken)
-        characterLockedReasonStringIndex = STRING_WRESTLER_TAKEN;
-    drawOutfit(graphics, !active || taken ? OUTFIT_DOT_OFF : OUTFIT_DOT, x, y, selected ? 1 : 0);
+        characterLockedReasonStringIndex = Text::WRESTLER_TAKEN;
+    drawOutfit(graphics, !active || taken ? Outfit::DotLocked : Outfit::DotPlain, x, y, selected ? 1 : 0);
     resolveCawEditorPointerControls(i, x, y, active, selected, -1);
 }
 

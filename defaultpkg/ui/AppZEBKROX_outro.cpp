@@ -12,13 +12,6 @@
 
 namespace defaultpkg {
 
-namespace {
-constexpr std::int32_t STRING_OUTRO_URL = 441;
-constexpr std::int32_t STRING_OUTRO_TEXT = 442;
-constexpr std::int32_t STRING_LOADING = 413;
-constexpr std::int32_t BACKGROUND_BLACK = 0;
-} // namespace
-
 void AppZEBKROX::execute_loadOutroSplash() {
     loadOutroSplash();
 }
@@ -61,7 +54,7 @@ void AppZEBKROX::paintOutroSplash() {
 
 void AppZEBKROX::paintOutroURL() {
     _enterScreenFrame(54, 146, 372, 30);
-    drawItemName(CFonts::DEFAULT, getString(STRING_OUTRO_URL), Graphics::TOP | Graphics::HCENTER);
+    drawItemName(CFonts::DEFAULT, getString(Text::OUTRO_URL), Graphics::TOP | Graphics::HCENTER);
     _endIf();
 }
 
@@ -70,7 +63,7 @@ void AppZEBKROX::paintOutroSummary() {
     useItem(kBlack);
     _endIf();
     _enterScreenFrame(54, 189, 372, 60);
-    drawMultiLineStringNoScroll(graphics, 0, 0, cw, ch, getString(STRING_OUTRO_TEXT), CFonts::DEFAULT,
+    drawMultiLineStringNoScroll(graphics, 0, 0, cw, ch, getString(Text::OUTRO_TEXT), CFonts::DEFAULT,
                                 CFonts::SMALL, CENTRED, true);
     _endIf();
 }
@@ -84,7 +77,7 @@ void AppZEBKROX::paintView_SimpleOutro() {
 }
 
 void AppZEBKROX::paintView_LoadOutro() {
-    paintProgressScreen(nullptr, STRING_LOADING, BACKGROUND_BLACK);
+    paintProgressScreen(nullptr, Text::LOADING, CUIBackground::BLANK);
 }
 
 void AppZEBKROX::paintView_LoadSimpleOutro() {
@@ -92,7 +85,7 @@ void AppZEBKROX::paintView_LoadSimpleOutro() {
 }
 
 void AppZEBKROX::paintView_InitializationFailed() {
-    paintMessageScreen(nullptr, BACKGROUND_BLACK);
+    paintMessageScreen(nullptr, CUIBackground::BLANK);
     paintPointerFlash();
 }
 

@@ -23,16 +23,6 @@ namespace defaultpkg {
 
 namespace {
 
-// Outfits of these widgets.
-constexpr std::int32_t OUTFIT_MINUS_PLUS = 29;
-constexpr std::int32_t OUTFIT_MENU_BACKGROUND = 85;
-constexpr std::int32_t OUTFIT_CAREER_BACKGROUND = 89;
-constexpr std::int32_t OUTFIT_PANEL_TEXTURE = 93;
-constexpr std::int32_t OUTFIT_BUTTON_PATTERN = 98;
-constexpr std::int32_t OUTFIT_LOADING_BAR_ENDS = 103;
-constexpr std::int32_t OUTFIT_LOADING_BAR_MIDDLE = 104;
-constexpr std::int32_t OUTFIT_MENU_SHADOW = 105;
-
 constexpr std::int32_t SHADOW_PIECE = 12;
 constexpr std::int32_t PANEL_TILE_WIDTH = 294;
 constexpr std::int32_t PANEL_TILE_HEIGHT = 140;
@@ -123,7 +113,7 @@ void AppZEBKROX::paintBackground(std::int32_t kind) {
         break;
     case 1:
     case 2:
-        drawSlicedOutfit(OUTFIT_MENU_BACKGROUND, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        drawSlicedOutfit(Outfit::MenuBackground, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
         break;
     case 3:
         paintViewport(true);
@@ -138,7 +128,7 @@ void AppZEBKROX::paintBackground(std::int32_t kind) {
         fillVerticalGradient(0x212121, 0xC8C8C8, 0, ch, true);
         break;
     case 7:
-        drawSlicedOutfit(OUTFIT_CAREER_BACKGROUND, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        drawSlicedOutfit(Outfit::CareerBackground, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
         break;
     case 8:
         paintWrestlerMenu(false, true);
@@ -267,7 +257,7 @@ void AppZEBKROX::drawMenuShadow(bool pressed, std::int32_t style, std::int32_t w
     const std::int32_t leftX = inset - 6;
     const std::int32_t rightX = width - 6 - inset;
     auto piece = [](std::int32_t x, std::int32_t y, std::int32_t index) {
-        drawOutfit(graphics, OUTFIT_MENU_SHADOW, x, y, index);
+        drawOutfit(graphics, Outfit::MenuShadow, x, y, index);
     };
 
     saveClip(graphics);
@@ -323,7 +313,7 @@ void AppZEBKROX::drawElementBg() {
     setClip(graphics, 0, 1, cw, ch - 2);
     for (std::int32_t r = 0; r <= ch / PANEL_TILE_HEIGHT; ++r)
         for (std::int32_t c = 0; c <= cw / PANEL_TILE_WIDTH; ++c)
-            drawOutfit(graphics, OUTFIT_PANEL_TEXTURE, PANEL_TILE_WIDTH * c, PANEL_TILE_HEIGHT * r, 0);
+            drawOutfit(graphics, Outfit::PanelTexture, PANEL_TILE_WIDTH * c, PANEL_TILE_HEIGHT * r, 0);
     restoreClip(graphics);
 }
 
@@ -342,7 +332,7 @@ void AppZEBKROX::paintTitleBar(Ref<String> title, std::int32_t) {
 void AppZEBKROX::drawArrowPlusMinus(std::int32_t kind, bool) {
     saveClip(graphics);
     setClip(graphics, 0, 0, cw, ch);
-    drawOutfit(graphics, OUTFIT_MINUS_PLUS, cw >> 1, ch >> 1, kind == 8 ? 0 : 1);
+    drawOutfit(graphics, Outfit::MinusPlus, cw >> 1, ch >> 1, kind == 8 ? 0 : 1);
     restoreClip(graphics);
 }
 
@@ -368,11 +358,11 @@ void AppZEBKROX::setProgressBarAdd(std::int32_t step) {
 }
 
 void AppZEBKROX::drawLoadingBar(bool filled) {
-    drawOutfit(graphics, OUTFIT_LOADING_BAR_ENDS, 0, 0, filled ? 2 : 0);
+    drawOutfit(graphics, Outfit::LoadingBarEnds, 0, 0, filled ? 2 : 0);
     std::int32_t middles = (cw - 2 * BAR_PIECE) / BAR_PIECE + 1;
     for (std::int32_t i = 0; i < middles; ++i)
-        drawOutfit(graphics, OUTFIT_LOADING_BAR_MIDDLE, BAR_PIECE + BAR_PIECE * i, 0, filled ? 1 : 0);
-    drawOutfit(graphics, OUTFIT_LOADING_BAR_ENDS, cw - BAR_PIECE, 0, filled ? 3 : 1);
+        drawOutfit(graphics, Outfit::LoadingBarMiddle, BAR_PIECE + BAR_PIECE * i, 0, filled ? 1 : 0);
+    drawOutfit(graphics, Outfit::LoadingBarEnds, cw - BAR_PIECE, 0, filled ? 3 : 1);
 }
 
 void AppZEBKROX::paintLoadingBar(std::int32_t labelId, std::int32_t done, std::int32_t total) {
@@ -430,7 +420,7 @@ void AppZEBKROX::paintAlertBox(Ref<String> text) {
     fillVerticalGradient(PANEL_TOP, PANEL_BOTTOM, 0, ch, false);
     for (std::int32_t c = 0; c < cw / PATTERN_TILE_WIDTH; ++c)
         for (std::int32_t r = 0; r < ch / PATTERN_TILE_HEIGHT; ++r)
-            drawOutfit(graphics, OUTFIT_BUTTON_PATTERN, PATTERN_TILE_WIDTH * c, PATTERN_TILE_HEIGHT * r, 0);
+            drawOutfit(graphics, Outfit::ButtonPattern, PATTERN_TILE_WIDTH * c, PATTERN_TILE_HEIGHT * r, 0);
     setColor(graphics, ALERT_RIM);
     fillRect(graphics, 0, 0, 1, 1);
     fillRect(graphics, cw - 1, 0, 1, 1);

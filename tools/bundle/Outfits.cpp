@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "defaultpkg/Ids.h"
 #include "platform/PngWriter.h"
 
 namespace bundle {
@@ -79,6 +80,17 @@ void Outfits::readSources(const std::string& directory) {
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths)
         readSource(path);
+    // The outfits the game names must be these outfits here.
+    for (const defaultpkg::IdName& code : defaultpkg::kOutfitNames) {
+        auto it = outfits_.find(code.id);
+        bool named =
+            it != outfits_.end() && (it->second.name == code.name || it->second.pictureName == code.name);
+        if (!named)
+            throw Error((it != outfits_.end() ? where(it->second.line) : directory) +
+                        ": the game knows outfit " + std::to_string(code.id) + " as " +
+                        std::string(code.name) +
+                        " (defaultpkg/Ids.h); it must be defined with that number and name");
+    }
 }
 
 void Outfits::readSource(const std::string& path) {
@@ -168,6 +180,8 @@ void Outfits::readSource(const std::string& path) {
                     OutfitSource& o = outfits_[id + q];
                     o.id = id + q;
                     o.name = w[2] + std::to_string(q);
+                    if (q == 0)
+                        o.pictureName = w[2];
                     o.line = line;
                     o.anchor = 20;
                     ImageSource image;

@@ -136,6 +136,7 @@ public:
     struct OutfitSource {
         int id = -1;
         std::string name;
+        std::string pictureName; // of a sliced picture's first quadrant
         Line line;
         int anchor = 20, dx = 0, dy = 0, duration = -1, tileWidth = 0, tileHeight = 0;
         bool noFrames = false, blank = false, external = false;

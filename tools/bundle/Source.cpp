@@ -36,6 +36,12 @@ std::vector<Named> buildNames() {
     add("Table", kTableNames);
     add("Sound", kSoundNames);
     add("Group", kGroupNames);
+    add("ViewFlag", kViewFlagNames);
+    add("MatchRule", kMatchRuleNames);
+    add("CutScene", kCutSceneNames);
+    add("Text", kTextNames);
+    add("Outfit", kOutfitNames);
+    add("CustomResource", kCustomResourceNames);
     return names;
 }
 

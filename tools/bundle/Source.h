@@ -37,7 +37,9 @@ std::int64_t parseNumber(const Line& line, const std::string& word);
 
 // Names of the game's ids: "View.MainMenu", "Operation.enterMenu", "Predicate.isX",
 // "Trigger.TIMEOUT", "Command.BACK", "CommandSlot.PRIMARY", "Component.LIST",
-// "Table.VIEWS", "Sound.CROWD", "Group.MATCH"; or a plain number. Throws when unknown.
+// "ViewFlag.LIST_SELECTION", "Table.VIEWS", "Sound.CROWD", "Group.MATCH",
+// "MatchRule.STANDARD", "CutScene.TUTORIAL_1", "Text.LOADING", "Outfit.ListUp",
+// "CustomResource.STORE_OPTIONS"; or a plain number. Throws when unknown.
 std::int64_t parseValue(const Line& line, const std::string& word);
 
 // The same within one kind: "MainMenu" for kind "View".

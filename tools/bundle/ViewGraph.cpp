@@ -15,9 +15,9 @@ namespace {
 using namespace defaultpkg;
 
 // Column 2 flags above the component.
-constexpr std::int64_t kSoftkeysStacked = 1 << 24;
-constexpr std::int64_t kSoftkeysCentre = 1 << 25;
-constexpr std::int64_t kListSelection = 1 << 26;
+constexpr std::int64_t kSoftkeysStacked = defaultpkg::ViewFlag::SOFTKEYS_STACKED;
+constexpr std::int64_t kSoftkeysCentre = defaultpkg::ViewFlag::SOFTKEYS_CENTRE;
+constexpr std::int64_t kListSelection = defaultpkg::ViewFlag::LIST_SELECTION;
 constexpr int kTextBoxes = 5;
 constexpr int kMenuCapacity = 16;
 constexpr int kFirstLabel = 167;

@@ -138,6 +138,19 @@ TEST_F(BundleBuilderTest, TableSourcesWithKeysDefaultsAndErrors) {
     EXPECT_EQ(errorOf(views, "table 0 X\ncolumns 1\n").rfind("t.tbl:1: table 0 is defined twice", 0), 0u);
     EXPECT_EQ(errorOf(views, "table 1 X\ncolumns 1\n0: Command.NOPE\n"),
               "t.tbl:3: unknown Command \"NOPE\" (names are those of defaultpkg/Ids.h)");
+
+    // Every list of Ids.h is resolved by its kind's name, as row keys and as values.
+    const bundle::Line at{"n.txt", 1, {}};
+    const std::pair<const char*, std::int64_t> named[] = {
+        {"ViewFlag.LIST_SELECTION", ids::ViewFlag::LIST_SELECTION},
+        {"MatchRule.TUTORIAL_1", ids::MatchRule::TUTORIAL_1},
+        {"CutScene.AMATEUR_MATCH", ids::CutScene::AMATEUR_MATCH},
+        {"Text.LOADING", ids::Text::LOADING},
+        {"Outfit.ButtonPattern", ids::Outfit::ButtonPattern},
+        {"CustomResource.GMG_ADVERT", ids::CustomResource::GMG_ADVERT},
+    };
+    for (const auto& [word, id] : named)
+        EXPECT_EQ(bundle::parseValue(at, word), id) << word;
 }
 
 TEST_F(BundleBuilderTest, CellsPackColumnMajorAndBigEndianWithinTheirWidths) {

@@ -475,6 +475,38 @@ TEST_F(BundleOutfitsTest, ChecksRefuseTablesTheGameCannotReadAsIntended) {
 
 // [SECTION] The sample bundle's sources
 
+// The outfits the game names in defaultpkg/Ids.h keep their numbers and names in the
+// sources: a renamed or moved one is refused, named by the game's name for it.
+TEST_F(BundleOutfitsTest, TheOutfitsTheGameNamesKeepTheirNumbersAndNames) {
+    const fs::path sources = fs::path(KROX_SOURCE_DIR) / "data/outfits";
+    for (const char* renamed : {"outfit 98 ButtonPattern", "sliced 85 MenuBackground"}) {
+        fs::path copy = dir / "sources";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(sources)) {
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::size_t at = text.find(renamed);
+            if (at != std::string::npos) {
+                text.replace(at, std::string(renamed).size(), std::string(renamed) + "Renamed");
+                found = true;
+            }
+            std::ofstream(copy / entry.path().filename()) << text;
+        }
+        ASSERT_TRUE(found) << renamed;
+        bundle::Outfits outfits;
+        try {
+            outfits.readSources(copy.string());
+            ADD_FAILURE() << renamed << ": accepted";
+        } catch (const Error& e) {
+            std::string name = std::string(renamed).substr(std::string(renamed).rfind(' ') + 1);
+            EXPECT_NE(std::string(e.what()).find(" as " + name + " (defaultpkg/Ids.h)"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST_F(BundleOutfitsTest, TheSampleSpritesCompileAndDecode) {
     bundle::Outfits outfits;
     outfits.readSources(std::string(KROX_SOURCE_DIR) + "/data/outfits");
