@@ -446,8 +446,7 @@ void AppZEBKROX::_checkBitmapFonts() {
         if (_fontToCheck > 7) {
             _fontToCheck = -1;
             _fontCheckString = nullptr;
-            _repaintRequested = true;
-            _fullRepaintInternal = true;
+            requestRepaint(true);
             return;
         }
         Array<std::int8_t> record = recordOf(_fontToCheck);

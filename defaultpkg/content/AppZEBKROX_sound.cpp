@@ -275,7 +275,7 @@ void AppZEBKROX::adjustVolume(std::int32_t step, std::int32_t command) {
     isOptionsChanged = true;
     _lastTrigger = Trigger::VOLUME_CHANGED;
     _actions = 0;
-    _repaintRequested = true;
+    requestRepaint(false);
 }
 
 void AppZEBKROX::hook_toggleEffects() {
@@ -283,7 +283,7 @@ void AppZEBKROX::hook_toggleEffects() {
     _ambienceOn = !_ambienceOn;
     setSoundEffectsOn(!_effectsOn);
     playSoundEffect(Sound::COLLAR_GRAPPLE, FULL_VOLUME); // heard only when now on
-    _repaintRequested = true;
+    requestRepaint(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +296,7 @@ void AppZEBKROX::hook_toggleSounds() {
     setMusicOn(on);
     _ambienceOn = on;
     setSoundEffectsOn(on);
-    _repaintRequested = true;
+    requestRepaint(false);
 }
 
 void AppZEBKROX::hook_handleToggling() {
@@ -310,7 +310,7 @@ void AppZEBKROX::hook_handleToggling() {
     case Command::MUSIC:
         isOptionsChanged = true;
         setMusicOn(!_musicOn);
-        _repaintRequested = true;
+        requestRepaint(false);
         break;
     case Command::EFFECTS:
         Instance->hook_toggleEffects();

@@ -127,8 +127,7 @@ void AppZEBKROX::_startAppImpl(bool) {
     _applicationSuperState = SUPER_STATE_RUNNING;
     _clock->start();
     Instance->_startMainLoop();
-    _repaintRequested = true;
-    _fullRepaintInternal = true;
+    requestRepaint(true);
     appCanvas->_repaintGraphics();
 }
 
@@ -141,8 +140,7 @@ void AppZEBKROX::_pauseAppImpl(bool fromSystem) {
     _actions = 0;
     resetAllKeys();
     _pointerCount = 0;
-    _repaintRequested = true;
-    _fullRepaintInternal = true;
+    requestRepaint(true);
     _clock->pause();
     Instance->_pauseMainLoop();
     Instance->_commandsChanged();

@@ -78,11 +78,6 @@ std::int32_t* track(std::int32_t t) {
     return AppZEBKROX::_pointerData->elements[t]->elements;
 }
 
-void requestFullRepaint() {
-    AppZEBKROX::_repaintRequested = true;
-    AppZEBKROX::_fullRepaintInternal = true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -274,7 +269,7 @@ void AppZEBKROX::_updatePointerState() {
             next = old != 0 ? HELD : 0;
         }
         if (old != 0 || next != 0)
-            requestFullRepaint();
+            requestRepaint(true);
         d[STATE] = next;
     }
     // Gone tracks leave the live range; their arrays wait at the end for reuse.
@@ -350,7 +345,7 @@ std::int32_t AppZEBKROX::resolvePointerActions(std::int64_t element, std::int64_
                 _pointerActionLockElement = 0;
             if (_pointerActOnDown && item == _pointerActionLockElement) {
                 result |= POINTERACTION_ACT;
-                requestFullRepaint();
+                requestRepaint(true);
             }
         } else if (state == RELEASED && item == _pointerActionLockElement) {
             result = hover || actOnRelease ? 1 : 0;
@@ -368,7 +363,7 @@ std::int32_t AppZEBKROX::resolvePointerActions(std::int64_t element, std::int64_
             else
                 _pointerActTime = now;
         }
-        requestFullRepaint();
+        requestRepaint(true);
     }
     return result;
 }

@@ -50,11 +50,6 @@ constexpr std::int32_t CELL_OK = 13;
 constexpr const char16_t* CELL_LABELS[KEYPAD_CELLS] = {u"1", u"2", u"3", u"4", u"5",    u"6",  u"7",   u"8",
                                                        u"9", u"*", u"0", u"#", nullptr, u"ok", nullptr};
 
-void requestFullRepaint() {
-    A::_repaintRequested = true;
-    A::_fullRepaintInternal = true;
-}
-
 A::Ref<java::lang::String> text(const char16_t* units) {
     return A::Ref<java::lang::String>(new java::lang::String(units));
 }
@@ -88,11 +83,11 @@ void AppZEBKROX::_checkCheat(std::int32_t keyCode) {
             break;
         case DeveloperCode::FONT_PAGE_DOWN:
             _fontCheckYOffset += 1;
-            requestFullRepaint();
+            requestRepaint(true);
             break;
         case DeveloperCode::FONT_PAGE_UP:
             _fontCheckYOffset -= 1;
-            requestFullRepaint();
+            requestRepaint(true);
             break;
         default:
             break;
@@ -116,7 +111,7 @@ void AppZEBKROX::_toggleTestMode() {
     // 0 means no banner, so a toggle at the clock's very start still shows one.
     const std::int32_t now = _clock->getTime();
     _testModeToggleTime = now > 0 ? now : 1;
-    requestFullRepaint();
+    requestRepaint(true);
 }
 
 void AppZEBKROX::_loadStringsCompletely() {
@@ -127,7 +122,7 @@ void AppZEBKROX::_loadStringsCompletely() {
 }
 
 void AppZEBKROX::_checkStrings() {
-    requestFullRepaint();
+    requestRepaint(true);
     if (_stringCheckResult != nullptr) {
         _stringCheckResult = nullptr;
         return;
@@ -256,7 +251,7 @@ void AppZEBKROX::_trackPointerDebugGesture() {
         _pointerCheatState += 1;
         _pointerCheatTime = now;
         if (_pointerCheatState == KEYPAD_OPEN)
-            requestFullRepaint();
+            requestRepaint(true);
         return;
     }
     _pointerCheatState = 0;
@@ -289,7 +284,7 @@ void AppZEBKROX::_paintPointerDebugKeypad() {
         _endIf();
         if (!pressedNow)
             continue;
-        requestFullRepaint();
+        requestRepaint(true);
         // A key's touch ends here, "ok" included: the screen under the keypad never
         // sees it (it would press whatever lies beneath, such as Exit or Yes).
         _pointerCount = 0;

@@ -199,9 +199,7 @@ void AppZEBKROX::enterView(std::int32_t view, bool back) {
     enterCurrentView();
     _inTransition = false;
     Instance->_commandsChanged();
-    _repaintRequested = true;
-    if (view != current)
-        _fullRepaintInternal = true;
+    requestRepaint(view != current);
 }
 
 void AppZEBKROX::exitCurrentView() {

@@ -28,8 +28,7 @@ constexpr std::int32_t kTestModeBannerMillis = 2500;
 } // namespace
 
 void AppZEBKROX::_paintView(Ref<Graphics> g) {
-    _repaintRequested = true;
-    _fullRepaintInternal = true;
+    requestRepaint(true);
     _lastPaintTime = _clock->getTime();
     _repaintRequested = false;
     _fullRepaintPublic = _fullRepaintInternal;
@@ -71,8 +70,7 @@ void AppZEBKROX::postPaint() {
             graphics->setColor(0x000000);
             graphics->drawString(Ref<String>(new String(u"TST ")) + (_testModeOverHead != nullptr),
                                  SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, Graphics::TOP | Graphics::HCENTER);
-            _repaintRequested = true;
-            _fullRepaintInternal = true;
+            requestRepaint(true);
         }
     }
     graphics = nullptr;

@@ -359,7 +359,7 @@ void AppZEBKROX::setSelectedListItemIndex(std::int32_t i) {
     std::int32_t old = *list.selection;
     *list.selection = i;
     if (list.count == nullptr)
-        _repaintRequested = true;
+        requestRepaint(false);
     if (i != old)
         refreshCommands();
 }

@@ -139,7 +139,7 @@ void AppZEBKROX::hook_tickVerticalMenu() {
     resetAllKeys();
     resetAllActions();
     refreshCommands();
-    _repaintRequested = true;
+    requestRepaint(false);
 }
 
 void AppZEBKROX::hook_tickOptionsMenu() {

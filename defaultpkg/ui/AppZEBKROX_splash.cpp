@@ -173,8 +173,7 @@ void AppZEBKROX::paintView_SplashScreen() {
     if (_splashToShow < kLastSplash) {
         Instance->hook_unloadSplashScreen();
         ++_splashToShow;
-        _repaintRequested = true;
-        _fullRepaintInternal = true;
+        requestRepaint(true);
         Instance->hook_loadSplashScreen();
     } else if (!_splashScreensShown) {
         // The game's own image stays; commands guarded by predicate 42 may appear now.
