@@ -292,10 +292,18 @@ public:
     static std::int32_t getPointerY(std::int32_t track, std::int32_t n);
     static bool isPointerPressed();
     static bool isPointerReleased();
+    // How a control answers the touches on it, e.g. {.hover = true, .actOnRelease = true}.
+    struct PointerOptions {
+        bool hover = false;        // a touch held or released over the element engages it
+        bool pressActs = false;    // the press itself activates
+        bool actOnDown = false;    // a touch held on the item activates, at most every 500 ms
+        bool actOnRelease = false; // the release on the item activates
+        bool lockItem = false;     // a press locks the item it started on, not only the element
+        std::int32_t margin = 0;   // touches this far outside the current frame still count
+    };
     // Bit 0: track 0 engages the element (highlight or select); bit 1: activate it now.
-    static std::int32_t resolvePointerActions(std::int64_t element, std::int64_t item, bool hover,
-                                              bool pressActs, bool actOnDown, bool actOnRelease,
-                                              bool lockItem, std::int32_t margin);
+    static std::int32_t resolvePointerActions(std::int64_t element, std::int64_t item,
+                                              PointerOptions options);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Thread slots and the staged platform initialisation (threads)

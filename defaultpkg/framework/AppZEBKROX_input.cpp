@@ -319,9 +319,9 @@ bool AppZEBKROX::isPointerReleased() {
 // [SECTION] Pointer actions
 // ---------------------------------------------------------------------------
 
-std::int32_t AppZEBKROX::resolvePointerActions(std::int64_t element, std::int64_t item, bool hover,
-                                               bool pressActs, bool actOnDown, bool actOnRelease,
-                                               bool lockItem, std::int32_t margin) {
+std::int32_t AppZEBKROX::resolvePointerActions(std::int64_t element, std::int64_t item,
+                                               PointerOptions options) {
+    const auto [hover, pressActs, actOnDown, actOnRelease, lockItem, margin] = options;
     if (!lockItem)
         item = 0;
     const bool inside = px + margin >= 0 && py + margin >= 0 && px - margin <= cw && py - margin <= ch;

@@ -244,7 +244,8 @@ void AppZEBKROX::paintSoftkeysAsList(Ref<String> primaryLabel, Ref<String> secon
     for (std::int32_t i = 0; i < 2; ++i) {
         PackedElement entry = SOFTKEY_LIST_ENTRIES[i];
         _if(entry, 0, 0);
-        std::int32_t r = resolvePointerActions(SOFTKEY_LIST_LOCK, entry, true, false, false, true, false, 0);
+        std::int32_t r =
+            resolvePointerActions(SOFTKEY_LIST_LOCK, entry, {.hover = true, .actOnRelease = true});
         if ((r & POINTERACTION_HIGHLIGHT) != 0) {
             setSelectedListItemIndex(i);
             highlighted = i;
@@ -318,7 +319,7 @@ void AppZEBKROX::paintSectionHeader(Ref<String> name, std::int32_t page, std::in
 
     auto arrow = [](PackedElement e, std::int32_t outfit, std::int32_t direction) {
         _if(e, 0, 0);
-        std::int32_t r = resolvePointerActions(e, e, false, false, false, true, false, ARROW_MARGIN);
+        std::int32_t r = resolvePointerActions(e, e, {.actOnRelease = true, .margin = ARROW_MARGIN});
         if ((r & POINTERACTION_ACT) != 0)
             moveSectionPage(direction);
         drawOutfit(graphics, outfit, cw / 2, ch / 2, r & POINTERACTION_HIGHLIGHT);
@@ -353,7 +354,7 @@ void AppZEBKROX::paintTextBox(Ref<TextBox> box, PackedElement panel, PackedEleme
     // Each arrow turns the page on a release within 16 px of it.
     auto arrow = [&box](PackedElement e, std::int32_t outfit, bool next) {
         _if(e, 0, 0);
-        std::int32_t r = resolvePointerActions(e, e, false, false, false, true, false, ARROW_MARGIN);
+        std::int32_t r = resolvePointerActions(e, e, {.actOnRelease = true, .margin = ARROW_MARGIN});
         if ((r & POINTERACTION_ACT) != 0) {
             if (next)
                 box->nextPage();

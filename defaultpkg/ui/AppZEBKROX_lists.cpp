@@ -187,7 +187,7 @@ std::int32_t fillFrame(std::int32_t outfit, bool highlighted) {
 // The pointer is on it: bit 0; act now: bit 1.
 std::int32_t stepButton(PackedElement button, std::int32_t offset) {
     A::_if(button, 0, offset);
-    return A::resolvePointerActions(button, button, false, true, true, false, false, 0);
+    return A::resolvePointerActions(button, button, {.pressActs = true, .actOnDown = true});
 }
 
 } // namespace
@@ -513,7 +513,7 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
     // A press anywhere in the caller's frame belongs to the list, so that a finger
     // landing between items may slide onto one and pick it.
     if (!selectionShown)
-        resolvePointerActions(layout.area, 0, true, false, false, true, false, 0);
+        resolvePointerActions(layout.area, 0, {.hover = true, .actOnRelease = true});
     if (_currentView != prevListPaintState) {
         prevListPaintState = _currentView;
         firstVisibleListItem = 0;
@@ -541,8 +541,8 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
     const std::int32_t count = getListItemCount();
     if (firstVisibleListItem > 0) {
         _if(layout.up, 0, 0);
-        std::int32_t r =
-            resolvePointerActions(layout.up, layout.up, false, false, true, true, false, ARROW_MARGIN);
+        std::int32_t r = resolvePointerActions(
+            layout.up, layout.up, {.actOnDown = true, .actOnRelease = true, .margin = ARROW_MARGIN});
         if ((r & POINTERACTION_ACT) != 0) {
             firstVisibleListItem = max(0, firstVisibleListItem - 1);
             keepSelectedVisible = false;
@@ -557,7 +557,8 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
             down =
                 element::pack(element::x(down), element::y(down) - free, element::w(down), element::h(down));
         _if(down, 0, 0);
-        std::int32_t r = resolvePointerActions(down, down, false, false, true, true, false, ARROW_MARGIN);
+        std::int32_t r = resolvePointerActions(
+            down, down, {.actOnDown = true, .actOnRelease = true, .margin = ARROW_MARGIN});
         if ((r & POINTERACTION_ACT) != 0) {
             std::int32_t old = firstVisibleListItem;
             firstVisibleListItem = min(old + 1, count - 1);
@@ -590,7 +591,7 @@ void AppZEBKROX::paintListBox(std::int32_t kind, std::int32_t offset) {
         const PackedElement item = layout.item[wrapped ? 1 : 0];
         offsets[k] = o;
         _if(item, 0, o);
-        std::int32_t r = resolvePointerActions(layout.area, item, true, false, false, true, false, 0);
+        std::int32_t r = resolvePointerActions(layout.area, item, {.hover = true, .actOnRelease = true});
         if ((r & POINTERACTION_ACT) != 0)
             _lastTrigger = kind == 6 ? Trigger::LIST_ITEM_ACTIVATED : primaryCommand();
         if ((r & POINTERACTION_HIGHLIGHT) != 0) {

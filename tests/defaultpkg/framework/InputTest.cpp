@@ -266,8 +266,13 @@ struct ListUnderTest {
     int margin = 0;
     int resolve() const {
         std::int64_t item = AppZEBKROX::px < 50 ? 1 : 2;
-        return AppZEBKROX::resolvePointerActions(77, item, hover, pressActs, actOnDown, actOnRelease,
-                                                 lockItem, margin);
+        return AppZEBKROX::resolvePointerActions(77, item,
+                                                 {.hover = hover,
+                                                  .pressActs = pressActs,
+                                                  .actOnDown = actOnDown,
+                                                  .actOnRelease = actOnRelease,
+                                                  .lockItem = lockItem,
+                                                  .margin = margin});
     }
 };
 
