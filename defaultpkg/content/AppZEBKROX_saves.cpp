@@ -117,25 +117,6 @@ std::int32_t get32(const Bytes& b, std::int32_t& pos) {
     return static_cast<std::int32_t>(high << 16 | static_cast<std::uint16_t>(get16(b, pos)));
 }
 
-// The length of slot `slot` of the game file, -1 while one of its lists is missing
-// (the created-wrestler set-up makes them).
-std::int32_t gameFileSlotLength(std::int32_t slot) {
-    using A = AppZEBKROX;
-    if (!A::CAW_BODY || !A::CAW_OUTFIT || !A::CAW_HAIR || !A::CAW_TATTOO || !A::CAW_ATTRIBUTES)
-        return -1;
-    const auto& body = A::CAW_BODY[slot];
-    const auto& outfit = A::CAW_OUTFIT[slot];
-    const auto& hair = A::CAW_HAIR[slot];
-    const auto& tattoo = A::CAW_TATTOO[slot];
-    const auto& attributes = A::CAW_ATTRIBUTES[slot];
-    if (!body || !outfit || !hair || !tattoo || !attributes)
-        return -1;
-    // Name, ten statistics, the lists, then signature move, attributes, style, brand,
-    // progress, progressed, seed and last opponent.
-    return NAME_UNITS * 4 + 10 * 4 + 2 * (body->length + outfit->length + hair->length) + tattoo->length + 1 +
-           attributes->length + 4 + 4 + 1;
-}
-
 // The values every reader of an options record relies on: at most five created
 // wrestlers, a level the volume control knows.
 bool optionsInRange(const Bytes& b) {
@@ -194,6 +175,94 @@ std::array<AppZEBKROX::Array<std::int32_t>*, 10> cawStatistics() {
             &A::CAW_KAVORATH_MATCHES_PLAYED,
             &A::CAW_MAXOREON_MATCHES_PLAYED,
             &A::CAW_BELDRAKON_MATCHES_PLAYED};
+}
+
+// A game-file slot's fields in record order, each handed to `io` by reference:
+// io.name (twelve 32-bit units), io.i32, io.i16, io.i8 and io.flag (one byte). The
+// measurer, the writer and the reader below all walk this one list. The slot's lists
+// must exist (slotListsExist).
+template <class IO> void slotFields(IO& io, std::int32_t slot) {
+    using A = AppZEBKROX;
+    io.name(A::CAW_NAME[slot]);
+    for (A::Array<std::int32_t>* stat : cawStatistics())
+        io.i32((*stat)[slot]);
+    for (A::Array<A::Array<std::int16_t>>* list : {&A::CAW_BODY, &A::CAW_OUTFIT, &A::CAW_HAIR}) {
+        const A::Array<std::int16_t>& entries = (*list)[slot];
+        for (std::int32_t i = 0; i < entries->length; ++i)
+            io.i16(entries[i]);
+    }
+    const A::Array<std::int8_t>& tattoo = A::CAW_TATTOO[slot];
+    for (std::int32_t i = 0; i < tattoo->length; ++i)
+        io.i8(tattoo[i]);
+    io.i8(A::CAW_SIGNATURE_MOVE[slot]);
+    const A::Array<std::int8_t>& attributes = A::CAW_ATTRIBUTES[slot];
+    for (std::int32_t i = 0; i < attributes->length; ++i)
+        io.i8(attributes[i]);
+    io.i8(A::CAW_WRESTLING_STYLE[slot]);
+    io.i8(A::CAW_BRAND[slot]);
+    io.i8(A::CAW_CAREER_PROGRESS[slot]);
+    io.flag(A::CAW_CAREER_PROGRESSED[slot]);
+    io.i32(A::CAW_RANDOM_SEED[slot]);
+    io.i8(A::CAW_LAST_OPPONENT[slot]);
+}
+
+// The lists whose lengths a slot's length depends on; the created-wrestler set-up
+// makes them.
+bool slotListsExist(std::int32_t slot) {
+    using A = AppZEBKROX;
+    if (!A::CAW_BODY || !A::CAW_OUTFIT || !A::CAW_HAIR || !A::CAW_TATTOO || !A::CAW_ATTRIBUTES)
+        return false;
+    return A::CAW_BODY[slot] && A::CAW_OUTFIT[slot] && A::CAW_HAIR[slot] && A::CAW_TATTOO[slot] &&
+           A::CAW_ATTRIBUTES[slot];
+}
+
+struct SlotMeasurer {
+    std::int32_t length = 0;
+    void name(const StringRef&) { length += NAME_UNITS * 4; }
+    void i32(std::int32_t) { length += 4; }
+    void i16(std::int16_t) { length += 2; }
+    void i8(std::int8_t) { length += 1; }
+    void flag(bool) { length += 1; }
+};
+
+struct SlotWriter {
+    const Bytes& buffer;
+    std::int32_t pos;
+    // One UTF-16 unit per 32-bit unit, spaces after the name's end.
+    void name(const StringRef& name) {
+        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
+            put32(buffer, pos, name && j < name->length() ? name->charAt(j) : u' ');
+    }
+    void i32(std::int32_t v) { put32(buffer, pos, v); }
+    void i16(std::int16_t v) { put16(buffer, pos, v); }
+    void i8(std::int8_t v) { put8(buffer, pos, v); }
+    void flag(bool v) { put8(buffer, pos, v ? 1 : 0); }
+};
+
+struct SlotReader {
+    const Bytes& buffer;
+    std::int32_t pos;
+    // The units keep their low 16 bits; the space padding is trimmed off, and with it
+    // any blanks at the ends of the name itself.
+    void name(StringRef& name) {
+        AppZEBKROX::sb->setLength(0);
+        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
+            AppZEBKROX::sb->append(static_cast<char16_t>(get32(buffer, pos)));
+        name = AppZEBKROX::sb->toString()->trim();
+    }
+    void i32(std::int32_t& v) { v = get32(buffer, pos); }
+    void i16(std::int16_t& v) { v = get16(buffer, pos); }
+    void i8(std::int8_t& v) { v = static_cast<std::int8_t>(get8(buffer, pos)); }
+    void flag(bool& v) { v = get8(buffer, pos) != 0; }
+};
+
+// The length of slot `slot` of the game file, -1 while one of its lists is missing.
+std::int32_t gameFileSlotLength(std::int32_t slot) {
+    if (!slotListsExist(slot))
+        return -1;
+    SlotMeasurer measurer;
+    slotFields(measurer, slot);
+    return measurer.length;
 }
 
 } // namespace
@@ -397,71 +466,23 @@ std::int32_t AppZEBKROX::restoreOptions(Array<std::int8_t> buffer, std::int32_t 
 // slot's body, outfit, hair and tattoo lists in memory.
 
 std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
-    std::int32_t pos = offset;
+    SlotWriter writer{buffer, offset};
     for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
-        if (gameFileSlotLength(slot) < 0)
+        if (!slotListsExist(slot))
             return offset;
-        // Twelve 32-bit units, one UTF-16 unit each, spaces after the name's end.
-        const Ref<String>& name = CAW_NAME[slot];
-        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
-            put32(buffer, pos, name && j < name->length() ? name->charAt(j) : u' ');
-        for (const Array<std::int32_t>* stat : cawStatistics())
-            put32(buffer, pos, (*stat)[slot]);
-        for (const Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
-            const Array<std::int16_t>& entries = (*list)[slot];
-            for (std::int32_t i = 0; i < entries->length; ++i)
-                put16(buffer, pos, entries[i]);
-        }
-        const Array<std::int8_t>& tattoo = CAW_TATTOO[slot];
-        for (std::int32_t i = 0; i < tattoo->length; ++i)
-            put8(buffer, pos, tattoo[i]);
-        put8(buffer, pos, CAW_SIGNATURE_MOVE[slot]);
-        const Array<std::int8_t>& attributes = CAW_ATTRIBUTES[slot];
-        for (std::int32_t i = 0; i < attributes->length; ++i)
-            put8(buffer, pos, attributes[i]);
-        put8(buffer, pos, CAW_WRESTLING_STYLE[slot]);
-        put8(buffer, pos, CAW_BRAND[slot]);
-        put8(buffer, pos, CAW_CAREER_PROGRESS[slot]);
-        put8(buffer, pos, CAW_CAREER_PROGRESSED[slot] ? 1 : 0);
-        put32(buffer, pos, CAW_RANDOM_SEED[slot]);
-        put8(buffer, pos, CAW_LAST_OPPONENT[slot]);
+        slotFields(writer, slot);
     }
-    return pos;
+    return writer.pos;
 }
 
 std::int32_t AppZEBKROX::restoreGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
-    std::int32_t pos = offset;
+    SlotReader reader{buffer, offset};
     for (std::int32_t slot = 0; slot < CAW_SLOTS; ++slot) {
-        if (gameFileSlotLength(slot) < 0)
+        if (!slotListsExist(slot))
             return offset;
-        // The name's units keep their low 16 bits; the space padding is trimmed off,
-        // and with it any blanks at the ends of the name itself.
-        sb->setLength(0);
-        for (std::int32_t j = 0; j < NAME_UNITS; ++j)
-            sb->append(static_cast<char16_t>(get32(buffer, pos)));
-        CAW_NAME[slot] = sb->toString()->trim();
-        for (Array<std::int32_t>* stat : cawStatistics())
-            (*stat)[slot] = get32(buffer, pos);
-        for (Array<Array<std::int16_t>>* list : {&CAW_BODY, &CAW_OUTFIT, &CAW_HAIR}) {
-            const Array<std::int16_t>& entries = (*list)[slot];
-            for (std::int32_t i = 0; i < entries->length; ++i)
-                entries[i] = get16(buffer, pos);
-        }
-        const Array<std::int8_t>& tattoo = CAW_TATTOO[slot];
-        for (std::int32_t i = 0; i < tattoo->length; ++i)
-            tattoo[i] = static_cast<std::int8_t>(get8(buffer, pos));
-        CAW_SIGNATURE_MOVE[slot] = static_cast<std::int8_t>(get8(buffer, pos));
-        const Array<std::int8_t>& attributes = CAW_ATTRIBUTES[slot];
-        for (std::int32_t i = 0; i < attributes->length; ++i)
-            attributes[i] = static_cast<std::int8_t>(get8(buffer, pos));
-        CAW_WRESTLING_STYLE[slot] = static_cast<std::int8_t>(get8(buffer, pos));
-        CAW_BRAND[slot] = static_cast<std::int8_t>(get8(buffer, pos));
-        CAW_CAREER_PROGRESS[slot] = static_cast<std::int8_t>(get8(buffer, pos));
-        CAW_CAREER_PROGRESSED[slot] = get8(buffer, pos) != 0;
-        CAW_RANDOM_SEED[slot] = get32(buffer, pos);
-        CAW_LAST_OPPONENT[slot] = static_cast<std::int8_t>(get8(buffer, pos));
+        slotFields(reader, slot);
     }
-    return pos;
+    return reader.pos;
 }
 
 // ---------------------------------------------------------------------------
