@@ -59,6 +59,10 @@
 //   career       career mode
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //
+// What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
+// ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
+// EditorLocal.h); what several areas share is in GameLocal.h beside this header.
+//
 // Hooks and painters are declared from the id lists of Ids.h and the provider lists
 // of FrameworkInterfaces.h; the view handler dispatches operations and predicates
 // to them by number.
