@@ -682,7 +682,8 @@ enum : std::int32_t {
 };
 } // namespace CutScene
 
-// Loaded strings (ids 0-532) that the code names; a range is named by its first id.
+// Loaded strings (ids 0-532) that the code names; a range is named by the id its
+// offsets count from.
 // The texts themselves are data/strings/en.txt.
 #define KROX_TEXTS(X)                                                                                        \
     X(2, ABOUT_FIRST_PAGE)                                                                                   \
@@ -729,7 +730,8 @@ enum : std::int32_t {
     X(442, OUTRO_TEXT)                                                                                       \
     X(443, VALUE_ITEM) /* "{0}: {1}", a label and its value */                                               \
     X(445, VALUE_OFF)                                                                                        \
-    X(446, VALUE_FIRST) /* the values 1, 2, ... follow */
+    X(446, VALUE_FIRST) /* the values 1, 2, ... follow */                                                    \
+    X(449, BOX_TEXTS)   /* a view's text box text k > 0 is string 449 + k */
 
 namespace Text {
 enum : std::int32_t {

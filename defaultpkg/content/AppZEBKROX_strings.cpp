@@ -38,7 +38,6 @@ namespace {
 constexpr std::int32_t SKIPPED_HEADER_BYTES = 3;
 constexpr std::int32_t FILE_HEADER_BYTES = SKIPPED_HEADER_BYTES + 2; // and the entry count
 constexpr std::int32_t ENTRY_HEAD_BYTES = 4;                         // id and L
-constexpr std::int32_t MENU_MUSIC = 31;
 
 AppZEBKROX::Ref<java::lang::String> text(const char16_t* units) {
     return AppZEBKROX::Ref<java::lang::String>(new java::lang::String(units));
@@ -257,7 +256,7 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getListItemLabel_Language(std::i
 }
 
 void AppZEBKROX::hook_languageChanged() {
-    playMusic(MENU_MUSIC, 100, 1000);
+    hook_playMenuMusic();
 }
 
 bool AppZEBKROX::hook_isLanguageChangeNeeded() {

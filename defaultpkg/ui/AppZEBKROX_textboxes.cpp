@@ -12,9 +12,6 @@ namespace defaultpkg {
 
 namespace {
 
-constexpr std::int32_t COMPONENT_TEXT_BOX = 1;
-constexpr std::int32_t FIRST_BOX_STRING = 449;
-
 struct BoxLayout {
     std::int32_t x, y, width, height, font, headerFont, moreCommand;
 };
@@ -53,7 +50,7 @@ AppZEBKROX::Ref<TextBox> AppZEBKROX::createTextBox_AutoPixelCenter() {
 
 AppZEBKROX::Ref<TextBox> AppZEBKROX::getTextBoxComponent() {
     const std::int32_t component = readDatabase(Table::VIEWS, _currentView, 2);
-    if ((component & 0xFF) != COMPONENT_TEXT_BOX || _textBoxes == nullptr)
+    if ((component & 0xFF) != Component::TEXT_BOX || _textBoxes == nullptr)
         return nullptr;
     const std::int32_t box = (component >> 8) & 0xFF;
     return box < _textBoxes->length ? _textBoxes[box] : nullptr;
@@ -64,7 +61,7 @@ void AppZEBKROX::_setUpTextBoxForCurrentState() {
     if (_textBox == nullptr)
         return;
     const std::int32_t k = (readDatabase(Table::VIEWS, _currentView, 2) >> 16) & 0xFF;
-    _textBox->_setText(k > 0 ? getString(FIRST_BOX_STRING + k) : Instance->_getCustomTextBoxText());
+    _textBox->_setText(k > 0 ? getString(Text::BOX_TEXTS + k) : Instance->_getCustomTextBoxText());
 }
 
 AppZEBKROX::Ref<java::lang::String> AppZEBKROX::_getCustomTextBoxText() {
