@@ -28,6 +28,7 @@
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Groups.h"
+#include "tools/bundle/MatchTables.h"
 #include "tools/bundle/Outfits.h"
 #include "tools/bundle/Properties.h"
 #include "tools/bundle/Sounds.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         for (const std::string& path : tables)
             bundle::readTableSource(path, database);
         bundle::checkResourceGroups(groups, database);
+        bundle::checkMatchTables(database);
         std::vector<bundle::StringEntry> strings = bundle::writeStrings(data + "/strings", out);
         bundle::checkViewGraph(graph, database, &strings);
         database.write(out);
