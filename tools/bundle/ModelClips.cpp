@@ -196,11 +196,10 @@ private:
     Clip build(int id, const std::vector<KeySource>& keys) {
         const auto& row = table_.rows[static_cast<std::size_t>(id)];
         const auto& [name, source] = names_.at(id);
-        const Line& first = keys.empty() ? Line{} : keys.front().line;
         if (keys.empty())
             throw Error(source + ": clip " + std::to_string(id) + " has no keys");
         if (keys.front().percent != 0)
-            first.fail("a clip's first key is at 0 %");
+            keys.front().line.fail("a clip's first key is at 0 %");
         const int length = static_cast<int>(row[1]);
         const bool loops = row[2] == 1;
         Clip clip{id, name, source, {}};

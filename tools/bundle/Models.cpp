@@ -274,8 +274,7 @@ const Table& animationTable(const Database& database) {
     return found->second;
 }
 
-void fail(const m3g::File& file, const std::string& name, const std::string& message) {
-    (void)file;
+[[noreturn]] void fail(const std::string& name, const std::string& message) {
     throw Error(name + ": " + message);
 }
 
@@ -324,31 +323,29 @@ void checkModels(const ModelFiles& models, const Table& animations) {
         std::vector<m3g::Index> roots = m3g::roots(m.file);
         const m3g::Index last = m.file.indexOf(m.file.objects.size() - 1);
         if (roots.size() != 1 || roots[0] != last)
-            fail(m.file, m.name, "one root, written last, is needed");
+            fail(m.name, "one root, written last, is needed");
         const auto* mesh = std::get_if<m3g::SkinnedMesh>(m.file.find(last));
         if (!mesh || mesh->userID != kMeshUserId)
-            fail(m.file, m.name, "the root is a SkinnedMesh with user id 1");
+            fail(m.name, "the root is a SkinnedMesh with user id 1");
         if (mesh->submeshes.size() != m.submeshes)
-            fail(m.file, m.name,
+            fail(m.name,
                  std::to_string(mesh->submeshes.size()) + " submeshes, not " + std::to_string(m.submeshes));
         for (const m3g::Object& object : m.file.objects) {
             if (const auto* c = std::get_if<m3g::AnimationController>(&object))
                 if (c->weight != 0 || c->activeIntervalStart != 0 || c->activeIntervalEnd <= 0)
-                    fail(m.file, m.name,
-                         "controller " + std::to_string(c->userID) +
-                             " needs weight 0 and an interval [0, E > 0)");
+                    fail(m.name, "controller " + std::to_string(c->userID) +
+                                     " needs weight 0 and an interval [0, E > 0)");
             if (const auto* vb = std::get_if<m3g::VertexBuffer>(&object))
                 for (const m3g::TexCoordArray& tc : vb->texCoordArrays) {
                     const auto* array = std::get_if<m3g::VertexArray>(m.file.find(tc.texCoords));
                     if (!array || tc.scale * static_cast<float>(m.atlas) != 1.0f)
-                        fail(m.file, m.name, "texture coordinates are texels of the atlas");
+                        fail(m.name, "texture coordinates are texels of the atlas");
                     for (std::size_t i = 0; i < array->values.size(); ++i) {
                         int v = array->values[i], lo = m.area[i % 2], hi = lo + m.area[2 + i % 2];
                         if (v < lo || v > hi)
-                            fail(m.file, m.name,
-                                 "texture coordinate " + std::to_string(v) + " of vertex " +
-                                     std::to_string(i / 2) + " lies outside texels " + std::to_string(lo) +
-                                     "-" + std::to_string(hi));
+                            fail(m.name, "texture coordinate " + std::to_string(v) + " of vertex " +
+                                             std::to_string(i / 2) + " lies outside texels " +
+                                             std::to_string(lo) + "-" + std::to_string(hi));
                     }
                 }
         }
