@@ -49,7 +49,7 @@ Input makeInput(Bytes file) {
     Input input;
     input.file = std::move(file);
     if (input.file.size() < 64)
-        return input; // no file
+        return input;                                             // no file
     std::size_t at = 12 + (input.file[13] | input.file[14] << 8); // after the header section
     auto get32 = [&](std::size_t p) {
         return std::uint32_t(input.file[p]) | std::uint32_t(input.file[p + 1]) << 8 |
