@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,22 +116,19 @@ protected:
         return static_cast<SkinnedMesh*>(roots[0].get());
     }
 
-    // Makes the controller with `id` the mesh's only active one; its E.
-    static std::int32_t activate(SkinnedMesh& mesh, std::int32_t id) {
-        for (std::int32_t other : activeIds(mesh))
-            static_cast<AnimationController*>(mesh.find(other).get())->setWeight(0);
+    // Makes the controller with `id` the mesh's only active one (the one activated
+    // before goes back to weight 0); its E.
+    std::int32_t activate(SkinnedMesh& mesh, std::int32_t id) {
+        if (auto last = active.find(&mesh); last != active.end())
+            static_cast<AnimationController*>(mesh.find(last->second).get())->setWeight(0);
         Reference<Object3D> found = mesh.find(id);
         EXPECT_TRUE(found && found->instanceOf(AnimationController::CLASS_ID)) << "controller " << id;
         if (!found)
             return 1;
         auto* controller = static_cast<AnimationController*>(found.get());
         controller->setWeight(1);
-        activeIds(mesh) = {id};
+        active[&mesh] = id;
         return controller->getActiveIntervalEnd();
-    }
-    static std::vector<std::int32_t>& activeIds(SkinnedMesh& mesh) {
-        static std::vector<std::int32_t> character, weapons;
-        return mesh.getSubmeshCount() == 3 ? weapons : character;
     }
 
     // The texture and submeshes of roster look `entry`.
@@ -187,6 +185,7 @@ protected:
     Reference<Camera> camera;
     Reference<Background> background;
     std::vector<std::uint8_t> tex;
+    std::map<SkinnedMesh*, std::int32_t> active; // the controller activated last
 };
 
 TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
