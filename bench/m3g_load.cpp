@@ -1,22 +1,29 @@
-// Loading a character-sized M3G file against inflating its data, in the same run.
-// The file is the bundle builder's character test scene in one zlib section (about
-// 1 MB inflated): a skinned mesh of 4,000 vertices in 28 submeshes on 16 bones, 111
-// animation controllers with an orientation, a translation and a scale track per
-// bone of 4 to 12 keys each. The mesh data are of types this reader skips for now.
+// Loading character-sized M3G files against inflating their data, in the same run:
+// - "character": the bundle builder's character test scene in one zlib section (about
+//   1 MB inflated): a skinned mesh of 4,000 vertices in 28 submeshes on 16 bones, 111
+//   animation controllers with an orientation, a translation and a scale track per
+//   bone of 4 to 12 keys each;
+// - "bundle-character": the sample bundle's own character.m3g as built (the wrestler
+//   model the game loads: 28 submeshes, 17 bones, a controller per clip with an
+//   orientation track per bone and a translation track on the root).
 //
 // Each iteration times Loader::load of the whole file and zlib's uncompress of the
 // section's data; the fastest of each is kept. "overhead" is load time over inflate
 // time (goal 1.25); "vs_zlib" is the peer report's inflate time over load time;
 // "our_inflate_ms" is the runtime's own inflater on the same data, the part of the load
-// that is not parsing.
+// that is not parsing; "file_KB" and "inflated_KB" are the stored and inflated sizes.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PeerReport.h"
@@ -37,9 +44,12 @@ struct Input {
     std::size_t inflated = 0;
 };
 
-Input makeInput() {
+// A file of one zlib scene section after the header section.
+Input makeInput(Bytes file) {
     Input input;
-    input.file = bundle::m3g::write(bundle::scenes::characterScene(), bundle::m3g::Compression::Zlib);
+    input.file = std::move(file);
+    if (input.file.size() < 64)
+        return input;                                             // no file
     std::size_t at = 12 + (input.file[13] | input.file[14] << 8); // after the header section
     auto get32 = [&](std::size_t p) {
         return std::uint32_t(input.file[p]) | std::uint32_t(input.file[p + 1]) << 8 |
@@ -97,9 +107,19 @@ void loadAgainstInflate(benchmark::State& state, const Input* input) {
 int main(int argc, char** argv) {
     if (!bench::initialise(&argc, argv))
         return 1;
-    static const Input input = makeInput();
-    benchmark::RegisterBenchmark("m3g_load/character", loadAgainstInflate, &input)
+    static const Input scene =
+        makeInput(bundle::m3g::write(bundle::scenes::characterScene(), bundle::m3g::Compression::Zlib));
+    benchmark::RegisterBenchmark("m3g_load/character", loadAgainstInflate, &scene)
         ->Unit(benchmark::kMillisecond);
+    std::ifstream built(std::string(KROX_BUNDLE_DIR) + "/character.m3g", std::ios::binary);
+    static const Input bundled =
+        makeInput(Bytes(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()));
+    if (bundled.file.size() > 64)
+        benchmark::RegisterBenchmark("m3g_load/bundle-character", loadAgainstInflate, &bundled)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::fprintf(stderr, "bench_m3g_load: no character.m3g in %s (build krox_bundle_data)\n",
+                     KROX_BUNDLE_DIR);
     return bench::runAndSummarise("M3G load vs zlib inflate of the same section (inflate time / load time)",
                                   "files");
 }

@@ -13,7 +13,10 @@
 // developer string checks, synthesises the sounds of data/sounds.txt, rasterises the
 // fonts of data/fonts.txt ("fnt" and the glyph sheets), checks that every text and
 // keyboard key has its glyphs, and draws the sprites of data/outfits/ ("outfits" and
-// "images"). Any error names its source file
+// "images"), generates the wrestler and weapon models of data/models/ with table 11
+// (Models.h) and the character texture pieces of data/tex/ (Textures.h) and checks that
+// every look of the game finds its submeshes and pieces (Looks.h). Any error names its
+// source file
 // and line and fails the build. --outfit-sheet also writes a contact sheet of every
 // sprite as the game recolours it, for people to look at.
 
@@ -28,6 +31,9 @@
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Groups.h"
+#include "tools/bundle/Looks.h"
+#include "tools/bundle/MatchTables.h"
+#include "tools/bundle/Models.h"
 #include "tools/bundle/Outfits.h"
 #include "tools/bundle/Properties.h"
 #include "tools/bundle/Sounds.h"
@@ -36,6 +42,7 @@
 #include "tools/bundle/Strings.h"
 #include "tools/bundle/TableSource.h"
 #include "tools/bundle/TestScenes.h"
+#include "tools/bundle/Textures.h"
 #include "tools/bundle/ViewGraph.h"
 
 namespace fs = std::filesystem;
@@ -76,9 +83,11 @@ int main(int argc, char** argv) {
         for (const std::string& path : tables)
             bundle::readTableSource(path, database);
         bundle::checkResourceGroups(groups, database);
+        bundle::checkMatchTables(database);
         std::vector<bundle::StringEntry> strings = bundle::writeStrings(data + "/strings", out);
         bundle::checkViewGraph(graph, database, &strings);
         database.write(out);
+        bundle::models::ModelFiles models = bundle::models::writeModels(data + "/models", database, out);
 
         std::string cfg = bundle::readFile(data + "/krox.cfg");
         bundle::writeFile(out + "/krox.cfg", std::vector<std::uint8_t>(cfg.begin(), cfg.end()));
@@ -93,6 +102,9 @@ int main(int argc, char** argv) {
         const char16_t keys[] = {KROX_KEY_IDS};
         bundle::checkGlyphCoverage(fonts, strings, std::u16string(keys, std::size(keys)),
                                    "defaultpkg/editor/KeyboardKeys.h");
+        bundle::textures::Texture texture =
+            bundle::textures::writeCharacterTexture(data + "/tex/character.txt", out, fonts);
+        bundle::checkLooks(models, texture);
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
             int width = 0, height = 0;

@@ -1,0 +1,21 @@
+#pragma once
+// Checks of the match's base tables that the game reads without checking:
+//
+// - table 11 (ANIMATIONS) has 111 rows (animation ids 0-110), each a controller user id
+//   other than 0 and 1 (those are the meshes'), a length of at least 1 ms and a looping
+//   flag of 0 or 1;
+// - table 16 (ACTION_STATES) has 92 rows (states 0-91), each a move of -1 (none) to 28
+//   and a duration of -1 (the clip's length) or above 0 ms.
+//
+// A broken row throws bundle::Error naming the line that gave it.
+
+#include "tools/bundle/Database.h"
+
+namespace bundle {
+
+constexpr int kAnimationCount = 111;
+constexpr int kActionStateCount = 92;
+
+void checkMatchTables(const Database& database);
+
+} // namespace bundle
