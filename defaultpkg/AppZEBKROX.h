@@ -1274,7 +1274,7 @@ public:
     static constexpr std::int32_t AI_STATES = 13;
     static constexpr std::int32_t AI_GRID_CELLS = 13 * 13;
     static constexpr std::int32_t CAW_SLOTS = 5;
-    static constexpr std::int32_t CAW_ITEM_COUNT = 107;
+    static constexpr std::int32_t CAW_ITEM_COUNT = CawItem::COUNT;
     static constexpr std::int32_t CAW_ITEM_BYTES = (CAW_ITEM_COUNT + 7) / 8;
     static constexpr std::int32_t ATTRIBUTE_COUNT = 8;
     static constexpr std::int32_t LIGHT_COUNT = 111;

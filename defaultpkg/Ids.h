@@ -1,9 +1,10 @@
 #pragma once
 // The game's id numbers with their names: views, triggers and commands, operations,
 // predicates, view flags, sounds, database tables, resource groups, match rules, cut
-// scenes, the strings and outfits the code names, and custom resources. The game code
-// and the bundle builder (tools/bundle) both use this header, so the readable sources
-// in data/ can name what the tables number. A number the game shares with data/ has
+// scenes, the strings and outfits the code names, custom resources, and the groups and
+// lists of the created-wrestler items. The game code and the bundle builder
+// (tools/bundle) both use this header, so the readable sources in data/ can name what
+// the tables number. A number the game shares with data/ has
 // its name here and nowhere else (a CTest refuses local TRIGGER_, COMMAND_ and VIEW_
 // constants in the game's sources).
 //
@@ -849,6 +850,52 @@ constexpr bool isHighPriority(std::int32_t id) {
 }
 } // namespace CustomResource
 
+// CawItemId 0-26: the six groups of the created-wrestler item tree (table 10) and
+// their lists, each list named after what it holds; the leaf lists (the name and the
+// five colours) hold a typed or picked value instead of choices. The choices follow
+// from 27, list by list in id order, as many as each list's catalogue has rows
+// (defaultpkg/statics/CawCatalogues.h); the eleven signature moves come last.
+#define KROX_CAW_ITEMS(X)                                                                                    \
+    X(0, GROUP_NAME)                                                                                         \
+    X(1, GROUP_BODY)                                                                                         \
+    X(2, GROUP_OUTFIT)                                                                                       \
+    X(3, GROUP_HAIR)                                                                                         \
+    X(4, GROUP_TATTOO)                                                                                       \
+    X(5, GROUP_SIGNATURE_MOVE)                                                                               \
+    X(6, NAME)                                                                                               \
+    X(7, BODY_TYPES)                                                                                         \
+    X(8, SKIN_COLOR)                                                                                         \
+    X(9, FACES)                                                                                              \
+    X(10, SHIRTS)                                                                                            \
+    X(11, SHIRT_COLOR)                                                                                       \
+    X(12, PANTS)                                                                                             \
+    X(13, PANTS_COLOR)                                                                                       \
+    X(14, FOOTWEARS)                                                                                         \
+    X(15, MASKS)                                                                                             \
+    X(16, PADS)                                                                                              \
+    X(17, GLOVES)                                                                                            \
+    X(18, HAIR_STYLES)                                                                                       \
+    X(19, HAIR_COLOR)                                                                                        \
+    X(20, FACIAL_HAIRS)                                                                                      \
+    X(21, FACIAL_HAIR_COLOR)                                                                                 \
+    X(22, TATTOOS_LEFT_ARM)                                                                                  \
+    X(23, TATTOOS_RIGHT_ARM)                                                                                 \
+    X(24, TATTOOS_BACK)                                                                                      \
+    X(25, TATTOOS_FRONT)                                                                                     \
+    X(26, SIGNATURE_MOVES)
+
+namespace CawItem {
+enum : std::int32_t {
+#define KROX_CAWITEM_ENUM(number, name) name = number,
+    KROX_CAW_ITEMS(KROX_CAWITEM_ENUM)
+#undef KROX_CAWITEM_ENUM
+        FIRST_CHOICE = 27,
+    FIRST_SIGNATURE_MOVE = 96, // choice k of SIGNATURE_MOVES is finisher k
+    SIGNATURE_MOVE_COUNT = 11,
+    COUNT = 107,
+};
+} // namespace CawItem
+
 // Name tables for the bundle builder and diagnostics, in number order.
 struct IdName {
     std::int32_t id;
@@ -871,6 +918,7 @@ inline constexpr IdName kMatchRuleNames[] = {KROX_MATCH_RULES(KROX_ID_NAME)};
 inline constexpr IdName kCutSceneNames[] = {KROX_CUT_SCENES(KROX_ID_NAME)};
 inline constexpr IdName kTextNames[] = {KROX_TEXTS(KROX_ID_NAME)};
 inline constexpr IdName kOutfitNames[] = {KROX_OUTFITS(KROX_ID_NAME)};
+inline constexpr IdName kCawItemNames[] = {KROX_CAW_ITEMS(KROX_ID_NAME)};
 #undef KROX_ID_NAME
 #define KROX_ID_NAME_PRIORITY(number, name, priority) IdName{number, #name},
 inline constexpr IdName kCustomResourceNames[] = {KROX_CUSTOM_RESOURCES(KROX_ID_NAME_PRIORITY)};

@@ -50,6 +50,20 @@ Table* Database::find(int number) {
     return it == tables_.end() ? nullptr : &it->second;
 }
 
+const Table& Database::expect(int number, std::size_t rows, std::size_t columns) const {
+    auto found = tables_.find(number);
+    if (found == tables_.end())
+        throw Error("database: table " + std::to_string(number) + " is missing");
+    const Table& table = found->second;
+    if (table.rows.size() != rows)
+        throw Error(table.source + ": table " + table.name + " has " + std::to_string(table.rows.size()) +
+                    " rows, not " + std::to_string(rows));
+    if (table.widths.size() != columns)
+        throw Error(table.source + ": table " + table.name + " has " + std::to_string(table.widths.size()) +
+                    " columns, not " + std::to_string(columns));
+    return table;
+}
+
 void Database::write(const std::string& directory) const {
     std::vector<const Table*> base, game;
     int expected = 0;

@@ -38,6 +38,8 @@ public:
     Table& add(Table table);
     Table* find(int number);
     const std::map<int, Table>& tables() const { return tables_; }
+    // Table `number` for a check; throws Error unless it has `rows` rows of `columns`.
+    const Table& expect(int number, std::size_t rows, std::size_t columns) const;
 
     // Checks numbering (base tables first, no gaps, tables 0-9 base and group 0) and
     // writes the three files into `directory`.

@@ -1,6 +1,7 @@
 #include "tools/bundle/Looks.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -82,6 +83,17 @@ std::vector<Look> rosterLooks() {
         looks.push_back(look);
     }
     return looks;
+}
+
+std::size_t catalogueRowCount(std::string_view name) {
+#define KROX_LOOKS_COUNT(type, list, value) {#list, lists::list.size()},
+#define KROX_LOOKS_RUN(...)
+    static const std::map<std::string_view, std::size_t> counts = {
+        KROX_STATICS_CAW_CATALOGUES(KROX_LOOKS_COUNT, KROX_LOOKS_RUN)};
+#undef KROX_LOOKS_COUNT
+#undef KROX_LOOKS_RUN
+    auto found = counts.find(name);
+    return found == counts.end() ? 0 : found->second;
 }
 
 std::vector<Look> catalogueLooks() {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/bundle/Models.h"
@@ -30,6 +31,9 @@ std::vector<Look> rosterLooks();
 // Every combination of catalogue rows that gives a different mask, each with the
 // pieces of every catalogue row (so each piece is met at least once).
 std::vector<Look> catalogueLooks();
+// The row count of the catalogue `name` of defaultpkg/statics/CawCatalogues.h
+// ("SHIRTS"), 0 when there is no such catalogue: the choices of its editor list.
+std::size_t catalogueRowCount(std::string_view name);
 // The extra cut-scene characters: their masks and TexturePieceLists.
 struct ExtraCharacter {
     const char* staticName; // the game's static with this piece list

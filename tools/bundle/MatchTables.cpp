@@ -7,27 +7,8 @@
 
 namespace bundle {
 
-namespace {
-
-const Table& expectTable(const Database& database, int number, std::size_t rows, std::size_t columns) {
-    const auto& tables = database.tables();
-    auto found = tables.find(number);
-    if (found == tables.end())
-        throw Error("database: table " + std::to_string(number) + " is missing");
-    const Table& table = found->second;
-    if (table.rows.size() != rows)
-        throw Error(table.source + ": table " + table.name + " has " + std::to_string(table.rows.size()) +
-                    " rows, not " + std::to_string(rows));
-    if (table.widths.size() != columns)
-        throw Error(table.source + ": table " + table.name + " has " + std::to_string(table.widths.size()) +
-                    " columns, not " + std::to_string(columns));
-    return table;
-}
-
-} // namespace
-
 void checkMatchTables(const Database& database) {
-    const Table& animations = expectTable(database, defaultpkg::Table::ANIMATIONS, kAnimationCount, 3);
+    const Table& animations = database.expect(defaultpkg::Table::ANIMATIONS, kAnimationCount, 3);
     for (std::size_t id = 0; id < animations.rows.size(); ++id) {
         const auto& row = animations.rows[id];
         auto fail = [&](const std::string& what) {
@@ -40,7 +21,7 @@ void checkMatchTables(const Database& database) {
         if (row[2] != 0 && row[2] != 1)
             fail("the looping flag is 0 or 1");
     }
-    const Table& states = expectTable(database, defaultpkg::Table::ACTION_STATES, kActionStateCount, 2);
+    const Table& states = database.expect(defaultpkg::Table::ACTION_STATES, kActionStateCount, 2);
     for (std::size_t state = 0; state < states.rows.size(); ++state) {
         const auto& row = states.rows[state];
         auto fail = [&](const std::string& what) {
@@ -50,6 +31,21 @@ void checkMatchTables(const Database& database) {
             fail("the move is -1 (none) or 0 to 28");
         if (row[1] != -1 && row[1] < 1)
             fail("the duration is -1 (the clip's length) or above 0 ms");
+    }
+    const Table& roster = database.expect(defaultpkg::Table::ROSTER, kRosterCount, 2 + kAttributeCount);
+    for (std::size_t index = 0; index < roster.rows.size(); ++index) {
+        const auto& row = roster.rows[index];
+        auto fail = [&](const std::string& what) {
+            throw Error(roster.whereRow(index) + ": wrestler " + std::to_string(index) + ": " + what);
+        };
+        if (row[0] < 0 || row[0] >= defaultpkg::CawItem::SIGNATURE_MOVE_COUNT)
+            fail("the signature move is 0 to " +
+                 std::to_string(defaultpkg::CawItem::SIGNATURE_MOVE_COUNT - 1));
+        if (row[1] < 0 || row[1] > 6 || row[1] == 4)
+            fail("the style is 0, 1, 2, 3, 5 or 6");
+        for (int a = 0; a < kAttributeCount; ++a)
+            if (row[2 + a] < 1 || row[2 + a] > 10)
+                fail("attribute " + std::to_string(a) + " is 1 to 10");
     }
 }
 

@@ -42,6 +42,7 @@ std::vector<Named> buildNames() {
     add("Text", kTextNames);
     add("Outfit", kOutfitNames);
     add("CustomResource", kCustomResourceNames);
+    add("CawItem", kCawItemNames);
     return names;
 }
 

@@ -39,7 +39,7 @@ std::int64_t parseNumber(const Line& line, const std::string& word);
 // "Trigger.TIMEOUT", "Command.BACK", "CommandSlot.PRIMARY", "Component.LIST",
 // "ViewFlag.LIST_SELECTION", "Table.VIEWS", "Sound.CROWD", "Group.MATCH",
 // "MatchRule.STANDARD", "CutScene.TUTORIAL_1", "Text.LOADING", "Outfit.ListUp",
-// "CustomResource.STORE_OPTIONS"; or a plain number. Throws when unknown.
+// "CustomResource.STORE_OPTIONS", "CawItem.SHIRTS"; or a plain number. Throws when unknown.
 std::int64_t parseValue(const Line& line, const std::string& word);
 
 // The same within one kind: "MainMenu" for kind "View".

@@ -6,7 +6,8 @@
 //
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
 // table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its
-// checks against the whole bundle (ViewGraph.h),
+// checks against the whole bundle (ViewGraph.h) and the match and career tables
+// theirs (MatchTables.h, CareerTables.h),
 // copies the application properties (krox.cfg) and, once checked, the get-more-games
 // property file with its advert (Properties.h), draws the splash images listed in
 // data/splash.txt, compiles the texts of data/strings into the string file and the
@@ -28,6 +29,7 @@
 
 #include "defaultpkg/editor/KeyboardKeys.h"
 #include "platform/PngWriter.h"
+#include "tools/bundle/CareerTables.h"
 #include "tools/bundle/Database.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Groups.h"
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
             bundle::readTableSource(path, database);
         bundle::checkResourceGroups(groups, database);
         bundle::checkMatchTables(database);
+        bundle::checkCareerTables(database);
         std::vector<bundle::StringEntry> strings = bundle::writeStrings(data + "/strings", out);
         bundle::checkViewGraph(graph, database, &strings);
         database.write(out);

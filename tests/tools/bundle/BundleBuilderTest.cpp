@@ -148,6 +148,7 @@ TEST_F(BundleBuilderTest, TableSourcesWithKeysDefaultsAndErrors) {
         {"Text.LOADING", ids::Text::LOADING},
         {"Outfit.ButtonPattern", ids::Outfit::ButtonPattern},
         {"CustomResource.GMG_ADVERT", ids::CustomResource::GMG_ADVERT},
+        {"CawItem.SIGNATURE_MOVES", ids::CawItem::SIGNATURE_MOVES},
     };
     for (const auto& [word, id] : named)
         EXPECT_EQ(bundle::parseValue(at, word), id) << word;

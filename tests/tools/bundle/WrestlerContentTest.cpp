@@ -151,7 +151,7 @@ TEST(WrestlerContentTest, TheBuiltBundleHoldsTables11And16) {
     EXPECT_EQ(tables[11].rows, 111);
     EXPECT_EQ(tables[16].widths, (std::vector<int>{1, 2}));
     EXPECT_EQ(tables[16].rows, 92);
-    for (int t : {10, 12, 13, 14, 15})
+    for (int t : {14, 15})
         EXPECT_EQ(tables[std::size_t(t)].rows, 0) << "table " << t;
     for (int id = 0; id < 111; ++id) {
         EXPECT_EQ(cell(11, id, 0), 1000 + id);
