@@ -13,6 +13,8 @@
 #include "java/lang/String.h"
 #include "java/lang/Thread.h"
 #include "javax/microedition/io/HttpConnection.h"
+#include "javax/microedition/media/PlayerListener.h"
+#include "javax/microedition/sensor/SensorInfo.h"
 #include "platform/Clock.h"
 
 using com::velmora::memory::ArrayReference;
@@ -94,6 +96,17 @@ TEST(SystemTest, HttpMethodNames) {
     EXPECT_TRUE(HttpConnection::HEAD->equals(u"HEAD"));
     EXPECT_TRUE(HttpConnection::GET->equals(u"GET"));
     EXPECT_TRUE(HttpConnection::POST->equals(u"POST"));
+}
+
+// Names of the profile that nothing here sends or reads: null from the start.
+TEST(SystemTest, PlayerEventAndSensorContextNamesStayNull) {
+    using javax::microedition::media::PlayerListener;
+    for (const auto* name :
+         {&PlayerListener::CLOSED, &PlayerListener::DEVICE_AVAILABLE, &PlayerListener::DEVICE_UNAVAILABLE,
+          &PlayerListener::DURATION_UPDATED, &PlayerListener::END_OF_MEDIA, &PlayerListener::ERROR,
+          &PlayerListener::STARTED, &PlayerListener::VOLUME_CHANGED})
+        EXPECT_FALSE(*name);
+    EXPECT_FALSE(javax::microedition::sensor::SensorInfo::CONTEXT_TYPE_USER);
 }
 
 TEST(SystemTest, FloatConstantsHaveTheirBitPatterns) {
