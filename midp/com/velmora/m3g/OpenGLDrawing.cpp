@@ -10,7 +10,8 @@
 // [SECTION] Arcs and rounded rectangles
 // [SECTION] Strips
 // [SECTION] Images and RGB data
-// [SECTION] Light
+//
+// The light (drawLight) is in OpenGLLight.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -521,33 +522,6 @@ void OpenGL::drawTemporaryTexture(GLuint texture, std::int64_t left, std::int64_
     addVertex(r, b, s1, t1);
     closeBatch();
     GL::deleteTexture(texture);
-}
-
-// [SECTION] Light
-
-void OpenGL::drawLight(int x, int y, int z, int radius, ArrayReference<int> boxes, int count) {
-    // The light is hidden inside a box at least as high as itself.
-    for (int k = 0; boxes && k + 4 < count && k + 4 < boxes->length; k += 5) {
-        int bx = boxes[k], by = boxes[k + 1], height = boxes[k + 2], width = boxes[k + 3],
-            length = boxes[k + 4];
-        if (x >= bx && x < bx + width && y >= by && y < by + length && height >= z)
-            return;
-    }
-    activate();
-    // A fan of 16 triangles: the current colour at the centre fading to nothing at the rim.
-    float cx = static_cast<float>(static_cast<std::int64_t>(x) + translateX);
-    float cy = static_cast<float>(static_cast<std::int64_t>(y) + translateY);
-    std::uint32_t centre = argb(color), rim = centre & 0x00FFFFFFu;
-    prepareBuffer(GL_TRIANGLES, 0, 6 * 16, centre & rim, true, true);
-    constexpr float kStep = 0.39269908f; // 22.5 degrees
-    for (int k = 0; k < 16; ++k) {
-        addVertexColor(centre);
-        addVertex(cx, cy);
-        addVertexColor(rim);
-        addVertex(cx + radius * std::cos(k * kStep), cy - radius * std::sin(k * kStep));
-        addVertexColor(rim);
-        addVertex(cx + radius * std::cos((k + 1) * kStep), cy - radius * std::sin((k + 1) * kStep));
-    }
 }
 
 } // namespace com::velmora::m3g

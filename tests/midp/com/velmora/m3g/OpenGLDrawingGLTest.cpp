@@ -292,4 +292,63 @@ TEST_F(OpenGLDrawingGLTest, SystemFontTextStaysInsideItsMeasuredBox) {
         f.writePng(std::string(directory) + "/system-font-text.png");
 }
 
+// A light over a grey floor with one box between it and a point (that point keeps the
+// floor) and one beside it; its coverage; nothing at all from inside a tall box; and
+// the batch drawing afterwards as before.
+TEST_F(OpenGLDrawingGLTest, LightIsShadowedByBoxesAndLeavesTheBatchStateAsItWas) {
+    surface->setColor(0x202020);
+    surface->fillRect(0, 0, 480, 320);
+    surface->flush(); // a whole frame: the coverage starts again at 0
+    surface->setColor(0x202020);
+    surface->fillRect(0, 0, 480, 320);
+    const int covered = surface->PresentCoverage;
+    auto boxes = ArrayReference<int>::create(10);
+    // x, y, height, width, length: right of the light, and far down-left, off its square.
+    const int values[10] = {270, 150, 10, 10, 20, 100, 290, 10, 20, 20};
+    std::copy(values, values + 10, boxes->elements);
+    surface->setColor(0xFFFFFF);
+    surface->drawLight(240, 160, 50, 80, boxes, 10);
+    EXPECT_EQ(surface->PresentCoverage, covered); // its square was painted already
+    host::Frame f = frame();
+    if (const char* directory = std::getenv("KROX_KEEP_FRAMES"))
+        f.writePng(std::string(directory) + "/light.png");
+    EXPECT_TRUE(near(f, 300, 160, 0x202020)) << "behind the box";
+    EXPECT_TRUE(near(f, 275, 160, 0x202020)) << "the box itself";
+    EXPECT_TRUE(near(f, 315, 165, 0x202020)) << "the shadow widens";
+    EXPECT_GT(f.pixel(240, 200) & 0xFF, 0x50u) << "beside the box: lit";
+    EXPECT_GT(f.pixel(200, 160) & 0xFF, 0x50u);
+    EXPECT_GT(f.pixel(240, 160) & 0xFF, 0xF0u) << "the centre: the colour";
+    EXPECT_TRUE(near(f, 330, 160, 0x202020)) << "past the radius";
+
+    // The coverage on a fresh frame: radius x radius.
+    surface->flush();
+    ASSERT_EQ(surface->PresentCoverage, 0);
+    surface->drawLight(100, 100, 5, 30, ArrayReference<int>(), 0);
+    EXPECT_EQ(surface->PresentCoverage, 900);
+    // Inside a box at least as high as the light: counted, nothing drawn.
+    surface->flush();
+    surface->setColor(0x000000);
+    surface->fillRect(0, 0, 480, 320);
+    surface->flush();
+    const int tall[5] = {380, 100, 50, 40, 40};
+    std::copy(tall, tall + 5, boxes->elements);
+    surface->setColor(0xFFFFFF);
+    surface->drawLight(400, 120, 50, 60, boxes, 5);
+    EXPECT_EQ(surface->PresentCoverage, 3600);
+    f = frame();
+    EXPECT_TRUE(near(f, 400, 120, 0));
+    EXPECT_TRUE(near(f, 350, 120, 0));
+
+    // The batch drawing goes on as before: no depth test, writes or left-over blending.
+    EXPECT_EQ(GL::glState & GL::kDepthTestState, 0);
+    EXPECT_FALSE(GL::_depthMask);
+    surface->setARGBColor(static_cast<int>(0x80FF0000));
+    surface->fillRect(290, 150, 20, 20); // over the box's shadow: blended as usual
+    surface->setColor(0x00FF00);
+    surface->fillRect(10, 10, 5, 5);
+    f = frame();
+    EXPECT_TRUE(near(f, 300, 160, 0x800000, 2)); // half red over the black frame
+    EXPECT_TRUE(near(f, 12, 12, 0x00FF00));
+}
+
 } // namespace
