@@ -408,15 +408,30 @@ m3g::File spriteScene() {
     scaled.hasComponentTransform = true;
     scaled.translation = {-1, 0, 0};
     scaled.scale = {0.5f, 0.5f, 0.5f};
+    // Unscaled and mirrored: a negative crop size runs from the crop's origin back, so
+    // x 16, width -16 shows the image's columns from the right edge leftwards.
     m3g::Sprite3D unscaled = scaled;
     unscaled.userID = kUnscaled;
     unscaled.isScaled = false;
-    unscaled.cropX = 16; // mirrored: from the right edge leftwards
+    unscaled.cropX = 16;
     unscaled.cropWidth = -16;
     unscaled.translation = {1, 0, 0};
     unscaled.scale = {1, 1, 1};
+    m3g::Sprite3D mirroredY = unscaled; // rows from the bottom edge upwards
+    mirroredY.userID = kMirroredY;
+    mirroredY.cropX = 0;
+    mirroredY.cropWidth = 16;
+    mirroredY.cropY = 16;
+    mirroredY.cropHeight = -16;
+    mirroredY.translation = {1, 0.6f, 0};
+    m3g::Sprite3D mirroredBoth = mirroredY; // both
+    mirroredBoth.userID = kMirroredBoth;
+    mirroredBoth.cropX = 16;
+    mirroredBoth.cropWidth = -16;
+    mirroredBoth.translation = {1, -0.6f, 0};
 
-    addWorld(f, kWorld, {camera, f.add(scaled), f.add(unscaled)}, camera, bg);
+    addWorld(f, kWorld, {camera, f.add(scaled), f.add(unscaled), f.add(mirroredY), f.add(mirroredBoth)},
+             camera, bg);
     return f;
 }
 

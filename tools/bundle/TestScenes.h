@@ -54,7 +54,8 @@ m3g::File cubeScene();
 // image (the unscaled one's crop mirrored: width −16), exponential fog.
 namespace sprite {
 constexpr std::uint32_t kWorld = 10, kCamera = 11, kBackground = 12, kBackgroundImage = 13, kSpriteImage = 14,
-                        kFog = 15, kCompositingMode = 16, kAppearance = 17, kScaled = 20, kUnscaled = 21;
+                        kFog = 15, kCompositingMode = 16, kAppearance = 17, kScaled = 20, kUnscaled = 21,
+                        kMirroredY = 22, kMirroredBoth = 23;
 } // namespace sprite
 m3g::File spriteScene();
 

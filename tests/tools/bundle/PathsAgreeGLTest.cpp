@@ -189,7 +189,8 @@ TEST_F(PathsAgreeGLTest, ArmAtThreeTimes) {
 // BORDER down as the scene has it, then BORDER both ways.
 TEST_F(PathsAgreeGLTest, SpriteSceneBackground) {
     auto withoutSprites = [](World& w) {
-        for (std::uint32_t id : {scenes::sprite::kScaled, scenes::sprite::kUnscaled})
+        for (std::uint32_t id : {scenes::sprite::kScaled, scenes::sprite::kUnscaled,
+                                 scenes::sprite::kMirroredY, scenes::sprite::kMirroredBoth})
             static_cast<Node*>(w.find(std::int32_t(id)).get())->setRenderingEnable(false);
     };
     check("sprite-background-repeat", scenes::spriteScene(), withoutSprites);

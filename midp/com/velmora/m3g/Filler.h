@@ -92,7 +92,8 @@ public:
     // x destHeight (clipped), at one depth derived from depthW (0: depth 0, else
     // depthOffset + 4096 * floor(2^30 / max(depthW, 4096))), with the fog weight
     // fogFactor >> 8. The crop (cropX, cropY, cropWidth, cropHeight) may reach beyond
-    // the image, whose part alone is drawn; a negative size mirrors that axis. The
+    // the image, whose part alone is drawn; a negative size mirrors that axis, the crop
+    // then running from its origin back (x 16, width -16: columns 15 down to 0). The
     // depth test passes only strictly nearer rectangles. A partial write mask always
     // goes through the blend function; FILL_STORE and FILL_GOURAUD play no part. A
     // null image, an empty rectangle or crop, a crop side of 32768 or more, or an

@@ -3,12 +3,14 @@
 // flags & 0x1B (depth test, depth store, blend, fog): 80 loops from one template.
 //
 // Destination pixel i of an axis (0 .. destination size - 1) reads source position
-// crop origin + i x step in 16.16, step = (|crop size| << 16) / destination size; a
-// mirrored axis reads in reverse, pixel i what pixel size - 1 - i would read. Only
-// destination pixels whose source lies inside the image are drawn: with the crop at
-// the image origin these are the first min(size, image size x size / |crop size|)
-// pixels, and for any other crop or mirror the range is narrowed so that no read
-// leaves the image.
+// crop origin + i x step in 16.16, step = (|crop size| << 16) / destination size. A
+// negative crop size mirrors the axis: the crop runs from its origin back, over
+// origin + size .. origin - 1, and pixel i reads what pixel size - 1 - i of that
+// unmirrored range would read (so x 16, width -16 shows columns 15 down to 0, as a
+// texture crop rectangle of that size does on the GL path). Only destination pixels
+// whose source lies inside the image are drawn: with the crop at the image origin
+// these are the first min(size, image size x size / |crop size|) pixels, and for any
+// other crop or mirror the range is narrowed so that no read leaves the image.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -37,16 +39,18 @@ struct Axis {
 };
 
 // Destination pixels destPos .. destPos + destSize - 1 showing crop positions
-// cropPos .. cropPos + |cropSize| (mirrored when cropSize < 0) of an image of
-// imageSize pixels, clipped to 0 .. clipSize - 1. False when nothing is drawn.
+// cropPos .. cropPos + cropSize (mirrored, from cropPos back, when cropSize < 0) of an
+// image of imageSize pixels, clipped to 0 .. clipSize - 1. False when nothing is drawn.
 bool axis(int destPos, int destSize, int clipSize, int cropPos, int cropSize, int imageSize, Axis& out) {
     const std::int64_t size = cropSize < 0 ? -std::int64_t{cropSize} : cropSize;
     const std::int64_t step = (size << 16) / destSize;
-    const std::int64_t origin = std::int64_t{cropPos} << 16;
+    // The lower end of the crop's range; a mirrored crop ends at its origin.
+    const std::int64_t first = cropSize < 0 ? std::int64_t{cropPos} - size : cropPos;
+    const std::int64_t origin = first << 16;
     const std::int64_t end = std::int64_t{imageSize} << 16; // first source position past the image
     // Unmirrored destination indices [lo, hi) whose source lies inside the image.
     std::int64_t lo = 0;
-    std::int64_t hi = std::min<std::int64_t>(destSize, (std::int64_t{imageSize} - cropPos) * destSize / size);
+    std::int64_t hi = std::min<std::int64_t>(destSize, (std::int64_t{imageSize} - first) * destSize / size);
     if (step == 0) {
         if (origin < 0 || origin >= end)
             return false;

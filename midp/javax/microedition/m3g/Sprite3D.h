@@ -1,7 +1,8 @@
 #pragma once
 // Sprite3D: a node showing a rectangle of an Image2D that faces the viewer at the
 // node's position, at the crop size in pixels (unscaled) or at the projected size of
-// the node's unit axes (scaled). A negative crop width or height mirrors the image.
+// the node's unit axes (scaled). A negative crop width or height mirrors the image:
+// the crop then runs from its x or y back, so x 16, width -16 shows columns 15 to 0.
 // A sprite needs an appearance to be queued and drawn.
 //
 // Sprites are drawn by the software path alone, as one rectangle fill at the depth and

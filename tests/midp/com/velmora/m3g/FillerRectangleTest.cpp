@@ -72,8 +72,11 @@ void fill(FillCanvas& canvas, const TestImage& image, const Rect& r) {
 
 // The source pixel of destination index i on one axis, or -1 where none is drawn:
 // the crop scaled onto the destination, reversed when mirrored, limited to the image.
+// A mirrored crop runs from its origin back: it covers cropPos + cropSize .. cropPos - 1.
 int sourceOf(int i, int destSize, int cropPos, int cropSize, int imageSize) {
     const std::int64_t size = std::abs(cropSize);
+    if (cropSize < 0)
+        cropPos += cropSize;
     const std::int64_t step = (size << 16) / destSize;
     const int m = cropSize < 0 ? destSize - 1 - i : i;
     const std::int64_t u = (std::int64_t{cropPos} << 16) + m * step;
@@ -225,11 +228,14 @@ TEST(FillerRectangle, OffsetAndMirroredCropsOfAFourByFourImage) {
          "........\n"
          "..001020\n"
          "..011121\n"},
-        {"mirrored", {0, 0, 4, 1, 0, 0, -4, 1}, "30201000\n........\n........\n"},
-        {"mirrored both", {0, 0, 2, 2, 1, 2, -2, -2}, "2313....\n2212....\n........\n"},
-        // Mirrored crop running past the image: its first two columns show nothing.
-        {"mirrored past the image", {0, 0, 4, 1, 2, 0, -4, 1}, "....3020\n........\n........\n"},
-        {"scaled mirror", {0, 0, 4, 1, 0, 0, -2, 1}, "10100000\n........\n........\n"},
+        // A mirrored crop runs from its origin back: x 4, width -4 shows columns 3 to 0.
+        {"mirrored", {0, 0, 4, 1, 4, 0, -4, 1}, "30201000\n........\n........\n"},
+        {"mirrored both", {0, 0, 2, 2, 3, 4, -2, -2}, "2313....\n2212....\n........\n"},
+        // Mirrored crops running past the image: those columns show nothing.
+        {"mirrored past the right", {0, 0, 4, 1, 6, 0, -4, 1}, "....3020\n........\n........\n"},
+        {"mirrored past the left", {0, 0, 4, 1, 2, 0, -4, 1}, "1000....\n........\n........\n"},
+        {"mirrored from the origin", {0, 0, 4, 1, 0, 0, -4, 1}, "........\n........\n........\n"},
+        {"scaled mirror", {0, 0, 4, 1, 2, 0, -2, 1}, "10100000\n........\n........\n"},
     };
     for (const Case& c : cases) {
         FillCanvas canvas(4, 3);

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(SpriteSoftwareTest, UnscaledSpriteCentredOnItsOrigin) {
     Sprite3D sprite(false, coordinates(20, 10), new Appearance());
-    sprite.setCrop(0, 0, -20, 10); // mirrored
+    sprite.setCrop(20, 0, -20, 10); // mirrored: from x 20 back, the image's columns 19 to 0
     drawAt(sprite, 0);
     EXPECT_EQ(box(), (std::vector<int>{40, 25, 20, 10}));
     // Mirrored: the left edge shows the image's last column.
