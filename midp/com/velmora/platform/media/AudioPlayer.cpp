@@ -1,5 +1,7 @@
 #include "com/velmora/platform/media/AudioPlayer.h"
 
+#include <algorithm>
+
 #include "com/velmora/platform/io/File.h"
 #include "com/velmora/platform/media/AudioMixer.h"
 #include "platform/AudioSession.h"
@@ -157,7 +159,7 @@ void AudioPlayer::start() {
         loopCount = 1;
     state = STARTED;
     fadeStopped = false;
-    if (queue && !queue->start()) {
+    if (queue && !startQueue()) {
         // The output refused: rebuild the queue from a fresh session and try once more.
         activateSession(host::AudioSession::Category::SoloAmbientSound);
         for (int i = 0; i < 2; ++i) {
@@ -165,7 +167,7 @@ void AudioPlayer::start() {
             reload();
         }
         if (queue)
-            queue->start();
+            startQueue();
     }
     if (volumeControl)
         volumeControl->apply();
@@ -178,13 +180,11 @@ void AudioPlayer::stop() {
     fadeStopped = false;
     if (!queue)
         return;
-    bool wasRunning = queue->isRunning();
-    queue->stop(true);
-    if (!wasRunning) {
-        // A queue that a fade-out stopped sends no notice: rebuild it here.
-        disposeQueue();
-        reload();
-    }
+    // The stopped queue's notice would come later, after a start in the same frame had
+    // already resumed it mid-file: rebuild it from the start of the file now (a queue
+    // that a fade-out stopped sends no notice at all). The old queue's notices die with it.
+    disposeQueue();
+    reload();
 }
 
 // [SECTION] The queue: priming, refilling, rebuilding
@@ -207,32 +207,58 @@ void AudioPlayer::primeBuffers() {
 void AudioPlayer::disposeQueue() {
     queue.reset();
     buffers = {};
+    idleBuffers.clear();
+}
+
+bool AudioPlayer::startQueue() {
+    if (!queue->start())
+        return false;
+    std::vector<host::AudioBuffer*> waiting;
+    waiting.swap(idleBuffers);
+    for (host::AudioBuffer* buffer : waiting) {
+        if (!queue)
+            break;
+        handleOutputBuffer(*buffer);
+    }
+    return true;
 }
 
 void AudioPlayer::handleOutputBuffer(host::AudioBuffer& buffer) {
     if (state == REALIZED || state == PREFETCHED || !queue || !audioFile)
         return;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::int32_t read = audioFile->readPackets(currentPacket, static_cast<std::int32_t>(numPacketsToRead),
-                                                   buffer.samples);
+    const auto channels = static_cast<std::uint32_t>(dataFormat.channels);
+    const std::uint32_t room = std::min(numPacketsToRead, buffer.capacity / channels);
+    std::uint32_t filled = 0; // packets
+    bool finished = false;    // the last loop has ended: the queue plays out and stops
+    while (filled < room) {
+        std::int32_t read = audioFile->readPackets(currentPacket, static_cast<std::int32_t>(room - filled),
+                                                   buffer.samples + std::size_t{filled} * channels);
         if (read > 0) {
-            buffer.sampleCount = static_cast<std::uint32_t>(read * dataFormat.channels);
-            queue->enqueue(&buffer);
+            filled += static_cast<std::uint32_t>(read);
             currentPacket += read;
-            return;
+            continue;
         }
-        // The end of the file. After the last pass the queue plays out what it has.
+        // The end of the file. Before the start the loop count is not known yet.
         if (state != STARTED || loopCount == 0)
-            return;
+            break;
         if (loopCount > 0 && --loopCount == 0) {
-            queue->stop(false); // the queued buffers play out
-            return;
+            finished = true;
+            break;
         }
-        if (currentPacket == 0)
-            break;         // nothing to play at all: looping would never end
+        if (currentPacket == 0) {
+            finished = true; // nothing to play at all: looping would never end
+            break;
+        }
         currentPacket = 0; // go on from the start in the same buffer, without a gap
     }
-    queue->stop(false);
+    if (filled > 0) {
+        buffer.sampleCount = filled * channels;
+        queue->enqueue(&buffer);
+    } else if (!finished) {
+        idleBuffers.push_back(&buffer); // filled once the player starts
+    }
+    if (finished)
+        queue->stop(false); // the queued buffers play out
 }
 
 void AudioPlayer::queueRunningNotification(host::AudioQueue& stopped) {
@@ -268,7 +294,7 @@ void AudioPlayer::restart() {
         return;
     if ((loopCount == -1 || loopCount > 1) && queue) {
         queue->setVolume(0.0f); // the fade-in raises it
-        queue->start();
+        startQueue();
     } else {
         state = PREFETCHED;
     }

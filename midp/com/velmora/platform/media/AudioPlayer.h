@@ -1,9 +1,13 @@
 #pragma once
 // The streamed player: plays an audio file of the bundle (music, crowd) through an
 // output queue of three buffers of about a quarter second each, refilled from the
-// file on the main thread as they come back. Looping continues inside the refill, so
-// there is no gap. Whenever the queue stops running (the end of the last loop, stop)
-// the player rebuilds it primed from the start of the file and is PREFETCHED again.
+// file on the main thread as they come back. Every buffer is filled whole: a loop goes
+// on from the start of the file inside the same buffer, so even a file shorter than a
+// buffer plays without a gap. Priming cannot loop yet (the loop count is known only at
+// start), so buffers it leaves empty at the end of the file wait and are filled when
+// the player starts. Whenever the queue stops running (the end of the last loop, stop)
+// the player rebuilds it primed from the start of the file and is PREFETCHED again;
+// stop rebuilds at once, so a start in the same frame plays from the start too.
 //
 // Class-wide it keeps the music switch (whether streamed music may play at all: not
 // while other audio played at launch, until music is enabled), the one-second fades
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/velmora/memory/Reference.h"
 #include "com/velmora/platform/media/AudioPlayerVolumeControl.h"
@@ -79,6 +84,9 @@ public:
     host::AudioFormat dataFormat;
     std::unique_ptr<host::AudioQueue> queue;
     std::array<host::AudioBuffer*, 3> buffers;
+    // Buffers of the queue that are neither queued nor on their way back: priming
+    // reached the end of the file before them.
+    std::vector<host::AudioBuffer*> idleBuffers;
     std::unique_ptr<host::AudioFile> audioFile;
     std::uint32_t bufferByteSize;
     std::int64_t currentPacket;
@@ -99,6 +107,8 @@ private:
     void queueRunningNotification(host::AudioQueue& stopped);
     void createQueue();
     void primeBuffers();
+    // Starts the queue and fills the buffers priming left empty.
+    bool startQueue();
     void disposeQueue();
     void reload();
     void restart();

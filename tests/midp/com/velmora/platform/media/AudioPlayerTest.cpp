@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 
+#include "com/velmora/platform/media/AudioMixer.h"
 #include "support/AudioFixtures.h"
 #include "support/MediaPlatform.h"
 #include "support/Strings.h"
@@ -103,6 +106,67 @@ TEST_F(AudioPlayerTest, LoopsForeverWithoutAGapAndStopRewinds) {
     p->start(); // from the beginning, not from where it stopped
     heard = platform.play(2.0);
     EXPECT_TRUE(rampsAt(heard, firstSound(heard), 1));
+}
+
+// Files shorter than one buffer (0.37 s here): every buffer is filled whole across the
+// loop points, also those priming left empty at the end of the file.
+TEST_F(AudioPlayerTest, StreamsShorterThanABufferLoopWithoutAGap) {
+    constexpr int kShort = 2205; // 0.1 s
+    auto p = streamed(u"/short.WAV", kShort);
+    p->setLoopCount(-1);
+    p->start();
+    auto heard = platform.play(3.0);
+    std::size_t at = firstSound(heard);
+    ASSERT_LT(at, 2048u);
+    for (std::size_t i = at; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], static_cast<std::int16_t>((i - at) % kShort + 1)) << i;
+    p->stop();
+
+    // A counted loop ends where it should, though several loops share a buffer.
+    p->setLoopCount(5);
+    p->start();
+    heard = platform.play(2.0);
+    EXPECT_TRUE(rampsAt(heard, firstSound(heard), 5, kShort));
+    EXPECT_EQ(p->getState(), AudioPlayer::PREFETCHED);
+
+    // A 0.1 s Ogg Vorbis loop for 10 s: no silence longer than the mixer's block.
+    testaudio::TempDir temp;
+    ASSERT_TRUE(testaudio::writeOgg(temp / "loop.ogg", testaudio::sine(441, 22050, 1, kShort), 1, 22050));
+    std::ifstream in(temp / "loop.ogg", std::ios::binary);
+    platform.addResource("loop.ogg", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    Reference<AudioPlayer> ogg(new AudioPlayer(str(u"/loop.ogg")));
+    ogg->setLoopCount(-1);
+    ogg->start();
+    heard = platform.play(10.0);
+    std::size_t longest = 0, run = 0;
+    for (std::size_t i = firstSound(heard); i < heard.size(); ++i) {
+        run = heard[i] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, std::size_t{com::velmora::platform::media::AudioMixer::kBufferBytes / 2});
+    EXPECT_GT(heard.size() - firstSound(heard), std::size_t{22050 * 9});
+}
+
+// Stop and start in one frame, before the stopped queue's notice arrives: the file
+// plays again from its first sample.
+TEST_F(AudioPlayerTest, StopAndStartInOneFrameBeginsAtTheStart) {
+    // Stopped at times when the next read lies mid-file, and at the loop point.
+    for (auto [length, after] : {std::pair{kLength, 0.3}, {kLength, 0.9}, {kLength, 1.5}, {2205, 0.7}}) {
+        auto p = streamed(u"/s.WAV", length);
+        p->setLoopCount(-1);
+        p->start();
+        platform.play(after);
+        p->stop();
+        p->start();
+        auto heard = platform.play(0.5);
+        std::size_t at = firstSound(heard);
+        ASSERT_LT(at, heard.size()) << length << " " << after;
+        EXPECT_LE(at, 1u) << length << " " << after; // no gap either
+        for (std::size_t i = at; i < heard.size(); ++i)
+            ASSERT_EQ(heard[i], static_cast<std::int16_t>((i - at) % static_cast<std::size_t>(length) + 1))
+                << length << " " << after << " " << i;
+        p->stop();
+    }
 }
 
 TEST_F(AudioPlayerTest, VolumeControlKeepsLevelAndMute) {
