@@ -1,5 +1,7 @@
 #include "com/velmora/zip/Adler32.h"
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -112,24 +114,63 @@ __attribute__((target("avx2"))) void updateAvx2(std::uint32_t& a, std::uint32_t&
     }
 }
 
-bool haveAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
+using Variant = Adler32::Variant;
+
+bool supports(Variant v) {
+    switch (v) {
+    case Variant::Scalar:
+        return true;
+    case Variant::Sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case Variant::Avx2:
+#ifdef KROX_ADLER_AVX2
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+std::atomic<Variant>& chosenVariant() {
+    static std::atomic<Variant> chosen{supports(Variant::Avx2)   ? Variant::Avx2
+                                       : supports(Variant::Sse2) ? Variant::Sse2
+                                                                 : Variant::Scalar};
+    return chosen;
+}
+
 } // namespace
+
+Adler32::Variant Adler32::variant() {
+    return chosenVariant().load(std::memory_order_relaxed);
+}
+
+bool Adler32::useVariant(Variant v) {
+    if (!supports(v))
+        return false;
+    chosenVariant().store(v, std::memory_order_relaxed);
+    return true;
+}
 
 std::uint32_t Adler32::update(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
     std::uint32_t a = adler & 0xFFFF;
     std::uint32_t b = adler >> 16;
+    // The wide loops take whole chunks; what is left goes to the narrower ones.
+    [[maybe_unused]] const Variant v = chosenVariant().load(std::memory_order_relaxed);
 #ifdef KROX_ADLER_AVX2
-    static const bool avx2 = haveAvx2();
-    if (avx2)
+    if (v == Variant::Avx2)
         updateAvx2(a, b, data, size);
 #endif
 #if defined(__SSE2__)
-    updateVector(a, b, data, size);
+    if (v != Variant::Scalar)
+        updateVector(a, b, data, size);
 #endif
     updateScalar(a, b, data, size);
     return b << 16 | a;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -293,15 +294,29 @@ convertIndexedVbmi(const std::uint8_t* rows, std::size_t stride, std::size_t cou
     }
 }
 
-bool haveVbmi() {
-    static const bool have = [] {
+#endif
+
+bool supports(PngDecoder::Variant v) {
+    switch (v) {
+    case PngDecoder::Variant::Scalar:
+        return true;
+    case PngDecoder::Variant::Vbmi:
+#if defined(KROX_PNG_VBMI)
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");
-    }();
-    return have;
-}
+#else
+        return false;
 #endif
+    }
+    return false;
+}
+
+std::atomic<PngDecoder::Variant>& chosenVariant() {
+    static std::atomic<PngDecoder::Variant> chosen{
+        supports(PngDecoder::Variant::Vbmi) ? PngDecoder::Variant::Vbmi : PngDecoder::Variant::Scalar};
+    return chosen;
+}
 
 // Blue-green-red to red-green-blue.
 void swapRedBlue(std::uint32_t* out, std::size_t count) {
@@ -318,6 +333,17 @@ struct FreeDeleter {
 } // namespace
 
 // [SECTION] Decoding
+
+PngDecoder::Variant PngDecoder::variant() {
+    return chosenVariant().load(std::memory_order_relaxed);
+}
+
+bool PngDecoder::useVariant(Variant v) {
+    if (!supports(v))
+        return false;
+    chosenVariant().store(v, std::memory_order_relaxed);
+    return true;
+}
 
 PngDecoder::Result PngDecoder::Chunks::finish() {
     if (!haveHeader_)
@@ -349,7 +375,8 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
     // The same table as four planes of bytes for the AVX-512 rows, built from the
     // palette's own entries only.
     alignas(64) std::uint8_t planes[4 * 256];
-    const bool vbmi = colourType_ == 3 && haveVbmi();
+    const bool vbmi =
+        colourType_ == 3 && chosenVariant().load(std::memory_order_relaxed) == PngDecoder::Variant::Vbmi;
     if (vbmi) {
         std::memset(planes, 0, 3 * 256);
         std::memset(planes + 3 * 256, 0xFF, 256);

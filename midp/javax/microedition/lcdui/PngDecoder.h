@@ -82,6 +82,15 @@ public:
     // A whole file: the 8-byte signature, then chunks up to IEND or the end of data.
     static Result decode(const std::uint8_t* data, std::size_t size);
 
+    // The palette expansion loop: a table lookup per pixel, or 64 pixels at a time
+    // with AVX-512 VBMI where the processor has it, chosen at first use. Both give the
+    // same pixels; tests run each in turn.
+    enum class Variant { Scalar, Vbmi };
+    static Variant variant();
+    // Expands palettes with `v` from now on, in every thread; false (and no change)
+    // when this processor or build cannot run it.
+    static bool useVariant(Variant v);
+
     static constexpr std::uint32_t IHDR = pngChunkType("IHDR");
     static constexpr std::uint32_t PLTE = pngChunkType("PLTE");
     static constexpr std::uint32_t tRNS = pngChunkType("tRNS");

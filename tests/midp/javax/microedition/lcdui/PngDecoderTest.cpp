@@ -121,6 +121,45 @@ TEST(PngDecoderTest, GeneratedImagesMatchLibpngForEveryFilterAndSplit) {
                 }
 }
 
+// Each palette expansion loop this processor runs gives libpng's pixels: PngSuite's
+// palette files and generated ones of widths around the 64-pixel blocks, with full,
+// short and absent transparency (indices past the palette: the test below).
+TEST(PngDecoderTest, EveryPaletteVariantMatchesLibpng) {
+    const PngDecoder::Variant chosen = PngDecoder::variant();
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const std::string& path : pngFiles(krox::test::goPngTestData() + "/pngsuite")) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (name.find("3p08") != std::string::npos || name.rfind("ftp", 0) == 0)
+            files.emplace_back(name, krox::test::readFile(path));
+    }
+    ASSERT_GE(files.size(), 4u) << "PngSuite not found under " << krox::test::goPngTestData();
+    unsigned seed = 99;
+    for (int entries : {256, 200, 3})
+        for (int w : {1, 63, 64, 65, 127, 200}) {
+            PngSpec spec;
+            spec.width = w;
+            spec.height = 5;
+            spec.colourType = 3;
+            for (int i = 0; i < entries * 3; ++i)
+                spec.palette.push_back(static_cast<std::uint8_t>(i * 53 + entries));
+            if (entries != 3)
+                spec.trns = entries == 256 ? Bytes(256, 0x5A) : Bytes{0, 0x40, 0x80};
+            files.emplace_back("palette of " + std::to_string(entries) + ", width " + std::to_string(w),
+                               krox::test::encodePng(spec, krox::test::randomSamples(spec, seed++)));
+        }
+    int ran = 0;
+    for (PngDecoder::Variant v : {PngDecoder::Variant::Scalar, PngDecoder::Variant::Vbmi}) {
+        if (!PngDecoder::useVariant(v))
+            continue;
+        ++ran;
+        SCOPED_TRACE("variant " + std::to_string(int(v)));
+        for (const auto& [name, file] : files)
+            expectLikeLibpng(file, name);
+    }
+    EXPECT_GE(ran, 1);
+    EXPECT_TRUE(PngDecoder::useVariant(chosen));
+}
+
 TEST(PngDecoderTest, RgbColourKeyBecomesTransparent) {
     PngSpec spec;
     spec.width = 2;
@@ -229,18 +268,27 @@ std::vector<std::uint32_t> pixelsOf(const PngDecoder::Result& image) {
 }
 
 TEST(PngDecoderTest, PaletteAlphaAndOutOfRangeIndices) {
-    Bytes plte = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
-    // Four entries, two transparency bytes; index 7 lies past the palette.
-    PngDecoder::Result image =
-        decode(paletteFile({name("PLTE"), plte, name("tRNS"), {0x00, 0x80}}, {0, 0, 1, 0, 2, 3}));
-    ASSERT_TRUE(image) << image.errorMessage;
-    EXPECT_EQ(pixelsOf(image), (std::vector<std::uint32_t>{0x000A141E, 0x8028323C, 0xFF46505A, 0xFF646E78}));
-    // Out of range: opaque black, as libpng expands them (its palette is 256 black
-    // entries); transparency bytes past the palette do not count.
-    image = decode(
-        paletteFile({name("PLTE"), plte, name("tRNS"), {1, 2, 3, 4, 5, 6, 7, 8}}, {0, 7, 255, 0, 3, 0}));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(pixelsOf(image), (std::vector<std::uint32_t>{0xFF000000, 0xFF000000, 0x04646E78, 0x010A141E}));
+    const PngDecoder::Variant chosen = PngDecoder::variant();
+    for (PngDecoder::Variant v : {PngDecoder::Variant::Scalar, PngDecoder::Variant::Vbmi}) {
+        if (!PngDecoder::useVariant(v))
+            continue;
+        SCOPED_TRACE("variant " + std::to_string(int(v)));
+        Bytes plte = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+        // Four entries, two transparency bytes; index 7 lies past the palette.
+        PngDecoder::Result image =
+            decode(paletteFile({name("PLTE"), plte, name("tRNS"), {0x00, 0x80}}, {0, 0, 1, 0, 2, 3}));
+        ASSERT_TRUE(image) << image.errorMessage;
+        EXPECT_EQ(pixelsOf(image),
+                  (std::vector<std::uint32_t>{0x000A141E, 0x8028323C, 0xFF46505A, 0xFF646E78}));
+        // Out of range: opaque black, as libpng expands them (its palette is 256 black
+        // entries); transparency bytes past the palette do not count.
+        image = decode(
+            paletteFile({name("PLTE"), plte, name("tRNS"), {1, 2, 3, 4, 5, 6, 7, 8}}, {0, 7, 255, 0, 3, 0}));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixelsOf(image),
+                  (std::vector<std::uint32_t>{0xFF000000, 0xFF000000, 0x04646E78, 0x010A141E}));
+    }
+    EXPECT_TRUE(PngDecoder::useVariant(chosen));
 }
 
 TEST(PngDecoderTest, LaterPaletteReplacesTheFirstAndKeepsTheStreamInStep) {
