@@ -337,8 +337,9 @@ void AppZEBKROX::_paintFrameSecondary(Ref<Graphics>, std::int32_t, std::int32_t)
 
 namespace {
 
-// An outfit record the data layer should never give. Checked builds stop and name the
-// outfit; other builds draw nothing.
+// An outfit record the data layer should never give: it checks every record it keeps,
+// and keeps none of a file it refuses. Checked builds stop and name the outfit; other
+// builds draw nothing. A missing record is no fault: it is skipped like a missing image.
 void outfitFault([[maybe_unused]] std::int32_t id, [[maybe_unused]] const char* what) {
 #ifdef KROX_CHECKS
     static char message[96];
@@ -358,8 +359,10 @@ void AppZEBKROX::drawOutfit(Ref<Graphics> g, std::int32_t id, std::int32_t x, st
     if (_outfitsShortData == nullptr || _outfitImages == nullptr)
         return; // the outfit file is not loaded
     auto s = _outfitsShortData[id];
-    if (s == nullptr || s->length < 9)
-        return outfitFault(id, "no record");
+    if (s == nullptr)
+        return; // no such outfit: a refused or partial outfit file leaves records out
+    if (s->length < 9)
+        return outfitFault(id, "record shorter than its header");
     std::int32_t frames = unsignedShort(s[7]);
     if (s->length < 9 + 4 * frames)
         return outfitFault(id, "record shorter than its frames");
@@ -432,8 +435,10 @@ void AppZEBKROX::drawOutfit(Ref<Graphics> g, std::int32_t id, std::int32_t x, st
     if (_outfitsShortData == nullptr)
         return;
     auto s = _outfitsShortData[id];
-    if (s == nullptr || s->length < 2)
-        return outfitFault(id, "no record");
+    if (s == nullptr)
+        return; // no such outfit, as above
+    if (s->length < 2)
+        return outfitFault(id, "record shorter than its header");
     std::int32_t anchor = s[1];
     if (anchor & Graphics::RIGHT)
         x += w;
