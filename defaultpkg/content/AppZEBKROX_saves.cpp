@@ -17,17 +17,20 @@
 // games depend on these exact names). Records are big-endian, without header, version
 // or checksum.
 //
-// Saved files come from outside. A record whose length is not its layout's, or an
-// options record whose count or level is out of range, is not applied: the store's
-// defaults apply, one line on stderr names the store, and the file stays as it is until
-// the next save replaces it. A save counts only when the store reports the write and
-// record 1 reads back as built; the record store writes atomically, so a failed save
-// leaves the previous record whole.
+// Saved files come from outside. Only a store file that does not exist was never
+// saved. A store file that cannot be read, or whose store is damaged (RecordStore::
+// isDamaged: an empty file, a bad count byte, a record cut off), a record whose length
+// is not its layout's, or an options record whose count or level is out of range, is
+// not applied: the store's defaults apply, one line on stderr names the file, and the
+// file stays as it is until the next save replaces it with a whole store. A save
+// counts only when the store reports the write and record 1 reads back as built; the
+// record store writes atomically, so a failed save leaves the previous record whole.
 
 #include <array>
 #include <cstring>
 #include <string>
 
+#include "com/velmora/platform/io/File.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Config.h"
@@ -39,6 +42,7 @@
 
 namespace defaultpkg {
 
+using com::velmora::platform::io::File;
 using javax::microedition::rms::RecordStore;
 
 namespace {
@@ -338,8 +342,21 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
 }
 
 void AppZEBKROX::restoreGameData(Ref<String> key) {
-    Ref<RecordStore> store = RecordStore::openRecordStore(Config::PROJECT_NAME + key, false);
+    Ref<String> name = Config::PROJECT_NAME + key;
+    Ref<RecordStore> store = RecordStore::openRecordStore(name, false);
+    const Store kind = storeOf(key);
     if (!store) {
+        // Only a store that does not exist was never saved.
+        if (Ref<File>(new File(name + Ref<String>(new String(u".rs")), false))->exists())
+            reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
+                          " cannot be read; the defaults apply until the next save replaces it");
+        Instance->restoringPersistentDataFailed(key);
+        return;
+    }
+    if (store->isDamaged()) {
+        store->closeRecordStore();
+        reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
+                      " is damaged and was not read; the defaults apply until the next save replaces it");
         Instance->restoringPersistentDataFailed(key);
         return;
     }
@@ -357,7 +374,6 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
     }
     std::int32_t length = store->getRecord(1, resourceBuffer, 0);
     store->closeRecordStore();
-    const Store kind = storeOf(key);
     if (length != expected || (kind == Store::OPTIONS && !optionsInRange(resourceBuffer))) {
         reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
                       " is damaged and was not read; the defaults apply until the next save replaces it");

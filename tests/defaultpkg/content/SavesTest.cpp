@@ -442,6 +442,72 @@ TEST_F(SavesTest, DamagedRecordsGiveTheDefaultsAndStayUntouched) {
     }
 }
 
+TEST_F(SavesTest, DamagedStoreFilesAreReportedKeptUntilASaveAndThenWhole) {
+    makeSlotLists();
+    const struct {
+        const char* store;
+        AppZEBKROX::Ref<String> key;
+        int length;
+    } stores[] = {{"kroxgd", AppZEBKROX::GAME_DATA_STORE, 3},
+                  {"kroxkroxgf", AppZEBKROX::GAME_FILE_STORE, 5 * SLOT},
+                  {"kroxkroxnu", AppZEBKROX::GAME_NEW_UNLOCKS_STORE, 70}};
+    const struct {
+        const char* what;
+        void (*damage)(std::string& file);
+    } damages[] = {
+        {"empty", [](std::string& f) { f.clear(); }},
+        {"count byte 0", [](std::string& f) { f[0] = 0; }},
+        {"count byte 0x90", [](std::string& f) { f[0] = static_cast<char>(0x90); }},
+        {"length past the end", [](std::string& f) { f[2] = static_cast<char>(f[2] + 1); }},
+    };
+    for (const auto& st : stores) {
+        for (const auto& d : damages) {
+            const std::string what = std::string(st.store) + ", " + d.what;
+            std::string bytes = {1, static_cast<char>(st.length >> 8), static_cast<char>(st.length)};
+            bytes.append(static_cast<std::size_t>(st.length), '\0');
+            d.damage(bytes);
+            std::ofstream(path(st.store), std::ios::binary) << bytes;
+            // Two starts: each says it once, and neither touches the file.
+            for (int start = 0; start < 2; ++start) {
+                AppZEBKROX::cawCount = 3;
+                AppZEBKROX::CAW_ITEM_NEW_UNLOCKS[0][0] = 1;
+                testing::internal::CaptureStderr();
+                for (auto key : {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE,
+                                 AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+                    AppZEBKROX::restoreGameData(key);
+                const std::string err = testing::internal::GetCapturedStderr();
+                EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+                EXPECT_NE(err.find(std::string("\"") + st.store + ".rs\" is damaged"), std::string::npos)
+                    << what << ": " << err;
+                EXPECT_EQ(AppZEBKROX::cawCount, 0) << what; // the options' defaults (none or damaged)
+                EXPECT_EQ(file(st.store), bytes) << what;
+            }
+            // A save replaces it with a whole store of the one record.
+            ASSERT_TRUE(AppZEBKROX::storeGameData(st.key)) << what;
+            Reference<RecordStore> saved = RecordStore::openRecordStore(String::fromUtf8(st.store), false);
+            ASSERT_TRUE(saved) << what;
+            EXPECT_FALSE(saved->isDamaged()) << what;
+            EXPECT_EQ(saved->getNumRecords(), 1) << what;
+            EXPECT_EQ(file(st.store).size(), 3u + static_cast<std::size_t>(st.length)) << what;
+            testing::internal::CaptureStderr();
+            AppZEBKROX::restoreGameData(st.key);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << what;
+            fs::remove(path(st.store));
+        }
+    }
+}
+
+TEST_F(SavesTest, AStoreFileThatCannotBeReadIsReportedAndKept) {
+    fs::create_directory(path("kroxgd")); // a folder where the options file belongs
+    testing::internal::CaptureStderr();
+    AppZEBKROX::cawCount = 3;
+    AppZEBKROX::restoreGameData(AppZEBKROX::GAME_DATA_STORE);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"kroxgd.rs\" cannot be read"), std::string::npos) << err;
+    EXPECT_EQ(AppZEBKROX::cawCount, 0);
+    EXPECT_TRUE(fs::is_directory(path("kroxgd")));
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Jobs
 // ---------------------------------------------------------------------------

@@ -120,8 +120,11 @@ Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStor
             return nullptr;
     }
     RecordStoreFile contents(std::move(bytes));
-    return Reference<RecordStore>(
-        new RecordStore(recordStoreName, fileName, createIfNecessary, contents.count()));
+    // A damaged file counts the records it really holds, not its count byte.
+    Reference<RecordStore> store(
+        new RecordStore(recordStoreName, fileName, createIfNecessary, contents.present()));
+    store->damaged = !contents.whole();
+    return store;
 }
 
 long long RecordStore::getSizeAvailable() {
@@ -174,15 +177,16 @@ bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> n
         return false;
     RecordStoreFile contents(std::move(old));
 
-    // Another store object of the same name may have added records meanwhile.
-    const std::int32_t known = std::max(numRecords, contents.count());
+    // Another store object of the same name may have added records meanwhile; a count
+    // byte that promises more than the file holds is not believed.
+    const std::int32_t known = std::max(numRecords, contents.present());
     const std::int32_t count = recordId > known ? known + 1 : known;
     if (count > RecordStoreFile::MAX_RECORDS)
         return false;
     std::vector<std::span<const std::uint8_t>> records(static_cast<std::size_t>(count));
     for (std::int32_t id = 1; id <= contents.present() && id <= count; ++id)
         records[static_cast<std::size_t>(id - 1)] = contents.record(id);
-    // Records the file promised but does not hold are written empty.
+    // Records this object wrote that the file no longer holds are written empty.
     records[static_cast<std::size_t>(std::min(recordId, count) - 1)] = {data,
                                                                         static_cast<std::size_t>(numBytes)};
 
@@ -190,6 +194,7 @@ bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> n
     if (!RecordStoreFile::encode(records, bytes) || !replaceWhole(*file, bytes))
         return false;
     numRecords = count;
+    damaged = false;
     return true;
 }
 

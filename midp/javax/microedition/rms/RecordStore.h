@@ -13,11 +13,14 @@
 //
 // Store names are plain file names: one leading "/" is dropped, and a name that would
 // reach outside the documents folder ("/" inside, "..") opens no store. A damaged
-// file opens anyway and reads what is really there: missing records read as -1, a
-// record cut off by the end of the file reads short.
+// file (see RecordStoreFile: empty, a negative count, records missing or cut off,
+// bytes left over) opens anyway, says so (isDamaged), is never written by opening it,
+// and reads what is really there: its records are those present, missing ones read
+// as -1, a record cut off by the end of the file reads short. The first write over it
+// writes exactly those records (and the new one), so the file is whole again.
 //
 // Two store objects of one name are not coordinated; a write never writes fewer
-// records than the file or the object knows of.
+// records than the file or the object holds.
 
 #include <cstdint>
 
@@ -47,6 +50,8 @@ public:
     // Nothing to do: the file is complete after every write.
     void closeRecordStore() {}
     std::int32_t getNumRecords() const { return numRecords; }
+    // The file was damaged when the store was opened (and has not been written since).
+    bool isDamaged() const { return damaged; }
     // Free bytes of the documents file system; the same for every store.
     long long getSizeAvailable();
 
@@ -70,6 +75,7 @@ public:
     com::velmora::memory::Reference<java::lang::String> fileName;
     bool createIfNecessary;
     std::int32_t numRecords;
+    bool damaged = false;
 };
 
 } // namespace javax::microedition::rms

@@ -25,6 +25,7 @@ RecordStoreFile::RecordStoreFile(std::vector<std::uint8_t> bytes) : bytes_(std::
         if (n < static_cast<std::size_t>(length))
             return;
     }
+    whole_ = bytes_[0] < 0x80 && at == bytes_.size();
 }
 
 std::span<const std::uint8_t> RecordStoreFile::record(std::int32_t id) const {

@@ -11,7 +11,9 @@
 // cannot back leaves the later records missing, a record cut off by the end of the
 // file keeps the bytes that are there (and is the last present record), and a
 // negative length ends the readable records. A missing or negative count byte reads
-// as 0 records. Bytes after the counted records are ignored.
+// as 0 records. Bytes after the counted records are not read. A file is whole when it
+// is exactly its count byte and that many complete records; anything else (an empty
+// file, a negative count, missing or cut-off records, bytes left over) is damaged.
 //
 // Encoding refuses what the layout cannot hold: more than 127 records or a record
 // longer than 32767 bytes (they would read back negative).
@@ -36,6 +38,8 @@ public:
     std::int32_t count() const { return count_; }
     // Records 1..present() can be read; present() <= count().
     std::int32_t present() const { return static_cast<std::int32_t>(records_.size()); }
+    // Whether the bytes are exactly a valid store (see above).
+    bool whole() const { return whole_; }
     // The bytes of record `id`, 1 <= id <= present().
     std::span<const std::uint8_t> record(std::int32_t id) const;
 
@@ -52,6 +56,7 @@ private:
 
     std::vector<std::uint8_t> bytes_;
     std::int32_t count_ = 0;
+    bool whole_ = false;
     std::vector<Extent> records_;
 };
 

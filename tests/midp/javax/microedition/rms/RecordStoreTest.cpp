@@ -152,32 +152,51 @@ TEST_F(RecordStoreTest, ReadsFilesOfTheLayout) {
     EXPECT_EQ(text(small, 4), ".bbb");
 }
 
-TEST_F(RecordStoreTest, DamagedFilesOpenAndReadWhatIsThere) {
+TEST_F(RecordStoreTest, DamagedFilesOpenSaySoAndReadWhatIsThere) {
     struct Case {
         const char* what;
         std::string file;
-        std::int32_t count;
+        bool damaged;
+        std::int32_t count;               // the records really there, whatever the count byte says
         std::vector<std::string> records; // records 1.. as read; "<none>" when missing
     } cases[] = {
-        {"empty file", "", 0, {"<none>"}},
+        {"a whole store",
+         std::string("\x01\x00\x01"
+                     "a",
+                     4),
+         false,
+         1,
+         {"a", "<none>"}},
+        {"a whole empty store", std::string("\x00", 1), false, 0, {"<none>"}},
+        {"empty file", "", true, 0, {"<none>"}},
         {"count above the records",
          std::string("\x03\x00\x02"
                      "ab",
                      5),
-         3,
+         true,
+         1,
          {"ab", "<none>", "<none>"}},
+        {"count byte 0 before a record",
+         std::string("\x00\x00\x01"
+                     "a",
+                     4),
+         true,
+         0,
+         {"<none>"}},
         {"length past the end",
          std::string("\x02\x00\x0a"
                      "abcd",
                      7),
-         2,
+         true,
+         1,
          {"abcd", "<none>"}},
         {"half a length",
          std::string("\x02\x00\x01"
                      "a"
                      "\x00",
                      5),
-         2,
+         true,
+         1,
          {"a", "<none>"}},
         {"negative length",
          std::string("\x02\x00\x01"
@@ -185,12 +204,14 @@ TEST_F(RecordStoreTest, DamagedFilesOpenAndReadWhatIsThere) {
                      "\x80\x00"
                      "zz",
                      8),
-         2,
+         true,
+         1,
          {"a", "<none>"}},
         {"negative count",
          std::string("\xff\x00\x01"
                      "a",
                      4),
+         true,
          0,
          {"<none>"}},
         {"bytes after the records",
@@ -199,6 +220,7 @@ TEST_F(RecordStoreTest, DamagedFilesOpenAndReadWhatIsThere) {
                      "\x00\x01"
                      "b",
                      7),
+         true,
          1,
          {"a", "<none>"}},
     };
@@ -206,28 +228,43 @@ TEST_F(RecordStoreTest, DamagedFilesOpenAndReadWhatIsThere) {
         writeFile("d.rs", c.file);
         Reference<RecordStore> store = RecordStore::openRecordStore(str(u"d"), false);
         ASSERT_TRUE(store) << c.what;
+        EXPECT_EQ(store->isDamaged(), c.damaged) << c.what;
         EXPECT_EQ(store->getNumRecords(), c.count) << c.what;
         for (std::size_t i = 0; i < c.records.size(); ++i)
             EXPECT_EQ(record(*store, static_cast<std::int32_t>(i + 1)), c.records[i])
                 << c.what << " record " << i + 1;
+        // Opening, even with createIfNecessary, leaves the file as it was.
+        ASSERT_TRUE(RecordStore::openRecordStore(str(u"d"), true)) << c.what;
+        EXPECT_EQ(fileBytes("d.rs"), c.file) << c.what;
     }
 }
 
-TEST_F(RecordStoreTest, RewritingADamagedFileMakesItWhole) {
-    // Count 3 with only record 1 (cut short) present: the records it promised come
-    // back empty, so the file again matches its count.
+TEST_F(RecordStoreTest, RewritingADamagedFileKeepsExactlyItsRecords) {
+    // Count 3 with only record 1 (cut short) present: the file is rewritten with the
+    // record that is there and the new one, not with records the count byte invented.
     writeFile("d.rs", std::string("\x03\x00\x05"
                                   "ab",
                                   5));
     Reference<RecordStore> store = RecordStore::openRecordStore(str(u"d"), false);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->setRecord(2, array("new"), 0, 3));
-    EXPECT_EQ(fileBytes("d.rs"), std::string("\x03\x00\x02"
+    EXPECT_FALSE(store->isDamaged());
+    EXPECT_EQ(store->getNumRecords(), 2);
+    EXPECT_EQ(fileBytes("d.rs"), std::string("\x02\x00\x02"
                                              "ab"
                                              "\x00\x03"
-                                             "new"
-                                             "\x00\x00",
-                                             12));
+                                             "new",
+                                             10));
+    // A count byte of 0x41 over one record: one record saved, not 65.
+    writeFile("e.rs", std::string("\x41\x00\x03"
+                                  "abc",
+                                  6));
+    store = RecordStore::openRecordStore(str(u"e"), false);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->setRecord(1, array("xyz"), 0, 3));
+    EXPECT_EQ(fileBytes("e.rs"), std::string("\x01\x00\x03"
+                                             "xyz",
+                                             6));
 }
 
 TEST_F(RecordStoreTest, RefusesWhatTheLayoutCannotHold) {
