@@ -96,6 +96,8 @@ public:
         std::int32_t at = length();
         position_ = at < 0 ? -1 : position_ + 2 + at;
     }
+    // Every table so far ended inside the file, the last one at its end.
+    bool atEnd() const { return position_ == size_; }
 
 private:
     std::int32_t size_;
@@ -113,6 +115,35 @@ void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
                        : !files.openRead(path) ? "cannot be read (not a regular file, or no permission)"
                                                : "is damaged";
     reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder);
+}
+
+// Whether the table file `name` holds exactly `count` tables, the last ending at its end.
+bool tableFileHolds(const AppZEBKROX::Ref<AppZEBKROX::String>& name, std::int32_t count) {
+    std::int32_t size = AppZEBKROX::loadResourceToResourceBuffer(AppZEBKROX::getResourceFile(name));
+    if (size < format::TABLE_FILE_HEADER_BYTES)
+        return false;
+    TableFileCursor cursor(size);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (cursor.length() < 0)
+            return false;
+        cursor.next();
+    }
+    return cursor.atEnd();
+}
+
+// A table file that could not give its tables: when the file is whole in itself (its
+// tables follow each other to its very end), the catalogue that described them is the
+// damaged one; otherwise the table file is.
+void reportTableFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
+    std::int32_t size = AppZEBKROX::loadResourceToResourceBuffer(AppZEBKROX::getResourceFile(name));
+    bool whole = false;
+    if (size >= format::TABLE_FILE_HEADER_BYTES) {
+        TableFileCursor cursor(size);
+        while (cursor.length() >= 0 && !cursor.atEnd())
+            cursor.next();
+        whole = cursor.atEnd();
+    }
+    reportDatabaseFile(whole ? AppZEBKROX::_DATABASE_METADATA_NAME : name);
 }
 
 } // namespace
@@ -140,8 +171,10 @@ bool AppZEBKROX::_initializeDatabase() {
     _dbRowCounts = catalogue.rows;
     _dbResourceGroups = catalogue.groups;
     _dbTables = ArrayReference<ArrayReference<std::int8_t>>::create(_dbTableCount + _dbTableGameCount);
-    if (!_loadDatabaseTables(0)) {
-        reportDatabaseFile(_DATABASE_RESOURCE_NAME);
+    // A catalogue whose counts do not match the tables of "/db" would leave tables
+    // that the game reads unloaded.
+    if (!tableFileHolds(_DATABASE_RESOURCE_NAME, _dbTableCount) || !_loadDatabaseTables(0)) {
+        reportTableFile(_DATABASE_RESOURCE_NAME);
         releaseDatabase();
         return false;
     }
@@ -159,7 +192,7 @@ void AppZEBKROX::_loadDatabaseTables(Array<std::int8_t> groups) {
         return group == 0 || haveSameGroups(group, groups);
     });
     if (!complete)
-        reportDatabaseFile(game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME);
+        reportTableFile(game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME);
 }
 
 bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32_t table)>& wanted) {
@@ -197,7 +230,8 @@ bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32
         if (read)
             cursor.next();
     }
-    return complete;
+    // The file holds exactly the catalogue's tables.
+    return complete && (!read || cursor.atEnd());
 }
 
 std::int32_t AppZEBKROX::readDatabase(std::int32_t table, std::int32_t row, std::int32_t column) {

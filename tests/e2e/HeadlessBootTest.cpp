@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,6 +148,18 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
             std::ofstream(copy / file) << contents;
         return " --bundle " + copy.string();
     };
+    // The bundle's file `file` with its byte at `at` replaced, or cut `at` bytes short
+    // when `byte` is negative.
+    auto damaged = [&](const std::string& file, std::size_t at, int byte) {
+        std::ifstream in(bundle + "/" + file, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (byte < 0)
+            bytes.resize(bytes.size() - at);
+        else
+            bytes[at] = static_cast<char>(byte);
+        return bytes;
+    };
+    const int baseTables = static_cast<unsigned char>(damaged("dbmeta", 0, -1)[3]);
     auto script = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return " --script " + (dir / name).string();
@@ -165,6 +178,20 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
          "the database file \"db\" is missing in the bundle folder " + (dir / "no-db").string()},
         {"damaged catalogue", "--headless" + bundleWith("bad-meta", "dbmeta", "x") + documents, 1,
          "the database file \"dbmeta\" is damaged in the bundle folder"},
+        // A catalogue header counting one table fewer or more than "db" holds is the
+        // catalogue's damage; a "db" cut short is its own.
+        {"a catalogue counting one table fewer",
+         "--headless" + bundleWith("fewer", "dbmeta", damaged("dbmeta", 3, baseTables - 1)) + documents, 1,
+         "the database file \"dbmeta\" is damaged in the bundle folder"},
+        {"a catalogue counting one table more",
+         "--headless" + bundleWith("more", "dbmeta", damaged("dbmeta", 3, baseTables + 1)) + documents, 1,
+         "the database file \"dbmeta\" is damaged in the bundle folder"},
+        {"a catalogue counting no tables",
+         "--headless" + bundleWith("none", "dbmeta", damaged("dbmeta", 3, 0)) + documents, 1,
+         "the database file \"dbmeta\" is damaged in the bundle folder"},
+        {"a table file cut short",
+         "--headless" + bundleWith("short-db", "db", damaged("db", 5, -1)) + documents, 1,
+         "the database file \"db\" is damaged in the bundle folder"},
         {"a FIFO as table file", "--headless" + bundleWith("fifo-db", "db", "fifo") + documents, 1,
          "the database file \"db\" cannot be read"},
         {"a capture outside the capture folder",
