@@ -53,10 +53,12 @@
 //   about        the about screen's text and the ending credits
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
-// match/         the match: wrestlers, rules, AI, controls, arena, camera, lights
+// match/         the match: wrestlers (the Wrestler class), rules, AI, controls, arena,
+//                camera, lights
+//   aigrid       the AI's path grid: cells, their centres, path targets
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
-//   career       career mode
+//   career       career mode; whether the match intro is running
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
@@ -1078,6 +1080,30 @@ public:
     static std::int32_t restoreGameFile(Array<std::int8_t> buffer, std::int32_t offset);
     static std::int32_t storeNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
     static std::int32_t restoreNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The AI's path grid (aigrid)
+    // ---------------------------------------------------------------------------
+
+    // The cell of a point: as a ring point one of the 7 x 7 ring cells; as a floor
+    // point any cell, a point over the ring moved to the outside cell beside the ring
+    // on its side.
+    static std::int32_t aiConvertToGridIndex(std::int32_t x, std::int32_t y, bool ringPoint);
+    // The centre of a cell as a PackedVector.
+    static std::int64_t aiConvertToVector(std::int32_t cell);
+    static bool aiIsGridIndexInsideRing(std::int32_t cell);
+    // aiPathTargetIndex = the cell; a point with both |x| and |y| at most 40959 is a
+    // ring point unless told.
+    static void aiSetTarget(std::int32_t cell);
+    static void aiSetTarget(std::int32_t x, std::int32_t y);
+    static void aiSetTarget(std::int32_t x, std::int32_t y, bool ringPoint);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Career mode (career)
+    // ---------------------------------------------------------------------------
+
+    // The current view is one of the match intro and cut-scene views (9, 50, 52, 53).
+    static bool isGameIntro();
 
     // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
