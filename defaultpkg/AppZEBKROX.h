@@ -55,6 +55,7 @@
 //   outro        the outro screens and the failed-initialisation screen
 // match/         the match: wrestlers (the Wrestler class), rules, AI, controls, arena,
 //                camera, lights
+//   weapons      the weapon slots: placing, dropping, the weapon mesh shown
 //   aigrid       the AI's path grid: cells, their centres, path targets
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
@@ -1080,6 +1081,23 @@ public:
     static std::int32_t restoreGameFile(Array<std::int8_t> buffer, std::int32_t offset);
     static std::int32_t storeNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
     static std::int32_t restoreNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Weapons (weapons)
+    // ---------------------------------------------------------------------------
+    // Two slots in the weapon* statics; weaponState 0 absent, 1 lying (can be picked
+    // up), 2 held, WEAPON_DROPPED, WEAPON_BROKEN.
+
+    // A fresh lying weapon of a random type on the border of the square of half-width
+    // 63488 (never at y < 0), away from the other slot.
+    static void insertWeapon(std::int32_t i);
+    static void findWeaponLocation(std::int32_t i);
+    // The slot lies at (x, y, z) facing `direction`, dropped or broken; its health
+    // becomes the _clock time of the drop.
+    static void dropWeapon(std::int32_t i, std::int32_t x, std::int32_t y, std::int32_t z, bool broken,
+                           std::int32_t direction);
+    // The weapon mesh shows the submesh of `type` alone.
+    static void setVisibleWeapon(std::int32_t type);
 
     // ---------------------------------------------------------------------------
     // [SECTION] The AI's path grid (aigrid)
