@@ -1144,6 +1144,10 @@ public:
     static void tickCamera(std::int32_t easing);
     static void switchSecondaryCharacter();
     static void paintGameIntro();
+    // The reversal pie of the action ring, and the pin and submission battles.
+    static void setPieAnim(std::int32_t pie);
+    static void initPin(bool pinnerIsPlayer);
+    static void initSubmission(bool holderIsPlayer);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

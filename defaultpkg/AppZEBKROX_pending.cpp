@@ -7,6 +7,7 @@
 // a later block adds the stub to that block.
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/match/Wrestler.h"
 
 namespace defaultpkg {
 
@@ -15,8 +16,33 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
+// [SECTION] B3-02 (issue 46): the wrestler's state machine, actions and moves
+// ---------------------------------------------------------------------------
+
+void Wrestler::tick() {}
+void Wrestler::tickActions() {}
+void Wrestler::tickLogic() {}
+void Wrestler::performMove(std::int32_t, std::int32_t) {}
+void Wrestler::receiveMove(std::int32_t, std::int32_t) {}
+void Wrestler::initializeReverseDirections(std::int32_t) {}
+void Wrestler::action(std::int32_t, std::int32_t) {}
+bool Wrestler::isHardGrapple() {
+    return false;
+}
+bool Wrestler::reverse() {
+    return false;
+}
+bool Wrestler::canReverse() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] B3-03 (issue 47): opponent AI and touch controls
 // ---------------------------------------------------------------------------
+
+void AppZEBKROX::setPieAnim(std::int32_t) {}
+void AppZEBKROX::initPin(bool) {}
+void AppZEBKROX::initSubmission(bool) {}
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
