@@ -116,6 +116,19 @@ void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
 void AppZEBKROX::tickCamera(std::int32_t) {}
 
 // ---------------------------------------------------------------------------
+// [SECTION] B3-08 (issue 52): arena lights and light effects
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::setSceneLightBrightness(std::int32_t, std::int32_t) {}
+void AppZEBKROX::setSceneLightSetBrightness(std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxMoveLight(std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxStroboLight(std::int32_t, std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxFadeLight(std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxTwinkleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxCycleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxCreateCamFlashes(std::int32_t, std::int32_t) {}
+
+// ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
 // ---------------------------------------------------------------------------
 
@@ -128,6 +141,16 @@ void AppZEBKROX::hook_initTutorial() {}
 bool AppZEBKROX::hook_isTutorialNeeded() {
     return false;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-11 (issue 55): effect painters, HUD, joystick and action ring
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintFxPyroExplosion(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxSparkles(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxGameMessage(std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxMessageWithHorizontalSlide(std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxRunSwipe(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-12 (issue 56): the match on screen

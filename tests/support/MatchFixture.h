@@ -7,8 +7,9 @@
 //
 // step() is one match frame on stepped clocks: both clocks advance 60 ms, then the
 // logic step (gameTick += 2, player->tick(), opponent->tick(); the match view's
-// operation 9 once it runs the whole match step), with a fresh RecordingGraphics `g` as
-// AppZEBKROX::graphics inside a full-screen item frame, as the match frame paints.
+// operation 9 once it runs the whole match step), then the effects driver with masks 1
+// and 6, with a fresh RecordingGraphics `g` as AppZEBKROX::graphics inside a
+// full-screen item frame, as the match frame paints them.
 //
 //     class MyMatchTest : public testing_support::MatchFixture {
 //         void describeMatch(testing_support::MatchTables& t) override { t.clip(42, 600, false); }
@@ -129,6 +130,8 @@ protected:
         A::gameTick += 2;
         A::player->tick();
         A::opponent->tick();
+        A::fxPaint(1);
+        A::fxPaint(6);
         A::_endIf();
     }
     void steps(int n) {
