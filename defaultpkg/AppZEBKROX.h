@@ -53,10 +53,14 @@
 //   about        the about screen's text and the ending credits
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
-// match/         the match: wrestlers, rules, AI, controls, arena, camera, lights
+// match/         the match: wrestlers (the Wrestler class), rules, AI, controls, arena,
+//                camera, lights
+//   effects      the effects list, its creators and end actions, the per-frame driver
+//   weapons      the weapon slots: placing, dropping, the weapon mesh shown
+//   aigrid       the AI's path grid: cells, their centres, path targets
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
-//   career       career mode
+//   career       career mode; whether the match intro is running
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
@@ -69,6 +73,7 @@
 //
 // Everything runs on the main thread; nothing locks.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -1080,6 +1085,116 @@ public:
     static std::int32_t restoreNewUnlocks(Array<std::int8_t> buffer, std::int32_t offset);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Effects list and its driver (effects)
+    // ---------------------------------------------------------------------------
+    // 59 slots in the fx* statics. A kind's time base: gameTick for 1 and 2, _clock
+    // for 3-10 and 62-64, gameClock for every other. Layers: 1 before the HUD, 2 after
+    // it, 4 text. Progress runs 0..1024 over the slot's lifetime; a lifetime of 0 or
+    // less never ends (progress stays 0).
+
+    // EffectKind: what a slot does. 0 is an empty slot; 12-61 and codes above 67 are no
+    // kind (no lifetime, painter or end action).
+    static constexpr std::int8_t FX_PERFORM_MOVE = 1;
+    static constexpr std::int8_t FX_RECEIVE_MOVE = 2;
+    static constexpr std::int8_t FX_MOVE_LIGHT = 3;
+    static constexpr std::int8_t FX_STROBE_LIGHT = 4;
+    static constexpr std::int8_t FX_FADE_LIGHT = 5;
+    static constexpr std::int8_t FX_STROBE_LIGHT_SET = 6;
+    static constexpr std::int8_t FX_MOVE_LIGHT_SET = 7;
+    static constexpr std::int8_t FX_FADE_LIGHT_SET = 8;
+    static constexpr std::int8_t FX_TWINKLE_LIGHT_SET = 9;
+    static constexpr std::int8_t FX_CYCLE_LIGHT_SET = 10;
+    static constexpr std::int8_t FX_CAMERA_FLASHES = 11;
+    static constexpr std::int8_t FX_PYRO_LAUNCH = 62;
+    static constexpr std::int8_t FX_PYRO_EXPLOSION = 63;
+    static constexpr std::int8_t FX_SPARKLES = 64;
+    static constexpr std::int8_t FX_GAME_MESSAGE = 65;
+    static constexpr std::int8_t FX_SLIDING_MESSAGE = 66;
+    static constexpr std::int8_t FX_RUN_SWIPE = 67;
+    static constexpr std::int32_t FX_KINDS = 68; // codes 0..67
+    // EffectLayerMask bits.
+    static constexpr std::int8_t FX_LAYER_BEFORE_HUD = 1;
+    static constexpr std::int8_t FX_LAYER_AFTER_HUD = 2;
+    static constexpr std::int8_t FX_LAYER_TEXT = 4;
+    // A kind's painter: the slot, its progress and the time since it started.
+    using FxPainter = void (*)(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
+    using FxPainters = std::array<FxPainter, FX_KINDS>;
+
+    // Fills the first free slot; its id, or -1 when all 59 are taken.
+    static std::int32_t fxCreate(std::int8_t kind, std::int8_t layer, std::int32_t p1, std::int32_t p2,
+                                 std::int32_t p3, std::int32_t p4, std::int32_t p5);
+    // Runs the kind's end action and frees the slot.
+    static void fxRemove(std::int32_t slot);
+    // In the kind's time unit; -1 for the crowd flashes and codes that are no kind.
+    static std::int32_t fxGetLifetime(std::int8_t kind, std::int32_t slot);
+    // A strobe of light set `set` (kind 6); `set` unchanged when `duration` is shorter
+    // than one period and nothing is created.
+    static std::int32_t createFxStroboSet(std::int32_t set, std::int32_t duration, std::int32_t on,
+                                          std::int32_t off, std::int32_t ramp);
+    // A sliding message (kind 66) whose end plays `sound` (-1 none); the bell (27)
+    // starts the match. -1 when no slot or no text element is free.
+    static std::int32_t createFxMessageWithHorizontalSlide(Ref<String> text, std::int32_t duration,
+                                                           std::int32_t sound);
+    static std::int32_t createFxGameMessageWithHorizontalSlide(Ref<String> text, std::int32_t duration);
+    // Loaded string `stringId` for 2 s (kind 65).
+    static std::int32_t createFxGameMessage(std::int32_t stringId);
+    // A delayed perform (kind 1) or receive (kind 2) of `move` by the player (who 1) or
+    // the opponent; a receiver holding a weapon drops it at once.
+    static std::int32_t createFxMove(std::int8_t kind, std::int32_t delayMs, std::int32_t move,
+                                     std::int32_t who, std::int32_t argument);
+    // Empties every slot without end actions, ids from 0 again, and starts the two
+    // crowd-flash effects of SCENE.
+    static void resetSceneLightEffects();
+    // Once per frame and layer mask: every slot's progress, its kind's painter when
+    // its layer is in the mask, and the removal of the slots that have ended.
+    static void fxPaint(std::int32_t mask);
+    // The same over another painter table.
+    static void fxPaint(std::int32_t mask, const FxPainters& painters);
+    // The game's painters by kind: 3-11 the light effects, 63-67 the 2D painters.
+    static const FxPainters& fxPainters();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Weapons (weapons)
+    // ---------------------------------------------------------------------------
+    // Two slots in the weapon* statics; weaponState 0 absent, 1 lying (can be picked
+    // up), 2 held, WEAPON_DROPPED, WEAPON_BROKEN.
+
+    // A fresh lying weapon of a random type on the border of the square of half-width
+    // 63488 (never at y < 0), away from the other slot.
+    static void insertWeapon(std::int32_t i);
+    static void findWeaponLocation(std::int32_t i);
+    // The slot lies at (x, y, z) facing `direction`, dropped or broken; its health
+    // becomes the _clock time of the drop.
+    static void dropWeapon(std::int32_t i, std::int32_t x, std::int32_t y, std::int32_t z, bool broken,
+                           std::int32_t direction);
+    // The weapon mesh shows the submesh of `type` alone.
+    static void setVisibleWeapon(std::int32_t type);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The AI's path grid (aigrid)
+    // ---------------------------------------------------------------------------
+
+    // The cell of a point: as a ring point one of the 7 x 7 ring cells; as a floor
+    // point any cell, a point over the ring moved to the outside cell beside the ring
+    // on its side.
+    static std::int32_t aiConvertToGridIndex(std::int32_t x, std::int32_t y, bool ringPoint);
+    // The centre of a cell as a PackedVector.
+    static std::int64_t aiConvertToVector(std::int32_t cell);
+    static bool aiIsGridIndexInsideRing(std::int32_t cell);
+    // aiPathTargetIndex = the cell; a point with both |x| and |y| at most 40959 is a
+    // ring point unless told.
+    static void aiSetTarget(std::int32_t cell);
+    static void aiSetTarget(std::int32_t x, std::int32_t y);
+    static void aiSetTarget(std::int32_t x, std::int32_t y, bool ringPoint);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Career mode (career)
+    // ---------------------------------------------------------------------------
+
+    // The current view is one of the match intro and cut-scene views (9, 50, 52, 53).
+    static bool isGameIntro();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
@@ -1100,6 +1215,26 @@ public:
     static void tickCamera(std::int32_t easing);
     static void switchSecondaryCharacter();
     static void paintGameIntro();
+    // The reversal pie of the action ring, and the pin and submission battles.
+    static void setPieAnim(std::int32_t pie);
+    static void initPin(bool pinnerIsPlayer);
+    static void initSubmission(bool holderIsPlayer);
+    // The arena lights' brightness, and the light effects of kinds 3-11.
+    static void setSceneLightBrightness(std::int32_t light, std::int32_t brightness);
+    static void setSceneLightSetBrightness(std::int32_t set, std::int32_t brightness);
+    static void fxMoveLight(std::int32_t slot, std::int32_t progress, bool isSet);
+    static void fxStroboLight(std::int32_t slot, std::int32_t progress, std::int32_t elapsed, bool isSet);
+    static void fxFadeLight(std::int32_t slot, std::int32_t progress, bool isSet);
+    static void fxTwinkleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
+    static void fxCycleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
+    static void fxCreateCamFlashes(std::int32_t slot, std::int32_t progress);
+    // The 2D painters of effect kinds 63-67.
+    static void paintFxPyroExplosion(std::int32_t slot, std::int32_t progress, std::int32_t seed);
+    static void paintFxSparkles(std::int32_t slot, std::int32_t progress, std::int32_t seed);
+    static void paintFxGameMessage(std::int32_t progress, std::int32_t stringId);
+    static void paintFxMessageWithHorizontalSlide(std::int32_t progress, std::int32_t index);
+    static void paintFxRunSwipe(std::int32_t progress, std::int32_t x, std::int32_t y,
+                                std::int32_t direction);
     // Match, career and editor set-up.
     static void initCheats();
     static void initializeCawEditorAndCaws();

@@ -7,6 +7,7 @@
 // a later block adds the stub to that block.
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/match/Wrestler.h"
 
 namespace defaultpkg {
 
@@ -15,8 +16,33 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
+// [SECTION] B3-02 (issue 46): the wrestler's state machine, actions and moves
+// ---------------------------------------------------------------------------
+
+void Wrestler::tick() {}
+void Wrestler::tickActions() {}
+void Wrestler::tickLogic() {}
+void Wrestler::performMove(std::int32_t, std::int32_t) {}
+void Wrestler::receiveMove(std::int32_t, std::int32_t) {}
+void Wrestler::initializeReverseDirections(std::int32_t) {}
+void Wrestler::action(std::int32_t, std::int32_t) {}
+bool Wrestler::isHardGrapple() {
+    return false;
+}
+bool Wrestler::reverse() {
+    return false;
+}
+bool Wrestler::canReverse() {
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] B3-03 (issue 47): opponent AI and touch controls
 // ---------------------------------------------------------------------------
+
+void AppZEBKROX::setPieAnim(std::int32_t) {}
+void AppZEBKROX::initPin(bool) {}
+void AppZEBKROX::initSubmission(bool) {}
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
@@ -90,6 +116,19 @@ void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
 void AppZEBKROX::tickCamera(std::int32_t) {}
 
 // ---------------------------------------------------------------------------
+// [SECTION] B3-08 (issue 52): arena lights and light effects
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::setSceneLightBrightness(std::int32_t, std::int32_t) {}
+void AppZEBKROX::setSceneLightSetBrightness(std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxMoveLight(std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxStroboLight(std::int32_t, std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxFadeLight(std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::fxTwinkleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxCycleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::fxCreateCamFlashes(std::int32_t, std::int32_t) {}
+
+// ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
 // ---------------------------------------------------------------------------
 
@@ -102,6 +141,16 @@ void AppZEBKROX::hook_initTutorial() {}
 bool AppZEBKROX::hook_isTutorialNeeded() {
     return false;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] B3-11 (issue 55): effect painters, HUD, joystick and action ring
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::paintFxPyroExplosion(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxSparkles(std::int32_t, std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxGameMessage(std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxMessageWithHorizontalSlide(std::int32_t, std::int32_t) {}
+void AppZEBKROX::paintFxRunSwipe(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-12 (issue 56): the match on screen

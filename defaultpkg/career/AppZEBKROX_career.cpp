@@ -18,4 +18,18 @@ bool AppZEBKROX::hook_isCareerModeSelected() {
     return selectedGameMode == GAME_MODE_CAREER;
 }
 
+// During the intro and its cut scenes every wrestler may reverse, and clips record
+// when they started.
+bool AppZEBKROX::isGameIntro() {
+    switch (_currentView) {
+    case View::GameIntro:
+    case View::EndingCredits:
+    case View::GameIntroDecision:
+    case View::GameIntroDecisionComment:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace defaultpkg

@@ -39,6 +39,10 @@ AudioPlayer::AudioPlayer(Reference<AudioFile> file, Reference<AudioPlayer> chain
     }
 }
 
+AudioPlayer::AudioPlayer()
+    : resumePending(false), pauseCount(0), volume(100), level(4), fadeStartVolume(0), currentVolume(0),
+      targetVolume(0), fadeStartTime(0), fadeDuration(0), properlyInitialized(true) {}
+
 AudioPlayer::~AudioPlayer() = default;
 
 bool AudioPlayer::_isProperlyInitialized() {

@@ -82,6 +82,11 @@ public:
     std::int32_t fadeDuration;
     bool properlyInitialized;
 
+protected:
+    // A player with no platform player behind it, for stand-ins (such as the tests'
+    // recording players) that replace every operation reaching one.
+    AudioPlayer();
+
 private:
     void startAtCurrentVolume();
 };

@@ -4,4 +4,7 @@
 // among themselves and nowhere else. The game class's members stay in AppZEBKROX.h,
 // its statics in statics/.
 
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/GameLocal.h"
+#include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/Wrestler.h"

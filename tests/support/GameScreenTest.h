@@ -1,7 +1,8 @@
 #pragma once
 // Shared fixture of the game's screen tests on a recording Graphics: BoxText as the
 // text system, the game's statics, and the database of the view tables a test
-// describes (describe) read from the virtual platform. `g` and `touch` are for the
+// describes (describe), and of the tables after them (describeTables), read from the
+// virtual platform. `g` and `touch` are for the
 // tests that paint and touch; frame() runs one pointer update and paints on a fresh
 // recording. A test's own SetUp calls this one first and returns on a fatal failure.
 
@@ -35,6 +36,7 @@ protected:
         ViewTables tables;
         describe(tables);
         tables.addTo(files);
+        describeTables(files);
         files.install(platform);
         ASSERT_TRUE(A::_initializeDatabase());
     }
@@ -47,6 +49,8 @@ protected:
 
     // The rows of the test's views and commands.
     virtual void describe(ViewTables&) {}
+    // The base tables after the view tables 0-4, appended in number order from 5.
+    virtual void describeTables(DatabaseFiles&) {}
 
     // One frame: the pointer update, then `paint` on a fresh recording; _lastTrigger
     // is what the frame posted.

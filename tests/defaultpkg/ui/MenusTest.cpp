@@ -15,6 +15,7 @@
 #include "java/lang/String.h"
 #include "support/BoxText.h"
 #include "support/GameScreenTest.h"
+#include "support/MatchTables.h"
 #include "support/OutfitFixtures.h"
 #include "support/RecordingGraphics.h"
 #include "support/Strings.h"
@@ -53,6 +54,10 @@ protected:
         for (int command : {34, 36, 40, 44, 45}) // the main menu's items
             tables.command(command, 2);
         platform.addResource("krox.cfg", "MIDlet-Name: Testgame\nMIDlet-Version: 2.5.1\n");
+    }
+    // The credits' pose of the player reads its clip from the animation table.
+    void describeTables(testing_support::DatabaseFiles& files) override {
+        testing_support::MatchTables().addTo(files);
     }
     void SetUp() override {
         GameScreenTest::SetUp();

@@ -1,0 +1,148 @@
+#pragma once
+// Shared fixture of the match's tests: GameScreenTest with the match tables 10-16
+// (MatchTables; a test changes rows in describeMatch), the game's generator seeded,
+// both wrestlers reset for a match and posed (init, then one collision pass each, so
+// each faces the other), the match view current, clocks at 0, and every sound effect
+// recorded instead of played (`sounds`).
+//
+// step() is one match frame on stepped clocks: both clocks advance 60 ms, then the
+// logic step (gameTick += 2, player->tick(), opponent->tick(); the match view's
+// operation 9 once it runs the whole match step), then the effects driver with masks 1
+// and 6, with a fresh RecordingGraphics `g` as AppZEBKROX::graphics inside a
+// full-screen item frame, as the match frame paints them.
+//
+//     class MyMatchTest : public testing_support::MatchFixture {
+//         void describeMatch(testing_support::MatchTables& t) override { t.clip(42, 600, false); }
+//     };
+//     TEST_F(MyMatchTest, Something) { A::player->setState(8); steps(10); ... }
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Ids.h"
+#include "defaultpkg/content/AudioPlayer.h"
+#include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/Wrestler.h"
+#include "support/GameScreenTest.h"
+#include "support/MatchTables.h"
+#include "support/RecordingGraphics.h"
+
+namespace testing_support {
+
+// Every sound effect the game starts, in order, with its requested volume.
+class SoundLog {
+public:
+    struct Play {
+        int sound;
+        int volume;
+        bool operator==(const Play&) const = default;
+    };
+
+    // Puts a recording player in every sound slot.
+    void install() {
+        for (int id = 0; id < defaultpkg::Sound::COUNT; ++id)
+            defaultpkg::AppZEBKROX::_soundPlayers[id] = new Recorder(this, id);
+    }
+    int count(int sound) const {
+        int n = 0;
+        for (const Play& p : plays)
+            n += p.sound == sound ? 1 : 0;
+        return n;
+    }
+    bool played(int sound) const { return count(sound) > 0; }
+    void clear() { plays.clear(); }
+
+    std::vector<Play> plays;
+
+private:
+    // A player that is never busy and only notes its plays.
+    class Recorder final : public defaultpkg::AudioPlayer {
+    public:
+        Recorder(SoundLog* log, int sound) : log_(log), sound_(sound) {}
+        void play(bool paused) override {
+            if (!paused)
+                log_->plays.push_back({sound_, requested_});
+        }
+        void setVolume(std::int32_t volume, std::int32_t, std::int32_t) override {
+            if (volume != -1)
+                requested_ = volume;
+        }
+        bool isPlaying() override { return false; }
+        void stop() override {}
+        void pause() override {}
+        void resume() override {}
+        void _setPlayerVolume(std::int32_t) override {}
+        void tick() override {}
+        void dispose() override {}
+
+    private:
+        SoundLog* log_;
+        int sound_;
+        int requested_ = 100;
+    };
+};
+
+class MatchFixture : public GameScreenTest {
+protected:
+    using Wrestler = defaultpkg::Wrestler;
+    static constexpr int FRAME_MS = 60;
+
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        A::Instance = new defaultpkg::AppZEBKROX();
+        defaultpkg::Clock::_Random->setSeed(seed());
+        sounds.install();
+        A::_currentView = defaultpkg::View::Game;
+        A::_clock->_time = 0;
+        A::gameClock->_time = 0;
+        A::gameTick = 0;
+        A::player->init();
+        A::opponent->init();
+        A::player->findCollisions();
+        A::opponent->findCollisions();
+        sounds.clear();
+        g = new RecordingGraphics();
+    }
+
+    // The rows of the match tables this test needs changed.
+    virtual void describeMatch(MatchTables&) {}
+    // The seed of Clock::_Random for the test.
+    virtual std::int64_t seed() const { return 1; }
+
+    void describeTables(DatabaseFiles& files) override {
+        MatchTables tables;
+        describeMatch(tables);
+        tables.addTo(files);
+    }
+
+    // One match frame.
+    void step() {
+        g->clear();
+        A::prePaint(g);
+        A::_enterScreenFrame(0, 0, A::SCREEN_WIDTH, A::SCREEN_HEIGHT);
+        A::_clock->_time += FRAME_MS;
+        A::gameClock->_time += FRAME_MS;
+        A::gameTick += 2;
+        A::player->tick();
+        A::opponent->tick();
+        A::fxPaint(1);
+        A::fxPaint(6);
+        A::_endIf();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            step();
+    }
+
+    static Wrestler& player() { return *A::player; }
+    static Wrestler& opponent() { return *A::opponent; }
+
+    SoundLog sounds;
+};
+
+} // namespace testing_support
