@@ -82,6 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, 
     if (!sdl)
         return fail(std::string("cannot open the window: ") + SDL_GetError());
     window->window_ = sdl;
+    window->resized(kScreenWidth * scale, kScreenHeight * scale);
 
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -127,24 +128,42 @@ bool SdlWindow::pump(RealRunLoop& loop, double deadline) {
     return true;
 }
 
-void SdlWindow::touch(TouchEvent::Phase phase, int id, float screenX, float screenY) {
-    if (!handler_.touch || id == 0)
-        return;
-    TouchEvent event{phase, id, 0, 0};
-    screenPixelToView(screenX, screenY, event.x, event.y);
-    handler_.touch(event);
+void SdlWindow::resized(int width, int height) {
+    placement_ = placeScreen(width, height, kScreenWidth, kScreenHeight);
+}
+
+bool SdlWindow::touch(TouchEvent::Phase phase, int id, float windowX, float windowY) {
+    float x, y;
+    bool onScreen = placement_.toPicture(windowX, windowY, x, y);
+    if (phase == TouchEvent::Phase::Began && !onScreen)
+        return false;
+    if (handler_.touch && id != 0) {
+        TouchEvent event{phase, id, 0, 0};
+        screenPixelToView(x, y, event.x, event.y);
+        handler_.touch(event);
+    }
+    return true;
 }
 
 void SdlWindow::dispatch(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-    const float k = static_cast<float>(scale_);
+    SDL_Window* window = static_cast<SDL_Window*>(window_);
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    // Touch positions are fractions of the window.
+    auto fingerX = [&] { return e.tfinger.x * static_cast<float>(windowWidth); };
+    auto fingerY = [&] { return e.tfinger.y * static_cast<float>(windowHeight); };
     switch (e.type) {
     case SDL_QUIT:
         if (handler_.closeRequested)
             handler_.closeRequested();
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && handler_.focusLost)
+        if (e.window.windowID != SDL_GetWindowID(window))
+            break;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            resized(e.window.data1, e.window.data2);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && handler_.focusLost)
             handler_.focusLost();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && handler_.focusGained)
             handler_.focusGained();
@@ -152,35 +171,35 @@ void SdlWindow::dispatch(const void* sdlEvent) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
             break;
-        mouseDown_ = true;
         mouseId_ = fingers_.begin(-1);
-        touch(TouchEvent::Phase::Began, mouseId_, static_cast<float>(e.button.x) / k,
-              static_cast<float>(e.button.y) / k);
+        mouseDown_ = touch(TouchEvent::Phase::Began, mouseId_, static_cast<float>(e.button.x),
+                           static_cast<float>(e.button.y));
+        if (!mouseDown_)
+            fingers_.end(-1);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
             break;
-        touch(TouchEvent::Phase::Moved, mouseId_, static_cast<float>(e.motion.x) / k,
-              static_cast<float>(e.motion.y) / k);
+        touch(TouchEvent::Phase::Moved, mouseId_, static_cast<float>(e.motion.x),
+              static_cast<float>(e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
             break;
         mouseDown_ = false;
-        touch(TouchEvent::Phase::Ended, fingers_.end(-1), static_cast<float>(e.button.x) / k,
-              static_cast<float>(e.button.y) / k);
+        touch(TouchEvent::Phase::Ended, fingers_.end(-1), static_cast<float>(e.button.x),
+              static_cast<float>(e.button.y));
         break;
     case SDL_FINGERDOWN:
-        touch(TouchEvent::Phase::Began, fingers_.begin(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
-              e.tfinger.y * kScreenHeight);
+        if (!fingers_.find(e.tfinger.fingerId) &&
+            !touch(TouchEvent::Phase::Began, fingers_.begin(e.tfinger.fingerId), fingerX(), fingerY()))
+            fingers_.end(e.tfinger.fingerId);
         break;
     case SDL_FINGERMOTION:
-        touch(TouchEvent::Phase::Moved, fingers_.find(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
-              e.tfinger.y * kScreenHeight);
+        touch(TouchEvent::Phase::Moved, fingers_.find(e.tfinger.fingerId), fingerX(), fingerY());
         break;
     case SDL_FINGERUP:
-        touch(TouchEvent::Phase::Ended, fingers_.end(e.tfinger.fingerId), e.tfinger.x * kScreenWidth,
-              e.tfinger.y * kScreenHeight);
+        touch(TouchEvent::Phase::Ended, fingers_.end(e.tfinger.fingerId), fingerX(), fingerY());
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -2,6 +2,12 @@
 // The game's window: a 480 x 320 landscape screen (scaled up by a whole factor on
 // large displays) that reports touches, focus and close requests.
 //
+// The window opens at a whole multiple of the screen's size; when it is given another
+// size (a window manager that ignores the fixed size), the picture is drawn at the
+// largest whole scale that fits, centred on black (platform/ScreenPlacement.h), and
+// the pointer is mapped through the same placement: a press on a bar is off the
+// screen and reports nothing.
+//
 // Touch positions are reported as the phone's view reports them: in portrait view
 // points (320 x 480, origin top left of the portrait screen), so the shell applies
 // the same landscape mapping as on the phone. A landscape point (x, y) of the screen
@@ -19,6 +25,7 @@
 #include <string>
 
 #include "platform/GLWindow.h"
+#include "platform/ScreenPlacement.h"
 
 namespace host {
 
@@ -94,7 +101,10 @@ public:
     ~SdlWindow() override;
 
     NativeHandles nativeHandles() const override { return handles_; }
+    // The whole scale the window was opened at.
     int scale() const { return scale_; }
+    // Where the screen lies in the window at its current size.
+    const ScreenPlacement& placement() const { return placement_; }
 
     void setHandler(WindowHandler handler) { handler_ = std::move(handler); }
     // Makes `loop` wait for this window's events.
@@ -112,12 +122,16 @@ public:
 private:
     SdlWindow() = default;
     void dispatch(const void* sdlEvent);
-    void touch(TouchEvent::Phase phase, int id, float screenX, float screenY);
+    void resized(int width, int height);
+    // A touch at window pixel (windowX, windowY); a press off the screen is dropped
+    // (returns false), later phases are kept on its edge.
+    bool touch(TouchEvent::Phase phase, int id, float windowX, float windowY);
 
     void* window_ = nullptr; // SDL_Window*
     unsigned long x11Window_ = 0;
     NativeHandles handles_;
     int scale_ = 1;
+    ScreenPlacement placement_;
     WindowHandler handler_;
     TouchTracker fingers_;
     bool mouseDown_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/EglSupport.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/gl.h"
 
 namespace host {
@@ -94,8 +95,9 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &self->texture_);
     glBindTexture(GL_TEXTURE_2D, self->texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    self->filter_ = GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, self->textureWidth_, self->textureHeight_, 0, GL_RGB,
@@ -148,13 +150,8 @@ bool WindowGLContext::drawPresentTexture() {
     EGLint windowWidth = 0, windowHeight = 0;
     eglQuerySurface(display_, windowSurface_, EGL_WIDTH, &windowWidth);
     eglQuerySurface(display_, windowSurface_, EGL_HEIGHT, &windowHeight);
-    // Landscape: the drawable's height across, its width down; fit, keeping the shape.
-    int landscapeWidth = height_, landscapeHeight = width_;
-    int w = windowWidth, h = windowHeight;
-    if (static_cast<long>(w) * landscapeHeight > static_cast<long>(h) * landscapeWidth)
-        w = h * landscapeWidth / landscapeHeight;
-    else
-        h = w * landscapeHeight / landscapeWidth;
+    // Landscape: the drawable's height across, its width down.
+    ScreenPlacement at = placeScreen(windowWidth, windowHeight, height_, width_);
 
     // Landscape corner (x, y) shows portrait pixel (width - y, x), whose texel rows
     // count up from the bottom: s = 1 - y / height of landscape, t = 1 - x / width.
@@ -162,11 +159,22 @@ bool WindowGLContext::drawPresentTexture() {
     GLfloat t = static_cast<GLfloat>(height_) / textureHeight_;
     const GLfloat texCoords[] = {s, t, s, 0, 0, t, 0, 0};
 
-    glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+    glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (at.width <= 0 || at.height <= 0)
+        return glGetError() == GL_NO_ERROR;
+    // GL's window origin is the bottom left.
+    glViewport(at.x, windowHeight - at.y - at.height, at.width, at.height);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_);
+    // Whole scales show each screen pixel as a block; only a shrunk picture blends.
+    const GLint filter = at.whole ? GL_NEAREST : GL_LINEAR;
+    if (filter != filter_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        filter_ = filter;
+    }
     glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -2,8 +2,8 @@
 // GLContext on a window (EGL on the window system of a GLWindow). The screen is
 // drawn into a portrait framebuffer object exactly as on the phone; presenting copies
 // its colour buffer into a texture and draws it rotated a quarter turn into the
-// window, so the player sees the landscape screen, scaled to fit with black bars
-// when the window's shape differs.
+// window, so the player sees the landscape screen at the largest whole scale that
+// fits, centred on black, each screen pixel a sharp block (platform/ScreenPlacement.h).
 //
 // Presenting runs on a second context that shares the texture, so the drawing
 // context's state, which the runtime caches, is never disturbed; the drawing context
@@ -31,7 +31,7 @@ public:
     bool makeCurrent() override;
 
     // What the window shows of the last presented frame, read back from the window
-    // (rows top first, the window's size): the landscape picture, scaled to fit.
+    // (rows top first, the window's size): the landscape picture as placed.
     Frame grabWindow();
 
 protected:
@@ -54,6 +54,7 @@ private:
     unsigned texture_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    int filter_ = 0; // the present texture's filter, GL_NEAREST or GL_LINEAR
 };
 
 } // namespace host

@@ -1,0 +1,126 @@
+// The SDL window on a virtual X server of its own, driven by xdotool as a user would
+// drive it: where clicks land in a window of another size, a press interrupted by a
+// focus change, the keys, fullscreen. With the GL tests, because it opens real
+// windows (SDL and the X libraries keep blocks until exit). Skipped where Xvfb or
+// xdotool is missing.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop.h"
+#include "platform/Window.h"
+#include "support/VirtualDisplay.h"
+
+namespace {
+
+using Phase = host::TouchEvent::Phase;
+
+// A touch as the shell turns it into a landscape pointer event.
+struct Touch {
+    Phase phase;
+    int id, x, y;
+};
+
+class SdlWindowGLTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new krox::test::VirtualDisplay(1920, 1080); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void open(int scale) {
+        if (!display_->available())
+            GTEST_SKIP() << display_->why();
+        std::string error;
+        window = host::SdlWindow::open("krox test", scale, &error);
+        ASSERT_NE(window, nullptr) << error;
+        host::WindowHandler handler;
+        handler.touch = [this](const host::TouchEvent& t) {
+            touches.push_back({t.phase, t.id, static_cast<int>(t.y), 320 - static_cast<int>(t.x)});
+        };
+        handler.key = [this](const host::KeyEvent& k) { keys.push_back(k); };
+        handler.focusLost = [this] { events.push_back("focus lost"); };
+        handler.focusGained = [this] { events.push_back("focus gained"); };
+        window->setHandler(std::move(handler));
+        ASSERT_TRUE(display_->xdotool("search --sync --name '^krox test$'", &id));
+        id = id.substr(0, id.find('\n'));
+        ASSERT_TRUE(xdotool("windowmove --sync " + id + " 0 0"));
+        ASSERT_TRUE(pumpUntil([&] { return focused(); })) << "the window never had the focus";
+    }
+
+    bool xdotool(const std::string& arguments) { return display_->xdotool(arguments); }
+
+    // Delivers the window's events until `done` holds; false after ten seconds without.
+    bool pumpUntil(const std::function<bool()>& done) {
+        const double giveUp = loop.clock().now() + 10.0;
+        while (!done()) {
+            if (loop.clock().now() > giveUp)
+                return false;
+            window->pump(loop, loop.clock().now() + 0.05);
+        }
+        return true;
+    }
+    bool focused() const { return !events.empty() && events.back() == "focus gained"; }
+
+    // The window pixel in the middle of landscape screen pixel (x, y).
+    std::string at(int x, int y) const {
+        const host::ScreenPlacement& p = window->placement();
+        const int scale = p.width / 480;
+        return std::to_string(p.x + x * scale + scale / 2) + " " +
+               std::to_string(p.y + y * scale + scale / 2);
+    }
+
+    // Clicks at window pixel (x, y), then in the middle of the screen: once that
+    // second click has arrived, so has whatever the first one reported.
+    void clickThenMark(const std::string& windowPoint) {
+        const std::size_t before = touches.size();
+        ASSERT_TRUE(xdotool("mousemove --window " + id + " " + windowPoint + " click 1 mousemove --window " +
+                            id + " " + at(240, 160) + " click 1"));
+        ASSERT_TRUE(pumpUntil([&] {
+            return touches.size() > before && touches.back().phase == Phase::Ended &&
+                   touches.back().x == 240 && touches.back().y == 160;
+        }));
+    }
+
+    static krox::test::VirtualDisplay* display_;
+    host::RealRunLoop loop;
+    std::unique_ptr<host::SdlWindow> window;
+    std::string id;
+    std::vector<Touch> touches;
+    std::vector<host::KeyEvent> keys;
+    std::vector<std::string> events;
+};
+
+krox::test::VirtualDisplay* SdlWindowGLTest::display_ = nullptr;
+
+TEST_F(SdlWindowGLTest, InAWindowOfAnotherSizeAClickLandsOnWhatItIsSeenOverAndABarTakesNone) {
+    open(1);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(xdotool("windowsize --sync " + id + " 1900 1000"));
+    ASSERT_TRUE(pumpUntil([&] { return window->placement().width == 1440; }));
+    // The picture at scale 3 from (230, 20); the back key's middle is landscape (36, 300).
+    clickThenMark(std::to_string(230 + 36 * 3 + 1) + " " + std::to_string(20 + 300 * 3 + 1));
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_EQ(touches[0].phase, Phase::Began);
+    EXPECT_EQ(touches[0].x, 36);
+    EXPECT_EQ(touches[0].y, 300);
+    EXPECT_EQ(touches[1].phase, Phase::Ended);
+    EXPECT_EQ(touches[1].id, touches[0].id);
+
+    touches.clear();
+    clickThenMark("100 500"); // the left bar
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(touches.size(), 2u) << "the click on the bar reached the screen";
+    EXPECT_EQ(touches[0].x, 240);
+}
+
+} // namespace

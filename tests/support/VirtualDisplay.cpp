@@ -1,0 +1,119 @@
+#include "support/VirtualDisplay.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace krox::test {
+
+namespace {
+
+pid_t spawnWith(const std::vector<std::string>& argv, int keepFd) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (keepFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, keepFd, 3); // dup2 clears close-on-exec
+    pid_t pid = -1;
+    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+} // namespace
+
+pid_t spawnQuietly(const std::vector<std::string>& argv) {
+    return spawnWith(argv, -1);
+}
+
+bool onPath(const std::string& program) {
+    std::string command = "command -v " + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+    for (const char* program : {"Xvfb", "xdotool"}) {
+        if (!onPath(program)) {
+            why_ = std::string(program) + " is not installed";
+            return;
+        }
+    }
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        why_ = "no pipe for Xvfb";
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_t server =
+        spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, ends[1]);
+    ::close(ends[1]);
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd ready{ends[0], POLLIN, 0};
+    while (server > 0 && ::poll(&ready, 1, 20000) > 0) {
+        char c;
+        if (::read(ends[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(ends[0]);
+    if (server <= 0 || number.empty()) {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            ::waitpid(server, nullptr, 0);
+        }
+        why_ = "Xvfb did not start";
+        return;
+    }
+    server_ = server;
+    name_ = ":" + number;
+    if (const char* previous = std::getenv("DISPLAY")) {
+        hadDisplay_ = true;
+        previousDisplay_ = previous;
+    }
+    ::setenv("DISPLAY", name_.c_str(), 1);
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (server_ <= 0)
+        return;
+    ::kill(server_, SIGTERM);
+    ::waitpid(server_, nullptr, 0);
+    if (hadDisplay_)
+        ::setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+}
+
+bool VirtualDisplay::xdotool(const std::string& arguments, std::string* output) const {
+    if (!available())
+        return false;
+    std::string command = "DISPLAY=" + name_ + " xdotool " + arguments + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    std::string text;
+    char buffer[256];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (output)
+        *output = text;
+    return status == 0;
+}
+
+} // namespace krox::test

@@ -1,0 +1,44 @@
+#pragma once
+// A virtual X server for the tests of the real window: Xvfb with one screen of a
+// chosen size, on a display number the server picks itself (-displayfd), so test
+// programs running at the same time never share one. DISPLAY names it while the
+// object lives; xdotool moves the pointer, presses keys and places windows on it.
+// Without Xvfb or xdotool the display is unavailable and why() says which is missing.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace krox::test {
+
+// Starts a program with its output thrown away (a child holding the test's output
+// open would keep ctest waiting after the test ends); -1 when it cannot start.
+pid_t spawnQuietly(const std::vector<std::string>& argv);
+
+// Whether a program is on the PATH.
+bool onPath(const std::string& program);
+
+class VirtualDisplay {
+public:
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool available() const { return server_ > 0; }
+    const std::string& why() const { return why_; }
+    const std::string& name() const { return name_; }
+
+    // Runs `xdotool <arguments>` on this display and waits for it: true when it
+    // succeeded; its standard output goes to `output`.
+    bool xdotool(const std::string& arguments, std::string* output = nullptr) const;
+
+private:
+    pid_t server_ = -1;
+    std::string name_;
+    std::string why_;
+    bool hadDisplay_ = false;
+    std::string previousDisplay_;
+};
+
+} // namespace krox::test
