@@ -41,6 +41,10 @@ int TouchTracker::end(std::int64_t key) {
     return id;
 }
 
+void TouchTracker::clear() {
+    std::fill(used_, used_ + kMax, false);
+}
+
 int TouchTracker::active() const {
     return static_cast<int>(std::count(used_, used_ + kMax, true));
 }
@@ -137,12 +141,52 @@ bool SdlWindow::touch(TouchEvent::Phase phase, int id, float windowX, float wind
     bool onScreen = placement_.toPicture(windowX, windowY, x, y);
     if (phase == TouchEvent::Phase::Began && !onScreen)
         return false;
+    if (id != 0 && (phase == TouchEvent::Phase::Began || phase == TouchEvent::Phase::Moved))
+        lastPoints_[id] = {windowX, windowY};
+    else
+        lastPoints_.erase(id);
     if (handler_.touch && id != 0) {
         TouchEvent event{phase, id, 0, 0};
         screenPixelToView(x, y, event.x, event.y);
         handler_.touch(event);
     }
     return true;
+}
+
+void SdlWindow::cancelTouches() {
+    std::map<int, std::pair<float, float>> down;
+    down.swap(lastPoints_);
+    for (const auto& [id, point] : down)
+        touch(TouchEvent::Phase::Cancelled, id, point.first, point.second);
+    fingers_.clear();
+    mouseDown_ = false;
+}
+
+void SdlWindow::forgetLostRelease() {
+    // SDL keeps its own record of the held buttons and drops a press of a button it
+    // believes held. A release it never saw (the pointer was taken by a window
+    // manager, or the window went away, while the button was down) would cost the
+    // next click; the server knows the button is up, so SDL is told of the release.
+    if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK))
+        return;
+    auto* display = static_cast<Display*>(handles_.display);
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned buttons = 0;
+    if (!XQueryPointer(display, x11Window_, &root, &child, &rootX, &rootY, &x, &y, &buttons) ||
+        (buttons & Button1Mask))
+        return;
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = display;
+    release.xbutton.window = x11Window_;
+    release.xbutton.root = DefaultRootWindow(display);
+    release.xbutton.time = CurrentTime;
+    release.xbutton.state = Button1Mask;
+    release.xbutton.button = Button1;
+    release.xbutton.same_screen = True;
+    XSendEvent(display, x11Window_, False, ButtonReleaseMask, &release);
+    XFlush(display);
 }
 
 void SdlWindow::dispatch(const void* sdlEvent) {
@@ -163,10 +207,17 @@ void SdlWindow::dispatch(const void* sdlEvent) {
             break;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resized(e.window.data1, e.window.data2);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && handler_.focusLost)
-            handler_.focusLost();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && handler_.focusGained)
-            handler_.focusGained();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // The release may never come (it lands on another window): the press ends
+            // here, before the handler stops touches reaching the game.
+            cancelTouches();
+            if (handler_.focusLost)
+                handler_.focusLost();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            forgetLostRelease();
+            if (handler_.focusGained)
+                handler_.focusGained();
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,8 @@ public:
     int find(std::int64_t key) const;
     // Forgets the finger; returns its id (0 when unknown).
     int end(std::int64_t key);
+    // Forgets every finger.
+    void clear();
     int active() const;
 
 private:
@@ -126,6 +129,9 @@ private:
     // A touch at window pixel (windowX, windowY); a press off the screen is dropped
     // (returns false), later phases are kept on its edge.
     bool touch(TouchEvent::Phase phase, int id, float windowX, float windowY);
+    // Ends every finger still down as cancelled, where it last was.
+    void cancelTouches();
+    void forgetLostRelease();
 
     void* window_ = nullptr; // SDL_Window*
     unsigned long x11Window_ = 0;
@@ -134,6 +140,7 @@ private:
     ScreenPlacement placement_;
     WindowHandler handler_;
     TouchTracker fingers_;
+    std::map<int, std::pair<float, float>> lastPoints_; // window pixel of each finger down, by id
     bool mouseDown_ = false;
     int mouseId_ = 0;
 };

@@ -51,6 +51,7 @@ protected:
         id = id.substr(0, id.find('\n'));
         ASSERT_TRUE(xdotool("windowmove --sync " + id + " 0 0"));
         ASSERT_TRUE(pumpUntil([&] { return focused(); })) << "the window never had the focus";
+        settle();
     }
 
     bool xdotool(const std::string& arguments) { return display_->xdotool(arguments); }
@@ -66,6 +67,13 @@ protected:
         return true;
     }
     bool focused() const { return !events.empty() && events.back() == "focus gained"; }
+    // SDL drops a click that comes within 10 ms of a focus change (the click that
+    // focused the window): wait a little after one.
+    void settle() {
+        const double end = loop.clock().now() + 0.05;
+        while (loop.clock().now() < end)
+            window->pump(loop, end);
+    }
 
     // The window pixel in the middle of landscape screen pixel (x, y).
     std::string at(int x, int y) const {
@@ -121,6 +129,36 @@ TEST_F(SdlWindowGLTest, InAWindowOfAnotherSizeAClickLandsOnWhatItIsSeenOverAndAB
         return;
     ASSERT_EQ(touches.size(), 2u) << "the click on the bar reached the screen";
     EXPECT_EQ(touches[0].x, 240);
+}
+
+TEST_F(SdlWindowGLTest, APressInterruptedByAFocusChangeIsCancelledAndTheNextClickActs) {
+    open(1);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // Press, then the window goes away under the held button (as when a window
+    // manager takes the pointer to switch windows): the release lands elsewhere.
+    ASSERT_TRUE(xdotool("mousemove --window " + id + " " + at(100, 50) + " mousedown 1"));
+    ASSERT_TRUE(pumpUntil([&] { return !touches.empty(); }));
+    ASSERT_TRUE(xdotool("windowunmap --sync " + id + " mousemove 5 5 mouseup 1"));
+    ASSERT_TRUE(pumpUntil([&] { return !focused(); }));
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, Phase::Began);
+    EXPECT_EQ(touches[1].phase, Phase::Cancelled);
+    EXPECT_EQ(touches[1].id, touches[0].id);
+    EXPECT_EQ(touches[1].x, 100) << "a cancel ends where the finger was";
+    EXPECT_EQ(touches[1].y, 50);
+
+    ASSERT_TRUE(xdotool("windowmap --sync " + id + " windowfocus --sync " + id));
+    ASSERT_TRUE(pumpUntil([&] { return focused(); }));
+    settle();
+    touches.clear();
+    clickThenMark(at(300, 200));
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(touches.size(), 4u) << "the first click after coming back was lost";
+    EXPECT_EQ(touches[0].phase, Phase::Began);
+    EXPECT_EQ(touches[0].x, 300);
+    EXPECT_EQ(touches[1].phase, Phase::Ended);
 }
 
 } // namespace
