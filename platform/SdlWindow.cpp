@@ -129,6 +129,11 @@ bool SdlWindow::pump(RealRunLoop& loop, double deadline) {
         dispatch(&event);
         got = SDL_PollEvent(&event) != 0;
     }
+    if (exposed_) {
+        exposed_ = false;
+        if (handler_.exposed)
+            handler_.exposed();
+    }
     return true;
 }
 
@@ -205,9 +210,12 @@ void SdlWindow::dispatch(const void* sdlEvent) {
     case SDL_WINDOWEVENT:
         if (e.window.windowID != SDL_GetWindowID(window))
             break;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             resized(e.window.data1, e.window.data2);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            exposed_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            exposed_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // The release may never come (it lands on another window): the press ends
             // here, before the handler stops touches reaching the game.
             cancelTouches();

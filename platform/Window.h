@@ -52,6 +52,9 @@ struct WindowHandler {
     std::function<void()> focusLost;
     std::function<void()> focusGained;
     std::function<void()> closeRequested;
+    // The window's pixels were lost (uncovered, shown again) or its size changed:
+    // the last frame should be drawn again. Once for all such events of one pump.
+    std::function<void()> exposed;
 };
 
 // Landscape screen size and the portrait view it stands for.
@@ -139,6 +142,7 @@ private:
     int scale_ = 1;
     ScreenPlacement placement_;
     WindowHandler handler_;
+    bool exposed_ = false;
     TouchTracker fingers_;
     std::map<int, std::pair<float, float>> lastPoints_; // window pixel of each finger down, by id
     bool mouseDown_ = false;

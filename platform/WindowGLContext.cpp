@@ -184,14 +184,32 @@ bool WindowGLContext::drawPresentTexture() {
     return glGetError() == GL_NO_ERROR;
 }
 
-bool WindowGLContext::show(unsigned) {
-    bool copied = copyToPresentTexture();
+bool WindowGLContext::drawWindow() {
     if (!eglMakeCurrent(display_, windowSurface_, windowSurface_, presentContext_)) {
         makeCurrent();
         return false;
     }
-    bool drawn = drawPresentTexture() && eglSwapBuffers(display_, windowSurface_) == EGL_TRUE;
-    return makeCurrent() && copied && drawn;
+    bool drawn;
+    if (haveFrame_) {
+        drawn = drawPresentTexture();
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawn = glGetError() == GL_NO_ERROR;
+    }
+    drawn = drawn && eglSwapBuffers(display_, windowSurface_) == EGL_TRUE;
+    ++windowPresents_;
+    return makeCurrent() && drawn;
+}
+
+bool WindowGLContext::show(unsigned) {
+    bool copied = copyToPresentTexture();
+    haveFrame_ = haveFrame_ || copied;
+    return drawWindow() && copied;
+}
+
+bool WindowGLContext::showAgain() {
+    return drawWindow();
 }
 
 Frame WindowGLContext::grabWindow() {

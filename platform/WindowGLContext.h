@@ -9,6 +9,7 @@
 // context's state, which the runtime caches, is never disturbed; the drawing context
 // itself is current on a 1 x 1 pbuffer (or no surface).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,13 @@ public:
     int drawableHeight() const override { return height_; }
     bool makeCurrent() override;
 
+    // Draws the last presented frame into the window again, without a new frame: for
+    // a window whose pixels were lost or whose size changed. Black before the first
+    // frame. False when drawing failed.
+    bool showAgain();
+    // How many times the window was drawn: presented frames and frames shown again.
+    std::uint64_t windowPresents() const { return windowPresents_; }
+
     // What the window shows of the last presented frame, read back from the window
     // (rows top first, the window's size): the landscape picture as placed.
     Frame grabWindow();
@@ -43,6 +51,8 @@ private:
     // Draws the present texture into the window's back buffer; the present context
     // must be current.
     bool drawPresentTexture();
+    // Draws the present texture (black before the first frame) and swaps.
+    bool drawWindow();
 
     int width_ = 0;
     int height_ = 0;
@@ -55,6 +65,8 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     int filter_ = 0; // the present texture's filter, GL_NEAREST or GL_LINEAR
+    bool haveFrame_ = false;
+    std::uint64_t windowPresents_ = 0;
 };
 
 } // namespace host

@@ -161,6 +161,12 @@ bool WindowedApplication::createWindow(std::string* error) {
         delegate().applicationDidBecomeActive();
     };
     handler.closeRequested = [this] { backends_->loop.quit(); };
+    // Uncovered or resized: the last frame again, without a frame of the game, so a
+    // paused game stays paused and an idle one is not woken.
+    handler.exposed = [this] {
+        if (backends_->gl)
+            backends_->gl->showAgain();
+    };
     window.setHandler(std::move(handler));
     return true;
 }

@@ -1,72 +1,32 @@
-// The windowed game under a virtual X server: a mouse click made with xdotool reaches
-// the current screen as a touch in landscape coordinates, with one id for its press
-// and its release. Skipped where Xvfb or xdotool is missing.
+// The windowed game on a virtual X server of its own, driven with xdotool as a user
+// would drive it: a mouse click reaches the current screen as a touch in landscape
+// coordinates, with one id for its press and its release; an uncovered window shows
+// its last frame again without waking a paused game. Skipped where Xvfb or xdotool
+// is missing.
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "defaultpkg/AppZEBKROX.h"
 #include "javax/microedition/lcdui/Canvas.h"
 #include "javax/microedition/lcdui/Display.h"
-#include "javax/microedition/midlet/MIDlet.h"
 #include "platform/Files.h"
+#include "platform/GLContext.h"
 #include "platform/RunLoop.h"
+#include "platform/WindowGLContext.h"
 #include "shell/Application.h"
-
-extern char** environ;
+#include "support/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
 using com::velmora::memory::Reference;
 
 namespace {
-
-// Starts a program with its output thrown away (a child holding the test's output
-// open would keep ctest waiting after the test ends).
-pid_t spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
-}
-
-// Stops a child process when the test ends, however it ends.
-struct ChildGuard {
-    pid_t pid;
-    ~ChildGuard() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-int wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool onPath(const char* program) {
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 struct Touch {
     char kind;
@@ -82,65 +42,100 @@ public:
     std::vector<Touch> touches;
 };
 
-TEST(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
-    if (!onPath("Xvfb") || !onPath("xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    const std::string display = ":" + std::to_string(90 + ::getpid() % 500);
-    ChildGuard server{spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"})};
-    ASSERT_GT(server.pid, 0);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    for (int i = 0; i < 100 && std::system(("xdotool getmouselocation >/dev/null 2>&1")) != 0; ++i)
-        ::usleep(50000); // wait for the server to answer
+// One step of a run: called every 20 ms of the run loop until it answers true.
+struct Step {
+    std::string what;
+    std::function<bool()> done;
+};
 
-    const fs::path documents = fs::temp_directory_path() / ("krox-window-" + std::to_string(::getpid()));
-    host::PosixFiles files(std::string(KROX_BINARY_DIR) + "/shell/bundle", documents.string());
-    host::Files::install(&files);
+class WindowTouchTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new krox::test::VirtualDisplay(1024, 768); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
 
-    Reference<RecordingCanvas> canvas(new RecordingCanvas);
-    pid_t clicker = -1;
-    int clickerStatus = -1;
-    shell::WindowedApplication app(1); // 480 x 320, so window pixels are screen pixels
-    host::RunLoop& loop = app.runLoop();
-    // Launching happens inside run(), before the loop turns: this fires once the game is up.
-    loop.addTimer(loop.clock().now() + 0.5, 0, [&] {
-        javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
-        // Put the window at the origin, then click at window pixel (100, 50).
-        clicker = spawn({"sh", "-c",
-                         "id=$(xdotool search --sync --name '^krox$' | head -n 1) && "
-                         "xdotool windowmove --sync $id 0 0 && xdotool mousemove --window $id 100 50 "
-                         "&& sleep 0.2 && xdotool mousedown 1 && sleep 0.2 && xdotool mouseup 1"});
-        if (clicker <= 0) {
-            loop.quit();
+    void SetUp() override {
+        if (!display_->available())
+            GTEST_SKIP() << display_->why();
+        documents_ = fs::temp_directory_path() / ("krox-window-" + std::to_string(::getpid()));
+        files_ = std::make_unique<host::PosixFiles>(std::string(KROX_BINARY_DIR) + "/shell/bundle",
+                                                    documents_.string());
+        host::Files::install(files_.get());
+    }
+    void TearDown() override {
+        if (!files_)
             return;
-        }
-        // Quit half a second after the clicker is done (its events are queued by then),
-        // however long a loaded machine takes; a clicker stuck for a minute ends the run.
-        const double giveUp = loop.clock().now() + 60.0;
-        loop.addTimer(loop.clock().now() + 0.05, 0.05, [&, giveUp] {
-            if (clickerStatus == -1) {
-                int status = 0;
-                if (waitpid(clicker, &status, WNOHANG) == clicker)
-                    clickerStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-                else if (loop.clock().now() < giveUp)
-                    return;
-                else
-                    clickerStatus = 255;
-                loop.addTimer(loop.clock().now() + 0.5, 0, [&] { loop.quit(); });
+        host::Files::install(nullptr);
+        fs::remove_all(documents_);
+    }
+
+    // Runs the application through the steps, in order, once it has launched; a step
+    // not done within 20 seconds ends the run. Returns the run's exit status.
+    int run(shell::Application& app, std::vector<Step> steps) {
+        host::RunLoop& loop = app.runLoop();
+        std::size_t at = 0;
+        double stepStart = 0;
+        failed_.clear();
+        // Launching happens inside run(), before the loop turns: this fires once the game is up.
+        loop.addTimer(loop.clock().now() + 0.3, 0.02, [&] {
+            if (at == steps.size())
+                return;
+            if (stepStart == 0)
+                stepStart = loop.clock().now();
+            if (steps[at].done()) {
+                stepStart = 0;
+                if (++at == steps.size())
+                    loop.quit();
+            } else if (loop.clock().now() - stepStart > 20) {
+                failed_ = steps[at].what;
+                at = steps.size();
+                loop.quit();
             }
         });
-    });
-    int status = app.run();
-    EXPECT_EQ(status, 0);
-    ASSERT_GT(clicker, 0);
-    if (clickerStatus == 255) {
-        ::kill(clicker, SIGKILL);
-        wait(clicker);
+        return app.run();
     }
-    EXPECT_EQ(clickerStatus, 0) << "xdotool did not finish the click";
-    host::Files::install(nullptr);
-    fs::remove_all(documents);
+    // The step that did not finish, or "".
+    const std::string& failedStep() const { return failed_; }
 
-    ASSERT_GE(canvas->touches.size(), 2u);
+    static bool xdotool(const std::string& arguments, std::string* output = nullptr) {
+        return display_->xdotool(arguments, output);
+    }
+    // The window of the running game ("" until it is found).
+    static std::string windowId() {
+        std::string id;
+        if (!xdotool("search --name '^krox$'", &id))
+            return "";
+        return id.substr(0, id.find('\n'));
+    }
+
+    static krox::test::VirtualDisplay* display_;
+    fs::path documents_;
+    std::unique_ptr<host::PosixFiles> files_;
+    std::string failed_;
+};
+
+krox::test::VirtualDisplay* WindowTouchTest::display_ = nullptr;
+
+TEST_F(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
+    Reference<RecordingCanvas> canvas(new RecordingCanvas);
+    shell::WindowedApplication app(1); // 480 x 320, so window pixels are screen pixels
+    std::string id;
+    int status = run(app, {{"the window opens",
+                            [&] {
+                                javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
+                                id = windowId();
+                                return !id.empty();
+                            }},
+                           {"a click at window pixel (100, 50)",
+                            [&] {
+                                return xdotool("windowmove --sync " + id + " 0 0 mousemove --window " + id +
+                                               " 100 50 mousedown 1 sleep 0.2 mouseup 1");
+                            }},
+                           {"the click arrives", [&] { return canvas->touches.size() >= 2; }}});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(failedStep(), "");
     const Touch& press = canvas->touches.front();
     const Touch& release = canvas->touches.back();
     EXPECT_EQ(press.kind, 'p');
@@ -149,6 +144,48 @@ TEST(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
     EXPECT_EQ(press.y, 50);
     EXPECT_EQ(release.id, press.id);
     EXPECT_GT(press.id, 0);
+}
+
+TEST_F(WindowTouchTest, AnUncoveredWindowWhilePausedShowsItsLastFrameOnceWithoutAGameTick) {
+    shell::WindowedApplication app(1);
+    std::string id;
+    std::uint64_t presents = 0, presentsAfter = 0;
+    std::int32_t tick = 0, tickAfter = 0;
+    bool pausedAfter = false;
+    auto windowPresents = [] {
+        return static_cast<host::WindowGLContext*>(host::GLContext::current())->windowPresents();
+    };
+    auto paused = [] { return defaultpkg::AppZEBKROX::isApplicationSuspended(); };
+    // Unmapping the window takes its focus, which pauses the game; mapping it again
+    // (without a window manager nothing gives the focus back) uncovers it.
+    int status = run(app, {{"the window opens",
+                            [&] {
+                                id = windowId();
+                                return !id.empty() && defaultpkg::AppZEBKROX::tickNumber > 0;
+                            }},
+                           {"the window is hidden", [&] { return xdotool("windowunmap --sync " + id); }},
+                           {"the game pauses",
+                            [&] {
+                                presents = windowPresents();
+                                tick = defaultpkg::AppZEBKROX::tickNumber;
+                                return paused();
+                            }},
+                           {"the window is shown again", [&] { return xdotool("windowmap --sync " + id); }},
+                           {"the last frame is shown", [&] { return windowPresents() > presents; }},
+                           {"a quarter second passes", [&, until = 0.0]() mutable {
+                                double now = host::RunLoop::main().clock().now();
+                                if (until == 0)
+                                    until = now + 0.25;
+                                presentsAfter = windowPresents();
+                                tickAfter = defaultpkg::AppZEBKROX::tickNumber;
+                                pausedAfter = paused();
+                                return now >= until;
+                            }}});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(failedStep(), "");
+    EXPECT_EQ(presentsAfter, presents + 1);
+    EXPECT_EQ(tickAfter, tick) << "the game ran a frame";
+    EXPECT_TRUE(pausedAfter);
 }
 
 } // namespace
