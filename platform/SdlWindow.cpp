@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,8 @@ bool SdlWindow::displayAvailable() {
     return display && *display;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, std::string* error,
+                                           bool fullscreen) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -86,7 +88,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, 
     if (!sdl)
         return fail(std::string("cannot open the window: ") + SDL_GetError());
     window->window_ = sdl;
-    window->resized(kScreenWidth * scale, kScreenHeight * scale);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    window->resized(width, height);
 
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -96,6 +100,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int scale, 
     window->handles_.platform = kEglPlatformX11;
     window->handles_.display = info.info.x11.display;
     window->handles_.window = &window->x11Window_;
+    if (fullscreen)
+        window->setFullscreen(true);
     return window;
 }
 
@@ -103,6 +109,83 @@ SdlWindow::~SdlWindow() {
     if (window_)
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::windowManagerFullscreens() const {
+    // An EWMH window manager names its check window on the root window, and lists
+    // the fullscreen state among what it supports.
+    auto* display = static_cast<Display*>(handles_.display);
+    const Window root = DefaultRootWindow(display);
+    auto windowProperty = [&](Window window, const char* name) -> Window {
+        Atom atom = XInternAtom(display, name, True);
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window value = None;
+        if (atom != None &&
+            XGetWindowProperty(display, window, atom, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && count == 1 && format == 32)
+            value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return value;
+    };
+    const Window check = windowProperty(root, "_NET_SUPPORTING_WM_CHECK");
+    if (check == None || windowProperty(check, "_NET_SUPPORTING_WM_CHECK") != check)
+        return false;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == None || state == None)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        found = std::find(atoms, atoms + count, state) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+bool SdlWindow::fullscreen() const {
+    return fullscreen_;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    auto* window = static_cast<SDL_Window*>(window_);
+    if (on == fullscreen_)
+        return;
+    fullscreen_ = on;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+        placed_ = true;
+        if (windowManagerFullscreens()) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            // Nobody else will: the window itself covers its display.
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0)
+                return;
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_RaiseWindow(window);
+        }
+        return;
+    }
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, kScreenWidth * scale_, kScreenHeight * scale_);
+    // A window opened fullscreen has had no place yet: the middle of the display.
+    SDL_SetWindowPosition(window, placed_ ? windowedX_ : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                          placed_ ? windowedY_ : static_cast<int>(SDL_WINDOWPOS_CENTERED));
 }
 
 void SdlWindow::setScreenSaverEnabled(bool enabled) {
@@ -276,6 +359,13 @@ void SdlWindow::dispatch(const void* sdlEvent) {
                 break;
             case SDLK_DOWN:
                 key = KeyEvent::Key::Down;
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                key = KeyEvent::Key::Back;
+                break;
+            case SDLK_F11:
+                key = KeyEvent::Key::Fullscreen;
                 break;
             default:
                 break;

@@ -41,7 +41,9 @@ struct TouchEvent {
 };
 
 struct KeyEvent {
-    enum class Key { Other, Left, Right, Up, Down }; // the arrows tilt the accelerometer
+    // The arrows tilt the accelerometer; Back is Escape (and a keyboard's back key),
+    // Fullscreen is F11.
+    enum class Key { Other, Left, Right, Up, Down, Back, Fullscreen };
     bool pressed;
     Key key;
 };
@@ -102,9 +104,18 @@ public:
     // Opens the window, or returns null with the reason in `error` (no display, no
     // X11 window system). `scale` 0 picks the largest whole factor that fits the
     // display with room to spare; a larger factor than fits at all is lowered to it
-    // (scale() says which was used).
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int scale, std::string* error);
+    // (scale() says which was used). With `fullscreen` it opens covering the display
+    // (setFullscreen), its window size kept for leaving it.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int scale, std::string* error,
+                                           bool fullscreen = false);
     ~SdlWindow() override;
+
+    // Desktop fullscreen: the window covers the display, the screen at the largest
+    // whole scale that fits, centred on black. Through the window manager where one
+    // offers it, else by the window itself. Leaving it gives the window back its size
+    // and place.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
 
     NativeHandles nativeHandles() const override { return handles_; }
     // The whole scale the window was opened at.
@@ -135,11 +146,16 @@ private:
     // Ends every finger still down as cancelled, where it last was.
     void cancelTouches();
     void forgetLostRelease();
+    // Whether a window manager is there to make windows fullscreen.
+    bool windowManagerFullscreens() const;
 
     void* window_ = nullptr; // SDL_Window*
     unsigned long x11Window_ = 0;
     NativeHandles handles_;
     int scale_ = 1;
+    bool fullscreen_ = false;
+    bool placed_ = false; // windowedX_, windowedY_ hold the window's place before fullscreen
+    int windowedX_ = 0, windowedY_ = 0;
     ScreenPlacement placement_;
     WindowHandler handler_;
     bool exposed_ = false;

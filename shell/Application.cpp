@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "defaultpkg/Ids.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "platform/Accelerometer.h"
 #include "platform/Browser.h"
 #include "platform/RunLoop.h"
@@ -44,6 +45,15 @@ void Application::deliverTouch(const host::TouchEvent& touch) {
         view_->touchesCancelled(touch);
         break;
     }
+}
+
+void Application::deliverKey(int code, bool pressed) {
+    if (ignoringTouches_ || !view_)
+        return;
+    if (pressed)
+        view_->keyDown(code);
+    else
+        view_->keyUp(code);
 }
 
 std::string Application::viewName(int view) {
@@ -98,7 +108,8 @@ struct WindowedApplication::Backends {
     bool active = true;
 };
 
-WindowedApplication::WindowedApplication(int scale) : backends_(std::make_unique<Backends>()), scale_(scale) {
+WindowedApplication::WindowedApplication(int scale, bool fullscreen)
+    : backends_(std::make_unique<Backends>()), scale_(scale), fullscreen_(fullscreen) {
     host::Accelerometer::install(&backends_->accelerometer);
 }
 
@@ -114,7 +125,7 @@ host::RunLoop& WindowedApplication::loop() {
 }
 
 bool WindowedApplication::createWindow(std::string* error) {
-    backends_->window = host::SdlWindow::open("krox", scale_, error);
+    backends_->window = host::SdlWindow::open("krox", scale_, error, fullscreen_);
     if (!backends_->window) {
         if (error && !host::SdlWindow::displayAvailable())
             *error += "; krox --headless runs the game without one";
@@ -141,6 +152,13 @@ bool WindowedApplication::createWindow(std::string* error) {
             break;
         case host::KeyEvent::Key::Down:
             backends_->accelerometer.setKey(Tilt::Down, key.pressed);
+            break;
+        case host::KeyEvent::Key::Back:
+            deliverKey(defaultpkg::AppCanvas::KEY_SOFT_RIGHT, key.pressed);
+            break;
+        case host::KeyEvent::Key::Fullscreen:
+            if (key.pressed)
+                backends_->window->setFullscreen(!backends_->window->fullscreen());
             break;
         case host::KeyEvent::Key::Other:
             break;

@@ -72,6 +72,9 @@ public:
 protected:
     // A touch from the window or the script, in portrait view points.
     void deliverTouch(const host::TouchEvent& touch);
+    // A key of the phone to the current screen; dropped, as touches are, while
+    // interaction events are ignored.
+    void deliverKey(int code, bool pressed);
     virtual host::RunLoop& loop() = 0;
     // Called after launch and before the loop runs; false ends the run at once.
     virtual bool willRun() { return true; }
@@ -90,10 +93,11 @@ private:
 };
 
 // The game in a 480 x 320 window (scaled up on large screens) on the real clock, with
-// the SDL audio device and the arrow keys tilting the accelerometer.
+// the SDL audio device and the arrow keys tilting the accelerometer. Escape is the
+// phone's back key (the right soft key) and F11 switches desktop fullscreen.
 class WindowedApplication final : public Application {
 public:
-    explicit WindowedApplication(int scale = 0);
+    explicit WindowedApplication(int scale = 0, bool fullscreen = false);
     ~WindowedApplication() override;
 
     bool createWindow(std::string* error) override;
@@ -107,6 +111,7 @@ private:
     struct Backends;
     std::unique_ptr<Backends> backends_;
     int scale_;
+    bool fullscreen_;
 };
 
 } // namespace shell

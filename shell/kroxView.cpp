@@ -1,6 +1,7 @@
 #include "shell/kroxView.h"
 
 #include "com/velmora/platform/sensor/AcceleratorEventDispatcher.h"
+#include "javax/microedition/lcdui/Canvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/midlet/MIDlet.h"
 #include "platform/Accelerometer.h"
@@ -27,6 +28,29 @@ void kroxView::accelerometerDidAccelerate(const host::Acceleration& acceleration
 void kroxView::landscapeRotation(float tx, float ty, int& x, int& y) {
     x = static_cast<int>(ty);
     y = 320 - static_cast<int>(tx);
+}
+
+namespace {
+javax::microedition::lcdui::Canvas*
+currentCanvas(Reference<javax::microedition::lcdui::Displayable>& current) {
+    current = javax::microedition::lcdui::Display::getDisplay(nullptr)->getCurrent();
+    if (!current)
+        return nullptr;
+    return static_cast<javax::microedition::lcdui::Canvas*>(
+        current->queryInterface(javax::microedition::lcdui::Canvas::CLASS_ID));
+}
+} // namespace
+
+void kroxView::keyDown(int code) {
+    Reference<javax::microedition::lcdui::Displayable> current;
+    if (auto* canvas = currentCanvas(current))
+        canvas->keyPressed(code);
+}
+
+void kroxView::keyUp(int code) {
+    Reference<javax::microedition::lcdui::Displayable> current;
+    if (auto* canvas = currentCanvas(current))
+        canvas->keyReleased(code);
 }
 
 void kroxView::deliver(const host::TouchEvent& touch) {

@@ -30,6 +30,10 @@ public:
     void touchesMoved(const host::TouchEvent& touch) { deliver(touch); }
     void touchesEnded(const host::TouchEvent& touch) { deliver(touch); }
     void touchesCancelled(const host::TouchEvent& touch) { deliver(touch); }
+    // A key of the phone (its code as the canvas knows it) to the current screen,
+    // when that is a canvas.
+    void keyDown(int code);
+    void keyUp(int code);
     void accelerometerDidAccelerate(const host::Acceleration& acceleration);
 
     // The software path's flush; the screen always has an OpenGL surface here.

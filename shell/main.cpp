@@ -22,7 +22,8 @@ namespace {
 const char* kUsage = "usage: krox [options]\n"
                      "\n"
                      "Starts the game in a 480 x 320 window (scaled up on large screens). Touch with the\n"
-                     "mouse; the arrow keys tilt the accelerometer; leaving the window pauses the game.\n"
+                     "mouse; the arrow keys tilt the accelerometer; Escape goes back; F11 switches\n"
+                     "fullscreen; leaving the window pauses the game.\n"
                      "\n"
                      "options:\n"
                      "  --headless          run without a display on a virtual clock (60 ms per frame,\n"
@@ -81,6 +82,7 @@ const char* kUsage = "usage: krox [options]\n"
                      "                      ~/.local/share/krox)\n"
                      "  --scale N           window: whole scale factor, 1 to 100 (default: the largest\n"
                      "                      that fits the display; a larger one is lowered to it)\n"
+                     "  --fullscreen        window: start covering the display (F11 switches back)\n"
                      "  --help              this text\n"
                      "\n"
                      "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
                             documents = host::Files::defaultDocumentsDirectory();
     shell::HeadlessOptions options;
     int scale = 0;
+    bool fullscreen = false;
     bool traceViews = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
             if (!value(v))
                 return usageError("--documents needs a directory");
             documents = v;
+        } else if (arg == "--fullscreen") {
+            fullscreen = true;
         } else if (arg == "--scale") {
             if (!value(v) || !parseCount(v, scale, 100))
                 return usageError("--scale needs a whole factor from 1 to 100");
@@ -179,6 +184,8 @@ int main(int argc, char** argv) {
         return usageError("--capture-every needs --capture-dir");
     if (headless && scale)
         return usageError("--scale is for the window, not --headless");
+    if (headless && fullscreen)
+        return usageError("--fullscreen is for the window, not --headless");
 
     if (!isDirectory(bundle)) {
         std::fprintf(stderr, "krox: the bundle folder %s does not exist\n", bundle.c_str());
@@ -226,7 +233,7 @@ int main(int argc, char** argv) {
         for (const std::string& path : app.written())
             std::printf("%s\n", path.c_str());
     } else {
-        shell::WindowedApplication app(scale);
+        shell::WindowedApplication app(scale, fullscreen);
         app.setTraceViews(traceViews);
         status = app.run();
     }

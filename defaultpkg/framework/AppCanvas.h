@@ -24,6 +24,9 @@ class RepaintTicker;
 class AppCanvas : public javax::microedition::lcdui::game::GameCanvas, public _IAppCanvas {
 public:
     static constexpr ClassId CLASS_ID = 0x70000008;
+    // The right soft key's code: the phone's back key, which fires the view's secondary
+    // command (AppZEBKROX::_handleSoftKey). The desktop shell sends it for Escape.
+    static constexpr int KEY_SOFT_RIGHT = -7;
 
     AppCanvas();
     ~AppCanvas() override;

@@ -2,8 +2,11 @@
 // the trigger it fires); the command table places a command in a soft-key slot or
 // appends it to the view's menu, and the command is offered exactly while the
 // predicate of the view's transition for it holds. A text box with further pages
-// puts its more-command in place of the primary commands.
+// puts its more-command in place of the primary commands. Of the keys, code 0 is
+// the primary soft key and the right soft key (AppCanvas::KEY_SOFT_RIGHT) the
+// secondary one.
 
+#include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/framework/ViewCommands.h"
 #include "defaultpkg/ui/TextBox.h"
@@ -174,6 +177,16 @@ bool AppZEBKROX::_handleSoftKey(std::int32_t code) {
     if (_applicationSuperState == SUPER_STATE_SUSPENDED) {
         if (code == 0)
             _resumeFromSuspendedState();
+        return true;
+    }
+    if (code == AppCanvas::KEY_SOFT_RIGHT) {
+        // The secondary soft key, as its touch key fires it; nothing where the view
+        // has none.
+        std::int32_t command = _currentCommands[CommandSlot::SECONDARY];
+        if (command == Command::EMPTY)
+            command = _currentCommands[CommandSlot::SECONDARY_ALTERNATIVE];
+        if (command != Command::EMPTY)
+            _triggerNow(command);
         return true;
     }
     if (code != 0)

@@ -206,6 +206,7 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
         {"too many frames", "--headless --frames 99999999999", 2, "--frames needs a count from 1 to 1000000"},
         {"a scale of 0", "--scale 0", 2, "--scale needs a whole factor from 1 to 100"},
         {"a scale headless", "--headless --scale 2", 2, "--scale is for the window"},
+        {"fullscreen headless", "--headless --fullscreen", 2, "--fullscreen is for the window"},
         {"capture-every without a folder", "--headless --capture-every 5", 2,
          "--capture-every needs --capture-dir"},
         {"capture-every in a window", "--capture-every 5 --capture-dir x", 2, "need --headless"},

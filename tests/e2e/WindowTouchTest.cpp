@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/framework/AppCanvas.h"
 #include "javax/microedition/lcdui/Canvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "platform/Files.h"
@@ -39,7 +40,10 @@ public:
     void pointerPressed(int x, int y, int id) override { touches.push_back({'p', x, y, id}); }
     void pointerDragged(int x, int y, int id) override { touches.push_back({'d', x, y, id}); }
     void pointerReleased(int x, int y, int id) override { touches.push_back({'r', x, y, id}); }
+    void keyPressed(int code) override { keys.push_back({true, code}); }
+    void keyReleased(int code) override { keys.push_back({false, code}); }
     std::vector<Touch> touches;
+    std::vector<std::pair<bool, int>> keys; // (pressed, code)
 };
 
 // One step of a run: called every 20 ms of the run loop until it answers true.
@@ -101,6 +105,19 @@ protected:
 
     static bool xdotool(const std::string& arguments, std::string* output = nullptr) {
         return display_->xdotool(arguments, output);
+    }
+    // The window's place and size as "x,y WxH".
+    static std::string geometry(const std::string& id) {
+        std::string text;
+        if (!xdotool("getwindowgeometry --shell " + id, &text))
+            return "";
+        auto value = [&](const std::string& name) {
+            std::size_t at = text.find(name + "=");
+            return at == std::string::npos
+                       ? std::string()
+                       : text.substr(at + name.size() + 1, text.find('\n', at) - at - name.size() - 1);
+        };
+        return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
     }
     // The window of the running game ("" until it is found).
     static std::string windowId() {
@@ -186,6 +203,74 @@ TEST_F(WindowTouchTest, AnUncoveredWindowWhilePausedShowsItsLastFrameOnceWithout
     EXPECT_EQ(presentsAfter, presents + 1);
     EXPECT_EQ(tickAfter, tick) << "the game ran a frame";
     EXPECT_TRUE(pausedAfter);
+}
+
+TEST_F(WindowTouchTest, EscapeIsThePhonesBackKey) {
+    Reference<RecordingCanvas> canvas(new RecordingCanvas);
+    shell::WindowedApplication app(1);
+    int status = run(app, {{"the window opens",
+                            [&] {
+                                javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
+                                return !windowId().empty();
+                            }},
+                           {"Escape is pressed", [&] { return xdotool("key Escape"); }},
+                           {"the key arrives", [&] { return canvas->keys.size() >= 2; }}});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(failedStep(), "");
+    const int back = defaultpkg::AppCanvas::KEY_SOFT_RIGHT;
+    EXPECT_EQ(canvas->keys, (std::vector<std::pair<bool, int>>{{true, back}, {false, back}}));
+}
+
+// F11 covers the display with the screen at the largest whole scale that fits
+// (1024 x 768: scale 2, 960 x 640 at (32, 64)), where a click lands on what it is
+// seen over; F11 again gives the window back its place and size.
+TEST_F(WindowTouchTest, F11SwitchesFullscreenAndBack) {
+    Reference<RecordingCanvas> canvas(new RecordingCanvas);
+    shell::WindowedApplication app(1);
+    std::string id, windowed, full, back;
+    int status =
+        run(app, {{"the window opens",
+                   [&] {
+                       javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
+                       id = windowId();
+                       return !id.empty();
+                   }},
+                  {"the window is placed", [&] { return xdotool("windowmove --sync " + id + " 10 20"); }},
+                  {"F11",
+                   [&] {
+                       windowed = geometry(id);
+                       return xdotool("key F11");
+                   }},
+                  {"the window covers the display", [&] { return (full = geometry(id)) == "0,0 1024x768"; }},
+                  {"a click on screen pixel (100, 50)",
+                   [&] {
+                       return xdotool("mousemove " + std::to_string(32 + 2 * 100 + 1) + " " +
+                                      std::to_string(64 + 2 * 50 + 1) + " click 1");
+                   }},
+                  {"the click arrives", [&] { return canvas->touches.size() >= 2; }},
+                  {"F11 again", [&] { return xdotool("key F11"); }},
+                  {"the window is back", [&] { return (back = geometry(id)) == windowed; }}});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(failedStep(), "") << "windowed " << windowed << ", fullscreen " << full << ", back " << back;
+    EXPECT_EQ(windowed, "10,20 480x320");
+    ASSERT_GE(canvas->touches.size(), 2u);
+    EXPECT_EQ(canvas->touches[0].x, 100);
+    EXPECT_EQ(canvas->touches[0].y, 50);
+}
+
+TEST_F(WindowTouchTest, FullscreenOptionOpensCoveringTheDisplayAndF11LeavesToAWindow) {
+    shell::WindowedApplication app(0, true);
+    std::string id, full, windowed;
+    int status = run(app, {{"the window opens",
+                            [&] {
+                                id = windowId();
+                                return !id.empty() && (full = geometry(id)) == "0,0 1024x768";
+                            }},
+                           {"F11", [&] { return xdotool("key F11"); }},
+                           {"the window is in the middle",
+                            [&] { return (windowed = geometry(id)) == "272,224 480x320"; }}});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(failedStep(), "") << "fullscreen " << full << ", windowed " << windowed;
 }
 
 } // namespace

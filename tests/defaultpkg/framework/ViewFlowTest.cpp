@@ -40,6 +40,7 @@ using Views = std::vector<int>;
 // Step actions besides firing a trigger.
 constexpr int kTimeout = 1000; // let the current view's timeout pass
 constexpr int kRefresh = 1001; // a hook changed what predicates read: refreshCommands
+constexpr int kBackKey = 1002; // the right soft key pressed and released (Escape on the desktop)
 constexpr int kChoose = 2000;  // kChoose + c: select menu item c and fire the primary command
 constexpr int choose(int command) {
     return kChoose + command;
@@ -182,6 +183,9 @@ protected:
             AppZEBKROX::_triggerNow(T::TIMEOUT);
         } else if (action == kRefresh) {
             AppZEBKROX::refreshCommands();
+        } else if (action == kBackKey) {
+            AppZEBKROX::_keyPressed(defaultpkg::AppCanvas::KEY_SOFT_RIGHT);
+            AppZEBKROX::_keyReleased(defaultpkg::AppCanvas::KEY_SOFT_RIGHT);
         } else if (action >= kChoose) {
             const int command = action - kChoose;
             const int view = AppZEBKROX::_currentView;
@@ -410,6 +414,25 @@ TEST_F(ViewFlowTest, P5Options) {
         {choose(C::OPTIONS), {off(P::isEnoughSpaceForSaving)}, {V::OptionsMenu}, {}},
         {C::RETURN, {}, {V::MainMenu}, {"enterMenu"}},
     });
+}
+
+// The right soft key fires the view's secondary command, as its touch key does: out
+// of the options (saving them), "no" in a question, nothing in the main menu.
+TEST_F(ViewFlowTest, TheRightSoftKeyIsTheBackCommand) {
+    boot();
+    walk({
+        {kBackKey, {}, {}, {}},
+        {choose(C::OPTIONS),
+         {on(P::isResetInOptionsMenu), on(P::isEnoughSpaceForSaving)},
+         {V::OptionsMenu},
+         {}},
+        {choose(C::RESET_GAME), {}, {V::ConfirmResetGame}, {}},
+        {kBackKey, {}, {V::OptionsMenu}, {}},
+        {kBackKey, {}, {V::SaveOptions}, {}},
+        {T::LOADED, {}, {V::MainMenu}, {"enterMenu"}},
+        {kBackKey, {}, {}, {}},
+    });
+    EXPECT_EQ(AppZEBKROX::_currentView, V::MainMenu);
 }
 
 TEST_F(ViewFlowTest, P6HelpAndAbout) {
