@@ -29,8 +29,36 @@ bool GLContext::allocateDrawableStorage() {
     return glGetError() == GL_NO_ERROR;
 }
 
+void GLContext::setSkipsUnchangedFrames(bool on) {
+    skipsUnchanged_ = on;
+    lastShown_.clear();
+}
+
+bool GLContext::changedSinceShown() {
+    const std::size_t size = static_cast<std::size_t>(drawableWidth()) * drawableHeight() * 4;
+    frame_.resize(size);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Rows of RGBA bytes are whole words, so the pack alignment does not matter.
+    glReadPixels(0, 0, drawableWidth(), drawableHeight(), GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    if (glGetError() != GL_NO_ERROR) {
+        lastShown_.clear();
+        return true;
+    }
+    if (frame_ == lastShown_)
+        return false;
+    lastShown_.swap(frame_);
+    return true;
+}
+
 bool GLContext::present(unsigned framebuffer) {
-    bool shown = show(framebuffer);
+    bool shown = true;
+    if (!skipsUnchanged_ || changedSinceShown()) {
+        shown = show(framebuffer);
+        ++shown_;
+        if (!shown) // not on the display: whatever the next frame holds is shown
+            lastShown_.clear();
+    }
     ++presents_;
     if (observer_)
         observer_(presents_ - 1);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace host {
 
@@ -45,6 +46,14 @@ public:
     // stays bound afterwards. Returns false when showing failed.
     bool present(unsigned framebuffer);
     std::uint64_t presentCount() const { return presents_; }
+
+    // With skipping on, a presented frame whose pixels equal those of the last frame
+    // shown is not shown again (the frame is read back and compared; a frame that
+    // cannot be read back is shown): an idle screen costs no drawing on the display.
+    // The frame still counts as presented and the observer still hears of it.
+    void setSkipsUnchangedFrames(bool on);
+    // Frames shown, of those presented.
+    std::uint64_t shownCount() const { return shown_; }
     void setPresentObserver(PresentObserver observer) { observer_ = std::move(observer); }
 
     // The context the runtime draws on, or null.
@@ -57,8 +66,15 @@ protected:
     virtual bool show(unsigned framebuffer) = 0;
 
 private:
+    // Whether the bound frame differs from the last one shown (then it becomes that).
+    bool changedSinceShown();
+
     std::uint64_t presents_ = 0;
+    std::uint64_t shown_ = 0;
     PresentObserver observer_;
+    bool skipsUnchanged_ = false;
+    std::vector<std::uint8_t> lastShown_; // RGBA rows, bottom first; empty: show the next frame
+    std::vector<std::uint8_t> frame_;
 };
 
 } // namespace host

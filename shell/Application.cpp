@@ -193,6 +193,9 @@ bool WindowedApplication::createDrawable(std::string* error) {
     backends_->gl = host::WindowGLContext::create(*backends_->window, error);
     if (!backends_->gl)
         return false;
+    // A still screen is not drawn into the window again every frame: scaling it up
+    // and handing it to the display costs far more than comparing it.
+    backends_->gl->setSkipsUnchangedFrames(true);
     host::GLContext::install(backends_->gl.get());
     return true;
 }

@@ -102,6 +102,34 @@ TEST_F(GLContextGLTest, PresentCountsAndLetsTheObserverGrabThePresentedFrame) {
     EXPECT_EQ(seen.pixel(240, 160), 0xFF0000FFu);
 }
 
+TEST_F(GLContextGLTest, WithSkippingOnlyFramesThatChangedAreShownAndEveryFrameIsObserved) {
+    context().setSkipsUnchangedFrames(true);
+    int observed = 0;
+    context().setPresentObserver([&](std::uint64_t) { ++observed; });
+    const std::uint64_t shown = context().shownCount();
+    auto present = [&] {
+        EXPECT_TRUE(context().present(framebuffer));
+        return context().shownCount() - shown;
+    };
+    fillPortrait(0, 0, 320, 480, 0, 0, 1);
+    EXPECT_EQ(present(), 1u) << "the first frame is shown";
+    for (int i = 0; i < 100; ++i)
+        fillPortrait(0, 0, 320, 480, 0, 0, 1); // painted again, the same
+    EXPECT_EQ(present(), 1u);
+    EXPECT_EQ(present(), 1u);
+    fillPortrait(319, 0, 1, 1, 1, 1, 1); // one pixel
+    EXPECT_EQ(present(), 2u) << "a change is shown at once";
+    for (int frame = 0; frame < 100; ++frame) {
+        fillPortrait(frame, 200, 1, 1, 1, 0, 0);
+        present();
+    }
+    EXPECT_EQ(present(), 102u) << "every changed frame is shown; the last repeat is not";
+    EXPECT_EQ(observed, 105);
+    context().setSkipsUnchangedFrames(false);
+    EXPECT_EQ(present(), 103u) << "without skipping, every frame";
+    context().setPresentObserver(nullptr);
+}
+
 TEST_F(GLContextGLTest, AGrabbedFrameWrittenAsPngReadsBackTheSame) {
     fillPortrait(0, 0, 320, 480, 0.25f, 0.5f, 0.75f);
     fillPortrait(100, 200, 50, 30, 1, 1, 0);
