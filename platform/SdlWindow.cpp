@@ -188,6 +188,15 @@ void SdlWindow::setFullscreen(bool on) {
                           placed_ ? windowedY_ : static_cast<int>(SDL_WINDOWPOS_CENTERED));
 }
 
+void SdlWindow::setIcon(const std::uint32_t* argb, int width, int height) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height,
+                                                           32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), icon);
+    SDL_FreeSurface(icon);
+}
+
 void SdlWindow::setScreenSaverEnabled(bool enabled) {
     if (enabled)
         SDL_EnableScreenSaver();

@@ -130,6 +130,9 @@ public:
     // loop's clock; infinity: until an event comes) for the first one.
     bool pump(RealRunLoop& loop, double deadline);
 
+    // The window's icon: `width` x `height` pixels 0xAARRGGBB, rows top first.
+    void setIcon(const std::uint32_t* argb, int width, int height);
+
     // Keeps the screen from blanking while the game runs.
     void setScreenSaverEnabled(bool enabled);
 

@@ -1,11 +1,16 @@
 #include "shell/Application.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/AppCanvas.h"
+#include "javax/microedition/lcdui/PngDecoder.h"
 #include "platform/Accelerometer.h"
 #include "platform/Browser.h"
+#include "platform/Files.h"
 #include "platform/RunLoop.h"
 #include "platform/WindowGLContext.h"
 #include "shell/kroxAppDelegate.h"
@@ -100,6 +105,28 @@ int Application::run() {
 
 // -- The window --
 
+namespace {
+
+// The bundle's icon.png on the window; a bundle without one leaves the window as the
+// window system draws it.
+void setWindowIcon(host::SdlWindow& window) {
+    const std::string path = host::Files::current().bundleDirectory() + "/icon.png";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    javax::microedition::lcdui::PngDecoder::Result icon =
+        javax::microedition::lcdui::PngDecoder::decode(bytes.data(), bytes.size());
+    if (!icon) {
+        std::fprintf(stderr, "krox: the window icon %s cannot be read: %s\n", path.c_str(),
+                     icon.errorMessage);
+        return;
+    }
+    window.setIcon(reinterpret_cast<const std::uint32_t*>(icon.pixels->elements), icon.width, icon.height);
+}
+
+} // namespace
+
 struct WindowedApplication::Backends {
     host::RealRunLoop loop;
     host::KeyAccelerometer accelerometer;
@@ -132,6 +159,7 @@ bool WindowedApplication::createWindow(std::string* error) {
         return false;
     }
     host::SdlWindow& window = *backends_->window;
+    setWindowIcon(window);
     if (scale_ > 0 && window.scale() < scale_)
         std::fprintf(stderr, "krox: --scale %d does not fit the display; the window is scaled by %d\n",
                      scale_, window.scale());

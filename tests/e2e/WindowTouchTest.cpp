@@ -205,6 +205,24 @@ TEST_F(WindowTouchTest, AnUncoveredWindowWhilePausedShowsItsLastFrameOnceWithout
     EXPECT_TRUE(pausedAfter);
 }
 
+// The window shows the bundle's icon: the game's gold star on its red.
+TEST_F(WindowTouchTest, TheWindowHasTheGamesIcon) {
+    shell::WindowedApplication app(1);
+    std::vector<std::uint32_t> icon;
+    int status = run(app, {{"the window opens", [&] {
+                                std::string id = windowId();
+                                if (!id.empty())
+                                    icon = display_->windowIcon(id);
+                                return !icon.empty();
+                            }}});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(failedStep(), "");
+    ASSERT_EQ(icon.size(), 2u + 64 * 64);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    EXPECT_EQ(icon[2 + 28 * 64 + 32], 0xFFFFD700u);
+}
+
 TEST_F(WindowTouchTest, EscapeIsThePhonesBackKey) {
     Reference<RecordingCanvas> canvas(new RecordingCanvas);
     shell::WindowedApplication app(1);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +161,22 @@ TEST_F(SdlWindowGLTest, APressInterruptedByAFocusChangeIsCancelledAndTheNextClic
     EXPECT_EQ(touches[0].phase, Phase::Began);
     EXPECT_EQ(touches[0].x, 300);
     EXPECT_EQ(touches[1].phase, Phase::Ended);
+}
+
+TEST_F(SdlWindowGLTest, TheIconIsTheWindowsIconOnTheServer) {
+    open(1);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    std::vector<std::uint32_t> pixels(16 * 8);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
+    window->setIcon(pixels.data(), 16, 8);
+    settle();
+    std::vector<std::uint32_t> icon = display_->windowIcon(id);
+    ASSERT_EQ(icon.size(), 2 + pixels.size());
+    EXPECT_EQ(icon[0], 16u);
+    EXPECT_EQ(icon[1], 8u);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), icon.begin() + 2));
 }
 
 } // namespace

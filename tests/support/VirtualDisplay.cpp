@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace krox::test {
@@ -114,6 +117,31 @@ bool VirtualDisplay::xdotool(const std::string& arguments, std::string* output) 
     if (output)
         *output = text;
     return status == 0;
+}
+
+std::vector<std::uint32_t> VirtualDisplay::windowIcon(const std::string& window) const {
+    std::vector<std::uint32_t> icon;
+    Display* display = available() ? XOpenDisplay(name_.c_str()) : nullptr;
+    if (!display)
+        return icon;
+    Atom property = XInternAtom(display, "_NET_WM_ICON", True);
+    Atom type;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (property != None &&
+        XGetWindowProperty(display, std::strtoul(window.c_str(), nullptr, 10), property, 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            icon.push_back(static_cast<std::uint32_t>(items[i]));
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return icon;
 }
 
 } // namespace krox::test

@@ -5,6 +5,7 @@
 // object lives; xdotool moves the pointer, presses keys and places windows on it.
 // Without Xvfb or xdotool the display is unavailable and why() says which is missing.
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // Runs `xdotool <arguments>` on this display and waits for it: true when it
     // succeeded; its standard output goes to `output`.
     bool xdotool(const std::string& arguments, std::string* output = nullptr) const;
+
+    // The icon a window shows (its _NET_WM_ICON: width, height, then 0xAARRGGBB pixels
+    // rows top first); empty when it has none. `window` is the id as xdotool prints it.
+    std::vector<std::uint32_t> windowIcon(const std::string& window) const;
 
 private:
     pid_t server_ = -1;

@@ -154,6 +154,9 @@ SplashLimit splashLimit(const std::string& file) {
     // The publisher's image is also the outro's logo, shown in a band 74 pixels high.
     if (file == "splash-zeb.png")
         return {480, 74};
+    // Window systems take icons up to 256 x 256.
+    if (file == "icon.png")
+        return {256, 256};
     return {480, 320};
 }
 

@@ -7,7 +7,8 @@
 // star) in the ink colour and, when given, a title in DejaVu Sans Bold: beside the
 // emblem in a band under 120 pixels high, under it otherwise. It is written as an RGB
 // PNG. The sizes are checked: "splash-zeb.png", which the outro also shows in its
-// logo band, is at most 480 x 74; the others at most 480 x 320.
+// logo band, is at most 480 x 74; "icon.png", the desktop window's icon drawn the same
+// way, at most 256 x 256; the others at most 480 x 320.
 
 #include <string>
 

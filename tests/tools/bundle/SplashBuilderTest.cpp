@@ -41,6 +41,14 @@ TEST_F(SplashBuilderTest, TheSampleDescriptionKeepsItsSizes) {
         EXPECT_LE(png.height, limit.height) << name;
     }
     EXPECT_EQ(bundle::splashLimit("splash-zeb.png").height, 74);
+    // The window icon: the game's star in its gold on the game splash's red.
+    krox::test::LibpngImage icon = image("icon.png");
+    ASSERT_TRUE(icon.ok) << icon.error;
+    EXPECT_EQ(icon.width, 64);
+    EXPECT_EQ(icon.height, 64);
+    EXPECT_EQ(icon.argb[0], 0xFF8B0000u);
+    EXPECT_EQ(icon.argb[28 * 64 + 32], 0xFFFFD700u);
+    EXPECT_EQ(bundle::splashLimit("icon.png").width, 256);
 }
 
 TEST_F(SplashBuilderTest, AnEmblemOnItsGroundWithItsTitle) {
