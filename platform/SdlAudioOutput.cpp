@@ -1,6 +1,7 @@
 #include "platform/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +30,25 @@ bool hasAlsaCard() {
             return true;
     }
     return false;
+}
+
+// ALSA reports every failed step of opening a device on stderr (eight lines where
+// there is no card), and SDL tries it before falling back. Its messages go nowhere
+// instead: the library SDL loads is the one loaded here, so the handler is shared.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa)
+            return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(&ignoreAlsaError);
+        return true; // the library stays loaded with its handler
+    }();
+    (void)done;
 }
 
 } // namespace
@@ -104,6 +124,7 @@ bool SdlAudioOutput::open() {
     if (opened_)
         return device_ != nullptr;
     opened_ = true;
+    quietAlsa();
     auto device = std::make_unique<Device>();
     bool ok = false;
     const char* chosen = std::getenv("SDL_AUDIODRIVER");
@@ -124,6 +145,7 @@ bool SdlAudioOutput::open() {
         ok = device->openWith("dummy", format_);
     if (ok)
         device_ = std::move(device);
+    silent_ = !ok || driverName() == "dummy";
     return ok;
 }
 

@@ -9,7 +9,8 @@
 //
 // Driver choice: SDL_AUDIODRIVER when set; otherwise SDL's own order, skipping drivers
 // that would only complain on stderr (ALSA and sndio without a sound card); the dummy
-// driver when nothing else opens, so a machine without sound runs quietly.
+// driver when nothing else opens, so a machine without sound runs quietly (silent()
+// says so; ALSA's own messages are kept off stderr).
 
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     bool open();
     // The SDL driver in use, "" before open() or when none works.
     std::string driverName() const;
+    // Whether no sound device opened (after open()): the queues play into nothing.
+    bool silent() const { return silent_; }
 
 protected:
     const AudioFormat& deviceFormat() override { return format_; }
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<Device> device_;
     AudioFormat format_{44100.0, 2};
     bool opened_ = false;
+    bool silent_ = false;
     double lastPump_ = 0; // without a device: the time up to which samples were rendered
     std::vector<std::int16_t> scratch_;
 };

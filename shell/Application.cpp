@@ -12,6 +12,7 @@
 #include "platform/Browser.h"
 #include "platform/Files.h"
 #include "platform/RunLoop.h"
+#include "platform/SdlAudioOutput.h"
 #include "platform/WindowGLContext.h"
 #include "shell/kroxAppDelegate.h"
 #include "shell/kroxView.h"
@@ -129,6 +130,7 @@ void setWindowIcon(host::SdlWindow& window) {
 
 struct WindowedApplication::Backends {
     host::RealRunLoop loop;
+    host::SdlAudioOutput audio;
     host::KeyAccelerometer accelerometer;
     std::unique_ptr<host::SdlWindow> window;
     std::unique_ptr<host::WindowGLContext> gl;
@@ -137,6 +139,7 @@ struct WindowedApplication::Backends {
 
 WindowedApplication::WindowedApplication(int scale, bool fullscreen)
     : backends_(std::make_unique<Backends>()), scale_(scale), fullscreen_(fullscreen) {
+    host::AudioOutput::install(&backends_->audio);
     host::Accelerometer::install(&backends_->accelerometer);
 }
 
@@ -145,6 +148,7 @@ WindowedApplication::~WindowedApplication() {
     backends_->gl.reset();
     backends_->window.reset();
     host::Accelerometer::install(nullptr);
+    host::AudioOutput::install(nullptr);
 }
 
 host::RunLoop& WindowedApplication::loop() {
@@ -160,6 +164,10 @@ bool WindowedApplication::createWindow(std::string* error) {
     }
     host::SdlWindow& window = *backends_->window;
     setWindowIcon(window);
+    // Opened now rather than at the first sound, so that a machine without sound
+    // says so once, at the start.
+    if (!backends_->audio.open() || backends_->audio.silent())
+        std::fprintf(stderr, "krox: no audio device: the game runs silent\n");
     if (scale_ > 0 && window.scale() < scale_)
         std::fprintf(stderr, "krox: --scale %d does not fit the display; the window is scaled by %d\n",
                      scale_, window.scale());

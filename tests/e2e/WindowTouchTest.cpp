@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -221,6 +222,29 @@ TEST_F(WindowTouchTest, TheWindowHasTheGamesIcon) {
     EXPECT_EQ(icon[0], 64u);
     EXPECT_EQ(icon[1], 64u);
     EXPECT_EQ(icon[2 + 28 * 64 + 32], 0xFFFFD700u);
+}
+
+// Without a sound device the game runs, and says so once.
+TEST_F(WindowTouchTest, NoSoundDeviceIsOneLineOnStderr) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    int status;
+    {
+        shell::WindowedApplication app(1);
+        status = run(app, {{"the window opens", [&] { return !windowId().empty(); }}});
+    }
+    std::string output = testing::internal::GetCapturedStderr();
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(status, 0);
+    const std::string line = "krox: no audio device: the game runs silent\n";
+    const std::size_t at = output.find(line);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, at + 1), std::string::npos) << output;
 }
 
 TEST_F(WindowTouchTest, EscapeIsThePhonesBackKey) {

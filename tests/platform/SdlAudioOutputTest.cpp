@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // CI machines have no sound card: the output must still open (the dummy driver at
@@ -28,6 +31,7 @@ TEST(SdlAudioOutputTest, OpensQuietlyAndPlaysBuffersOnTheMainLoop) {
         loop.runUntil(loop.clock().now() + 0.3);
         EXPECT_TRUE(output.open());
         EXPECT_FALSE(output.driverName().empty());
+        EXPECT_EQ(output.silent(), output.driverName() == "dummy");
         EXPECT_EQ(returned, 2);
         EXPECT_FALSE(queue->isRunning());
         ASSERT_EQ(running.size(), 2u);
@@ -36,6 +40,31 @@ TEST(SdlAudioOutputTest, OpensQuietlyAndPlaysBuffersOnTheMainLoop) {
     std::string noise = testing::internal::GetCapturedStderr();
     host::RunLoop::install(nullptr);
     EXPECT_EQ(noise, "");
+}
+
+// ALSA asked for a device where there is none prints eight lines of its own; they
+// stay off stderr, and the output falls back to silence and says so.
+TEST(SdlAudioOutputTest, AFailingAlsaDeviceSaysNothingOnStderr) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    bool opened, silent;
+    std::string driver;
+    {
+        host::SdlAudioOutput output;
+        opened = output.open();
+        silent = output.silent();
+        driver = output.driverName();
+    }
+    std::string noise = testing::internal::GetCapturedStderr();
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(noise, "");
+    EXPECT_EQ(silent, driver == "dummy") << driver;
 }
 
 } // namespace
