@@ -124,6 +124,10 @@ WindowGLContext::~WindowGLContext() {
         eglDestroySurface(display, windowSurface_);
     if (surface_)
         eglDestroySurface(display, surface_);
+    // The display stands for the window's X connection, which closes with the window.
+    // EGL keeps displays by the connection's address, and a later connection at the
+    // same address must not find this one still initialised on the closed one.
+    eglTerminate(display);
 }
 
 bool WindowGLContext::makeCurrent() {

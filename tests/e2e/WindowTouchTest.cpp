@@ -120,12 +120,23 @@ protected:
         };
         return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
     }
-    // The window of the running game ("" until it is found).
+    // The window of the running game, once it has the focus ("" until then).
     static std::string windowId() {
-        std::string id;
-        if (!xdotool("search --name '^krox$'", &id))
+        std::string id, focus;
+        if (!xdotool("search --name '^krox$'", &id) || !xdotool("getwindowfocus", &focus))
             return "";
-        return id.substr(0, id.find('\n'));
+        id = id.substr(0, id.find('\n'));
+        return focus.substr(0, focus.find('\n')) == id ? id : "";
+    }
+    // A step that lets `seconds` pass. SDL drops a click within 10 ms of taking the
+    // focus (the click that focused the window), so input waits a little after it.
+    static Step settle(double seconds = 0.1) {
+        return {"time passes", [seconds, until = 0.0]() mutable {
+                    const double now = host::RunLoop::main().clock().now();
+                    if (until == 0)
+                        until = now + seconds;
+                    return now >= until;
+                }};
     }
 
     static krox::test::VirtualDisplay* display_;
@@ -146,6 +157,7 @@ TEST_F(WindowTouchTest, AClickArrivesAsALandscapeTouch) {
                                 id = windowId();
                                 return !id.empty();
                             }},
+                           settle(),
                            {"a click at window pixel (100, 50)",
                             [&] {
                                 return xdotool("windowmove --sync " + id + " 0 0 mousemove --window " + id +
@@ -255,6 +267,7 @@ TEST_F(WindowTouchTest, EscapeIsThePhonesBackKey) {
                                 javax::microedition::lcdui::Display::getDisplay(nullptr)->setCurrent(canvas);
                                 return !windowId().empty();
                             }},
+                           settle(),
                            {"Escape is pressed", [&] { return xdotool("key Escape"); }},
                            {"the key arrives", [&] { return canvas->keys.size() >= 2; }}});
     EXPECT_EQ(status, 0);
@@ -277,6 +290,7 @@ TEST_F(WindowTouchTest, F11SwitchesFullscreenAndBack) {
                        id = windowId();
                        return !id.empty();
                    }},
+                  settle(),
                   {"the window is placed", [&] { return xdotool("windowmove --sync " + id + " 10 20"); }},
                   {"F11",
                    [&] {
