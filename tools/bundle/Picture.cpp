@@ -48,6 +48,18 @@ struct Mapping {
         qx = m[0] * x + m[1] * y + m[2];
         qy = m[3] * x + m[4] * y + m[5];
     }
+    // The mapping back (the linear part is a turn or a flip, so it inverts exactly).
+    Mapping inverse() const {
+        Mapping r;
+        const double det = m[0] * m[4] - m[1] * m[3];
+        r.m[0] = m[4] / det;
+        r.m[1] = -m[1] / det;
+        r.m[3] = -m[3] / det;
+        r.m[4] = m[0] / det;
+        r.m[2] = -(r.m[0] * m[2] + r.m[1] * m[5]);
+        r.m[5] = -(r.m[3] * m[2] + r.m[4] * m[5]);
+        return r;
+    }
     // This mapping followed by `inner`.
     Mapping then(const Mapping& inner) const {
         Mapping r;
@@ -162,6 +174,37 @@ int bandAt(const Primitive& p, double x, double y) {
     return -1;
 }
 
+// What a primitive can touch in its own space (x0, y0, x1, y1), or false when it may
+// touch anything (fill).
+bool boundsOf(const Primitive& p, double box[4]) {
+    const std::vector<double>& v = p.numbers;
+    if (p.kind == "rect" || p.kind == "rrect" || p.kind == "vgrad" || p.kind == "hgrad" ||
+        p.kind == "noise") {
+        box[0] = v[0], box[1] = v[1], box[2] = v[0] + v[2], box[3] = v[1] + v[3];
+        return true;
+    }
+    if (p.kind == "circle" || p.kind == "ring" || p.kind == "arc") {
+        const double r = p.kind == "circle" ? v[2] : v[3];
+        box[0] = v[0] - r, box[1] = v[1] - r, box[2] = v[0] + r, box[3] = v[1] + r;
+        return true;
+    }
+    if (p.kind == "line") {
+        const double reach = v[4]; // beyond half the width times the square root of 2
+        box[0] = std::min(v[0], v[2]) - reach, box[1] = std::min(v[1], v[3]) - reach;
+        box[2] = std::max(v[0], v[2]) + reach, box[3] = std::max(v[1], v[3]) + reach;
+        return true;
+    }
+    if (p.kind == "poly") {
+        box[0] = box[2] = v[0], box[1] = box[3] = v[1];
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+            box[0] = std::min(box[0], v[i]), box[2] = std::max(box[2], v[i]);
+            box[1] = std::min(box[1], v[i + 1]), box[3] = std::max(box[3], v[i + 1]);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool insideClip(const Primitive& clip, double x, double y) {
     const std::vector<double>& v = clip.numbers;
     if (x < v[0] || x >= v[0] + v[2] || y < v[1] || y >= v[1] + v[3])
@@ -216,8 +259,26 @@ struct Drawing {
                     p.line.fail("palette \"" + palette.name + "\" has no colour \"" + name + "\"");
                 indices.push_back(static_cast<std::uint8_t>(index));
             }
-            for (int y = 0; y < canvas.height; ++y) {
-                for (int x = 0; x < canvas.width; ++x) {
+            // Only the pixels whose centres can map into the primitive's bounds: the
+            // mappings are moves, quarter turns and flips, so the bounds map to a box.
+            int x0 = 0, y0 = 0, x1 = canvas.width, y1 = canvas.height;
+            double box[4];
+            if (boundsOf(p, box)) {
+                const Mapping back = mapping.inverse();
+                double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+                for (int corner = 0; corner < 4; ++corner) {
+                    double cx, cy;
+                    back.apply(box[corner % 2 ? 2 : 0], box[corner / 2 ? 3 : 1], cx, cy);
+                    lo[0] = std::min(lo[0], cx), hi[0] = std::max(hi[0], cx);
+                    lo[1] = std::min(lo[1], cy), hi[1] = std::max(hi[1], cy);
+                }
+                x0 = std::max(x0, static_cast<int>(std::floor(lo[0])) - 1);
+                y0 = std::max(y0, static_cast<int>(std::floor(lo[1])) - 1);
+                x1 = std::min(x1, static_cast<int>(std::ceil(hi[0])) + 1);
+                y1 = std::min(y1, static_cast<int>(std::ceil(hi[1])) + 1);
+            }
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
                     double qx, qy;
                     mapping.apply(x + 0.5, y + 0.5, qx, qy);
                     int band = bandAt(p, qx, qy);
