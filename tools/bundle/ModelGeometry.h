@@ -75,8 +75,9 @@ struct Region {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// What a geometry source gives: the skeleton, the atlas and the skinned vertices with
-// one strip list per submesh.
+// What a geometry source gives: the skeleton (none in a static model), the atlas and
+// the vertices with one strip list per submesh, each strip with the source line that
+// made it.
 struct Geometry {
     std::string file;
     int atlas = 0;
@@ -84,12 +85,24 @@ struct Geometry {
     Skeleton skeleton;
     std::vector<Vertex> vertices;
     std::vector<std::vector<std::vector<std::uint32_t>>> strips; // [submesh][strip] indices
+    std::vector<std::vector<std::string>> stripSources;          // [submesh][strip] "file:line"
     std::vector<SubmeshInfo> submeshes;
     std::vector<Line> extra; // lines the geometry reader does not know, for the caller
 };
 
-// Reads character.txt or weapons.txt; `submeshCount` submeshes, each given once.
-Geometry readGeometry(const std::string& path, int submeshCount);
+// Skinned models (character.txt, weapons.txt) have bones, and every primitive names
+// the bones it follows; static models (stage.txt, stage-alpha.txt) have none and their
+// primitives name no bone.
+enum class Skinning : std::uint8_t { Skinned, Static };
+
+// Reads a geometry source; `submeshCount` submeshes, each given once.
+Geometry readGeometry(const std::string& path, int submeshCount, Skinning skinning = Skinning::Skinned);
+
+// A number of a source line; throws naming the line when the word is not one.
+float parseFloat(const Line& line, const std::string& word);
+
+// World units per unit of the arena lights' positions (defaultpkg/match/LightLayout.h).
+constexpr float kLightPositionScale = 0.0096f;
 
 // A pose: the local rotation of every bone and the root's translation.
 struct Pose {

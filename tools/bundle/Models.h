@@ -27,6 +27,31 @@
 //                                         bones whose names swap ".l" and ".r", with its
 //                                         own rectangle when one is given
 //
+// Models without bones (the arena's stage.txt and stage-alpha.txt, Stage.h) name no
+// bone in their primitives and may also use:
+//   box ... [faces <+x -x +y -y +z -z ...>] [xuv|yuv|zuv <region> [<x> <y> <w> <h>]]
+//        [shade <dv>]                     only those faces; faces along an axis with
+//                                         their own rectangle; shade moves the z faces'
+//                                         rectangle down by dv and the x faces' by 2 dv
+//   quad <p0> <p1> <p2> <p3> uv <region> [<x> <y> <w> <h>] [tile <nu> <nv>] [mirror]
+//                                         corners counter-clockwise seen from the side
+//                                         shown, p0 on the rectangle's bottom left, p3
+//                                         its top left; tile cuts it into nu x nv quads
+//                                         each showing the whole rectangle
+//   point <x y z> uv <region> [...]       one degenerate triangle
+//   lamps <scene> <first> <last> uv <region> [...] [size <r>] [arm x|z <v>] [hang <y>]
+//                                         a lamp at each of those lights of a light
+//                                         scene (defaultpkg/match/LightLayout.h, x
+//                                         0.0096) aimed at its beam (a plain light at
+//                                         the ring), the rectangle's first three
+//                                         quarters its housing and the last its lens; a
+//                                         bar to the plane x or z = v, a rod up to y
+// and, after any primitive, copies of what it emitted (in this order):
+//   repeat <n> <dx dy dz>                 n in all, each moved by one more step
+//   mirrorz                               the copy reflected in z = 0
+//   turn 2|4                              the copies turned about the y axis by a half
+//                                         or by each quarter
+//
 // clips.txt, the character's animations as key poses
 //   pose <name> mirror <pose>             the pose reflected left for right (one line)
 //   pose <name> [from <pose>]             rotations per bone in degrees about the
