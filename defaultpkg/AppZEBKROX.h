@@ -54,7 +54,8 @@
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
 // match/         the match: wrestlers (the Wrestler class), rules, AI, controls, arena,
-//                camera, lights
+//                camera, lights; LightLayout.h and EntrancePaths.h hold the arena
+//                lights' places and the entrance paths, shared with the bundle builder
 //   effects      the effects list, its creators and end actions, the per-frame driver
 //   weapons      the weapon slots: placing, dropping, the weapon mesh shown
 //   aigrid       the AI's path grid: cells, their centres, path targets

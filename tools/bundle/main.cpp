@@ -16,9 +16,10 @@
 // keyboard key has its glyphs, and draws the sprites of data/outfits/ ("outfits" and
 // "images"), generates the wrestler and weapon models of data/models/ with table 11
 // (Models.h) and the character texture pieces of data/tex/ (Textures.h) and checks that
-// every look of the game finds its submeshes and pieces (Looks.h). Any error names its
-// source file
-// and line and fails the build. --outfit-sheet also writes a contact sheet of every
+// every look of the game finds its submeshes and pieces (Looks.h), and generates the
+// arena's models and texture pieces of data/models/stage*.txt and data/tex/stage.txt
+// with their checks (Stage.h). Any error names its source file and line and fails the
+// build. --outfit-sheet also writes a contact sheet of every
 // sprite as the game recolours it, for people to look at.
 
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "tools/bundle/Sounds.h"
 #include "tools/bundle/Source.h"
 #include "tools/bundle/Splash.h"
+#include "tools/bundle/Stage.h"
 #include "tools/bundle/Strings.h"
 #include "tools/bundle/TableSource.h"
 #include "tools/bundle/TestScenes.h"
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
         bundle::textures::Texture texture =
             bundle::textures::writeCharacterTexture(data + "/tex/character.txt", out, fonts);
         bundle::checkLooks(models, texture);
+        bundle::stage::writeStage(data + "/models", data + "/tex/stage.txt", out, fonts,
+                                  models.weaponsRegion);
         bundle::OutfitTables compiled = outfits.write(out);
         if (sheet) {
             int width = 0, height = 0;
