@@ -5,7 +5,9 @@
 //   bone of 4 to 12 keys each;
 // - "bundle-character": the sample bundle's own character.m3g as built (the wrestler
 //   model the game loads: 28 submeshes, 17 bones, a controller per clip with an
-//   orientation track per bone and a translation track on the root).
+//   orientation track per bone and a translation track on the root);
+// - "bundle-stage" and "bundle-stage-alpha": the arena models as built (one mesh each,
+//   about 45,000 and 200 vertices).
 //
 // Each iteration times Loader::load of the whole file and zlib's uncompress of the
 // section's data; the fastest of each is kept. "overhead" is load time over inflate
@@ -111,15 +113,21 @@ int main(int argc, char** argv) {
         makeInput(bundle::m3g::write(bundle::scenes::characterScene(), bundle::m3g::Compression::Zlib));
     benchmark::RegisterBenchmark("m3g_load/character", loadAgainstInflate, &scene)
         ->Unit(benchmark::kMillisecond);
-    std::ifstream built(std::string(KROX_BUNDLE_DIR) + "/character.m3g", std::ios::binary);
-    static const Input bundled =
-        makeInput(Bytes(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>()));
-    if (bundled.file.size() > 64)
-        benchmark::RegisterBenchmark("m3g_load/bundle-character", loadAgainstInflate, &bundled)
-            ->Unit(benchmark::kMillisecond);
-    else
-        std::fprintf(stderr, "bench_m3g_load: no character.m3g in %s (build krox_bundle_data)\n",
-                     KROX_BUNDLE_DIR);
+    static std::vector<Input> bundled;
+    const char* kBundled[] = {"character", "stage", "stage-alpha"};
+    bundled.reserve(std::size(kBundled));
+    for (const char* name : kBundled) {
+        std::ifstream built(std::string(KROX_BUNDLE_DIR) + "/" + name + ".m3g", std::ios::binary);
+        bundled.push_back(
+            makeInput(Bytes(std::istreambuf_iterator<char>(built), std::istreambuf_iterator<char>())));
+        if (bundled.back().file.size() > 64)
+            benchmark::RegisterBenchmark((std::string("m3g_load/bundle-") + name).c_str(), loadAgainstInflate,
+                                         &bundled.back())
+                ->Unit(benchmark::kMillisecond);
+        else
+            std::fprintf(stderr, "bench_m3g_load: no %s.m3g in %s (build krox_bundle_data)\n", name,
+                         KROX_BUNDLE_DIR);
+    }
     return bench::runAndSummarise("M3G load vs zlib inflate of the same section (inflate time / load time)",
                                   "files");
 }

@@ -41,8 +41,8 @@ struct Texture {
     std::vector<bool> own;                         // drawn in its own colours
 };
 
-// Reads a texture source; `fonts` gives the glyphs of `text` lines (may be null when
-// the source has none).
+// Reads a texture source (character.txt here, the arena's stage.txt in Stage.h); `fonts`
+// gives the glyphs of `text` lines (may be null when the source has none).
 Texture readTexture(const std::string& path, const CompiledFonts* fonts);
 
 // The checks above; throws Error naming the piece's line or the source.
