@@ -490,6 +490,24 @@ m3g::File characterScene(const CharacterShape& shape) {
 
     Index polygonMode = f.add(m3g::PolygonMode{});
     Index compositingMode = f.add(m3g::CompositingMode{});
+    Index texture = 0;
+    if (shape.textureSize > 0) {
+        m3g::Image2D image;
+        image.format = m3g::RGB;
+        image.width = image.height = static_cast<std::uint32_t>(shape.textureSize);
+        const float k = 2 * kPi / float(shape.textureSize);
+        for (int y = 0; y < shape.textureSize; ++y)
+            for (int x = 0; x < shape.textureSize; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const float field =
+                        128 + 90 * std::sin(k * float((c + 1) * x) + 2 * std::cos(k * float(y)));
+                    image.pixels.push_back(static_cast<std::uint8_t>(
+                        std::clamp(field + float(random.between(-6, 6)), 0.0f, 255.0f)));
+                }
+        m3g::Texture2D skin;
+        skin.image = f.add(image);
+        texture = f.add(skin);
+    }
     std::vector<m3g::TriangleStripArray> strips(shape.submeshes);
     const int perBone = shape.ringsPerBone * shape.sides;
     int stripNumber = 0;
@@ -515,6 +533,8 @@ m3g::File characterScene(const CharacterShape& shape) {
         a.layer = static_cast<std::uint8_t>(m % 4);
         a.polygonMode = polygonMode;
         a.compositingMode = compositingMode;
+        if (texture)
+            a.textures = {texture};
         mesh.submeshes.push_back({f.add(strips[m]), f.add(a)});
     }
 

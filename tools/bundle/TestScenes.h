@@ -65,7 +65,9 @@ m3g::File spriteScene();
 // dealt round-robin to `submeshes` submeshes; `controllers` controllers, each with an
 // orientation (SLERP), a translation and a uniform scale (LINEAR) track per bone, all
 // LOOP, of `minKeys` to `maxKeys` keyframes. The defaults give 4,000 vertices and
-// about 1 MB of objects.
+// about 1 MB of objects. With a `textureSize`, every submesh is textured with one
+// RGB image of that side stored inline without a palette (painted-looking: smooth
+// colour fields with fine grain), which takes the model out of the game's own rules.
 namespace character {
 constexpr std::uint32_t kMesh = 2, kSkeleton = 3, kVertexBuffer = 4;
 constexpr std::uint32_t kFirstBone = 10;         // bone i has user id 10 + i
@@ -80,6 +82,7 @@ struct CharacterShape {
     int minKeys = 4;
     int maxKeys = 12;
     std::uint32_t seed = 1;
+    int textureSize = 0; // a power of two, or 0 for none
 };
 m3g::File characterScene(const CharacterShape& shape = {});
 

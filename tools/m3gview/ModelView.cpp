@@ -1,10 +1,12 @@
 #include "tools/m3gview/ModelView.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 
+#include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/m3g/Background.h"
@@ -13,8 +15,11 @@
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Loader.h"
 #include "javax/microedition/m3g/Mesh.h"
+#include "javax/microedition/m3g/SkinnedMesh.h"
+#include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/VertexArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
+#include "tools/m3gview/ReferenceFolders.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
@@ -45,28 +50,50 @@ void Bounds::add(float x, float y, float z) {
     empty = false;
 }
 
+namespace {
+
+// The square a scaled sprite covers in its own coordinates (one unit each way, centred
+// on its origin); an unscaled sprite keeps its size on screen, so only its origin counts.
+void addSprite(const Sprite3D& sprite, const Transform& transform, Bounds& bounds) {
+    const float half = sprite.isScaledSprite() ? 0.5f : 0.0f;
+    for (float dx : {-half, half})
+        for (float dy : {-half, half}) {
+            float x = dx, y = dy, z = 0;
+            transform.transform(x, y, z);
+            bounds.add(x, y, z);
+        }
+}
+
+// The vertices at rest (a skinned or morphing mesh's too), scaled and biased.
+void addMesh(Mesh& mesh, const Transform& transform, Bounds& bounds) {
+    VertexBuffer* vb = mesh.vertexBuffer.get();
+    VertexArray* positions = vb ? vb->getPositions().get() : nullptr;
+    if (!positions || positions->getComponentCount() != 3)
+        return;
+    for (std::int32_t v = 0; v < positions->getVertexCount(); ++v) {
+        float p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = positions->get(v, c) * vb->positionScale + (vb->positionBias ? vb->positionBias[c] : 0.0f);
+        transform.transform(p[0], p[1], p[2]);
+        bounds.add(p[0], p[1], p[2]);
+    }
+}
+
+} // namespace
+
 void addBounds(Node* node, const Transform& toWorld, Bounds& bounds) {
     Transform transform(toWorld);
     Transform own;
     node->getCompositeTransform(own);
     transform.mulLeft(own);
-    float x = 0, y = 0, z = 0;
-    transform.transform(x, y, z);
-    bounds.add(x, y, z);
+    if (node->instanceOf(Sprite3D::CLASS_ID))
+        addSprite(*static_cast<Sprite3D*>(node), transform, bounds);
     if (node->instanceOf(Mesh::CLASS_ID)) {
-        // The vertices at rest (a skinned mesh's too), scaled and biased.
-        VertexBuffer* vb = static_cast<Mesh*>(node)->vertexBuffer.get();
-        VertexArray* positions = vb ? vb->getPositions().get() : nullptr;
-        if (positions && positions->getComponentCount() == 3) {
-            for (std::int32_t v = 0; v < positions->getVertexCount(); ++v) {
-                float p[3];
-                for (int c = 0; c < 3; ++c)
-                    p[c] = positions->get(v, c) * vb->positionScale +
-                           (vb->positionBias ? vb->positionBias[c] : 0.0f);
-                transform.transform(p[0], p[1], p[2]);
-                bounds.add(p[0], p[1], p[2]);
-            }
-        }
+        addMesh(*static_cast<Mesh*>(node), transform, bounds);
+        // Meshes hung on the bones of a skeleton are drawn with the skinned mesh.
+        if (node->instanceOf(SkinnedMesh::CLASS_ID))
+            if (Group* skeleton = static_cast<SkinnedMesh*>(node)->getSkeleton().get())
+                addBounds(skeleton, transform, bounds);
     }
     if (node->instanceOf(Group::CLASS_ID)) {
         auto* group = static_cast<Group*>(node);
@@ -100,9 +127,20 @@ bool ModelView::load(const std::string& nameOrPath, const std::string& bundleDir
         ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size(); ++i)
         data[static_cast<std::int32_t>(i)] = static_cast<std::int8_t>(bytes[i]);
-    Loader::ObjectArray roots = Loader::load(data, 0, data->length);
+    // External references: beside the file first, then in the bundle.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    ReferenceFolders folders(folder.empty() ? "." : folder, bundleDirectory);
+    Loader::ObjectArray roots;
+    {
+        InstalledFiles installed(folders);
+        roots = Loader::load(data, 0, data->length);
+    }
     if (!roots) {
         *error = path + ": " + Loader::errorMessage();
+        if (Loader::errorKey() &&
+            std::string(Loader::errorKey()) == com::velmora::m3g::M3GInputStream::kReference)
+            *error += " (external references are looked up in " + folders.bundleDirectory() + ", then in " +
+                      bundleDirectory + ")";
         return false;
     }
     world_ = nullptr;

@@ -6,8 +6,13 @@
 // The file's first World is shown with its own background and active camera. Files
 // without a World (the game's model files have a skinned mesh at the root) get their
 // root nodes wrapped in a World; a World without an active camera gets one that
-// frames the bounds of what it holds, looking down -z, and one without a background
-// clears to a dark grey. Animation runs on world time in milliseconds.
+// frames the bounds of its meshes and sprites (lights, cameras and empty groups do not
+// count), looking down -z, and one without a background clears to a dark grey.
+// Animation runs on world time in milliseconds.
+//
+// The file's external references (images and M3G files named by URI) are looked up
+// beside the file first and then in the bundle folder; a name that would leave those
+// folders is refused by the reader.
 //
 // Errors are a sentence in `error`; nothing here aborts on a bad file.
 
@@ -37,13 +42,15 @@ struct Bounds {
 class ModelView {
 public:
     // The file at `path`, or the bundle resource `name` (with or without the leading
-    // slash and ".m3g") in `bundleDirectory`. False with a sentence in `error`.
+    // slash and ".m3g") in `bundleDirectory`, with its external references found beside
+    // it or in `bundleDirectory`. False with a sentence in `error`.
     bool load(const std::string& nameOrPath, const std::string& bundleDirectory, std::string* error);
 
     javax::microedition::m3g::World* world() const { return world_.get(); }
     // Whether the camera was made here to frame the scene.
     bool framed() const { return framed_; }
-    // The world-space bounds of the meshes' vertices (empty when there are none).
+    // The world-space bounds of the meshes' vertices and the sprites (empty when there
+    // are none).
     const Bounds& bounds() const { return bounds_; }
 
     // One frame at world time `timeMs` on the surface: the backdrop, the 3D pass
@@ -66,8 +73,9 @@ private:
     bool framed_ = false;
 };
 
-// The bounds of the vertices of the meshes under `node`, in the coordinates `toWorld`
-// maps them into (the node's own transform included).
+// The bounds of the meshes' vertices at rest and of the sprites under `node` (a scaled
+// sprite as its unit square, an unscaled one as its origin), in the coordinates
+// `toWorld` maps them into (the node's own transform included).
 void addBounds(javax::microedition::m3g::Node* node, const javax::microedition::m3g::Transform& toWorld,
                Bounds& bounds);
 
