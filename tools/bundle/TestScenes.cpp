@@ -798,7 +798,11 @@ std::vector<NamedScene> testScenes() {
             {"cube", cubeScene()},
             {"sprite", spriteScene()},
             {"character", characterScene()},
-            {"every-type", everyTypeScene()}};
+            {"every-type", everyTypeScene()},
+            {"paths-unlit-material", paths::unlitMaterial()},
+            {"paths-far-plane", paths::farPlane()},
+            {"paths-atlas-edges", paths::atlasEdges()},
+            {"paths-clear-colour", paths::clearColour()}};
 }
 
 void writeTestScenes(const std::string& directory) {

@@ -91,11 +91,32 @@ m3g::File characterScene(const CharacterShape& shape = {});
 m3g::File everyTypeScene();
 constexpr std::uint32_t kEveryTypeFirstId = 100;
 
+// Scenes that show where the OpenGL ES and the software paths draw different pictures,
+// one cause each, written as paths-<name>.m3g. Each is a World with a background, a
+// perspective camera and at most a few quads.
+namespace paths {
+// A quad in pale yellow vertex colours whose Appearance has a Material (emissive
+// kEmissive) and no lights, beside one without a Material.
+constexpr std::uint32_t kEmissive = 0x803020, kVertexColor = 0xF0E080;
+m3g::File unlitMaterial();
+// A quad seen from its origin that runs from 88 to 92 units away, under a far plane of
+// 90 (near 0.1): the nearer half is drawn.
+m3g::File farPlane();
+// Three cards cut from the cells of a 2 x 2 texture atlas (64 x 64 RGBA, repeating):
+// the top-left cell, the top-right one (whose right edge is the image's) and the
+// top-left one mirrored, each edge exactly on a cell's edge.
+m3g::File atlasEdges();
+// Nothing but a background of kClearColor, whose channels show the clear colour's
+// conversion.
+constexpr std::uint32_t kClearColor = 0xB3FF40;
+m3g::File clearColour();
+} // namespace paths
+
 struct NamedScene {
     std::string name;
     m3g::File file;
 };
-// arm, cube, sprite, character, every-type.
+// arm, cube, sprite, character, every-type and the paths-* scenes.
 std::vector<NamedScene> testScenes();
 
 // Writes the files named at the top into `directory` (created when missing).

@@ -34,6 +34,7 @@ GLfixed GL::_colorRed = -1, GL::_colorGreen = -1, GL::_colorBlue = -1, GL::_colo
 bool GL::_colorMaskRed = true, GL::_colorMaskGreen = true, GL::_colorMaskBlue = true,
      GL::_colorMaskAlpha = true;
 bool GL::_depthMask = false;
+GLint GL::_depthFunc = -1;
 GLuint GL::_arrayBuffer = 0;
 bool GL::_dither = false, GL::_multisample = false;
 bool GL::_rescaleNormal = false;
@@ -80,6 +81,7 @@ void GL::reset() {
     _colorRed = _colorGreen = _colorBlue = _colorAlpha = -1;
     _colorMaskRed = _colorMaskGreen = _colorMaskBlue = _colorMaskAlpha = true;
     _depthMask = false;
+    _depthFunc = -1;
     _arrayBuffer = 0;
     _dither = false;
     _multisample = false;
@@ -260,6 +262,13 @@ void GL::setDepthMask(bool enabled) {
         return;
     glDepthMask(enabled);
     _depthMask = enabled;
+}
+
+void GL::setDepthFunc(GLint func) {
+    if (func == _depthFunc)
+        return;
+    glDepthFunc(static_cast<GLenum>(func));
+    _depthFunc = func;
 }
 
 void GL::setPerspectiveCorrection(GLint hint) {

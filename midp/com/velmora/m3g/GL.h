@@ -76,6 +76,8 @@ public:
     static GLfixed _colorRed, _colorGreen, _colorBlue, _colorAlpha;
     static bool _colorMaskRed, _colorMaskGreen, _colorMaskBlue, _colorMaskAlpha;
     static bool _depthMask;
+    // glDepthFunc; -1 until set (GL's own default is GL_LESS).
+    static GLint _depthFunc;
     static GLuint _arrayBuffer;
     static bool _dither, _multisample;
     static bool _rescaleNormal;
@@ -143,6 +145,7 @@ public:
     static void setCullFace(GLint face);
     static void setColorMask(bool red, bool green, bool blue, bool alpha);
     static void setDepthMask(bool enabled);
+    static void setDepthFunc(GLint func);
     // GL_PERSPECTIVE_CORRECTION_HINT.
     static void setPerspectiveCorrection(GLint hint);
     // glLightModelx; the cache holds the last name and value.

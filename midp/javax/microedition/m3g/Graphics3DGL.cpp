@@ -48,6 +48,11 @@ void Graphics3D::bindGL(std::int32_t hints) {
     applyViewportGL();
     GL::setMultisample(antialias);
     GL::setDither((hints & DITHER) != 0);
+    // A fragment passes the depth test when it is not behind the stored depth, as on
+    // the software path: with GL's GL_LESS whatever lies in the last 1/65536 of the
+    // 16-bit depth range (about the last unit before a far plane of 90 seen from a near
+    // plane of 0.1) equals the cleared far depth and was dropped before the far plane.
+    GL::setDepthFunc(GL_LEQUAL);
     // The cache's switches are trusted only within a pass: every one counts as off,
     // as the hand-over left them.
     GL::glState = 0;

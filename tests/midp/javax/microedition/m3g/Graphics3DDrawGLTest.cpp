@@ -195,7 +195,7 @@ TEST_F(Graphics3DDrawGLTest, CullingAndWindingChooseTheCulledFace) {
     }
 }
 
-TEST_F(Graphics3DDrawGLTest, CompositingAndFogReachGLAsStated) {
+TEST_F(Graphics3DDrawGLTest, CompositingFogAndTheDepthTestReachGLAsStated) {
     begin();
     Reference<CompositingMode> cutout(new CompositingMode());
     cutout->setAlphaThreshold(0.5f);
@@ -228,6 +228,8 @@ TEST_F(Graphics3DDrawGLTest, CompositingAndFogReachGLAsStated) {
     EXPECT_EQ(fixedState(GL_FOG_END), 655360);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    // Equal depths pass, as on the software path: what lies on the far plane is drawn.
+    EXPECT_EQ(intState(GL_DEPTH_FUNC), GL_LEQUAL);
 
     cutout->setAlphaThreshold(1.0f);
     Reference<Appearance> plain(new Appearance());
