@@ -7,7 +7,8 @@
 // --benchmark_repetitions the table and summary take the median of the repetitions.
 // An input is named by its benchmark's name without the first component
 // ("inflate/text/level6" is "text/level6"). How each program times its decoders is
-// its own; it hands over the amount of work and the times.
+// its own; it hands over the amount of work and the times. A program with a speed goal
+// states it as Goals, and the closing line says whether this run met it.
 //
 // Header-only: every bench/*.cpp is a program of its own.
 
@@ -59,8 +60,13 @@ public:
             std::string name = run.run_name.function_name;
             std::string input = name.substr(name.find('/') + 1);
             for (const auto& [counter, value] : run.counters) {
-                if (counter.rfind("vs_", 0) != 0)
+                if (counter.rfind("vs_", 0) != 0) {
+                    if (median)
+                        valueMedians[counter][input] = value.value;
+                    else
+                        values[counter][input].push_back(value.value);
                     continue;
+                }
                 std::string peer = counter.substr(3);
                 if (std::find(peers.begin(), peers.end(), peer) == peers.end())
                     peers.push_back(peer);
@@ -82,6 +88,9 @@ public:
     // One ratio per repetition, and the median over the repetitions, by peer and input.
     std::map<std::string, std::map<std::string, std::vector<double>>> ratios;
     std::map<std::string, std::map<std::string, double>> medians;
+    // The same for every other counter, by counter and input.
+    std::map<std::string, std::map<std::string, std::vector<double>>> values;
+    std::map<std::string, std::map<std::string, double>> valueMedians;
     std::int64_t repetitions = 1;
 
     // The ratio of an input against a peer: the median of its repetitions; 0 if none.
@@ -92,15 +101,66 @@ public:
             return median(r->second);
         return 0;
     }
+    // A counter of an input, the same way.
+    double value(const std::string& counter, const std::string& input) {
+        if (auto m = valueMedians[counter].find(input); m != valueMedians[counter].end())
+            return m->second;
+        if (auto r = values[counter].find(input); r != values[counter].end() && !r->second.empty())
+            return median(r->second);
+        return 0;
+    }
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> display_;
 };
 
+// A speed goal: every input's ratio against `peer` at least `lowestRatio`, or (with a
+// `counter`) that counter of `input` at least `atLeast`. `text` says it for people.
+struct Goal {
+    std::string text;
+    std::string peer;
+    double lowestRatio = 0;
+    std::string counter, input;
+    double atLeast = 0;
+
+    static Goal ratio(std::string text, std::string peer, double lowest) {
+        return {std::move(text), std::move(peer), lowest, {}, {}, 0};
+    }
+    static Goal counterAtLeast(std::string text, std::string counter, std::string input, double atLeast) {
+        return {std::move(text), {}, 0, std::move(counter), std::move(input), atLeast};
+    }
+};
+
+// Whether this run met the goal, and the figure it reached ("1.62 (character)").
+inline bool goalMet(PeerCollector& r, const Goal& goal, std::string& reached) {
+    char text[160];
+    if (!goal.counter.empty()) {
+        const double v = r.value(goal.counter, goal.input);
+        std::snprintf(text, sizeof text, "%.4g %s (%s)", v, goal.counter.c_str(), goal.input.c_str());
+        reached = text;
+        return v >= goal.atLeast;
+    }
+    double lowest = 1e300;
+    std::string at;
+    for (const std::string& input : r.inputs)
+        if (double ratio = r.ratio(goal.peer, input); ratio > 0 && ratio < lowest) {
+            lowest = ratio;
+            at = input;
+        }
+    if (at.empty()) {
+        reached = "nothing measured";
+        return false;
+    }
+    std::snprintf(text, sizeof text, "lowest %.2f (%s)", lowest, at.c_str());
+    reached = text;
+    return lowest >= goal.lowestRatio;
+}
+
 // Runs the registered benchmarks, then prints the median ratio of every input against
 // every peer and, per peer, "<title>, against <peer>: geometric mean M, lowest L
-// (<input>) over N <inputs>". The program's exit status.
-inline int runAndSummarise(const char* title, const char* inputs) {
+// (<input>) over N <inputs>". With goals, the closing line is "Goal: <text>: met
+// (<reached>)" or "NOT met" for each. The program's exit status.
+inline int runAndSummarise(const char* title, const char* inputs, const std::vector<Goal>& goals = {}) {
     PeerCollector r;
     benchmark::RunSpecifiedBenchmarks(&r);
     benchmark::Shutdown();
@@ -146,6 +206,11 @@ inline int runAndSummarise(const char* title, const char* inputs) {
         }
         std::printf("%s, against %s: geometric mean %.2f, lowest %.2f (%s) over %zu %s\n", title,
                     peer.c_str(), std::exp(logSum / double(n)), lowest, lowestInput.c_str(), n, inputs);
+    }
+    for (const Goal& goal : goals) {
+        std::string reached;
+        const bool met = goalMet(r, goal, reached);
+        std::printf("Goal: %s: %s (%s)\n", goal.text.c_str(), met ? "met" : "NOT met", reached.c_str());
     }
     std::fflush(stdout);
     return 0;
