@@ -6,13 +6,16 @@
 // "ours": VertexBuffer::updateBuffer on the headless GL context for a skinned mesh
 // whose positions and normals changed (as every frame the mesh is drawn): the
 // skinning pass over the skeleton, every vertex's 16.16 position and length-127 normal
-// from two fixed-point bone matrices, and the client-array set-up. The colours and
-// texture coordinates stay in their buffer object and are not uploaded again.
+// from one blended fixed-point matrix per run of vertices that share their bones, in
+// the fastest loop form the processor runs, and the client-array set-up. The colours
+// and texture coordinates stay in their buffer object and are not uploaded again.
+// After the timing, every loop form skins the pose again and "forms_agree" is 1 when
+// all give the same records bit for bit.
 // "float": the textbook loop on the same data: per vertex, the two bones' float 4x3
 // matrices applied to the position and the normal, blended by the float weights, the
 // normal renormalised; float inputs prepared beforehand, float outputs.
 // The rates are vertices per second; vs_float is the float loop's time over ours.
-// Goal: at least the float loop's rate and 50 M vertices/s on one core.
+// Goal: at least 1.5 x the float loop's rate, the same records in every loop form.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +99,27 @@ void floatSkin(const FloatInput& f, FloatVertex* out) {
     }
 }
 
+// Whether every loop form of the skinning gives the records of the one-at-a-time loop.
+bool formsAgree(SkinnedMesh& mesh, VertexBuffer& vb) {
+    using Variant = VertexBuffer::SkinningVariant;
+    const Variant chosen = VertexBuffer::skinningVariant();
+    const std::size_t n = std::size_t(vb.getVertexCount());
+    std::vector<javax::microedition::m3g::InterleavedVertex> generic(n), other(n);
+    VertexBuffer::useSkinningVariant(Variant::Generic);
+    vb.skin(mesh, true, generic.data());
+    bool agree = true;
+    for (Variant v : {Variant::Avx2})
+        if (VertexBuffer::useSkinningVariant(v)) {
+            other = generic;
+            std::memset(other.data(), 0, n * sizeof other[0]);
+            vb.skin(mesh, true, other.data());
+            for (std::size_t i = 0; i < n; ++i)
+                agree = agree && std::memcmp(&generic[i], &other[i], 16) == 0;
+        }
+    VertexBuffer::useSkinningVariant(chosen);
+    return agree;
+}
+
 void skinning(benchmark::State& state) {
     auto context = bench::installHeadlessContext(state);
     if (!context)
@@ -142,6 +166,7 @@ void skinning(benchmark::State& state) {
         state.counters["ours_us"] = std::chrono::duration<double>(ours).count() * 1e6;
         state.counters["float_us"] = std::chrono::duration<double>(theirs).count() * 1e6;
         state.counters["vertices"] = vertices;
+        state.counters["forms_agree"] = formsAgree(*mesh, *vb) ? 1 : 0;
     }
     host::GLContext::install(nullptr);
 }
@@ -152,5 +177,9 @@ int main(int argc, char** argv) {
     if (!bench::initialise(&argc, argv))
         return 1;
     benchmark::RegisterBenchmark("skinning/character", skinning)->Unit(benchmark::kMicrosecond);
-    return bench::runAndSummarise("CPU skinning vs a float loop (float time / our time)", "meshes");
+    return bench::runAndSummarise(
+        "CPU skinning vs a float loop (float time / our time)", "meshes",
+        {bench::Goal::ratio("ours at least 1.5 x the float loop's rate", "float", 1.5),
+         bench::Goal::counterAtLeast("every loop form gives the same records", "forms_agree", "character",
+                                     1)});
 }

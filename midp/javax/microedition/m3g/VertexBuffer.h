@@ -115,6 +115,14 @@ public:
     static void skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
                              const VertexArray* normals, std::int32_t count, InterleavedVertex* out);
 
+    // The form of skinVertices' loop: one vertex at a time, or eight at a time in AVX2
+    // on x86-64 processors that have it (chosen at first use). Both give the same
+    // records bit for bit; tests run each in turn.
+    enum class SkinningVariant { Generic, Avx2 };
+    static SkinningVariant skinningVariant();
+    // Skins with `v` from now on; false (and no change) when this processor cannot.
+    static bool useSkinningVariant(SkinningVariant v);
+
     Transform viewTransform;
     Transform screenTransform;
     com::velmora::memory::ArrayReference<float> positionBias;
