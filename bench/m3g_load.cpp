@@ -1,19 +1,25 @@
-// Loading character-sized M3G files against inflating their data, in the same run:
-// - "character": the bundle builder's character test scene in one zlib section (about
-//   1 MB inflated): a skinned mesh of 4,000 vertices in 28 submeshes on 16 bones, 111
-//   animation controllers with an orientation, a translation and a scale track per
-//   bone of 4 to 12 keys each;
-// - "bundle-character": the sample bundle's own character.m3g as built (the wrestler
-//   model the game loads: 28 submeshes, 17 bones, a controller per clip with an
-//   orientation track per bone and a translation track on the root);
-// - "bundle-stage" and "bundle-stage-alpha": the arena models as built (one mesh each,
-//   about 45,000 and 200 vertices).
+// Loading M3G files against inflating their data, in the same run. Each file is one
+// zlib section:
+//   character           the bundle builder's character test scene (about 1 MB
+//                       inflated): a skinned mesh of 4,000 vertices in 28 submeshes on 16
+//                       bones, 111 animation controllers with an orientation, a
+//                       translation and a scale track per bone of 4 to 12 keys each
+//   bundle-character    the sample bundle's own character.m3g as built (the wrestler
+//                       model the game loads: 28 submeshes, 17 bones, a controller per
+//                       clip with an orientation track per bone and a translation track
+//                       on the root)
+//   bundle-stage,       the arena models as built (one mesh each, about 45,000 and 200
+//   bundle-stage-alpha  vertices)
+//   textured            a character as another exporter writes one, about 240 KB: 1,536
+//                       vertices on 16 bones, 8 controllers, a 256 x 256 RGB texture
+//                       inline
 //
 // Each iteration times Loader::load of the whole file and zlib's uncompress of the
 // section's data; the fastest of each is kept. "overhead" is load time over inflate
-// time (goal 1.25); "vs_zlib" is the peer report's inflate time over load time;
-// "our_inflate_ms" is the runtime's own inflater on the same data, the part of the load
-// that is not parsing; "file_KB" and "inflated_KB" are the stored and inflated sizes.
+// time; "vs_zlib" is the peer report's inflate time over load time; "our_inflate_ms" is
+// the runtime's own inflater on the same data, the part of the load that is not
+// parsing; "file_KB" and "inflated_KB" are the stored and inflated sizes. Goal: a load
+// takes at most 1.25 x zlib's inflate time (vs_zlib at least 0.8) on every file.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -31,6 +37,7 @@
 #include "PeerReport.h"
 #include "com/velmora/zip/Inflater.h"
 #include "javax/microedition/m3g/Loader.h"
+#include "tools/bundle/ExportedModels.h"
 #include "tools/bundle/M3GWriter.h"
 #include "tools/bundle/TestScenes.h"
 
@@ -128,6 +135,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_m3g_load: no %s.m3g in %s (build krox_bundle_data)\n", name,
                          KROX_BUNDLE_DIR);
     }
-    return bench::runAndSummarise("M3G load vs zlib inflate of the same section (inflate time / load time)",
-                                  "files");
+    static const Input textured =
+        makeInput(bundle::m3g::write(bundle::exported::texturedCharacter(), bundle::m3g::Compression::Zlib));
+    benchmark::RegisterBenchmark("m3g_load/textured", loadAgainstInflate, &textured)
+        ->Unit(benchmark::kMillisecond);
+    return bench::runAndSummarise(
+        "M3G load vs zlib inflate of the same section (inflate time / load time)", "files",
+        {bench::Goal::ratio("a load at most 1.25 x zlib's inflate time (vs zlib at least 0.80)", "zlib",
+                            0.8)});
 }

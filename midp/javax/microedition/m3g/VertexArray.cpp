@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
@@ -53,6 +54,36 @@ template <class T> void findReferences(const T* data, std::int32_t n, const std:
         if (i == 0 || compareVertices(data, n, sorted[first], sorted[i]) != 0)
             first = i;
         references[sorted[i]] = sorted[first];
+    }
+}
+
+// A vertex's components (at most four of 16 bits) packed into one key.
+template <class T> std::uint64_t vertexKey(const T* data, std::int32_t n, std::int32_t v) {
+    std::uint64_t key = 0;
+    for (std::int32_t c = 0; c < n; ++c)
+        key = key << 16 | static_cast<std::uint16_t>(data[v * n + c]);
+    return key;
+}
+
+// The duplicate-vertex map in one pass: vertices in index order go into a hash table
+// of their components, each taking the index of the first that went in with its
+// components, which is the lowest index among its equals (the vertex itself when it is
+// the first). The same map as sorting and walking the runs of equal vertices.
+template <class T>
+void mapTwins(const T* data, std::int32_t n, std::int32_t count, std::int32_t* references) {
+    std::uint32_t capacity = 16;
+    while (capacity < 2 * static_cast<std::uint32_t>(count))
+        capacity *= 2;
+    const std::uint32_t mask = capacity - 1;
+    std::vector<std::int32_t> slots(capacity, -1);
+    for (std::int32_t v = 0; v < count; ++v) {
+        const std::uint64_t key = vertexKey(data, n, v);
+        std::uint32_t slot = static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+        while (slots[slot] >= 0 && vertexKey(data, n, slots[slot]) != key)
+            slot = (slot + 1) & mask;
+        if (slots[slot] < 0)
+            slots[slot] = v;
+        references[v] = slots[slot];
     }
 }
 
@@ -111,19 +142,29 @@ void VertexArray::set(std::int32_t firstVertex, std::int32_t numVertices,
 void VertexArray::updateReferenceIndices() {
     if (com::velmora::m3g::OpenGL::instance || !referenceIndicesDirty)
         return;
-    auto* sorted = new std::int32_t[static_cast<std::size_t>(vertexCount) + 1]();
-    auto* work = new std::int32_t[static_cast<std::size_t>(vertexCount) + 1]();
-    for (std::int32_t v = 0; v < vertexCount; ++v)
-        work[v] = v;
-    if (byteData) {
-        sortByteComponents(byteData, componentCount, sorted, work, vertexCount);
-        findReferences(byteData, componentCount, sorted, vertexCount, referenceIndices);
-    } else if (shortData) {
-        sortShortComponents(shortData, componentCount, sorted, work, vertexCount);
-        findReferences(shortData, componentCount, sorted, vertexCount, referenceIndices);
+    if (componentCount <= 0) {
+        // No components to tell vertices apart: every one is the first's twin.
+        for (std::int32_t v = 0; v < vertexCount; ++v)
+            referenceIndices[v] = 0;
+    } else if (componentCount <= 4) {
+        if (byteData)
+            mapTwins(byteData, componentCount, vertexCount, referenceIndices);
+        else if (shortData)
+            mapTwins(shortData, componentCount, vertexCount, referenceIndices);
+    } else {
+        // More components than a key holds: sorted, then walked run by run.
+        std::vector<std::int32_t> sorted(static_cast<std::size_t>(vertexCount) + 1),
+            work(static_cast<std::size_t>(vertexCount) + 1);
+        for (std::int32_t v = 0; v < vertexCount; ++v)
+            work[static_cast<std::size_t>(v)] = v;
+        if (byteData) {
+            sortByteComponents(byteData, componentCount, sorted.data(), work.data(), vertexCount);
+            findReferences(byteData, componentCount, sorted.data(), vertexCount, referenceIndices);
+        } else if (shortData) {
+            sortShortComponents(shortData, componentCount, sorted.data(), work.data(), vertexCount);
+            findReferences(shortData, componentCount, sorted.data(), vertexCount, referenceIndices);
+        }
     }
-    delete[] sorted;
-    delete[] work;
     referenceIndicesDirty = false;
 }
 

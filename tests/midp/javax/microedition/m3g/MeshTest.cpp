@@ -182,6 +182,51 @@ TEST(VertexArray, SetCopiesAndDuplicateShares) {
     EXPECT_EQ(copy->precisionBits, 0);
 }
 
+TEST(VertexArray, TheDuplicateMapIsTheSortedWalks) {
+    // Random arrays of every component count and size, small values so that many
+    // vertices have twins: each vertex names the lowest index among its equals, as the
+    // stable merge sort of the indices and a walk over its runs of equal vertices say.
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int size : {1, 2})
+        for (int components : {2, 3, 4, 5}) {
+            const std::int32_t count = 700;
+            Reference<VertexArray> array(new VertexArray(count, components, size));
+            for (std::int32_t i = 0; i < count * components; ++i) {
+                const auto value = static_cast<std::int16_t>(int(next() >> 30) - 2 + (i % 3 ? 0 : -32760));
+                if (size == 1)
+                    array->byteData[i] = static_cast<std::int8_t>(value);
+                else
+                    array->shortData[i] = value;
+            }
+            array->referenceIndicesDirty = true;
+            array->updateReferenceIndices();
+            std::vector<std::int32_t> sorted(count), work(count);
+            for (std::int32_t v = 0; v < count; ++v)
+                work[std::size_t(v)] = v;
+            if (size == 1)
+                VertexArray::sortByteComponents(array->byteData, components, sorted.data(), work.data(),
+                                                count);
+            else
+                VertexArray::sortShortComponents(array->shortData, components, sorted.data(), work.data(),
+                                                 count);
+            int twins = 0;
+            std::int32_t first = sorted[0];
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::int32_t v = sorted[std::size_t(i)];
+                bool equal = true;
+                for (int c = 0; c < components; ++c)
+                    equal = equal && array->get(v, c) == array->get(first, c);
+                if (!equal)
+                    first = v;
+                twins += first != v;
+                ASSERT_EQ(array->referenceIndices[v], first)
+                    << size << " x " << components << ": vertex " << v;
+            }
+            EXPECT_GT(twins, 50) << size << " x " << components;
+        }
+}
+
 // [SECTION] VertexBuffer
 
 TEST(VertexBuffer, RecordsGrowOnlyForMoreVertices) {
