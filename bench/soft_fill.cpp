@@ -2,6 +2,8 @@
 // (LP_NUM_THREADS=1, set before the context exists), the same workloads in the same
 // run. Target: 480 x 320 ARGB with a 16-bit depth buffer. Reported: millions of
 // pixels written per second, ours and llvmpipe's, and the ratio (llvmpipe time / ours).
+// Goal: at least llvmpipe's rate on every workload, and 330 Mpix/s on the textured
+// perspective quad (quad/textured_depth).
 //
 // Workloads, each one frame per iteration, the clear of colour and depth included:
 //   quad    four layers of a perspective-slanted quad (a floor receding towards the
@@ -19,13 +21,14 @@
 //   replace_depth         the replace fast path (REPLACE, repeating), perspective
 //   affine_depth          textured_depth without perspective correction (llvmpipe
 //                         gets w = 1, so it interpolates affinely too)
-// The sampler is the test double with the real samplers' arithmetic (one indirect
-// call per textured pixel, as with the real ones).
+// The sampler is the texture samplers' own RGBA MODULATE repeating on both axes, as a
+// Texture2D of that kind hands it to the fill (which samples through its span form,
+// in the fill variant the processor runs best); the levels are built here.
 //
 // llvmpipe renders into a framebuffer object through OpenGL ES 1.1 on the surfaceless
 // EGL context; glFinish ends every frame; context set-up and read-back are outside the
-// timing. Pixel counts come from our own coverage (grids and layers write each pixel
-// of their area once per layer); both sides are credited with the same count.
+// timing. Each side's fastest frame of the run is kept. Pixel counts come from our own coverage (grids and
+// layers write each pixel of their area once per layer); both sides are credited with the same count.
 //
 // A repeatable second figure, instructions per pixel, comes from callgrind (one line):
 //   valgrind --tool=callgrind --toggle-collect='*fillOursOnly*'
@@ -45,6 +48,7 @@
 #include "PeerReport.h"
 #include "com/velmora/m3g/Filler.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "com/velmora/m3g/PixelSamplers.h"
 #include "tests/support/FillerTextures.h"
 #include "tests/support/GLFillTarget.h"
 
@@ -221,7 +225,7 @@ struct Buffers {
             case Kind::Sampler:
                 Filler::FillPolygonTexture(colourBytes, depthBytes, kWidth * 4, kWidth * 2, kWidth, kHeight,
                                            &v[i], &v[i + 1], &v[i + 2], flags, levels,
-                                           krox::test::samplerRGBAModulateUV, 0, 0, 0, 0, flat);
+                                           com::velmora::m3g::samplerRGBAModulateUV, 0, 0, 0, 0, flat);
                 break;
             case Kind::Replace:
                 Filler::FillPolygonTextureReplace(colourBytes, depthBytes, kWidth * 4, kWidth * 2, kWidth,
@@ -279,7 +283,9 @@ void fillAgainstLlvmpipe(benchmark::State& state, Workload* w, const Mode* mode)
     const std::vector<GLFillVertex> glv = glVertices(w->vertices, mode->perspective);
     Buffers ours;
     using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, theirsTime{};
+    // The fastest frame of each: on a machine others share, a frame the scheduler cut
+    // into says nothing about the fill.
+    Clock::duration oursTime = Clock::duration::max(), theirsTime = Clock::duration::max();
     gl->setState(mode->depth, mode->smooth);
     const bool textured = mode->kind != Kind::Untextured;
     if (textured) {
@@ -302,11 +308,11 @@ void fillAgainstLlvmpipe(benchmark::State& state, Workload* w, const Mode* mode)
         gl->draw(glv, textured);
         glFinish();
         auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        theirsTime += t2 - t1;
+        oursTime = std::min(oursTime, t1 - t0);
+        theirsTime = std::min(theirsTime, t2 - t1);
     }
     state.counters["pixels"] = w->pixels;
-    bench::reportAgainstPeer(state, "llvmpipe", "Mpix/s", w->pixels * double(state.iterations()),
+    bench::reportAgainstPeer(state, "llvmpipe", "Mpix/s", w->pixels,
                              std::chrono::duration<double>(oursTime).count(),
                              std::chrono::duration<double>(theirsTime).count());
 }
@@ -353,6 +359,9 @@ int main(int argc, char** argv) {
                                          &mode)
                 ->Unit(benchmark::kMicrosecond);
         }
-    return bench::runAndSummarise("Software fills vs llvmpipe on one thread (llvmpipe time / ours)",
-                                  "workloads");
+    return bench::runAndSummarise(
+        "Software fills vs llvmpipe on one thread (llvmpipe time / ours)", "workloads",
+        {bench::Goal::ratio("at least llvmpipe's rate on every workload", "llvmpipe", 1.0),
+         bench::Goal::counterAtLeast("at least 330 Mpix/s on the textured perspective quad", "ours_Mpix/s",
+                                     "quad/textured_depth", 330)});
 }

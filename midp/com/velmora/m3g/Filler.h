@@ -66,6 +66,17 @@ public:
 
     Filler() = delete;
 
+    // The form of the textured fills' per-pixel work: Generic (the texture's sampler
+    // inlined over batches of up to 16 pixels, through its span form), or Avx2 on
+    // x86-64 processors that have it (RGB and RGBA textures in REPLACE and MODULATE
+    // sampled eight pixels at a time), chosen at first use. A sampler that is not one
+    // of the texture samplers (a test's) is called pixel by pixel in both. All give the
+    // same pixels; tests run each in turn.
+    enum class Variant { Generic, Avx2 };
+    static Variant variant();
+    // Fills with `v` from now on; false (and no change) when this processor cannot.
+    static bool useVariant(Variant v);
+
     // One triangle without texture: flat `colour` or Gouraud, depth test and store,
     // fog towards `fogColour` (its alpha unused), blending through the selector's
     // function. `alphaThreshold` goes to the blend functions; `wBias` is added to

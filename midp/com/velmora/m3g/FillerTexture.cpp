@@ -11,12 +11,14 @@
 // steps and segment ends: in 32 bits they wrap for vertices near the camera or with
 // large coordinates. Where the 32-bit forms do not wrap, the results are the same.
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <limits>
 #include <utility>
 
 #include "com/velmora/m3g/Filler.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "com/velmora/m3g/PixelSamplers.h"
 #include "com/velmora/m3g/Utils.h"
 
 namespace com::velmora::m3g {
@@ -33,7 +35,36 @@ struct TextureArgs : FillTarget {
     unsigned int colour;
     Level* const* levels[kUnits];
     Sampler sampler[kUnits];
+    SpanSampler span[kUnits]; // the samplers' span forms, null for a test's sampler
 };
+
+// [SECTION] Variants
+
+using Variant = Filler::Variant;
+
+bool supports(Variant v) {
+    switch (v) {
+    case Variant::Generic:
+        return true;
+    case Variant::Avx2:
+#if defined(__x86_64__) && defined(__GNUC__)
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+std::atomic<Variant>& chosenVariant() {
+    static std::atomic<Variant> chosen{supports(Variant::Avx2) ? Variant::Avx2 : Variant::Generic};
+    return chosen;
+}
+
+SpanSampler spanOf(Sampler sampler) {
+    return spanSampler(sampler, chosenVariant().load(std::memory_order_relaxed) == Variant::Avx2);
+}
 
 std::int32_t saturate32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
@@ -269,10 +300,67 @@ template <int Units, unsigned int Low, bool Replace> struct TextureLoop {
         }
     }
 
-    // The second pass over `len` pixels of a prepared batch.
-    static void draw(const Batch& b, int len, std::uint32_t* colour, std::int16_t* depth,
-                     const State& state) {
+    // Whether the pixels of a batch all take the same level (always without a level
+    // per pixel).
+    static bool oneLevel(const Batch& b, int len) {
+        if constexpr (kPixelLod) {
+            const unsigned int slot = levelSlot(b.lod[0][0]);
+            for (int j = 1; j < len; ++j)
+                if (levelSlot(b.lod[0][j]) != slot)
+                    return false;
+        }
+        return true;
+    }
+
+    // The second pass through the sampler's span form: every pixel's fragment sampled
+    // at once (what a pixel that fails the depth test gets is thrown away), then the
+    // depth test and the write, four pixels at a time where nothing blends.
+    static void drawSpan(Batch& b, int len, std::uint32_t* colour, std::int16_t* depth, const State& state) {
         const TextureArgs& a = *state.args;
+        // The fragments in place: the Gouraud ones as the first pass left them.
+        std::uint32_t* fragment = b.fragment;
+        if constexpr (!kGouraud)
+            for (int j = 0; j < kBatch; j += vec::kLanes)
+                vec::store(fragment + j, vec::splat(a.colour));
+        Level* level = kPixelLod ? a.levels[0][levelSlot(b.lod[0][0])] : state.levelImage[0];
+        a.span[0](level, fragment, b.coord[0], b.coord[1], len);
+        int j = 0;
+        if constexpr (!kBlend) {
+            using namespace vec;
+            for (; j + kLanes <= len; j += kLanes) {
+                const I32 z = reinterpret_cast<I32>(load(reinterpret_cast<const std::uint32_t*>(&b.z[j])));
+                const I32 zs = z >> 16;
+                I32 pass = I32{} - 1;
+                I32 stored = zs;
+                if constexpr (kTest || kDepthStore) {
+                    stored = loadDepth(depth + j);
+                    if constexpr (kTest)
+                        pass = stored <= zs;
+                }
+                U32 f = load(&fragment[j]);
+                if constexpr (kFog)
+                    f = fogMix(f, a.fogColour, load(reinterpret_cast<const std::uint32_t*>(&b.fog[j])));
+                store(colour + j, select(pass, f, load(colour + j)));
+                if constexpr (kDepthStore)
+                    storeDepth(depth + j, select(pass, zs, stored));
+            }
+        }
+        for (; j < len; ++j) {
+            const std::int32_t z = b.z[j];
+            if (kTest && depth[j] > (z >> 16))
+                continue;
+            writePixel<kFog, kBlend, kDepthStore>(colour[j], depth[j], fragment[j], z, kFog ? b.fog[j] : 0,
+                                                  a);
+        }
+    }
+
+    // The second pass over `len` pixels of a prepared batch.
+    static void draw(Batch& b, int len, std::uint32_t* colour, std::int16_t* depth, const State& state) {
+        const TextureArgs& a = *state.args;
+        if constexpr (!Replace && Units == 1) {
+            if (a.span[0] && oneLevel(b, len))
+                return drawSpan(b, len, colour, depth, state);
+        }
         for (int j = 0; j < len; ++j) {
             const std::int32_t z = b.z[j];
             if (kTest && depth[j] > (z >> 16))
@@ -402,6 +490,17 @@ void fillTextured(const std::array<TextureFill, 252>& table, TextureArgs& args, 
 
 } // namespace
 
+Filler::Variant Filler::variant() {
+    return chosenVariant().load(std::memory_order_relaxed);
+}
+
+bool Filler::useVariant(Variant v) {
+    if (!supports(v))
+        return false;
+    chosenVariant().store(v, std::memory_order_relaxed);
+    return true;
+}
+
 void Filler::FillPolygonTexture(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,
                                 int depthStride, int clipWidth, int clipHeight, Vertex* vertex0,
                                 Vertex* vertex1, Vertex* vertex2, FillerFlags flags, Texture* const* levels,
@@ -413,7 +512,8 @@ void Filler::FillPolygonTexture(unsigned char* colourBuffer, unsigned char* dept
                       alphaThreshold, fogColour},
                      colour,
                      {levels},
-                     {sampler}};
+                     {sampler},
+                     {spanOf(sampler)}};
     fillTextured(kSamplerLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
 }
 
@@ -428,6 +528,7 @@ void Filler::FillPolygonTextureReplace(unsigned char* colourBuffer, unsigned cha
                       alphaThreshold, fogColour},
                      0,
                      {levels},
+                     {nullptr},
                      {nullptr}};
     fillTextured(kReplaceLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
 }
@@ -446,12 +547,14 @@ void Filler::FillPolygonMultiTexture(unsigned char* colourBuffer, unsigned char*
                       alphaThreshold, fogColour},
                      colour,
                      {},
+                     {},
                      {}};
     for (int k = 0; k < kUnits; ++k) {
         if (!samplers[k] || !hasLevels(levels[k], flags))
             return;
         args.levels[k] = levels[k];
         args.sampler[k] = samplers[k];
+        args.span[k] = spanOf(samplers[k]);
     }
     fillTextured(kSamplerLoops, args, flags, vertex0, vertex1, vertex2, wBias, depthOffset);
 }

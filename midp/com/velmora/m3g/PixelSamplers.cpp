@@ -2,6 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KROX_SAMPLER_AVX2 1
+#endif
 
 using javax::microedition::m3g::Texture2D;
 
@@ -188,6 +194,147 @@ PixelSampler pixelSampler(int samplerIndex) {
     if (format > 4)
         return nullptr;
     return kTable[function][format][samplerIndex & 3];
+}
+
+// [SECTION] Span forms
+
+namespace {
+
+// One pixel at a time, the sampler inlined.
+template <Format F, Function Fn, bool RepeatU, bool RepeatV>
+void sampleSpan(SamplerLevel* level, unsigned int* argb, const int* u, const int* v, int count) {
+    for (int i = 0; i < count; ++i)
+        sample<F, Fn, RepeatU, RepeatV>(level, argb[i], u[i], v[i]);
+}
+
+#ifdef KROX_SAMPLER_AVX2
+#define KROX_AVX2 __attribute__((target("avx2")))
+
+// Eight ints as two 16-byte loads: the fills write them four at a time, and a 32-byte
+// load of two such stores would wait for both to reach the cache.
+KROX_AVX2 inline __m256i load8(const void* p) {
+    const auto* q = static_cast<const __m128i*>(p);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(q)), _mm_loadu_si128(q + 1), 1);
+}
+
+template <bool Repeat> KROX_AVX2 inline __m256i coordinate8(__m256i c) {
+    if constexpr (Repeat)
+        return c;
+    else
+        return _mm256_min_epi32(_mm256_max_epi32(c, _mm256_setzero_si256()), _mm256_set1_epi32(0xFFFFF));
+}
+
+// Eight pixels at a time for RGB and RGBA in REPLACE and MODULATE: the texel words
+// gathered, the products of 8-bit channels in 16-bit lanes, (t x f) >> 8 as the
+// sampler takes it; the rest one at a time.
+template <Format F, Function Fn, bool RepeatU, bool RepeatV> KROX_AVX2 void
+sampleSpanAvx2(SamplerLevel* level, unsigned int* argb, const int* u, const int* v, int count) {
+    static_assert(F == Format::RGB || F == Format::RGBA);
+    static_assert(Fn == Function::Replace || Fn == Function::Modulate);
+    const __m128i uShift = _mm_cvtsi32_si128(level->uShift), vShift = _mm_cvtsi32_si128(level->vShift);
+    const __m256i uMask = _mm256_set1_epi32(level->uMask), vMask = _mm256_set1_epi32(level->vMask);
+    const int* words = reinterpret_cast<const int*>(level->data);
+    // The fragment's alpha where the texel has none.
+    const __m256i fragmentAlpha = _mm256_set1_epi32(F == Format::RGB ? static_cast<int>(0xFF000000u) : 0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i cu = coordinate8<RepeatU>(load8(u + i));
+        const __m256i cv = coordinate8<RepeatV>(load8(v + i));
+        const __m256i index = _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(cu, uShift), uMask),
+                                              _mm256_and_si256(_mm256_sra_epi32(cv, vShift), vMask));
+        const __m256i texel = _mm256_i32gather_epi32(words, index, 4);
+        const __m256i fragment = load8(argb + i);
+        __m256i out;
+        if constexpr (Fn == Function::Replace) {
+            out = texel;
+        } else {
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i lo = _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(fragment, zero)),
+                8);
+            const __m256i hi = _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(fragment, zero)),
+                8);
+            out = _mm256_packus_epi16(lo, hi);
+        }
+        if constexpr (F == Format::RGB)
+            out = _mm256_blendv_epi8(out, fragment, fragmentAlpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), out);
+    }
+    // Before the SSE code around: the compiler leaves this out ahead of a tail call.
+    _mm256_zeroupper();
+    sampleSpan<F, Fn, RepeatU, RepeatV>(level, argb + i, u + i, v + i, count - i);
+}
+#endif
+
+struct SpanForms {
+    SpanSampler generic, avx2;
+};
+
+// The span forms by the sampler they stand for.
+class SpanTable {
+public:
+    SpanTable() {
+#define KROX_SPAN_FORMS_OF(pair, format, function, fast)                                                     \
+    add<Format::format, Function::function, fast>(sampler##pair, sampler##pair##U, sampler##pair##V,         \
+                                                  sampler##pair##UV);
+        KROX_SPAN_FORMS_OF(AlphaReplace, Alpha, Replace, false)
+        KROX_SPAN_FORMS_OF(AlphaModulate, Alpha, Modulate, false)
+        KROX_SPAN_FORMS_OF(LuminanceReplace, Luminance, Replace, false)
+        KROX_SPAN_FORMS_OF(LuminanceModulate, Luminance, Modulate, false)
+        KROX_SPAN_FORMS_OF(LuminanceAdd, Luminance, Add, false)
+        KROX_SPAN_FORMS_OF(LuminanceBlend, Luminance, Blend, false)
+        KROX_SPAN_FORMS_OF(LuminanceAlphaReplace, LuminanceAlpha, Replace, false)
+        KROX_SPAN_FORMS_OF(LuminanceAlphaModulate, LuminanceAlpha, Modulate, false)
+        KROX_SPAN_FORMS_OF(LuminanceAlphaAdd, LuminanceAlpha, Add, false)
+        KROX_SPAN_FORMS_OF(LuminanceAlphaBlend, LuminanceAlpha, Blend, false)
+        KROX_SPAN_FORMS_OF(RGBReplace, RGB, Replace, true)
+        KROX_SPAN_FORMS_OF(RGBModulate, RGB, Modulate, true)
+        KROX_SPAN_FORMS_OF(RGBAdd, RGB, Add, false)
+        KROX_SPAN_FORMS_OF(RGBBlend, RGB, Blend, false)
+        KROX_SPAN_FORMS_OF(RGBAReplace, RGBA, Replace, true)
+        KROX_SPAN_FORMS_OF(RGBAModulate, RGBA, Modulate, true)
+        KROX_SPAN_FORMS_OF(RGBAAdd, RGBA, Add, false)
+        KROX_SPAN_FORMS_OF(RGBABlend, RGBA, Blend, false)
+        KROX_SPAN_FORMS_OF(RGBADecal, RGBA, Decal, false)
+#undef KROX_SPAN_FORMS_OF
+    }
+
+    const SpanForms* find(PixelSampler sampler) const {
+        auto at = forms_.find(sampler);
+        return at == forms_.end() ? nullptr : &at->second;
+    }
+
+private:
+    template <Format F, Function Fn, bool Fast>
+    void add(PixelSampler clamped, PixelSampler u, PixelSampler v, PixelSampler uv) {
+        addOne<F, Fn, Fast, false, false>(clamped);
+        addOne<F, Fn, Fast, true, false>(u);
+        addOne<F, Fn, Fast, false, true>(v);
+        addOne<F, Fn, Fast, true, true>(uv);
+    }
+    template <Format F, Function Fn, bool Fast, bool RepeatU, bool RepeatV>
+    void addOne(PixelSampler sampler) {
+        SpanForms& forms = forms_[sampler];
+        forms.generic = sampleSpan<F, Fn, RepeatU, RepeatV>;
+        forms.avx2 = forms.generic;
+#ifdef KROX_SAMPLER_AVX2
+        if constexpr (Fast)
+            forms.avx2 = sampleSpanAvx2<F, Fn, RepeatU, RepeatV>;
+#endif
+    }
+
+    std::unordered_map<PixelSampler, SpanForms> forms_;
+};
+
+} // namespace
+
+SpanSampler spanSampler(PixelSampler sampler, bool avx2) {
+    static const SpanTable table;
+    const SpanForms* forms = sampler ? table.find(sampler) : nullptr;
+    if (!forms)
+        return nullptr;
+    return avx2 ? forms->avx2 : forms->generic;
 }
 
 } // namespace com::velmora::m3g

@@ -39,6 +39,17 @@ using SamplerLevel = javax::microedition::m3g::Texture2D::Texture;
 // The sampler of a sampler index, null where there is none.
 PixelSampler pixelSampler(int samplerIndex);
 
+// A span form of a sampler: what the sampler does to argb[i] with u[i] and v[i], for
+// i below `count`, all from one level. The fills call it once per batch of pixels
+// instead of the sampler once per pixel; the results are the sampler's bit for bit.
+using SpanSampler = void (*)(SamplerLevel* level, unsigned int* argb, const int* u, const int* v, int count);
+
+// The span form of one of the samplers below: with `avx2`, eight pixels at a time in
+// AVX2 where the pair has such a form (RGB and RGBA, REPLACE and MODULATE), one at a
+// time otherwise (the caller checks that the processor has AVX2). Null for any other
+// function.
+SpanSampler spanSampler(PixelSampler sampler, bool avx2);
+
 // X(format and function, has U, V, UV and clamped forms) for the 19 pairs.
 #define KROX_PIXEL_SAMPLER_PAIRS(X)                                                                          \
     X(AlphaReplace)                                                                                          \
