@@ -75,6 +75,7 @@ void addWorld(m3g::File& f, std::vector<Index> children, m3g::Vec3 eye, float ne
     m3g::Background clear;
     clear.backgroundColor = 0xFF000000 | background;
     m3g::World world;
+    world.userID = kWorld;
     world.children = std::move(children);
     world.children.push_back(cameraIndex);
     world.activeCamera = cameraIndex;

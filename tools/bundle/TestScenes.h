@@ -92,9 +92,10 @@ m3g::File everyTypeScene();
 constexpr std::uint32_t kEveryTypeFirstId = 100;
 
 // Scenes that show where the OpenGL ES and the software paths draw different pictures,
-// one cause each, written as paths-<name>.m3g. Each is a World with a background, a
-// perspective camera and at most a few quads.
+// one cause each, written as paths-<name>.m3g. Each is a World (user id kWorld, the
+// only root) with a background, a perspective camera and at most a few quads.
 namespace paths {
+constexpr std::uint32_t kWorld = 10;
 // A quad in pale yellow vertex colours whose Appearance has a Material (emissive
 // kEmissive) and no lights, beside one without a Material.
 constexpr std::uint32_t kEmissive = 0x803020, kVertexColor = 0xF0E080;

@@ -29,7 +29,11 @@ TEST(TestScenesTest, EachSceneIsValidWithItsExpectedRoot) {
                                                        {"cube", scenes::cube::kWorld},
                                                        {"sprite", scenes::sprite::kWorld},
                                                        {"character", scenes::character::kMesh},
-                                                       {"every-type", scenes::kEveryTypeFirstId + 22}};
+                                                       {"every-type", scenes::kEveryTypeFirstId + 22},
+                                                       {"paths-unlit-material", scenes::paths::kWorld},
+                                                       {"paths-far-plane", scenes::paths::kWorld},
+                                                       {"paths-atlas-edges", scenes::paths::kWorld},
+                                                       {"paths-clear-colour", scenes::paths::kWorld}};
     for (const scenes::NamedScene& scene : scenes::testScenes()) {
         EXPECT_NO_THROW(m3g::check(scene.file, m3g::Rules{scene.name == "character"})) << scene.name;
         std::vector<m3g::Index> roots = m3g::roots(scene.file);
