@@ -114,20 +114,23 @@ private:
     std::unique_ptr<benchmark::BenchmarkReporter> display_;
 };
 
-// A speed goal: every input's ratio against `peer` at least `lowestRatio`, or (with a
-// `counter`) that counter of `input` at least `atLeast`. `text` says it for people.
+// A speed goal: the ratio against `peer` at least `lowestRatio` on every input (or on
+// those listed in `inputs`), or (with a `counter`) that counter of `input` at least
+// `atLeast`. `text` says it for people.
 struct Goal {
     std::string text;
     std::string peer;
     double lowestRatio = 0;
     std::string counter, input;
     double atLeast = 0;
+    std::vector<std::string> inputs;
 
-    static Goal ratio(std::string text, std::string peer, double lowest) {
-        return {std::move(text), std::move(peer), lowest, {}, {}, 0};
+    static Goal ratio(std::string text, std::string peer, double lowest,
+                      std::vector<std::string> inputs = {}) {
+        return {std::move(text), std::move(peer), lowest, {}, {}, 0, std::move(inputs)};
     }
     static Goal counterAtLeast(std::string text, std::string counter, std::string input, double atLeast) {
-        return {std::move(text), {}, 0, std::move(counter), std::move(input), atLeast};
+        return {std::move(text), {}, 0, std::move(counter), std::move(input), atLeast, {}};
     }
 };
 
@@ -142,7 +145,7 @@ inline bool goalMet(PeerCollector& r, const Goal& goal, std::string& reached) {
     }
     double lowest = 1e300;
     std::string at;
-    for (const std::string& input : r.inputs)
+    for (const std::string& input : goal.inputs.empty() ? r.inputs : goal.inputs)
         if (double ratio = r.ratio(goal.peer, input); ratio > 0 && ratio < lowest) {
             lowest = ratio;
             at = input;

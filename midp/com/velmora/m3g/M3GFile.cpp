@@ -104,7 +104,8 @@ void M3GFile::FileSection::read(M3GInputStream* file, M3GObjectList* objects, st
     if (scheme == 0) {
         section = new M3GInputStream(file->getData(), begin, begin + dataLength, file->getState());
     } else {
-        auto buffer = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(uncompressed));
+        // Unfilled: a section is read only once it inflated to exactly its length.
+        auto buffer = ArrayReference<std::int8_t>::createUnfilled(static_cast<std::int32_t>(uncompressed));
         zip::Inflater::Result r = zip::Inflater::inflateAll(
             zip::Inflater::Format::Zlib,
             reinterpret_cast<const std::uint8_t*>(file->getData()->elements) + begin,

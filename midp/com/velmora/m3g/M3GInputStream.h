@@ -99,6 +99,16 @@ public:
     // Consumes n bytes as if read one by one (checksummed): the section reader takes a
     // section's data in bulk. False, with the overrun fault, when fewer remain.
     bool advance(int n);
+    // The next n bytes to decode in place, consumed, when n are left before the limit;
+    // null (nothing consumed, no fault) otherwise, so that a reader can fall back to
+    // reading value by value and fail where the data ends.
+    const std::uint8_t* take(int n) {
+        if (n < 0 || n > limit - position)
+            return nullptr;
+        const std::uint8_t* p = bytes + position;
+        position += n;
+        return p;
+    }
 
     int readByte() {
         if (!need(1))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "com/velmora/m3g/M3GInputStream.h"
@@ -194,17 +195,31 @@ void KeyframeSequence::read(M3GInputStream* s, M3GObjectList* objects) {
         for (std::int32_t c = 0; c < components; ++c)
             scales[c] = s->readFloat32();
     }
+    // The keyframes are all there (fits above): decoded in place.
+    const int keyBytes = static_cast<int>(kc * (4 + (encoding == 0 ? 4 : encoding) * cc));
+    const std::uint8_t* p = s->take(keyBytes);
+    if (!p)
+        return s->fail(M3GInputStream::kCount, "keyframes need more bytes than are left in the object");
+    auto u32 = [](const std::uint8_t* q) {
+        return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16 |
+               std::uint32_t(q[3]) << 24;
+    };
     float* values = keyframeValues->elements;
     for (std::int32_t k = 0; k < keyframes; ++k) {
-        keyframeTimes[k] = s->readInt32();
+        keyframeTimes[k] = static_cast<std::int32_t>(u32(p));
         keyframeTimesF[k] = static_cast<float>(keyframeTimes[k]);
+        p += 4;
         for (std::int32_t c = 0; c < components; ++c, ++values) {
-            if (encoding == 0)
-                *values = s->readFloat32();
-            else if (encoding == 1)
-                *values = biases[c] + static_cast<float>(s->readByte()) / 255.0f * scales[c];
-            else // UInt16, as the format stores it: 0..65535
-                *values = biases[c] + static_cast<float>(s->readUInt16()) / 65535.0f * scales[c];
+            if (encoding == 0) {
+                const std::uint32_t bits = u32(p);
+                std::memcpy(values, &bits, sizeof bits);
+                p += 4;
+            } else if (encoding == 1) {
+                *values = biases[c] + static_cast<float>(*p++) / 255.0f * scales[c];
+            } else { // UInt16, as the format stores it: 0..65535
+                *values = biases[c] + static_cast<float>(p[0] | p[1] << 8) / 65535.0f * scales[c];
+                p += 2;
+            }
         }
     }
     if (s->failed())

@@ -201,8 +201,16 @@ void VertexArray::read(M3GInputStream* s, M3GObjectList* objects) {
         return;
     allocate(vertices, count, size);
     std::int32_t running[4] = {0, 0, 0, 0};
+    // Decoded in place when all the values are there, else read one by one up to where
+    // the data ends (which fails there).
+    const std::uint8_t* p = s->take(static_cast<int>(values * size));
     for (std::int64_t i = 0; i < values; ++i) {
-        std::int32_t value = size == 1 ? static_cast<std::int8_t>(s->readByte()) : s->readInt16();
+        std::int32_t value;
+        if (p)
+            value = size == 1 ? static_cast<std::int8_t>(p[i])
+                              : static_cast<std::int16_t>(p[2 * i] | p[2 * i + 1] << 8);
+        else
+            value = size == 1 ? static_cast<std::int8_t>(s->readByte()) : s->readInt16();
         if (encoding == 1) {
             std::int32_t& sum = running[i % count];
             sum = size == 1 ? static_cast<std::int8_t>(sum + value) : static_cast<std::int16_t>(sum + value);
