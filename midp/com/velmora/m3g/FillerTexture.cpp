@@ -62,8 +62,19 @@ std::atomic<Variant>& chosenVariant() {
     return chosen;
 }
 
+// The span form of a triangle's sampler; the last one asked for is kept, since a mesh's
+// triangles come one after another with the same texture.
 SpanSampler spanOf(Sampler sampler) {
-    return spanSampler(sampler, chosenVariant().load(std::memory_order_relaxed) == Variant::Avx2);
+    struct Last {
+        Sampler sampler = nullptr;
+        bool avx2 = false;
+        SpanSampler span = nullptr;
+    };
+    static thread_local Last last;
+    const bool avx2 = chosenVariant().load(std::memory_order_relaxed) == Variant::Avx2;
+    if (sampler != last.sampler || avx2 != last.avx2)
+        last = {sampler, avx2, spanSampler(sampler, avx2)};
+    return last.span;
 }
 
 std::int32_t saturate32(std::int64_t v) {
