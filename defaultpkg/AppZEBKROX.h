@@ -59,6 +59,13 @@
 //   effects      the effects list, its creators and end actions, the per-frame driver
 //   weapons      the weapon slots: placing, dropping, the weapon mesh shown
 //   aigrid       the AI's path grid: cells, their centres, path targets
+//   lights       the arena lights: one light's or one set's beam, streak, colour and
+//                brightness in the light vertex arrays
+//   lightlayout  the light scene of the venue, its tables, the light sets, and building
+//                the arena lights before a match
+//   lighteffects the light effects the effects list runs (kinds 3-11): strobes, fades,
+//                beam moves, twinkles, chases and the crowd's camera flashes
+//   lightprograms the three entrance light shows on the application clock
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1189,6 +1196,106 @@ public:
     static void aiSetTarget(std::int32_t x, std::int32_t y, bool ringPoint);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Arena lights (lights)
+    // ---------------------------------------------------------------------------
+    // 111 lights drawn as textured triangles from lightPositions (x, y, z shorts) and
+    // lightUvs (u, v shorts): light L's beam is vertices 3L..3L+2 (apex, then its two
+    // floor points), arm k (0-3) of its streak vertices 333 + 12L + 3k..+2 (tip, then
+    // the two base corners). u is the lightmap's hue column, v its brightness row (0
+    // full, 127 dark). Brightness and beam positions run 0..1024; points are packed
+    // positions (defaultpkg/match/LightLayout.h).
+
+    // Light L with its beam's floor points A, B (position 0) and C, D (position 1024):
+    // on, white, dark, its beam at position 0; a light that is no spot light gets a
+    // beam of three equal vertices.
+    static void createSceneLight(std::int32_t light, std::int32_t loc, std::int32_t a, std::int32_t b,
+                                 std::int32_t c, std::int32_t d, bool isSpot);
+    // The beam's three vertices as given; nothing else changes.
+    static void setSceneLightPos(std::int32_t light, std::int32_t x0, std::int32_t y0, std::int32_t z0,
+                                 std::int32_t x1, std::int32_t y1, std::int32_t z1, std::int32_t x2,
+                                 std::int32_t y2, std::int32_t z2);
+    // Beam position t: the floor points slide from (A, B) at 0 to (C, D) at 1024, and
+    // lightPos keeps t; on or off, spot light or not.
+    static void setSceneLightPos(std::int32_t light, std::int32_t t);
+    // The three vertices of streak arm k.
+    static void createLightTriangle(std::int32_t light, std::int32_t k, std::int32_t x0, std::int32_t y0,
+                                    std::int32_t z0, std::int32_t x1, std::int32_t y1, std::int32_t z1,
+                                    std::int32_t x2, std::int32_t y2, std::int32_t z2);
+    // The four arms of the star round the beam's apex along the camera's screen
+    // diagonals, of a length drawn from currentRandSeed and scaled by size / 1024; all
+    // collapsed onto the apex unless visible.
+    static void createSceneLightStreak(std::int32_t light, bool visible, std::int32_t size);
+    // Clamped to the light's range, then written as the brightness row.
+    static void setSceneLightBrightness(std::int32_t light, std::int32_t brightness);
+    // The brightness the light's beam apex row stands for.
+    static std::int32_t getSceneLightBrightness(std::int32_t light);
+    // The hue column of an RGB colour (grey: the white column 129), or of a column
+    // value when isRgb is false.
+    static void setSceneLightColor(std::int32_t light, std::int32_t colour, bool isRgb);
+    // Shown at full brightness with a streak of `size` / 1024; a spot light's beam
+    // back at position 0.
+    static void turnSceneLightOn(std::int32_t light, std::int32_t size);
+    // Beam and streak collapsed; a light that is off stays exactly as it is.
+    static void turnSceneLightOff(std::int32_t light);
+    // The same for every light of a set, in set order.
+    static void setSceneLightSetBrightness(std::int32_t set, std::int32_t brightness);
+    static void setSceneLightSetColor(std::int32_t set, std::int32_t colour, bool isRgb);
+    static void turnSceneLightSetOn(std::int32_t set);
+    static void setSceneLightPosSet(std::int32_t set, std::int32_t t);
+    // A new clamp range, applied to each light's brightness at once.
+    static void setSceneLightSetBrightnessBoundaries(std::int32_t set, std::int32_t min, std::int32_t max);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Arena light layout (lightlayout)
+    // ---------------------------------------------------------------------------
+
+    // New tables of every scene in lightLocations[0..3] and lightFlashesForCameras[0..3].
+    static void getLightLocations();
+    // SCENE from matchVenue, the lights 0-102 of that scene, the 29 light sets, the
+    // effects list reset with the scene's crowd flashes; every light white, dark and
+    // off, and no light program running.
+    static void createSceneLights();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Light effects (lighteffects)
+    // ---------------------------------------------------------------------------
+    // The painters of kinds 3-11; P1 is a light, or a set when isSet, and the slot's
+    // parameters are as the effects list gives them per kind.
+
+    // Strobe (kinds 4, 6): dark P4, up over P5, full P3, down over P5, repeated.
+    static void fxStroboLight(std::int32_t slot, std::int32_t progress, std::int32_t elapsed, bool isSet);
+    static void fxDoStrobo(std::int32_t slot, std::int32_t light, std::int32_t progress,
+                           std::int32_t elapsed);
+    // Fade (kinds 5, 8) from P3 to P4 over P2 after a delay of P5.
+    static void fxFadeLight(std::int32_t slot, std::int32_t progress, bool isSet);
+    // Beam move (kinds 3, 7) of the lights that are on, eased towards P2; lightPos is
+    // written only by the end of the effect.
+    static void fxMoveLight(std::int32_t slot, std::int32_t progress, bool isSet);
+    static void fxDoMoveLight(std::int32_t slot, std::int32_t light, std::int32_t progress);
+    // Twinkle (kind 9): each light flashes once every 3 * P3 and decays to P4.
+    static void fxTwinkleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
+    // Chase (kind 10): the lights flash one after another every P3, fading over P4.
+    static void fxCycleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
+    // Crowd flashes (kind 11): lights 103 + P5 .. 106 + P5, each at a point of the area
+    // P1..P4 for one frame with cameraFlashProbability in 100000.
+    static void fxCreateCamFlashes(std::int32_t slot, std::int32_t progress);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Entrance light programs (lightprograms)
+    // ---------------------------------------------------------------------------
+    // Program 0 (the opponent's entrance), 1 (the player's), 2 (set 15 on, no tick);
+    // states on _clock, a state's entry actions on the tick after it is entered.
+
+    // Stops every program, clears the effects and darkens every light, then starts
+    // `program` (0-2; any other number starts nothing).
+    static void startLightProgram(std::int32_t program);
+    static void startLpHeal();
+    // Once per intro tick.
+    static void tickLightPrograms();
+    static void tickLpHeal(std::int32_t program);
+    static void tickLpFace(std::int32_t program);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Career mode (career)
     // ---------------------------------------------------------------------------
 
@@ -1220,15 +1327,6 @@ public:
     static void setPieAnim(std::int32_t pie);
     static void initPin(bool pinnerIsPlayer);
     static void initSubmission(bool holderIsPlayer);
-    // The arena lights' brightness, and the light effects of kinds 3-11.
-    static void setSceneLightBrightness(std::int32_t light, std::int32_t brightness);
-    static void setSceneLightSetBrightness(std::int32_t set, std::int32_t brightness);
-    static void fxMoveLight(std::int32_t slot, std::int32_t progress, bool isSet);
-    static void fxStroboLight(std::int32_t slot, std::int32_t progress, std::int32_t elapsed, bool isSet);
-    static void fxFadeLight(std::int32_t slot, std::int32_t progress, bool isSet);
-    static void fxTwinkleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
-    static void fxCycleLightSet(std::int32_t slot, std::int32_t progress, std::int32_t elapsed);
-    static void fxCreateCamFlashes(std::int32_t slot, std::int32_t progress);
     // The 2D painters of effect kinds 63-67.
     static void paintFxPyroExplosion(std::int32_t slot, std::int32_t progress, std::int32_t seed);
     static void paintFxSparkles(std::int32_t slot, std::int32_t progress, std::int32_t seed);

@@ -116,19 +116,6 @@ void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
 void AppZEBKROX::tickCamera(std::int32_t) {}
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-08 (issue 52): arena lights and light effects
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::setSceneLightBrightness(std::int32_t, std::int32_t) {}
-void AppZEBKROX::setSceneLightSetBrightness(std::int32_t, std::int32_t) {}
-void AppZEBKROX::fxMoveLight(std::int32_t, std::int32_t, bool) {}
-void AppZEBKROX::fxStroboLight(std::int32_t, std::int32_t, std::int32_t, bool) {}
-void AppZEBKROX::fxFadeLight(std::int32_t, std::int32_t, bool) {}
-void AppZEBKROX::fxTwinkleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::fxCycleLightSet(std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::fxCreateCamFlashes(std::int32_t, std::int32_t) {}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
 // ---------------------------------------------------------------------------
 

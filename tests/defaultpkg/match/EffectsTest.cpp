@@ -275,6 +275,11 @@ TEST_F(EffectsTest, APyroLaunchExplodesExceptInVenueSix) {
 }
 
 TEST_F(EffectsTest, LightsKeepWhereTheirEffectsEnd) {
+    for (int set : {3, 4}) {
+        A::lightSets[set] = com::velmora::memory::ArrayReference<std::int32_t>::create(2);
+        A::lightSets[set][0] = set == 3 ? 0 : 2;
+        A::lightSets[set][1] = set == 3 ? 1 : 9;
+    }
     // A strobe shorter than one period (800 ms here) is not started.
     EXPECT_EQ(A::createFxStroboSet(3, 700, 0, 0, 400), 3);
     EXPECT_EQ(occupied(), 0);
@@ -287,9 +292,6 @@ TEST_F(EffectsTest, LightsKeepWhereTheirEffectsEnd) {
 
     A::_clock->_time = 0;
     A::fxCreate(kLightMove, 2, 5, 700, 100, 0, 0);
-    A::lightSets[4] = com::velmora::memory::ArrayReference<std::int32_t>::create(2);
-    A::lightSets[4][0] = 2;
-    A::lightSets[4][1] = 9;
     A::fxCreate(kSetMove, 2, 4, 333, 100, 0, 0);
     A::_clock->_time = 100;
     A::fxPaint(6);
