@@ -24,10 +24,11 @@ constexpr std::int32_t SCENE_LIGHTS = lights::kSceneLights;
 constexpr std::int32_t SPOT_RECORD = 5; // position, A, B, C, D
 
 // The lights of each set in the order set operations visit them; the same in every
-// scene. 0-8 the spot lights by three (7 and 8 by two), 9-13 the plain lights beside
-// the entrance and along the stage, 14-16 the truss, 17-20 the plain lights of the
-// other side, 21 and 22 alternate rows of the light walls, 23-28 row pairs of both
-// walls.
+// scene. 0-8 the spot lights beside the entrance by three (7 and 8 by two), 9-11 the
+// light wall on the +z side two rows each, 12 the stage front, 13 and 17 the pylons,
+// 14-16 the truss over the ring, 18-20 the light wall on the -z side; 21 and 22 every
+// other row of both walls with every other light of the stage front, 23-28 one row of
+// each wall together.
 constexpr std::array<std::initializer_list<std::int32_t>, A::LIGHT_SETS> LIGHT_SET_TABLE = {{
     {0, 1, 2},
     {3, 4, 5},
