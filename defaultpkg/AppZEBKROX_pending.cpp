@@ -219,36 +219,15 @@ bool AppZEBKROX::hook_isCharacterLocked() {
 // [SECTION] B3-14 (issue 58): created wrestlers, looks and unlocks
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::initializeCawEditorAndCaws() {}
-Reference<String> AppZEBKROX::getTextForView_SomethingUnlocked() {
-    return nullptr;
-}
-void AppZEBKROX::paintView_SomethingUnlocked() {}
-void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
 void AppZEBKROX::hook_setCaw() {}
 void AppZEBKROX::hook_setFirstNewCaw() {}
-void AppZEBKROX::hook_giveRewardAttributePoints() {}
 void AppZEBKROX::hook_initLoadCawCharacter() {}
-bool AppZEBKROX::hook_isSomethingUnlocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isAttributePointsGained() {
-    return false;
-}
-bool AppZEBKROX::hook_isCharacterGroupLocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawOptionLocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isDoneSelected() {
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-15 (issue 59): career engine
 // ---------------------------------------------------------------------------
 
+void AppZEBKROX::initCareer() {}
 Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
     return nullptr;
 }
@@ -451,6 +430,7 @@ bool AppZEBKROX::hook_isSubColorPickerNeeded() {
 // [SECTION] B3-19 (issue 63): attributes, styles and the journal
 // ---------------------------------------------------------------------------
 
+void AppZEBKROX::initAttributes() {}
 void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
 void AppZEBKROX::adjustAttribute(std::int32_t) {}
 Reference<String> AppZEBKROX::getTextForView_Journal() {
