@@ -1299,6 +1299,15 @@ public:
     // A new career in slot selectedCawIndex; the attributes of the chosen slot.
     static void initCareer();
     static void initAttributes();
+    // The character texture: the pieces of catalogue row min(index, rows - 1) written
+    // from `position` of `list` as (piece, tint) pairs, pieces 35, 41, 43 and 54
+    // untinted and 53 white; the position after them. loadCharacter1(false): the
+    // loading-bar units the player's texture still needs; (true): one loading step,
+    // non-zero while unfinished.
+    static std::int32_t appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t index,
+                                               Array<std::int32_t> list, std::int32_t position,
+                                               std::int32_t tint);
+    static std::int32_t loadCharacter1(bool step);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

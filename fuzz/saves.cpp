@@ -3,8 +3,8 @@
 // it has its layout's length and values in range, and parsed directly by the three
 // readers. Whatever was restored must serialise again. The created-wrestler slots come
 // from the game's set-up over the item tree (table 10) as data/tables/10-caw-items.tbl
-// builds it, and what a restore gave them must be usable: every slot's lock set and
-// the unlock text are rebuilt from it.
+// builds it, and what a restore gave them must be usable: every slot's lock set, the
+// look of a wrestler made from it and the unlock text are rebuilt from it.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "fuzz/Game.h"
 #include "platform/Files.h"
 #include "tools/bundle/Database.h"
@@ -52,6 +53,8 @@ void useSlots() {
         AppZEBKROX::setCawItemLocksFromFame(AppZEBKROX::CAW_FAME[slot] / 2, false);
         AppZEBKROX::unlockCawItemsByFame(AppZEBKROX::CAW_FAME[slot], true);
         AppZEBKROX::markVisitedNewCawItems();
+        AppZEBKROX::difficultyLevel = slot % 4;
+        AppZEBKROX::initCawWrestler(slot % 2 == 0 ? AppZEBKROX::player : AppZEBKROX::opponent, slot);
     }
     for (int i = 0; i < 4; ++i)
         AppZEBKROX::REWARD_ICON_COUNT[i] = 1;
@@ -65,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_support::initializeGameStatics();
         AppZEBKROX::Instance = new AppZEBKROX();
         setUpItemTree();
+        AppZEBKROX::player->initParameters();
+        AppZEBKROX::opponent->initParameters();
         return true;
     }();
     (void)initialized;

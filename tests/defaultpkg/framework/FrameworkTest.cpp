@@ -9,6 +9,7 @@
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/Config.h"
 #include "defaultpkg/framework/TickerTask.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "support/RecordingGame.h"
 #include "support/SampleBundle.h"
 #include "support/VirtualPlatform.h"
@@ -157,6 +158,8 @@ TEST_F(FrameworkTest, TheInitialiseHookResetsTheEffectsAndTheLoadingScreen) {
     EXPECT_EQ(AppZEBKROX::cawCount, 0);
     ASSERT_NE(AppZEBKROX::CAW_OUTFIT[0], nullptr);
     EXPECT_EQ(AppZEBKROX::CAW_OUTFIT[0]->length, 8);
+    EXPECT_EQ(AppZEBKROX::player->outfit->length, 8);
+    EXPECT_EQ(AppZEBKROX::opponent->tattoos->length, 4);
 }
 
 } // namespace
