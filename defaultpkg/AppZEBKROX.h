@@ -70,6 +70,10 @@
 // career/
 //   career       career mode; whether the match intro is running
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
+//   caw          the created-wrestler slots, the item tree, default names, lock tests
+//   unlocks      unlocking items, their new marks and counts, the unlock screens
+//   cawlook      a created wrestler's look from its slot, the slot chosen for a
+//                career, the colours of colour entries
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -1303,6 +1307,59 @@ public:
     static bool isGameIntro();
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Created-wrestler slots and the item tree (caw)
+    // ---------------------------------------------------------------------------
+
+    // Once at start-up, from table 10: the child counts, each group's first list, each
+    // list's first choice (-1 for a leaf), the fame-reward totals and the per-list
+    // new-unlock counts; then no slot in use and six empty names and look lists.
+    static void initializeCawEditorAndCaws();
+    // The id that the editor's first-level selection is added to; for a new character
+    // (group 6) the body lists come first, then the hair lists, then the name.
+    static std::int32_t getFirstLevelCawItemStartId();
+    // The item's locked bit; a negative id is never locked.
+    virtual bool isCharacterMenuItemLocked(std::int32_t id);
+    // The item's new bit for slot selectedCawIndex; a negative id is never new.
+    virtual bool isCharacterMenuItemNew(std::int32_t id);
+    // The first of the five default names that no slot in use has, compared trimmed
+    // and upper-cased; the first one when all are taken. As the string table holds it.
+    static Ref<String> findAvailableDefaultCawName();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Item unlocks and the unlock screens (unlocks)
+    // ---------------------------------------------------------------------------
+
+    // Clears the item's locked bit and its ancestors'; with markNew sets their new bits
+    // for slot selectedCawIndex, ancestors that were unlocked before included. Nothing
+    // for an item already unlocked.
+    static void unlockCawItem(std::int32_t id, bool markNew);
+    // Every item whose fame needed is 0 to `fame` unlocked, those of positive fame
+    // marked new when markNew; then the unlocked counts.
+    static void unlockCawItemsByFame(std::int32_t fame, bool markNew);
+    // Every item locked, then unlockCawItemsByFame(fame, markNew): the lock set of a
+    // slot of that fame.
+    static void setCawItemLocksFromFame(std::int32_t fame, bool markNew);
+    // The unlocked outfit, tattoo and signature-move choices of positive fame.
+    static void calcUnlockedCawItemAmounts();
+    // Clears the new bits of the items highlighted since the editor opened, then of
+    // the lists and groups left without a new child.
+    static void markVisitedNewCawItems();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] A created wrestler's look and the slot chosen for a career (cawlook)
+    // ---------------------------------------------------------------------------
+
+    // Fills the wrestler from slot `slot` (name, brand, look, move, style, attributes
+    // scaled for an opponent by the difficulty) and builds its look.
+    static void initCawWrestler(Ref<Wrestler> wrestler, std::int32_t slot);
+    // The submesh mask, texture piece list, model scale and knee-pad flag from the
+    // wrestler's own look lists. Every index is clamped into its table.
+    static void createCawCharacter(Ref<Wrestler> wrestler);
+    // The RGB of colour entry (main, shade) of an outfit or hair colour; -1 (untinted)
+    // for (0, 0).
+    static std::int32_t colorPickerValuesToColor(std::int32_t main, std::int32_t shade);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
@@ -1336,8 +1393,19 @@ public:
                                 std::int32_t direction);
     // Match, career and editor set-up.
     static void initCheats();
-    static void initializeCawEditorAndCaws();
     static void calcFameStars();
+    // A new career in slot selectedCawIndex; the attributes of the chosen slot.
+    static void initCareer();
+    static void initAttributes();
+    // The character texture: the pieces of catalogue row min(index, rows - 1) written
+    // from `position` of `list` as (piece, tint) pairs, pieces 35, 41, 43 and 54
+    // untinted and 53 white; the position after them. loadCharacter1(false): the
+    // loading-bar units the player's texture still needs; (true): one loading step,
+    // non-zero while unfinished.
+    static std::int32_t appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t index,
+                                               Array<std::int32_t> list, std::int32_t position,
+                                               std::int32_t tint);
+    static std::int32_t loadCharacter1(bool step);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

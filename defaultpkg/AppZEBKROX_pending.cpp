@@ -107,6 +107,25 @@ void AppZEBKROX::execute_loadCharacter2() {}
 void AppZEBKROX::switchSecondaryCharacter() {}
 void AppZEBKROX::runThread_CharacterModelLoader() {}
 void AppZEBKROX::hook_initLoadEngine() {}
+std::int32_t AppZEBKROX::loadCharacter1(bool) {
+    return 0;
+}
+// Not a blank stub: a created wrestler's piece list is written through it, and the
+// list is what its texture key and every look test read. It moves beside the texture
+// build as it stands.
+std::int32_t AppZEBKROX::appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t index,
+                                                Array<std::int32_t> list, std::int32_t position,
+                                                std::int32_t tint) {
+    const Array<std::int32_t>& row = catalogue[index < catalogue->length ? index : catalogue->length - 1];
+    for (std::int32_t i = 1; i < row->length; ++i) {
+        const std::int32_t piece = row[i];
+        list[position++] = piece;
+        list[position++] = piece == 35 || piece == 41 || piece == 43 || piece == 54 ? -1
+                           : piece == 53                                            ? 0xFFFFFF
+                                                                                    : tint;
+    }
+    return position;
+}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-07 (issue 51): the match camera
@@ -203,39 +222,10 @@ bool AppZEBKROX::hook_isCharacterLocked() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-14 (issue 58): created wrestlers, looks and unlocks
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::initializeCawEditorAndCaws() {}
-Reference<String> AppZEBKROX::getTextForView_SomethingUnlocked() {
-    return nullptr;
-}
-void AppZEBKROX::paintView_SomethingUnlocked() {}
-void AppZEBKROX::paintView_LoadCharacterMenuAndSaveNewUnlocks() {}
-void AppZEBKROX::hook_setCaw() {}
-void AppZEBKROX::hook_setFirstNewCaw() {}
-void AppZEBKROX::hook_giveRewardAttributePoints() {}
-void AppZEBKROX::hook_initLoadCawCharacter() {}
-bool AppZEBKROX::hook_isSomethingUnlocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isAttributePointsGained() {
-    return false;
-}
-bool AppZEBKROX::hook_isCharacterGroupLocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isCawOptionLocked() {
-    return false;
-}
-bool AppZEBKROX::hook_isDoneSelected() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-15 (issue 59): career engine
 // ---------------------------------------------------------------------------
 
+void AppZEBKROX::initCareer() {}
 Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
     return nullptr;
 }
@@ -438,6 +428,7 @@ bool AppZEBKROX::hook_isSubColorPickerNeeded() {
 // [SECTION] B3-19 (issue 63): attributes, styles and the journal
 // ---------------------------------------------------------------------------
 
+void AppZEBKROX::initAttributes() {}
 void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
 void AppZEBKROX::adjustAttribute(std::int32_t) {}
 Reference<String> AppZEBKROX::getTextForView_Journal() {

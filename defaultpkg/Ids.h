@@ -696,6 +696,21 @@ enum : std::int32_t {
     X(104, EVENT_CONFIRMATION_CUTSCENE_10_VREK)                                                              \
     X(119, TITLE_ZORVANDE)                                                                                   \
     X(120, TITLE_VREK)                                                                                       \
+    X(121, UNLOCKED_MOVES)                                                                                   \
+    X(122, UNLOCKED_ITEMS)                                                                                   \
+    X(123, UNLOCKED_SHIRTS) /* 123-129 hold {0}, the count */                                                \
+    X(124, UNLOCKED_FOOTWEAR)                                                                                \
+    X(125, UNLOCKED_MASKS)                                                                                   \
+    X(126, UNLOCKED_PANTS)                                                                                   \
+    X(127, UNLOCKED_GLOVES)                                                                                  \
+    X(128, UNLOCKED_PADS)                                                                                    \
+    X(129, UNLOCKED_TATTOOS)                                                                                 \
+    X(130, UNLOCKED_ATTRIBUTE_POINTS)                                                                        \
+    X(131, ATTRIBUTE_POINTS_GAINED) /* {0}, the points */                                                    \
+    X(132, UNLOCKED_TITLE)                                                                                   \
+    X(133, TITLE_WON)                                                                                        \
+    X(134, SIGNATURE_MOVE_NAMES) /* finisher k is 134 + k */                                                 \
+    X(145, DEFAULT_CAW_NAMES)    /* five */                                                                  \
     X(207, OPTIONS_TITLE)                                                                                    \
     X(211, HELP_TITLE)                                                                                       \
     X(220, CREDITS_FIRST)                                                                                    \
@@ -724,6 +739,7 @@ enum : std::int32_t {
     X(425, RULES)                                                                                            \
     X(426, VENUE)                                                                                            \
     X(427, SUMMARY)                                                                                          \
+    X(430, REWARDS_TITLE)   /* the unlock list and the attribute points */                                   \
     X(433, SECTION_COUNTER) /* "{0}/{1}" */                                                                  \
     X(435, CONFIRM_RESET)                                                                                    \
     X(438, CONFIRM_QUIT)                                                                                     \

@@ -479,7 +479,8 @@ std::int32_t AppZEBKROX::restoreOptions(Array<std::int8_t> buffer, std::int32_t 
 // [SECTION] Game file record
 // ---------------------------------------------------------------------------
 // Five slots of 106 + 2(B + O + H) + T bytes, B, O, H and T being the lengths of the
-// slot's body, outfit, hair and tattoo lists in memory.
+// slot's body, outfit, hair and tattoo lists in memory: 3, 8, 4 and 4 from the item
+// tree of the sample bundle, 140 bytes a slot.
 
 std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
     SlotWriter writer{buffer, offset};

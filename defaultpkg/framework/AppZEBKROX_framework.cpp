@@ -11,6 +11,7 @@
 #include "defaultpkg/framework/Config.h"
 #include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/framework/TickerTask.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "java/lang/System.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/lcdui/Graphics.h"
@@ -211,7 +212,9 @@ void AppZEBKROX::hook_initialize() {
     loadingBarType = 0;
     initializeCawEditorAndCaws();
     calcFameStars();
-    // The two wrestlers' initParameters join here with the match subsystem.
+    // The wrestlers' look lists take the lengths the set-up gave the slots'.
+    player->initParameters();
+    opponent->initParameters();
 }
 
 // ---------------------------------------------------------------------------

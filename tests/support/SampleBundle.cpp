@@ -1,10 +1,13 @@
 #include "SampleBundle.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "support/VirtualPlatform.h"
 
 namespace testing_support {
 
@@ -30,6 +33,13 @@ SampleBundle::~SampleBundle() {
 
 std::string SampleBundle::directory() {
     return std::string(KROX_BINARY_DIR) + "/shell/bundle";
+}
+
+void SampleBundle::installDatabase(VirtualPlatform& platform) {
+    for (const char* name : {"dbmeta", "db", "dbgame"}) {
+        std::ifstream in(directory() + "/" + name, std::ios::binary);
+        platform.addResource(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
 }
 
 bool SampleBundle::load() {

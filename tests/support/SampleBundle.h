@@ -19,6 +19,8 @@
 
 namespace testing_support {
 
+class VirtualPlatform;
+
 class SampleBundle {
 public:
     SampleBundle();
@@ -29,6 +31,9 @@ public:
     SampleBundle& operator=(const SampleBundle&) = delete;
 
     static std::string directory();
+    // Copies the built bundle's database ("dbmeta", "db", "dbgame") into a virtual
+    // platform's bundle, for tests that read its tables without the rest.
+    static void installDatabase(VirtualPlatform& platform);
 
     // Reads everything; false with `error` set when a part could not be read.
     bool load();

@@ -3,8 +3,8 @@
 // checks; the validation of restored records; the save, restore and reset jobs with
 // their rollbacks; and the jobs run by the real loader over the sample bundle's groups.
 //
-// The created-wrestler slot lists are made here (B = 3, O = 4, H = 2, T = 5) until the
-// editor's set-up makes them.
+// The created-wrestler slot lists come from the set-up over the sample bundle's item
+// tree: B = 3, O = 8, H = 4 and T = 4 entries.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<int>;
 
-constexpr int B = 3, O = 4, H = 2, T = 5;
+constexpr int B = 3, O = 8, H = 4, T = 4;
 constexpr int SLOT = 106 + 2 * (B + O + H) + T;
 
 class SavesTest : public ::testing::Test {
@@ -51,14 +51,15 @@ protected:
     }
     void TearDown() override { defaultpkg::StaticData::__clfinalize(); }
 
-    static void makeSlotLists() {
-        for (int slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
-            AppZEBKROX::CAW_NAME[slot] = str(u"");
-            AppZEBKROX::CAW_BODY[slot] = ArrayReference<std::int16_t>::create(B);
-            AppZEBKROX::CAW_OUTFIT[slot] = ArrayReference<std::int16_t>::create(O);
-            AppZEBKROX::CAW_HAIR[slot] = ArrayReference<std::int16_t>::create(H);
-            AppZEBKROX::CAW_TATTOO[slot] = ArrayReference<std::int8_t>::create(T);
+    // The created wrestlers' set-up, as at start-up: empty names and zeroed lists.
+    // The database is read once: reading it takes the resource buffer.
+    void makeSlotLists() {
+        if (!databaseRead) {
+            testing_support::SampleBundle::installDatabase(platform);
+            ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+            databaseRead = true;
         }
+        AppZEBKROX::initializeCawEditorAndCaws();
     }
     // The first n bytes of the resource buffer, unsigned.
     static Bytes buffer(int n) {
@@ -109,6 +110,7 @@ protected:
     }
 
     testing_support::MediaPlatform platform;
+    bool databaseRead = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -162,14 +164,14 @@ TEST_F(SavesTest, RestoringOptionsSetsBothLevelsAndLevelZeroKeepsThem) {
 
 TEST_F(SavesTest, GameFileSlotsAreLaidOutAsDocumented) {
     makeSlotLists();
-    EXPECT_EQ(SLOT, 129);
+    EXPECT_EQ(SLOT, 140);
     EXPECT_EQ(AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE), 5 * SLOT);
     AppZEBKROX::CAW_NAME[1] = str(u"ACE");
     AppZEBKROX::CAW_FAME[1] = 0x01020304;
     AppZEBKROX::CAW_BELDRAKON_MATCHES_PLAYED[1] = -2;
     AppZEBKROX::CAW_BODY[1][0] = -1;
     AppZEBKROX::CAW_HAIR[1][1] = 0x1234;
-    AppZEBKROX::CAW_TATTOO[1][4] = 9;
+    AppZEBKROX::CAW_TATTOO[1][3] = 9;
     AppZEBKROX::CAW_SIGNATURE_MOVE[1] = 7;
     AppZEBKROX::CAW_ATTRIBUTES[1][7] = 8;
     AppZEBKROX::CAW_LAST_OPPONENT[1] = 11;
@@ -232,6 +234,79 @@ TEST_F(SavesTest, GameFileReadsBackNamesAndSignedValues) {
     EXPECT_EQ(AppZEBKROX::CAW_BRAND[4], 2);
     EXPECT_EQ(AppZEBKROX::CAW_CAREER_PROGRESS[4], 17);
     EXPECT_EQ(AppZEBKROX::CAW_MATCHES_WON[4], 42);
+}
+
+// Every field of the five slots, for comparing them whole.
+std::vector<std::string> slotValues() {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& what, long long v) {
+        out.push_back(what + "=" + std::to_string(v));
+    };
+    for (int slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
+        const std::string at = std::to_string(slot);
+        out.push_back(at + " " + AppZEBKROX::CAW_NAME[slot]->toUtf8());
+        const AppZEBKROX::Array<std::int32_t>* statistics[] = {&AppZEBKROX::CAW_FAME,
+                                                               &AppZEBKROX::CAW_TOTAL_MATCH_COUNT,
+                                                               &AppZEBKROX::CAW_TITLE_MATCH_COUNT,
+                                                               &AppZEBKROX::CAW_MATCHES_WON,
+                                                               &AppZEBKROX::CAW_TITLE_MATCHES_WON,
+                                                               &AppZEBKROX::CAW_LONGEST_WIN_STREAK,
+                                                               &AppZEBKROX::CAW_CURRENT_WIN_STREAK,
+                                                               &AppZEBKROX::CAW_KAVORATH_MATCHES_PLAYED,
+                                                               &AppZEBKROX::CAW_MAXOREON_MATCHES_PLAYED,
+                                                               &AppZEBKROX::CAW_BELDRAKON_MATCHES_PLAYED,
+                                                               &AppZEBKROX::CAW_RANDOM_SEED};
+        for (const auto* stat : statistics)
+            add(at + " statistic", (*stat)[slot]);
+        for (const auto* list : {&AppZEBKROX::CAW_BODY, &AppZEBKROX::CAW_OUTFIT, &AppZEBKROX::CAW_HAIR})
+            for (int i = 0; i < (*list)[slot]->length; ++i)
+                add(at + " look", (*list)[slot][i]);
+        for (const auto* list : {&AppZEBKROX::CAW_TATTOO, &AppZEBKROX::CAW_ATTRIBUTES})
+            for (int i = 0; i < (*list)[slot]->length; ++i)
+                add(at + " byte list", (*list)[slot][i]);
+        for (const auto* value :
+             {&AppZEBKROX::CAW_SIGNATURE_MOVE, &AppZEBKROX::CAW_WRESTLING_STYLE, &AppZEBKROX::CAW_BRAND,
+              &AppZEBKROX::CAW_CAREER_PROGRESS, &AppZEBKROX::CAW_LAST_OPPONENT})
+            add(at + " byte", (*value)[slot]);
+        add(at + " progressed", AppZEBKROX::CAW_CAREER_PROGRESSED[slot]);
+    }
+    return out;
+}
+
+TEST_F(SavesTest, GameFileRoundTripsFiveSlotsAcrossAFreshStart) {
+    makeSlotLists();
+    ASSERT_EQ(AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE), 700);
+    // Every value distinct, signed values negative where they can be.
+    int v = 1;
+    for (int slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
+        AppZEBKROX::CAW_NAME[slot] = String::fromUtf8("SLOT " + std::to_string(slot));
+        for (auto* stat : {&AppZEBKROX::CAW_FAME, &AppZEBKROX::CAW_MATCHES_WON, &AppZEBKROX::CAW_RANDOM_SEED,
+                           &AppZEBKROX::CAW_BELDRAKON_MATCHES_PLAYED})
+            (*stat)[slot] = v++ * 100003;
+        for (auto* list : {&AppZEBKROX::CAW_BODY, &AppZEBKROX::CAW_OUTFIT, &AppZEBKROX::CAW_HAIR})
+            for (int i = 0; i < (*list)[slot]->length; ++i)
+                (*list)[slot][i] = static_cast<std::int16_t>(i == 1 ? -v++ : v++ * 257);
+        for (auto* list : {&AppZEBKROX::CAW_TATTOO, &AppZEBKROX::CAW_ATTRIBUTES})
+            for (int i = 0; i < (*list)[slot]->length; ++i)
+                (*list)[slot][i] = static_cast<std::int8_t>(-(v++ % 100));
+        AppZEBKROX::CAW_SIGNATURE_MOVE[slot] = static_cast<std::int8_t>(slot + 3);
+        AppZEBKROX::CAW_BRAND[slot] = static_cast<std::int8_t>(slot);
+        AppZEBKROX::CAW_LAST_OPPONENT[slot] = static_cast<std::int8_t>(-1 - slot);
+        AppZEBKROX::CAW_CAREER_PROGRESSED[slot] = slot % 2 == 1;
+    }
+    const std::vector<std::string> saved = slotValues();
+    ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
+    EXPECT_EQ(record("kroxkroxgf").size(), 700u);
+
+    // A fresh start: the statics anew, the database, the initialise hook's set-up.
+    defaultpkg::StaticData::__clfinalize();
+    defaultpkg::StaticData::__clinit();
+    AppZEBKROX::Instance = new AppZEBKROX();
+    ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+    AppZEBKROX::Instance->hook_initialize();
+    ASSERT_NE(slotValues(), saved);
+    AppZEBKROX::restoreGameData(AppZEBKROX::GAME_FILE_STORE);
+    EXPECT_EQ(slotValues(), saved);
 }
 
 TEST_F(SavesTest, WithoutSlotListsTheGameFileIsNeitherWrittenNorRead) {
@@ -614,10 +689,7 @@ TEST_F(SavesTest, JobsRunTheirStores) {
 class SavesLoaderTest : public SavesTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"dbmeta", "db", "dbgame"}) {
-            std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
-            platform.addResource(name, std::string(std::istreambuf_iterator<char>(in), {}));
-        }
+        testing_support::SampleBundle::installDatabase(platform);
         SavesTest::SetUp();
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     }

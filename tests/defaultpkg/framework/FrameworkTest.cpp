@@ -9,7 +9,9 @@
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/framework/Config.h"
 #include "defaultpkg/framework/TickerTask.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "support/RecordingGame.h"
+#include "support/SampleBundle.h"
 #include "support/VirtualPlatform.h"
 
 namespace {
@@ -137,6 +139,9 @@ TEST_F(FrameworkTest, PositiveRandomNumbersStayInRange) {
 }
 
 TEST_F(FrameworkTest, TheInitialiseHookResetsTheEffectsAndTheLoadingScreen) {
+    // The created wrestlers' set-up reads the item tree of the database.
+    testing_support::SampleBundle::installDatabase(platform);
+    ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
     AppZEBKROX::Instance = new testing_support::RecordingGame();
     AppZEBKROX::firstEmptyFx = 7;
     AppZEBKROX::fxType[0] = 3;
@@ -150,6 +155,11 @@ TEST_F(FrameworkTest, TheInitialiseHookResetsTheEffectsAndTheLoadingScreen) {
     EXPECT_EQ(AppZEBKROX::currentMaxId, 0);
     EXPECT_EQ(AppZEBKROX::loadingBackground, 2);
     EXPECT_EQ(AppZEBKROX::loadingBarType, 0);
+    EXPECT_EQ(AppZEBKROX::cawCount, 0);
+    ASSERT_NE(AppZEBKROX::CAW_OUTFIT[0], nullptr);
+    EXPECT_EQ(AppZEBKROX::CAW_OUTFIT[0]->length, 8);
+    EXPECT_EQ(AppZEBKROX::player->outfit->length, 8);
+    EXPECT_EQ(AppZEBKROX::opponent->tattoos->length, 4);
 }
 
 } // namespace

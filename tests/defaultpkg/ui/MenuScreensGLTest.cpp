@@ -179,6 +179,21 @@ TEST_F(MenuScreensGLTest, EndingCreditsRollAndFadeToBlack) {
     EXPECT_EQ(lit(covered), 0) << "the opaque cover";
 }
 
+// The screens after a rewards animation: what the gain unlocked, listed over the
+// career background, and the loading view that saves the new marks.
+TEST_F(MenuScreensGLTest, TheUnlockListAndItsSave) {
+    A::initializeCawEditorAndCaws();
+    for (int i = 0; i < 4; ++i)
+        A::REWARD_ICON_COUNT[i] = i == 2 ? 3 : 1;
+    A::newUnlockedSignatureMoveCounts[3] = 1;
+    A::newUnlockedOutfitCategoryItemCounts[0] = 2; // shirts
+    A::newUnlockedOutfitCategoryItemCounts[2] = 1; // pants
+    A::newUnlockedTattooItemCount = 1;
+    const std::uint32_t career = outfitPixel(89, 0, 0, 0);
+    EXPECT_TRUE(near(show(View::SomethingUnlocked), 0, 0, career, 8)) << "the career background";
+    EXPECT_TRUE(near(show(View::LoadCharacterMenuAndSaveNewUnlocks), 0, 0, career, 8));
+}
+
 // What each painter draws, read from a recording of its frame: its template, its
 // title, its background kind and whether the tap flash follows.
 enum class Template { Progress, Message, Text, Sectioned, ListBox, Menu };
@@ -314,6 +329,8 @@ TEST_F(PainterTableGLTest, TemplateTitleBackgroundAndFlashOfEachPainter) {
         {View::LoadMenuFirst, Template::Progress, -1, 0, false},
         {View::LoadMenu, Template::Progress, -1, 2, false},
         {View::LoadMenu, Template::Progress, -1, 0, false, 0, 0},
+        {View::SomethingUnlocked, Template::Text, 430, 7, true},
+        {View::LoadCharacterMenuAndSaveNewUnlocks, Template::Progress, -1, 7, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(viewName(r.view) + ", game state " + std::to_string(r.gameState));
