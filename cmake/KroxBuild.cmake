@@ -19,6 +19,8 @@ target_compile_definitions(krox_options INTERFACE
 if(KROX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Tests that run long loops take a smaller share of them under the sanitizers.
+  add_compile_definitions(KROX_SANITIZE=1)
 endif()
 
 # krox_sources(<var> <dir>): every .cpp below <dir>, re-globbed when files are added.

@@ -1384,6 +1384,31 @@ public:
     static void setPieAnim(std::int32_t pie);
     static void initPin(bool pinnerIsPlayer);
     static void initSubmission(bool holderIsPlayer);
+    // The remembered key presses of the controls, cleared.
+    static void resetGameKeyPressings();
+    // The computer's intention (aiState) and its bookkeeping: set it, forbid the
+    // current one for `ticks`, its age; the path to aiPathTargetIndex brought up to
+    // date; aiWeaponIndex kept on a lying weapon; what a computer reversal costs its
+    // chance, by the computer's attribute 6.
+    static void setAIState(std::int32_t s);
+    static void setAIStateForbidden(std::int32_t ticks);
+    static bool hasAIStateElapsed(std::int32_t ticks);
+    static void aiUpdatePath();
+    static void aiCheckWeaponTarget();
+    static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
+    // A pin or submission decides the match: matchState 2 (won) or 3.
+    static void endMatch(bool won);
+    // The camera shakes from `delay` ticks on for `duration` ticks.
+    static void setCameraShake(std::int32_t delay, std::int32_t duration);
+    // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
+    // tick, before an action (true: the tutorial takes it over) and after it, the
+    // instruction text, a run of dialogue lines, and the state's completion in `ticks`.
+    static void tickTutorialActions(Ref<Wrestler> w);
+    static bool tutorialPreAction(bool isPlayer, std::int32_t action, std::int32_t power);
+    static void tutorialPostAction(bool isPlayer, std::int32_t action, std::int32_t power, bool hit);
+    static void setTutorialAction(std::int32_t stringId);
+    static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
+    static void completeTutorialState(std::int32_t ticks);
     // The 2D painters of effect kinds 63-67.
     static void paintFxPyroExplosion(std::int32_t slot, std::int32_t progress, std::int32_t seed);
     static void paintFxSparkles(std::int32_t slot, std::int32_t progress, std::int32_t seed);
@@ -1531,6 +1556,8 @@ public:
     static constexpr std::int32_t MATCH_STATE_WON = 2;
     static constexpr std::int32_t MATCH_STATE_STARTED = 1;
     static constexpr std::int32_t MATCH_STATE_NONE = 0;
+    // ACTION bits: what a wrestler may start (availableActions, Wrestler::action).
+    // 1024 is no action.
     static constexpr std::int32_t ACTION_ELBOW_DROP = 0x1000000;
     static constexpr std::int32_t ACTION_SHOVE = 0x80000;
     static constexpr std::int32_t ACTION_BODY_PUNCH = 0x10000;
@@ -1538,6 +1565,23 @@ public:
     static constexpr std::int32_t ACTION_RECOVER = 4;
     static constexpr std::int32_t ACTION_CLOTHESLINE = 2;
     static constexpr std::int32_t ACTION_SHOWBOAT = 1;
+    static constexpr std::int32_t ACTION_PIN = 16;
+    static constexpr std::int32_t ACTION_STAND_UP = 32;
+    static constexpr std::int32_t ACTION_HOLD = 64;
+    static constexpr std::int32_t ACTION_GRAPPLE = 128;
+    static constexpr std::int32_t ACTION_WEAPON_STRIKE = 256;
+    static constexpr std::int32_t ACTION_PUNCH = 512;
+    static constexpr std::int32_t ACTION_KICK = 2048;
+    static constexpr std::int32_t ACTION_PICK_UP_WEAPON = 4096;
+    static constexpr std::int32_t ACTION_DIVE = 8192;
+    static constexpr std::int32_t ACTION_HARD_GRAPPLE_MOVE_3 = 0x4000;
+    static constexpr std::int32_t ACTION_HARD_GRAPPLE_MOVE_2 = 0x8000;
+    static constexpr std::int32_t ACTION_WHIP = 0x20000;
+    static constexpr std::int32_t ACTION_GRAPPLE_MOVE_1 = 0x40000;
+    static constexpr std::int32_t ACTION_HARD_GRAPPLE_MOVE_1 = 0x100000;
+    static constexpr std::int32_t ACTION_LIFT = 0x200000;
+    static constexpr std::int32_t ACTION_THROW = 0x400000;
+    static constexpr std::int32_t ACTION_FINISHER = 0x800000;
     static constexpr std::int32_t KEY_8 = 4;
     static constexpr std::int32_t KEY_6 = 1;
     static constexpr std::int32_t KEY_4 = 16;

@@ -16,33 +16,23 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-02 (issue 46): the wrestler's state machine, actions and moves
-// ---------------------------------------------------------------------------
-
-void Wrestler::tick() {}
-void Wrestler::tickActions() {}
-void Wrestler::tickLogic() {}
-void Wrestler::performMove(std::int32_t, std::int32_t) {}
-void Wrestler::receiveMove(std::int32_t, std::int32_t) {}
-void Wrestler::initializeReverseDirections(std::int32_t) {}
-void Wrestler::action(std::int32_t, std::int32_t) {}
-bool Wrestler::isHardGrapple() {
-    return false;
-}
-bool Wrestler::reverse() {
-    return false;
-}
-bool Wrestler::canReverse() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-03 (issue 47): opponent AI and touch controls
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::setPieAnim(std::int32_t) {}
 void AppZEBKROX::initPin(bool) {}
 void AppZEBKROX::initSubmission(bool) {}
+void AppZEBKROX::resetGameKeyPressings() {}
+void AppZEBKROX::setAIState(std::int32_t) {}
+void AppZEBKROX::setAIStateForbidden(std::int32_t) {}
+bool AppZEBKROX::hasAIStateElapsed(std::int32_t) {
+    return false;
+}
+void AppZEBKROX::aiUpdatePath() {}
+void AppZEBKROX::aiCheckWeaponTarget() {}
+std::int32_t AppZEBKROX::aiReversalPossibilityPenalty(std::int32_t) {
+    return 0;
+}
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
@@ -64,6 +54,7 @@ bool AppZEBKROX::hook_showHint() {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::initCheats() {}
+void AppZEBKROX::endMatch(bool) {}
 void AppZEBKROX::cheat(std::int32_t) {}
 std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
     return 0;
@@ -133,6 +124,7 @@ std::int32_t AppZEBKROX::appendCawTexturePieces(Array<Array<std::int32_t>> catal
 
 void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
 void AppZEBKROX::tickCamera(std::int32_t) {}
+void AppZEBKROX::setCameraShake(std::int32_t, std::int32_t) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
@@ -147,6 +139,14 @@ void AppZEBKROX::hook_initTutorial() {}
 bool AppZEBKROX::hook_isTutorialNeeded() {
     return false;
 }
+void AppZEBKROX::tickTutorialActions(Reference<Wrestler>) {}
+bool AppZEBKROX::tutorialPreAction(bool, std::int32_t, std::int32_t) {
+    return false;
+}
+void AppZEBKROX::tutorialPostAction(bool, std::int32_t, std::int32_t, bool) {}
+void AppZEBKROX::setTutorialAction(std::int32_t) {}
+void AppZEBKROX::setTutorialDialogues(std::int32_t, std::int32_t) {}
+void AppZEBKROX::completeTutorialState(std::int32_t) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-11 (issue 55): effect painters, HUD, joystick and action ring

@@ -27,4 +27,14 @@ inline std::int32_t nextLightSeed(std::int32_t seed, std::int32_t n = 1) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(n));
 }
 
+// Milliseconds of the database as match ticks (36 a second), truncated.
+inline std::int32_t msToTicks(std::int32_t ms) {
+    return ms * 36 / 1000;
+}
+
+// A cell of the move table (14).
+inline std::int32_t moveValue(std::int32_t move, std::int32_t column) {
+    return AppZEBKROX::readDatabase(Table::MOVES, move, column);
+}
+
 } // namespace defaultpkg

@@ -19,10 +19,6 @@ constexpr std::int32_t ROLL_CHANCE = 50; // of 100
 constexpr std::int32_t EXIT_STEP = 6144;
 constexpr std::int32_t HALF_TURN = 256;
 
-std::int32_t msToTicks(std::int32_t ms) {
-    return ms * 36 / 1000;
-}
-
 } // namespace
 
 bool Wrestler::__initialized = false;

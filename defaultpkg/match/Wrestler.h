@@ -10,8 +10,11 @@
 //
 // Files: Wrestler.cpp (construction, state bookkeeping, properties, stamina, special,
 // knock rating), Wrestler_animation.cpp (which clip a state shows),
-// Wrestler_movement.cpp (arena limits, collisions, contact pose, ring entry and exit).
-// The per-tick state machine, actions, moves and reversals have files of their own.
+// Wrestler_movement.cpp (arena limits, collisions, contact pose, ring entry and exit),
+// Wrestler_logic.cpp (the tick and every state's behaviour), Wrestler_bouts.cpp
+// (running, the dive, pins, submissions and the finisher's end), Wrestler_computer.cpp
+// (the computer's own decisions inside the states), Wrestler_actions.cpp (the actions
+// offered and started, moves landing, reversals).
 //
 // Coordinates are match units on the arena floor: x goes with the cosine and y with the
 // sine of a direction; directions have 512 units a turn, 0 = +x, 128 = +y.
@@ -83,6 +86,55 @@ constexpr std::int32_t HALF_CONTACT_DISTANCE = 6144;
 constexpr std::int32_t WEAPON_REACH = 8192; // radius around a lying weapon
 constexpr std::int32_t DIVE_REACH = 53248;
 } // namespace Arena
+
+// Rows of the move table (14): what lands when. 10-13 are not used.
+namespace MoveId {
+enum : std::int32_t {
+    PUNCH = 0,
+    KICK = 1,          // also the stomp
+    WEAPON_STRIKE = 2, // replaces 0 and 1 for a wrestler holding a weapon
+    CLOTHESLINE = 3,
+    COUNTER_STRIKE = 4,
+    SHOWBOAT = 5, // its special gain is the showboat's gain per tick
+    PIN = 6,
+    HOLD = 7,
+    DIVE_HIT = 8,
+    LIFT = 9,
+    GRAPPLE_MOVE_1 = 14,
+    SHOVE = 15,
+    SPEAR = 16,
+    WHIP = 17,
+    BODY_PUNCH = 18,
+    THROW = 19,
+    HARD_GRAPPLE_MOVE_1 = 20,
+    HARD_GRAPPLE_MOVE_2 = 21,
+    HARD_GRAPPLE_MOVE_3 = 22,
+    FINISHER = 23,
+    ELBOW_DROP = 24, // puts the receiver into state 22 at once
+    STRIKE_REVERSAL = 25,
+    GRAPPLE_REVERSAL = 26,
+    GROUND_REVERSAL = 27,
+    DIVE_REVERSAL = 28,
+    COUNT = 29,
+};
+} // namespace MoveId
+
+// Columns of the move table. Damages, costs, gains and knocks count x 10 on the
+// 0-1000 scales of health, stamina, special and knock rating.
+namespace MoveColumn {
+enum : std::int32_t {
+    DELAY = 0, // ms from the start of the action to the hit
+    HEALTH_DAMAGE = 1,
+    STAMINA_DAMAGE = 2,
+    STAMINA_COST = 3,
+    SPECIAL_GAIN = 4,
+    KNOCK = 5,
+    SELF_KNOCK = 6,
+    RECEIVER_RECOVERY = 7,  // ms
+    PERFORMER_RECOVERY = 8, // ms
+    COUNT = 9,
+};
+} // namespace MoveColumn
 
 // The 92 states (the state machine of the match logic), by number.
 #define KROX_WRESTLER_STATES(X)                                                                              \
@@ -306,6 +358,11 @@ public:
     // the lying, rolling and held states does, numbers outside 0-91 included.
     static bool isStandingState(std::int32_t s);
 
+    // The computer's reversal chance against an attack of this wrestler, the player:
+    // true (the chance paying its penalty) when the computer may reverse now and wins
+    // the draw; otherwise the chance rises by 15.
+    bool computerReverses();
+
     static void __clinit();
     static void __clfinalize();
     static bool __initialized;
@@ -421,6 +478,54 @@ public:
     bool skipKneePads = false;
     Ref<java::lang::String> name;
     std::int32_t brand = 0;
+
+private:
+    // Pieces of the state behaviour (Wrestler_logic.cpp, Wrestler_bouts.cpp).
+    void moveAlong(std::int32_t angle, std::int32_t distance);
+    void stepForward(std::int32_t distance);
+    void stepBack(std::int32_t distance);
+    bool ended();
+    bool recovering();
+    bool sameSide();
+    void stretchDiveAnimation();
+    // One walking step along m: facing and strafing near the opponent, else facing m.
+    void walk(std::int32_t m);
+    void tickStand();
+    void tickWalk();
+    void tickLying();
+    void tickRun();
+    // States 13, 18 and 63: run at the opponent and strike with `bit` on contact.
+    void tickCharge(std::int32_t bit);
+    void tickCarry();
+    void landDive();
+    void tickSubmission();
+    void tickPin();
+    void showPinCount(std::int32_t count);
+    void leaveFinisher();
+    void leaveReceivedFinisher();
+    // The power of a charge's or a run's strike: the computer's is full, the player's
+    // follows the collar swipe.
+    std::int32_t strikePower(std::int32_t bit);
+    // The computer's decisions (Wrestler_computer.cpp).
+    void computerStand();
+    void computerWalk();
+    void computerLying();
+    void computerGrapple();
+    void computerCarry();
+    void computerCarryWalk();
+    // The cell of the path the computer walks to next.
+    std::int32_t nextPathCell();
+    void targetAwayFromOpponent();
+    // Actions (Wrestler_actions.cpp). startAction sets the states of both and says
+    // whether the action goes on (false: the computer reversed it).
+    bool startAction(std::int32_t bit, std::int32_t power, bool& hit);
+    bool reversedByComputer(std::int32_t bit);
+    void throwOpponent();
+    void queueEffects(std::int32_t bit, std::int32_t power, bool hit);
+    // Both sides of `move`, this wrestler performing, landing after the move's delay.
+    void queueMove(std::int32_t move, Wrestler& receiver, std::int32_t power);
+    // The actions of the standing states (0, 1, 8).
+    void offerActions();
 };
 
 } // namespace defaultpkg

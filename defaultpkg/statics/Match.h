@@ -125,6 +125,7 @@
     X(std::int32_t, aiPreviousState, 0)                                                                      \
     X(std::int32_t, aiPreviousStateChangeTick, 0)                                                            \
     X(std::int32_t, aiWeaponIndex, 0)                                                                        \
+    X(std::int32_t, aiLoadedAction, 0)                                                                       \
     X(Array<std::int32_t>, aiGrid, newArray(AI_GRID_CELLS))                                                  \
     X(Array<std::int32_t>, aiGridStatus, newArray(AI_GRID_CELLS))                                            \
     X(Array<std::int32_t>, aiPath, newArray(AI_GRID_CELLS))                                                  \

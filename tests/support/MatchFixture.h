@@ -6,7 +6,8 @@
 // recorded instead of played (`sounds`).
 //
 // step() is one match frame on stepped clocks: both clocks advance 60 ms, then the
-// logic step (gameTick += 2, player->tick(), opponent->tick(); the match view's
+// logic step (gameTick += 2, player->tick(), opponent->tick(), each followed by the
+// test's afterTick; the match view's
 // operation 9 once it runs the whole match step), then the effects driver with masks 1
 // and 6, with a fresh RecordingGraphics `g` as AppZEBKROX::graphics inside a
 // full-screen item frame, as the match frame paints them.
@@ -113,6 +114,8 @@ protected:
     virtual void describeMatch(MatchTables&) {}
     // The seed of Clock::_Random for the test.
     virtual std::int64_t seed() const { return 1; }
+    // Called by step() right after each wrestler's tick, before the other's.
+    virtual void afterTick(Wrestler&) {}
 
     void describeTables(DatabaseFiles& files) override {
         MatchTables tables;
@@ -129,7 +132,9 @@ protected:
         A::gameClock->_time += FRAME_MS;
         A::gameTick += 2;
         A::player->tick();
+        afterTick(*A::player);
         A::opponent->tick();
+        afterTick(*A::opponent);
         A::fxPaint(1);
         A::fxPaint(6);
         A::_endIf();

@@ -312,8 +312,16 @@ TEST_F(WrestlerStateTest, EnteringAStateRunsItsEntry) {
     EXPECT_EQ(p.stateDuration, ticksOf(700));
     for (std::int64_t s = 1; s <= 6; ++s) {
         place();
-        const int r = draws(s, {3})[0];
+        // Entering the collar draws the one reversal direction first, then the length.
+        Clock::_Random->setSeed(s);
+        int directions = 0;
+        do
+            directions ^= Clock::nextRandomInt() & 7;
+        while (A::countBits(directions) != 1);
+        const int r = A::getPositiveRandom(3);
+        Clock::_Random->setSeed(s);
         o.setState(Wrestler::STATE_COLLAR);
+        EXPECT_EQ(o.reverseDirections, directions) << "seed " << s;
         EXPECT_EQ(o.direction, toPlayer);
         EXPECT_EQ(o.stateDuration, (2 + r) * ticksOf(700) / 4) << "seed " << s;
         place();

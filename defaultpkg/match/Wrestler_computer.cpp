@@ -1,0 +1,335 @@
+// The computer wrestler's own decisions inside its states: what it does standing,
+// walking (and following its path), lying, grappling and carrying, by the intention
+// the AI chose (aiState). The path and the choice of intention are the AI's.
+
+#include "defaultpkg/match/MatchLocal.h"
+
+namespace defaultpkg {
+
+namespace {
+
+using A = AppZEBKROX;
+using namespace CollisionFlag;
+namespace Property = WrestlerProperty;
+
+// AiStateId.
+enum : std::int32_t {
+    AI_WAIT = 0,
+    AI_STRIKE = 1,
+    AI_RETREAT = 2,
+    AI_RUN = 3,
+    AI_CORNER = 4,
+    AI_GRAPPLE = 5,
+    AI_WEAPON = 6,
+    AI_SHOWBOAT = 7,
+    AI_RECOVER = 8,
+    AI_PIN = 9,
+    AI_SUBMISSION = 10,
+    AI_RETURN = 11,
+    AI_POST = 12,
+};
+
+constexpr std::int32_t WALK_STEP = 1517;
+constexpr std::int32_t HALF_TURN = 256;
+constexpr std::int32_t QUARTER_TURN = 128;
+// Standing this long before an attack.
+constexpr std::int32_t ATTACK_PAUSE = 9;
+constexpr std::int32_t AWAY_DISTANCE = 61440; // where a retreat walks to
+// The tutorial's post in the ring.
+constexpr std::int32_t POST_X = 16384;
+constexpr std::int32_t POST_Y = 0;
+// Arrived within about 2025 units of a path point.
+constexpr std::int64_t ARRIVED_SQUARED = 4101080;
+// Too close to the opponent to showboat or recover: within 101 squared units of 4096.
+constexpr std::int32_t KEEP_AWAY_SQUARED = 101;
+constexpr std::int32_t LYING_BEFORE_ROLL = 36;
+constexpr std::int32_t ROLL_PROBE = 4096;
+constexpr std::int32_t CARRY_THROW_CHANCE = 60; // of 100: walks with the opponent below it
+constexpr std::int32_t CARRY_PAUSE = 36;
+
+constexpr std::int32_t STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
+
+std::int64_t squaredDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    const std::int64_t dx = std::int64_t{x2} - x1;
+    const std::int64_t dy = std::int64_t{y2} - y1;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Standing
+// ---------------------------------------------------------------------------
+
+void Wrestler::computerStand() {
+    switch (A::aiState) {
+    case AI_STRIKE:
+        if (!hasStateEnded(ATTACK_PAUSE))
+            return;
+        if (isCollision(NEAR) && (availableActions & STRIKES) != 0) {
+            A::aiLoadedAction = availableActions & STRIKES;
+            setState(STATE_COLLAR);
+            if ((Clock::nextRandomInt() & 3) == 0)
+                A::setAIStateForbidden(108);
+            A::setAIState(0);
+        } else {
+            setState(STATE_WALK);
+        }
+        return;
+    case AI_GRAPPLE:
+        if (!hasStateEnded(ATTACK_PAUSE))
+            return;
+        if (!isCollision(NEAR)) {
+            setState(STATE_WALK);
+        } else if ((availableActions & A::ACTION_GRAPPLE) != 0) {
+            A::aiLoadedAction = A::ACTION_GRAPPLE;
+            setState(STATE_COLLAR);
+            A::setAIStateForbidden(72);
+            A::setAIState(0);
+        } else if ((availableActions & A::ACTION_FINISHER) != 0) {
+            A::aiLoadedAction = A::ACTION_FINISHER;
+            setState(STATE_COLLAR);
+            A::setAIState(0);
+        }
+        return;
+    case AI_POST:
+        A::aiSetTarget(POST_X, POST_Y, true);
+        if (gridIndex != A::aiPathTargetIndex)
+            setState(STATE_WALK);
+        else if (!isCollision(NEAR))
+            direction = HALF_TURN;
+        return;
+    case AI_SHOWBOAT:
+        if (previousState == STATE_WALK) {
+            if ((availableActions & A::ACTION_SHOWBOAT) != 0) {
+                action(A::ACTION_SHOWBOAT, 4096);
+            } else {
+                A::setAIStateForbidden(36);
+                setState(STATE_WALK);
+            }
+            return;
+        }
+        setState(STATE_WALK);
+        return;
+    case AI_WAIT:
+    case AI_RETREAT:
+        return;
+    default:
+        setState(STATE_WALK);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Walking and the path
+// ---------------------------------------------------------------------------
+
+void Wrestler::targetAwayFromOpponent() {
+    Wrestler& o = *opponent;
+    const std::int32_t away = A::angle(x - o.x, y - o.y);
+    A::aiSetTarget(o.x + A::cos(away, AWAY_DISTANCE), o.y + A::sin(away, AWAY_DISTANCE));
+}
+
+std::int32_t Wrestler::nextPathCell() {
+    A::aiUpdatePath();
+    // The path runs from its end back to the computer's own cell, the last entry.
+    return A::aiPathCount >= 2 ? A::aiPath[A::aiPathCount - 2] : A::aiPath[0];
+}
+
+void Wrestler::computerWalk() {
+    Wrestler& o = *opponent;
+    const bool touching = isCollision(TOUCHING);
+    switch (A::aiState) {
+    case AI_WAIT:
+        setState(STATE_STAND);
+        return;
+    case AI_STRIKE:
+    case AI_GRAPPLE:
+        if (touching) {
+            setState(STATE_STAND);
+            return;
+        }
+        A::aiSetTarget(o.gridIndex);
+        break;
+    case AI_RETREAT:
+        targetAwayFromOpponent();
+        break;
+    case AI_RUN:
+        if (!isCollision(INSIDE_ROPES)) {
+            A::aiSetTarget(0, 0);
+        } else if (!touching) {
+            // Off toward the ropes behind it.
+            if (isCollision(IN_RING)) {
+                direction = A::getNearestCardinalAngle(opponentDirection + HALF_TURN);
+                setState(STATE_RUN);
+                return;
+            }
+        } else {
+            targetAwayFromOpponent();
+        }
+        break;
+    case AI_CORNER:
+        // The corner itself was chosen with the intention.
+        if (isCollision(CORNERS)) {
+            if ((availableActions & A::ACTION_DIVE) != 0) {
+                action(A::ACTION_DIVE, 4096);
+                A::setAIStateForbidden(180);
+                return;
+            }
+            if (A::getPositiveRandom(100) < 40 && (availableActions & A::ACTION_SHOWBOAT) != 0)
+                action(A::ACTION_SHOWBOAT, 4096);
+            A::setAIStateForbidden(72);
+            if (state != STATE_WALK)
+                return;
+        }
+        break;
+    case AI_WEAPON:
+        if (isCollision(ON_WEAPON)) {
+            if ((availableActions & A::ACTION_PICK_UP_WEAPON) != 0) {
+                action(A::ACTION_PICK_UP_WEAPON, 4096);
+                return;
+            }
+            A::setAIStateForbidden(72);
+        } else {
+            A::aiCheckWeaponTarget();
+            A::aiSetTarget(A::weaponX[A::aiWeaponIndex], A::weaponY[A::aiWeaponIndex]);
+        }
+        break;
+    case AI_SHOWBOAT:
+    case AI_RECOVER: {
+        const std::int32_t dx = (o.x - x) >> 12;
+        const std::int32_t dy = (o.y - y) >> 12;
+        const bool close = dx * dx + dy * dy < KEEP_AWAY_SQUARED;
+        if (close && (!A::hasAIStateElapsed(9) || !o.isProperty(Property::KNOCKED))) {
+            targetAwayFromOpponent();
+            break;
+        }
+        const std::int32_t wanted = A::aiState == AI_SHOWBOAT ? A::ACTION_SHOWBOAT : A::ACTION_RECOVER;
+        if ((availableActions & wanted) != 0)
+            action(wanted, 4096);
+        A::setAIStateForbidden(252);
+        A::setAIState(0);
+        if (state != STATE_WALK)
+            return;
+        break;
+    }
+    case AI_PIN:
+    case AI_SUBMISSION: {
+        const std::int32_t cover = availableActions & (A::ACTION_PIN | A::ACTION_HOLD);
+        if (isCollision(NEAR) && cover != 0) {
+            action(cover, 4096);
+            A::setAIState(0);
+            direction = opponentDirection;
+            return;
+        }
+        A::aiSetTarget(o.gridIndex);
+        break;
+    }
+    case AI_RETURN:
+        A::aiSetTarget(0, 0, true);
+        break;
+    case AI_POST:
+        A::aiSetTarget(POST_X, POST_Y, true);
+        break;
+    default:
+        break;
+    }
+
+    // Along the path: through the ropes where the next cell lies across them and the
+    // wrestler may cross now, else on toward the cell's centre.
+    const std::int32_t cell = nextPathCell();
+    const std::int64_t point = A::aiConvertToVector(cell);
+    const std::int32_t px = A::x(point);
+    const std::int32_t py = A::y(point);
+    const bool inRing = isCollision(IN_RING);
+    if (A::aiIsGridIndexInsideRing(cell) != inRing && (inRing ? canExitRing() : canEnterRing())) {
+        enterOrExitRing();
+        return;
+    }
+    if (squaredDistance(x, y, px, py) <= ARRIVED_SQUARED && A::aiState != AI_WEAPON) {
+        setState(STATE_STAND);
+        A::setAIStateForbidden(36);
+        return;
+    }
+    walk(A::angle(px - x, py - y));
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Lying, grappling, carrying
+// ---------------------------------------------------------------------------
+
+void Wrestler::computerLying() {
+    Wrestler& o = *opponent;
+    const bool mayStand = (availableActions & A::ACTION_STAND_UP) != 0;
+    switch (A::aiState) {
+    case AI_PIN:
+        return;
+    case AI_SUBMISSION:
+        if (state == STATE_LYING_ON_STOMACH)
+            return;
+        break;
+    case AI_RETREAT:
+        if (mayStand && (Clock::nextRandomInt() & 1) == 0) {
+            action(A::ACTION_STAND_UP, 4096);
+            return;
+        }
+        break;
+    default:
+        if (mayStand)
+            action(A::ACTION_STAND_UP, 4096);
+        return;
+    }
+    // A while down, then a roll away from the opponent's side.
+    if (!hasStateEnded(LYING_BEFORE_ROLL))
+        return;
+    const std::int32_t leftX = x + A::cos(direction - QUARTER_TURN, ROLL_PROBE);
+    const std::int32_t leftY = y + A::sin(direction - QUARTER_TURN, ROLL_PROBE);
+    const std::int32_t rightX = x + A::cos(direction + QUARTER_TURN, ROLL_PROBE);
+    const std::int32_t rightY = y + A::sin(direction + QUARTER_TURN, ROLL_PROBE);
+    if (squaredDistance(leftX, leftY, o.x, o.y) < squaredDistance(rightX, rightY, o.x, o.y))
+        setState(STATE_ROLL_RIGHT);
+    else
+        setState(STATE_ROLL_LEFT);
+}
+
+void Wrestler::computerGrapple() {
+    // At the end of the grapple one of the moves offered, drawn evenly.
+    const std::int32_t count = A::countBits(availableActions);
+    if (!ended() || count == 0)
+        return;
+    const auto offered = static_cast<std::uint32_t>(availableActions);
+    std::int32_t k = A::getPositiveRandom(count);
+    for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((offered & bit) != 0 && k-- == 0) {
+            action(static_cast<std::int32_t>(bit), 4096);
+            return;
+        }
+    }
+}
+
+void Wrestler::computerCarry() {
+    Wrestler& o = *opponent;
+    if (!hasStateEnded(A::getPositiveRandom(CARRY_PAUSE)))
+        return;
+    if (!isCollision(IN_RING) || A::getPositiveRandom(100) >= CARRY_THROW_CHANCE) {
+        action(A::ACTION_THROW, 4096);
+        return;
+    }
+    A::aiSetTarget(x, y);
+    setState(STATE_CARRY_WALK);
+    o.setState(STATE_CARRIED_WALK);
+}
+
+void Wrestler::computerCarryWalk() {
+    // At its target, the ropes or a corner it throws the opponent outward.
+    if (gridIndex == A::aiPathTargetIndex || isCollision(AT_LIMIT | CORNERS)) {
+        setFacingDirection(getRingDirection());
+        action(A::ACTION_THROW, 4096);
+        return;
+    }
+    const std::int64_t point = A::aiConvertToVector(nextPathCell());
+    direction = A::angle(A::x(point) - x, A::y(point) - y);
+    moveAlong(direction, calculateSpeed(WALK_STEP));
+}
+
+} // namespace defaultpkg
