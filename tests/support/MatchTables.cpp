@@ -125,6 +125,40 @@ const Clip kClips[MatchTables::CLIPS] = {
 
 };
 
+// The sample bundle's moves: delay, health and stamina damage, stamina cost, special
+// gain, knock, self-knock, receiver and performer recovery.
+const std::vector<std::int32_t> kMoves[MatchTables::MOVES] = {
+    {300, 3, 3, 1, 4, 4, 0, 500, 300},       // 0 punch
+    {350, 4, 3, 1, 4, 5, 0, 600, 400},       // 1 kick or stomp
+    {350, 9, 5, 2, 6, 12, 0, 900, 500},      // 2 weapon strike
+    {300, 8, 6, 3, 6, 10, 0, 1000, 500},     // 3 clothesline
+    {300, 5, 4, 1, 5, 5, 0, 700, 300},       // 4 counter strike
+    {500, 0, 0, 0, 16, 0, 0, 0, 0},          // 5 showboat
+    {500, 2, 3, 2, 2, 0, 0, 500, 300},       // 6 pin
+    {500, 5, 8, 3, 3, 2, 0, 600, 400},       // 7 hold
+    {450, 12, 10, 4, 8, 15, 4, 1500, 800},   // 8 dive hit
+    {500, 2, 3, 4, 3, 0, 0, 600, 400},       // 9 lift
+    {300, 0, 0, 0, 0, 0, 0, 0, 0},           // 10 spare
+    {300, 0, 0, 0, 0, 0, 0, 0, 0},           // 11 spare
+    {300, 0, 0, 0, 0, 0, 0, 0, 0},           // 12 spare
+    {300, 0, 0, 0, 0, 0, 0, 0, 0},           // 13 spare
+    {600, 8, 6, 3, 6, 8, 0, 1000, 600},      // 14 grapple move 1
+    {400, 2, 3, 1, 3, 2, 0, 600, 300},       // 15 shove
+    {300, 11, 8, 4, 8, 12, 0, 1300, 700},    // 16 spear
+    {500, 2, 2, 2, 3, 2, 0, 400, 400},       // 17 whip
+    {400, 5, 5, 1, 4, 5, 0, 600, 300},       // 18 body punch
+    {700, 9, 7, 3, 7, 10, 0, 1200, 600},     // 19 throw
+    {800, 11, 7, 4, 8, 10, 0, 1300, 700},    // 20 hard grapple 1
+    {800, 12, 8, 4, 8, 12, 0, 1400, 700},    // 21 hard grapple 2
+    {900, 14, 9, 5, 9, 14, 0, 1500, 800},    // 22 hard grapple 3
+    {2000, 25, 20, 5, 0, 40, 0, 3000, 1500}, // 23 finisher
+    {400, 9, 6, 3, 6, 10, 0, 1100, 600},     // 24 elbow drop
+    {300, 5, 4, 0, 6, 5, 0, 700, 300},       // 25 reversal of a strike
+    {400, 6, 5, 0, 6, 6, 0, 800, 300},       // 26 reversal of a grapple
+    {300, 5, 4, 0, 6, 5, 0, 800, 300},       // 27 reversal from the ground
+    {400, 9, 8, 0, 6, 12, 0, 1500, 300},     // 28 reversed dive
+};
+
 int defaultMove(int state) {
     switch (state) {
     case 9:
@@ -205,9 +239,8 @@ MatchTables::MatchTables() {
     }
     fameMilestones.widths = {1};
     moves.widths = std::vector<int>(9, 2);
-    // delay, health and stamina damage, stamina cost, special gain, knock, self-knock,
-    // receiver and performer recovery.
-    moves.rows.assign(MOVES, {300, 5, 5, 1, 5, 5, 0, 500, 300});
+    for (const std::vector<std::int32_t>& row : kMoves)
+        moves.rows.push_back(row);
     unused15.widths = {1};
     actionStates.widths = {1, 2};
     actionStates.rows.resize(STATES);

@@ -4,9 +4,10 @@
 // action states. addTo appends them after the view tables 0-4, with the loader's
 // tables 5-9 empty, as GameScreenTest::describeTables expects.
 //
-// The defaults give every clip and state a known length: table 11 holds the sample
-// bundle's clip lengths and looping flags, table 16 its moves and durations; tables
-// 12 and 14 hold plain even values for tests to override; 10, 13 and 15 are empty.
+// The defaults give every clip, state and move the sample bundle's values: table 11
+// holds its clip lengths and looping flags, table 14 its moves, table 16 the states'
+// moves and durations; table 12 holds plain even values for tests to override; 10, 13
+// and 15 are empty.
 //
 //     MatchTables t;
 //     t.clip(42, 1000, false);      // clip 42 plays once for a second

@@ -32,6 +32,24 @@ void checkMatchTables(const Database& database) {
         if (row[1] != -1 && row[1] < 1)
             fail("the duration is -1 (the clip's length) or above 0 ms");
     }
+    const Table& moves = database.expect(defaultpkg::Table::MOVES, kMoveCount, kMoveColumns);
+    static const char* const kMoveValues[] = {"the health damage", "the stamina damage", "the stamina cost",
+                                              "the special gain",  "the knock",          "the self-knock"};
+    for (std::size_t move = 0; move < moves.rows.size(); ++move) {
+        const auto& row = moves.rows[move];
+        auto fail = [&](const std::string& what) {
+            throw Error(moves.whereRow(move) + ": move " + std::to_string(move) + ": " + what);
+        };
+        if (row[0] < 1 || row[0] > 4000)
+            fail("the delay is 1 to 4000 ms");
+        for (int c = 1; c <= 6; ++c)
+            if (row[std::size_t(c)] < 0 || row[std::size_t(c)] > 100)
+                fail(std::string(kMoveValues[c - 1]) + " is 0 to 100");
+        for (int c : {7, 8})
+            if (row[std::size_t(c)] < 0 || row[std::size_t(c)] > 5000)
+                fail(std::string(c == 7 ? "the receiver's" : "the performer's") +
+                     " recovery is 0 to 5000 ms");
+    }
     const Table& roster = database.expect(defaultpkg::Table::ROSTER, kRosterCount, 2 + kAttributeCount);
     for (std::size_t index = 0; index < roster.rows.size(); ++index) {
         const auto& row = roster.rows[index];

@@ -1,5 +1,5 @@
-// The sample bundle's wrestler content: tables 11 and 16 as built, the builder's row
-// checks, the generated character and weapon models and the character texture pieces
+// The sample bundle's wrestler content: tables 11, 14 and 16 as built, the builder's
+// row checks, the generated character and weapon models and the character texture pieces
 // (identical bytes from two generations, loaded by the game's reader with their one
 // root), the checks that name the broken source line, and the looks of the game
 // finding their submeshes and pieces.
@@ -111,7 +111,7 @@ public:
     testing_support::TempDirectory dir{"wrestler-content"};
 };
 
-TEST(WrestlerContentTest, TheBuiltBundleHoldsTables11And16) {
+TEST(WrestlerContentTest, TheBuiltBundleHoldsTables11_14And16) {
     const std::string bundleDir = testing_support::SampleBundle::directory();
     std::vector<std::uint8_t> meta = readBytes(bundleDir + "/dbmeta");
     std::vector<std::uint8_t> db = readBytes(bundleDir + "/db");
@@ -151,8 +151,18 @@ TEST(WrestlerContentTest, TheBuiltBundleHoldsTables11And16) {
     EXPECT_EQ(tables[11].rows, 111);
     EXPECT_EQ(tables[16].widths, (std::vector<int>{1, 2}));
     EXPECT_EQ(tables[16].rows, 92);
-    for (int t : {14, 15})
-        EXPECT_EQ(tables[std::size_t(t)].rows, 0) << "table " << t;
+    EXPECT_EQ(tables[15].rows, 0) << "table 15 is empty";
+    EXPECT_EQ(tables[14].widths, std::vector<int>(9, 2));
+    EXPECT_EQ(tables[14].rows, 29);
+    for (int move = 0; move < 29; ++move) {
+        EXPECT_GE(cell(14, move, 0), 1) << "move " << move;
+        for (int c = 1; c < 9; ++c)
+            EXPECT_GE(cell(14, move, c), 0) << "move " << move << " column " << c;
+    }
+    const std::vector<int> punch = {300, 3, 3, 1, 4, 4, 0, 500, 300};
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(cell(14, 0, c), punch[std::size_t(c)]) << "the punch, column " << c;
+    EXPECT_EQ(cell(14, 23, 1), 25) << "the finisher's health damage";
     for (int id = 0; id < 111; ++id) {
         EXPECT_EQ(cell(11, id, 0), 1000 + id);
         EXPECT_GE(cell(11, id, 1), 1);
@@ -180,6 +190,24 @@ TEST(WrestlerContentTest, BadTableRowsFailNamingTheirLine) {
          "animation 5: the length must be at least 1 ms"},
         {"11-animations.tbl", "5: 1005 900 1", "5: 1005 900 2", "animation 5: the looping flag is 0 or 1"},
         {"16-action-states.tbl", "9: 0 -1", "9: 29 -1", "state 9: the move is -1 (none) or 0 to 28"},
+        {"14-moves.tbl", "0:    300", "0:    0", "move 0: the delay is 1 to 4000 ms"},
+        {"14-moves.tbl", "23:  2000", "23:  4001", "move 23: the delay is 1 to 4000 ms"},
+        {"14-moves.tbl", "16:   300  11", "16:   300  101", "move 16: the health damage is 0 to 100"},
+        {"14-moves.tbl", "15:   400   2   3", "15:   400   2   -1",
+         "move 15: the stamina damage is 0 to 100"},
+        {"14-moves.tbl", "9:    500   2   3   4", "9:    500   2   3   101",
+         "move 9: the stamina cost is 0 to 100"},
+        {"14-moves.tbl", "5:    500   0   0   0   16", "5:    500   0   0   0   -1",
+         "move 5: the special gain is 0 to 100"},
+        {"14-moves.tbl", "23:  2000  25  20   5    0   40", "23:  2000  25  20   5    0   101",
+         "move 23: the knock is 0 to 100"},
+        {"14-moves.tbl", "8:    450  12  10   4    8   15    4", "8:    450  12  10   4    8   15    101",
+         "move 8: the self-knock is 0 to 100"},
+        {"14-moves.tbl", "0   40    0  3000", "0   40    0  5001",
+         "move 23: the receiver's recovery is 0 to 5000 ms"},
+        {"14-moves.tbl", "28:   400   9   8   0    6   12    0  1500  300",
+         "28:   400   9   8   0    6   12    0  1500  -1",
+         "move 28: the performer's recovery is 0 to 5000 ms"},
         {"16-action-states.tbl", "34: -1 1500", "34: -1 0", "state 34: the duration is -1"},
     };
     for (const Case& c : cases) {
@@ -190,6 +218,10 @@ TEST(WrestlerContentTest, BadTableRowsFailNamingTheirLine) {
                                      ": " + c.error;
         EXPECT_EQ(copy.error().rfind(expected, 0), 0u) << copy.error() << "\nexpected " << expected;
     }
+    BrokenCopy moves;
+    moves.edit("tables/14-moves.tbl", "rows 29", "rows 30");
+    EXPECT_EQ(moves.error().rfind("tables/14-moves.tbl:14: table MoveTable has 30 rows, not 29", 0), 0u)
+        << moves.error();
     BrokenCopy rows;
     rows.edit("tables/16-action-states.tbl", "rows 92", "rows 93");
     EXPECT_EQ(
