@@ -5,6 +5,9 @@
 // each faces the other), the match view current, clocks at 0, and every sound effect
 // recorded instead of played (`sounds`).
 //
+// place() and collide() pose the pair; queuedMoves() lists the delayed moves waiting in
+// the effects list.
+//
 // step() is one match frame on stepped clocks: both clocks advance 60 ms, then the
 // logic step (gameTick += 2, player->tick(), opponent->tick(), each followed by the
 // test's afterTick; the match view's
@@ -85,6 +88,41 @@ private:
         int requested_ = 100;
     };
 };
+
+// w at (x, y) facing `direction` (both facings), inside or outside the ring, as if
+// it had stood there since the last step.
+inline void place(defaultpkg::Wrestler& w, int x, int y, int direction, bool inRing = true) {
+    w.x = w.previousX = x;
+    w.y = w.previousY = y;
+    w.setFacingDirection(direction);
+    w.collisionFlags = inRing ? defaultpkg::CollisionFlag::IN_RING : 0;
+}
+// A collision pass of each and its facing property, as the end of a logic step
+// leaves them: the flags, opponentDirection and facing are current.
+inline void collide() {
+    for (defaultpkg::Wrestler* w :
+         {defaultpkg::AppZEBKROX::player.get(), defaultpkg::AppZEBKROX::opponent.get()}) {
+        w->findCollisions();
+        w->setProperty(defaultpkg::WrestlerProperty::FACING_OPPONENT, w->isFacingOpponent());
+    }
+}
+
+// A delayed move in the effects list: kind 1 (perform) or 2 (receive), the move,
+// who (defaultpkg::AppZEBKROX::FX_TRUE the player), the power and the lifetime in ticks.
+struct QueuedMove {
+    int kind, move, who, power, ticks;
+    bool operator==(const QueuedMove&) const = default;
+};
+inline std::vector<QueuedMove> queuedMoves() {
+    std::vector<QueuedMove> out;
+    for (int i = 0; i < defaultpkg::AppZEBKROX::FX_SLOTS; ++i)
+        if (defaultpkg::AppZEBKROX::fxType[i] == defaultpkg::AppZEBKROX::FX_PERFORM_MOVE ||
+            defaultpkg::AppZEBKROX::fxType[i] == defaultpkg::AppZEBKROX::FX_RECEIVE_MOVE)
+            out.push_back({defaultpkg::AppZEBKROX::fxType[i], defaultpkg::AppZEBKROX::fxPar2[i],
+                           defaultpkg::AppZEBKROX::fxPar3[i], defaultpkg::AppZEBKROX::fxPar4[i],
+                           defaultpkg::AppZEBKROX::fxPar1[i]});
+    return out;
+}
 
 class MatchFixture : public GameScreenTest {
 protected:
