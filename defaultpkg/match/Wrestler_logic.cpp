@@ -652,6 +652,12 @@ void Wrestler::tickLying() {
 }
 
 void Wrestler::tickCharge(std::int32_t bit) {
+    // An opponent on the other side of the ropes can never be reached: the charge ends
+    // rather than run into the ropes for ever.
+    if (!sameSide()) {
+        setState(STATE_STAND);
+        return;
+    }
     moveAlong(opponentDirection, RUN_STEP);
     displayDirection = opponentDirection;
     if (isCollision(TOUCHING))
