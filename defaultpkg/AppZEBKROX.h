@@ -66,6 +66,14 @@
 //   lighteffects the light effects the effects list runs (kinds 3-11): strobes, fades,
 //                beam moves, twinkles, chases and the crowd's camera flashes
 //   lightprograms the three entrance light shows on the application clock
+//   engine       the stepped loaders' protocol, the engine pieces (camera set, stage,
+//                stage alpha, character, animation table, weapons, World)
+//   stage        the venue's stage and stage-alpha textures, the lightmap, the
+//                light-beam appearance, the extra character's texture, stadium parts
+//   texturepieces  texture pieces drawn into the shared texture buffer, catalogue
+//                pieces appended to a TexturePieceList
+//   characters   the two match characters' textures and their cache, the preview's
+//                set-up, the extra cut-scene character's look
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1183,6 +1191,62 @@ public:
     static void setVisibleWeapon(std::int32_t type);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Arena and character loading (engine, stage, texturepieces, characters)
+    // ---------------------------------------------------------------------------
+    // The stepped loaders: a work call (step 0) performs one step of the first missing
+    // piece, adds that step's share to progressBar[1] and returns the piece's whole
+    // weight plus the weights still missing after it (0 when nothing was missing); a
+    // count call (step 1) performs nothing and returns 1 plus the missing weights. The
+    // bool forms subtract the step: work true loads, false counts.
+
+    // Camera set 5, stage 45, stage alpha 45, character 80, animation table 5, weapons
+    // 25, World 1 (its weight is the resource loader's own +1).
+    static std::int32_t loadM3GEngine(std::int32_t step);
+    static std::int32_t loadEngine(bool work);
+    // The venue's stage texture 15, stage alpha 20, light-beam appearance 1, the extra
+    // character's texture 15 x (pairs + 1).
+    static std::int32_t loadM3GStage(std::int32_t step);
+    static std::int32_t loadStage(bool work);
+    // The stage-alpha key of a venue: 2 for venues 0-2, 5 for venue 5, else -1. A venue
+    // of another key needs the stage-alpha appearance rebuilt.
+    static std::int32_t stageAlphaKey(std::int32_t venue);
+    // The lightmap: columns 0-271 of rows 0-255 of textureBuffer as a 512-wide RGBA image,
+    // hue by column, brightness by row.
+    static void generateLightmap();
+    // Every submesh of the stage (stage alpha) shows the stage (stage-alpha) appearance
+    // when the shot's set and the venue's mask share its bit i + 1, else nothing.
+    static void updateStadiumVisibleParts();
+    static void updateStadiumAlphaVisibleParts();
+
+    // Starts a size x size texture in textureBuffer from the texture resource
+    // `resource` (RGBA when alpha, cleared to transparent black; RGB is not cleared);
+    // the resource's index is read once per name. skipKneePads is reset.
+    static void initTexturePieces(Ref<String> resource, bool alpha, std::int32_t size);
+    // Draws piece `piece` with `tint` (-1: own colours) into the texture started last;
+    // nothing for a piece outside the index or with an empty entry, nor for piece 81
+    // while skipKneePads.
+    static void loadTexturePiece(std::int32_t piece, std::int32_t tint);
+    // Appends the pieces of catalogue row `item` (the last row beyond the end) to `list`
+    // from `position` as (piece, tint) pairs; the new position. Pieces 35, 41, 43 and 54
+    // keep their own colours, 53 is white.
+    static std::int32_t appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t item,
+                                               Array<std::int32_t> list, std::int32_t position,
+                                               std::int32_t tint);
+
+    // The texture of player (1) and opponent (2), cached by the CRC of their piece list:
+    // one piece of weight 15 x (pairs + 1), one pair drawn per work call.
+    static std::int32_t loadM3GCharacter1(std::int32_t step);
+    static std::int32_t loadM3GCharacter2(std::int32_t step);
+    static std::int32_t loadCharacter1(bool work);
+    static std::int32_t loadCharacter2(bool work);
+    // The wrestler-menu preview of player: its cached texture reused or dropped, the
+    // orbit camera, the loading bar's extra steps.
+    static void initLoadCharacter();
+    // Puts the extra cut-scene character's look (mask, scale, texture) on the opponent,
+    // or gives the opponent its own back.
+    static void switchSecondaryCharacter();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] The AI's path grid (aigrid)
     // ---------------------------------------------------------------------------
 
@@ -1375,10 +1439,9 @@ public:
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
-    // The match camera, the opponent slot's cut-scene character and the intro picture.
+    // The match camera and the intro picture.
     static void setCamera(std::int32_t shot, std::int32_t easing);
     static void tickCamera(std::int32_t easing);
-    static void switchSecondaryCharacter();
     static void paintGameIntro();
     // The reversal pie of the action ring, and the pin and submission battles.
     static void setPieAnim(std::int32_t pie);
@@ -1422,15 +1485,6 @@ public:
     // A new career in slot selectedCawIndex; the attributes of the chosen slot.
     static void initCareer();
     static void initAttributes();
-    // The character texture: the pieces of catalogue row min(index, rows - 1) written
-    // from `position` of `list` as (piece, tint) pairs, pieces 35, 41, 43 and 54
-    // untinted and 53 white; the position after them. loadCharacter1(false): the
-    // loading-bar units the player's texture still needs; (true): one loading step,
-    // non-zero while unfinished.
-    static std::int32_t appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t index,
-                                               Array<std::int32_t> list, std::int32_t position,
-                                               std::int32_t tint);
-    static std::int32_t loadCharacter1(bool step);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

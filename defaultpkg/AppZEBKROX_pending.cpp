@@ -88,37 +88,6 @@ bool AppZEBKROX::hook_isGameRunning() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-05 (issue 49): arena and character loading
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::execute_loadEngine() {}
-void AppZEBKROX::execute_loadStage() {}
-void AppZEBKROX::execute_loadCharacter1() {}
-void AppZEBKROX::execute_loadCharacter2() {}
-void AppZEBKROX::switchSecondaryCharacter() {}
-void AppZEBKROX::runThread_CharacterModelLoader() {}
-void AppZEBKROX::hook_initLoadEngine() {}
-std::int32_t AppZEBKROX::loadCharacter1(bool) {
-    return 0;
-}
-// Not a blank stub: a created wrestler's piece list is written through it, and the
-// list is what its texture key and every look test read. It moves beside the texture
-// build as it stands.
-std::int32_t AppZEBKROX::appendCawTexturePieces(Array<Array<std::int32_t>> catalogue, std::int32_t index,
-                                                Array<std::int32_t> list, std::int32_t position,
-                                                std::int32_t tint) {
-    const Array<std::int32_t>& row = catalogue[index < catalogue->length ? index : catalogue->length - 1];
-    for (std::int32_t i = 1; i < row->length; ++i) {
-        const std::int32_t piece = row[i];
-        list[position++] = piece;
-        list[position++] = piece == 35 || piece == 41 || piece == 43 || piece == 54 ? -1
-                           : piece == 53                                            ? 0xFFFFFF
-                                                                                    : tint;
-    }
-    return position;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-07 (issue 51): the match camera
 // ---------------------------------------------------------------------------
 

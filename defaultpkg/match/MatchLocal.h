@@ -6,11 +6,17 @@
 
 #include <cstdint>
 
+#include "com/velmora/memory/ArrayReference.h"
+#include "com/velmora/memory/Reference.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/GameLocal.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/LightLayout.h"
 #include "defaultpkg/match/Wrestler.h"
+
+namespace javax::microedition::m3g {
+class Image2D;
+}
 
 namespace defaultpkg {
 
@@ -36,5 +42,54 @@ inline std::int32_t msToTicks(std::int32_t ms) {
 inline std::int32_t moveValue(std::int32_t move, std::int32_t column) {
     return AppZEBKROX::readDatabase(Table::MOVES, move, column);
 }
+
+// --- engine -----------------------------------------------------------------------
+
+// The stepped-load protocol the four arena loaders (engine, stage, character 1 and 2)
+// share: their pieces in order, each with its missing test, its whole weight and what
+// one work step adds to the loading bar's progress (progressBar[1]).
+//
+//     SteppedLoad load(step);
+//     load.piece(A::m3gCamera == nullptr, 5, 5, makeCameraSet);
+//     load.piece(A::m3gWorld == nullptr, 1, 0, makeWorld);
+//     return load.result();
+//
+// A work call (step 0) performs one step of the first missing piece and adds that
+// step's progress; every missing piece after it only adds its weight. So the result
+// of a work call is 0 exactly when nothing was missing, and otherwise the performed
+// piece's whole weight (a texture built over several steps counts all of its steps
+// whatever its progress) plus the weights still missing; a count call (step 1)
+// returns 1 plus the missing weights. Each missing test is taken when its piece comes,
+// after the work of the pieces before it.
+class SteppedLoad {
+public:
+    explicit SteppedLoad(std::int32_t step) : total_(step) {}
+
+    template <class Work> void piece(bool missing, std::int32_t weight, std::int32_t progress, Work&& work) {
+        if (!missing)
+            return;
+        if (total_ == 0) {
+            work();
+            AppZEBKROX::progressBar[1] += progress;
+        }
+        total_ += weight;
+    }
+    std::int32_t result() const { return total_; }
+
+private:
+    std::int32_t total_;
+};
+
+// --- characters -------------------------------------------------------------------
+
+// Each step of a 256 x 256 RGB texture of character pieces: the first step starts the
+// texture in textureBuffer (black when the list has no pairs), each further one draws
+// the next (piece, tint) pair of `list` (null: no pairs). The step that ends the list
+// returns the image, earlier steps null. A build takes pairs + 1 steps and may not
+// overlap another (characterTextureLoaded and texturePieceIndex are shared).
+com::velmora::memory::Reference<javax::microedition::m3g::Image2D>
+characterTextureStep(const com::velmora::memory::ArrayReference<std::int32_t>& list, bool skipKneePads);
+// The number of (piece, tint) pairs of a TexturePieceList; 0 for none.
+std::int32_t texturePairs(const com::velmora::memory::ArrayReference<std::int32_t>& list);
 
 } // namespace defaultpkg

@@ -3,7 +3,9 @@
 // Model and texture resource names, stadium part masks, the texture piece lists of the
 // two additional characters, the loaded M3G objects, the texture assembly buffers, the
 // shared text buffer and the names of two record stores. A TexturePieceList is
-// (piece id, tint 0xRRGGBB or -1) pairs. Entry format: StaticLists.h.
+// (piece id, tint 0xRRGGBB or -1) pairs. A model piece whose file or object could not
+// be had is marked by its *Failed flag: its static stays null and the loaders no
+// longer count it as missing. Entry format: StaticLists.h.
 
 #define KROX_STATICS_MODELS(X, RUN)                                                                          \
     X(Ref<String>, M3G_MODEL_EXTENSION, u".m3g")                                                             \
@@ -37,13 +39,16 @@
     X(Ref<World>, m3gWorld, nullptr)                                                                         \
     X(Ref<Background>, m3gBg, nullptr)                                                                       \
     X(Ref<Mesh>, m3gStage, nullptr)                                                                          \
+    X(bool, m3gStageFailed, false)                                                                           \
     X(Ref<Appearance>, m3gStageAppearance, nullptr)                                                          \
     X(std::int32_t, m3gLoadedStage, -1)                                                                      \
     X(Ref<Mesh>, m3gStageAlpha, nullptr)                                                                     \
+    X(bool, m3gStageAlphaFailed, false)                                                                      \
     X(std::int32_t, m3gLoadedStageAlpha, -1)                                                                 \
     X(Ref<Appearance>, m3gStageAlphaAppearance, nullptr)                                                     \
     X(Ref<Camera>, m3gCamera, nullptr)                                                                       \
     X(Ref<Mesh>, m3gCharacter, nullptr)                                                                      \
+    X(bool, m3gCharacterFailed, false)                                                                       \
     X(Ref<Appearance>, m3gCharacterApp, nullptr)                                                             \
     X(Ref<Texture2D>, m3gCharacter1Texture, nullptr)                                                         \
     X(std::int64_t, m3gLoadedCharacter1Texture, -1)                                                          \
@@ -51,8 +56,10 @@
     X(std::int64_t, m3gLoadedCharacter2Texture, -1)                                                          \
     X(Ref<Texture2D>, m3gAdditionalModelTexture, nullptr)                                                    \
     X(Array<Ref<AnimationController>>, m3gAnims, nullptr)                                                    \
+    X(bool, m3gAnimsFailed, false)                                                                           \
     X(std::int32_t, m3gAnimIndex, 0)                                                                         \
     X(Ref<Mesh>, m3gWeapon, nullptr)                                                                         \
+    X(bool, m3gWeaponFailed, false)                                                                          \
     X(Ref<Appearance>, m3gWeaponAppearance, nullptr)                                                         \
     X(Ref<Appearance>, m3gLightmapAppearance, nullptr)                                                       \
     X(Array<Ref<Object3D>>, m3gCharacterObjects, nullptr)                                                    \

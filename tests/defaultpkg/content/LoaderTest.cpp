@@ -61,7 +61,10 @@ public:
     bool _loadLowPriorityCustomResource(std::int32_t id) override {
         return record("L", id, AppZEBKROX::_loadLowPriorityCustomResource(id));
     }
-    // Id 11 as a model load of `characterSteps` steps.
+    // Ids 9 and 10 as one-step actions (the arena loaders have tests of their own), id
+    // 11 as a model load of `characterSteps` steps.
+    void execute_loadEngine() override {}
+    void execute_loadStage() override {}
     void execute_loadCharacter1() override {
         if (++characterCalls < characterSteps)
             _forceCustomResourceReload = true;

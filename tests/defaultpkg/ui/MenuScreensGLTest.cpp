@@ -147,6 +147,11 @@ TEST_F(MenuScreensGLTest, TheSeventeenScreensOfTheSampleBundle) {
     for (int view : others) {
         host::Frame f = show(view);
         if (view == View::LoadMenuFirst) {
+            // Its enter operation adds the steps of the engine still to load, all 206 of
+            // them: 130 of 216 fills the bar as 6 of 10 does.
+            EXPECT_EQ(A::progressBarAdd, 206);
+            A::progressBar[1] = 130;
+            f = repaint();
             // 6 of 10 fills the bar (40, 134) 398 x 18 to x 258: middle pieces from x 24.
             EXPECT_TRUE(near(f, 40 + 100, 134 + 9, outfitPixel(104, 1, 100 - 96, 9), 8)) << "filled";
             EXPECT_TRUE(near(f, 40 + 350, 134 + 9, outfitPixel(104, 0, 350 - 336, 9), 8)) << "empty";
