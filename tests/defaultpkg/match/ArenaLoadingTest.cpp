@@ -1,0 +1,155 @@
+// The match's arena load through the real resource loader on the virtual clock: the
+// request of the match-loading view (view 99) over the sample bundle's database,
+// character, weapons and character texture pieces, with fixture stage files where the
+// bundle has none. Every loader step is made to take 25 virtual ms, so the loader's
+// 60 ms slices hold three steps each.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Ids.h"
+#include "defaultpkg/StaticData.h"
+#include "defaultpkg/match/Wrestler.h"
+#include "javax/microedition/m3g/Mesh.h"
+#include "javax/microedition/m3g/World.h"
+#include "platform/RunLoop.h"
+#include "support/ArenaFixtures.h"
+#include "support/SampleBundle.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace arena = testing_support::arena;
+using defaultpkg::AppZEBKROX;
+using A = AppZEBKROX;
+
+constexpr double STEP_SECONDS = 0.025;
+
+// The game whose arena loader steps take their time on the virtual clock; each step is
+// logged with the frame it ran in.
+class TimedGame : public AppZEBKROX {
+public:
+    explicit TimedGame(host::VirtualClock& clock) : clock_(clock) {}
+
+    void execute_loadEngine() override {
+        step(9, [this] { AppZEBKROX::execute_loadEngine(); });
+    }
+    void execute_loadStage() override {
+        step(10, [this] { AppZEBKROX::execute_loadStage(); });
+    }
+    void execute_loadCharacter1() override {
+        step(11, [this] { AppZEBKROX::execute_loadCharacter1(); });
+    }
+    void execute_loadCharacter2() override {
+        step(12, [this] { AppZEBKROX::execute_loadCharacter2(); });
+    }
+
+    int frame = 0;
+    std::vector<std::pair<int, int>> steps; // (frame, custom resource)
+
+private:
+    template <class Run> void step(int id, Run run) {
+        run();
+        steps.push_back({frame, id});
+        clock_.advance(STEP_SECONDS);
+    }
+    host::VirtualClock& clock_;
+};
+
+class ArenaLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::RunLoop::install(&loop);
+        // The built bundle, with fixture stage files where it has none.
+        const fs::path built = testing_support::SampleBundle::directory();
+        for (const auto& entry : fs::directory_iterator(built))
+            fs::create_symlink(entry.path(), dir.path() / entry.path().filename());
+        const std::pair<const char*, arena::Bytes> stage[] = {{"stage.m3g", arena::stageModel()},
+                                                              {"stage-alpha.m3g", arena::stageAlphaModel()},
+                                                              {"stage.tex", arena::stageTexture()}};
+        for (const auto& [name, bytes] : stage)
+            if (!fs::exists(dir.path() / name))
+                dir.write(name, std::string(bytes.begin(), bytes.end()));
+
+        defaultpkg::StaticData::__clinit();
+        game = new TimedGame(loop.virtualClock());
+        A::Instance = game;
+        bundle = std::make_unique<testing_support::SampleBundle>(dir.path().string());
+        ASSERT_TRUE(bundle->load()) << bundle->error;
+        // Roster characters 0 and 1 meet.
+        for (int who = 0; who < 2; ++who) {
+            defaultpkg::Wrestler& w = who == 0 ? *A::player : *A::opponent;
+            w.submeshMask = A::CHARACTERS[2 * who][0];
+            w.texturePieces = A::CHARACTERS[2 * who + 1];
+        }
+    }
+    void TearDown() override {
+        defaultpkg::StaticData::__clfinalize();
+        bundle.reset();
+        host::RunLoop::install(nullptr);
+    }
+
+    host::VirtualRunLoop loop;
+    testing_support::TempDirectory dir{"arena-loading"};
+    std::unique_ptr<testing_support::SampleBundle> bundle;
+    TimedGame* game = nullptr;
+};
+
+TEST_F(ArenaLoadingTest, TheMatchLoadRunsTheArenaInSixtyMillisecondSlices) {
+    // View 99's request, with the groups the view adds.
+    A::_currentView = defaultpkg::View::LoadGame;
+    const std::int32_t component = A::readDatabase(defaultpkg::Table::VIEWS, defaultpkg::View::LoadGame, 2);
+    const auto groups = A::callbackGroups(A::readResourceGroupFromDatabase((component >> 8) & 0xFF));
+
+    testing::internal::CaptureStderr();
+    bool done = false;
+    for (game->frame = 0; game->frame < 500 && !done; ++game->frame) {
+        const double start = loop.virtualClock().now();
+        done = A::tickLoadingWithAdditionalOutfits(groups, nullptr);
+        loop.virtualClock().set(std::max(loop.virtualClock().now(), start + 0.06));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "everything is there";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(A::_lastTrigger, defaultpkg::Trigger::LOADED);
+
+    // In order, each to its end: the engine's seven pieces and its last call, the
+    // stage's three, each character's pairs and one call more.
+    std::vector<int> order;
+    std::map<int, int> perFrame;
+    for (const auto& [frame, id] : game->steps) {
+        if (order.empty() || order.back() != id)
+            order.push_back(id);
+        ++perFrame[frame];
+    }
+    EXPECT_EQ(order, (std::vector<int>{9, 10, 11, 12}));
+    auto calls = [&](int id) {
+        return std::count_if(game->steps.begin(), game->steps.end(), [&](auto& s) { return s.second == id; });
+    };
+    EXPECT_EQ(calls(9), 8);
+    EXPECT_EQ(calls(10), 4);
+    EXPECT_EQ(calls(11), A::player->texturePieces->length / 2 + 2);
+    EXPECT_EQ(calls(12), A::opponent->texturePieces->length / 2 + 2);
+    // A step that starts inside a frame's 60 ms runs to its end: three steps a frame,
+    // the last frame what is left.
+    const int total = static_cast<int>(game->steps.size());
+    for (const auto& [frame, n] : perFrame)
+        EXPECT_EQ(n, std::min(3, total - 3 * (frame - perFrame.begin()->first))) << "frame " << frame;
+
+    ASSERT_TRUE(A::m3gWorld && A::m3gCharacter && A::m3gWeapon && A::m3gAnims);
+    EXPECT_EQ(A::m3gWorld->getChildCount(), 3);
+    EXPECT_TRUE(A::m3gCharacter1Texture && A::m3gCharacter2Texture);
+    EXPECT_NE(A::m3gCharacter1Texture, A::m3gCharacter2Texture);
+    EXPECT_EQ(A::m3gCharacter->getAppearance(0) != nullptr, (A::opponent->submeshMask & 2) != 0)
+        << "the character drawn last is the opponent";
+    EXPECT_EQ(A::m3gLoadedStage, A::matchVenue);
+}
+
+} // namespace
