@@ -54,9 +54,12 @@ public:
 
     int frame = 0;
     std::vector<std::pair<int, int>> steps; // (frame, custom resource)
+    std::map<int, int> progressBefore;      // progressBar[1] when each custom resource began
 
 private:
     template <class Run> void step(int id, Run run) {
+        if (progressBefore.count(id) == 0)
+            progressBefore[id] = A::progressBar[1];
         run();
         steps.push_back({frame, id});
         clock_.advance(STEP_SECONDS);
@@ -137,6 +140,11 @@ TEST_F(ArenaLoadingTest, TheMatchLoadRunsTheArenaInSixtyMillisecondSlices) {
     EXPECT_EQ(calls(10), 4);
     EXPECT_EQ(calls(11), A::player->texturePieces->length / 2 + 2);
     EXPECT_EQ(calls(12), A::opponent->texturePieces->length / 2 + 2);
+    // The engine's pieces add 205, the loader 1 when its last call finds nothing missing;
+    // the stage 36 and 1; a character 15 a pair and 15 and 1.
+    const int pairs1 = A::player->texturePieces->length / 2;
+    EXPECT_EQ(game->progressBefore,
+              (std::map<int, int>{{9, 0}, {10, 206}, {11, 243}, {12, 243 + 15 * pairs1 + 16}}));
     // A step that starts inside a frame's 60 ms runs to its end: three steps a frame,
     // the last frame what is left.
     const int total = static_cast<int>(game->steps.size());

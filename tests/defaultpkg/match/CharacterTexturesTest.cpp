@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -91,11 +92,8 @@ TEST_F(CharacterTexturesTest, APairPerWorkCall) {
     EXPECT_EQ(A::loadM3GCharacter1(1), 196);
     EXPECT_EQ(A::loadCharacter1(false), 195);
     A::progressBar[1] = 0;
-    std::vector<int> results;
     for (int call = 1; call <= 13; ++call) {
-        A::_forceCustomResourceReload = false;
-        A::Instance->execute_loadCharacter1();
-        EXPECT_TRUE(A::_forceCustomResourceReload) << "call " << call;
+        EXPECT_EQ(A::loadCharacter1(true), 195) << "call " << call;
         EXPECT_EQ(A::progressBar[1], 15 * call);
         EXPECT_EQ(A::m3gCharacter1Texture == nullptr, call < 13) << "call " << call;
     }
@@ -117,6 +115,17 @@ TEST_F(CharacterTexturesTest, APairPerWorkCall) {
     for (int p = 1; p <= 11; ++p)
         EXPECT_EQ(texel(t, 16 * p + 3, 3), 0x010101u * std::uint32_t(10 * p)) << "piece " << p;
     EXPECT_EQ(shown(), (std::vector<int>{0, 1})) << "mask 0x6; bit 0 shows nothing";
+
+    // Custom resource 11 asks to be run again while its work call returns more than 0.
+    A::m3gCharacter1Texture = nullptr;
+    std::vector<bool> again;
+    for (int call = 0; call < 14; ++call) {
+        A::_forceCustomResourceReload = false;
+        A::Instance->execute_loadCharacter1();
+        again.push_back(A::_forceCustomResourceReload);
+    }
+    EXPECT_EQ(std::count(again.begin(), again.end(), true), 13);
+    EXPECT_FALSE(again.back());
 }
 
 TEST_F(CharacterTexturesTest, TheOpponentsTextureAndItsKneePads) {

@@ -62,8 +62,8 @@ TEST_F(TexturePiecesTest, TheIndexIsReadOncePerResourceName) {
     addFile("character.tex", bundle::tex::encode(Pieces(3)));
     A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, true, 16);
     EXPECT_EQ(A::texturePieceIndices, index);
-    A::initTexturePieces(A::STAGE_TEXTURE_M3G, false, 16); // no such file: an empty index
-    EXPECT_EQ(A::texturePieceIndices->length, 0);
+    EXPECT_EQ(reports([] { A::initTexturePieces(A::STAGE_TEXTURE_M3G, false, 16); }).size(), 1u);
+    EXPECT_EQ(A::texturePieceIndices->length, 0) << "no such file: an empty index";
     A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, false, 16);
     EXPECT_EQ(A::texturePieceIndices->length, 3) << "another name in between: read again";
 }
