@@ -34,21 +34,10 @@ std::int64_t keyOf(const A::Array<std::int32_t>& list) {
     return A::calculateChecknum(list ? list : A::Array<std::int32_t>::create(0));
 }
 
-// Each submesh i of the character mesh shows the shared appearance when bit i + 1 of
-// `mask` is set.
-void showSubmeshes(std::int32_t mask) {
-    if (A::m3gCharacter == nullptr)
-        return;
-    for (std::int32_t i = 0; i < A::m3gCharacter->getSubmeshCount(); ++i) {
-        const bool shown = i < 31 && (mask >> (i + 1) & 1) != 0;
-        A::m3gCharacter->setAppearance(i, shown ? A::m3gCharacterApp : nullptr);
-    }
-}
-
 void wear(const A::Ref<Texture2D>& texture, std::int32_t mask) {
     if (A::m3gCharacterApp)
         A::m3gCharacterApp->setTexture(0, texture);
-    showSubmeshes(mask);
+    showSubmeshes(A::m3gCharacter.get(), mask, A::m3gCharacterApp);
 }
 
 // The stepped loader of one character's texture.

@@ -137,17 +137,16 @@ void buildAdditionalModelTexture() {
         A::m3gAdditionalModelTexture = texture(image, Texture2D::FILTER_LINEAR, Texture2D::FILTER_LINEAR);
 }
 
-// Each submesh of `mesh` shows `appearance` when bit i + 1 of `parts` is set.
-void showParts(Mesh* mesh, std::int32_t parts, const A::Ref<Appearance>& appearance) {
+} // namespace
+
+void showSubmeshes(Mesh* mesh, std::int32_t mask, const AppZEBKROX::Ref<Appearance>& appearance) {
     if (mesh == nullptr)
         return;
     for (std::int32_t i = 0; i < mesh->getSubmeshCount(); ++i) {
-        const bool shown = i < 31 && (parts >> (i + 1) & 1) != 0;
+        const bool shown = i < 31 && (mask >> (i + 1) & 1) != 0;
         mesh->setAppearance(i, shown ? appearance : nullptr);
     }
 }
-
-} // namespace
 
 std::int32_t AppZEBKROX::loadM3GStage(std::int32_t step) {
     SteppedLoad load(step);
@@ -205,11 +204,11 @@ void AppZEBKROX::generateLightmap() {
 }
 
 void AppZEBKROX::updateStadiumVisibleParts() {
-    showParts(m3gStage.get(), stadiumParts & stadiumPartsMask, m3gStageAppearance);
+    showSubmeshes(m3gStage.get(), stadiumParts & stadiumPartsMask, m3gStageAppearance);
 }
 
 void AppZEBKROX::updateStadiumAlphaVisibleParts() {
-    showParts(m3gStageAlpha.get(), stadiumAlphaParts & stadiumAlphaPartsMask, m3gStageAlphaAppearance);
+    showSubmeshes(m3gStageAlpha.get(), stadiumAlphaParts & stadiumAlphaPartsMask, m3gStageAlphaAppearance);
 }
 
 } // namespace defaultpkg

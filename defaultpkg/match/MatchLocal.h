@@ -15,8 +15,10 @@
 #include "defaultpkg/match/Wrestler.h"
 
 namespace javax::microedition::m3g {
+class Appearance;
 class Image2D;
-}
+class Mesh;
+} // namespace javax::microedition::m3g
 
 namespace defaultpkg {
 
@@ -79,6 +81,13 @@ public:
 private:
     std::int32_t total_;
 };
+
+// --- stage ------------------------------------------------------------------------
+
+// A SubmeshMask applied: submesh i of `mesh` shows `appearance` when bit i + 1 of `mask`
+// is set, else nothing (bit 0 shows no submesh). Nothing for a null mesh.
+void showSubmeshes(javax::microedition::m3g::Mesh* mesh, std::int32_t mask,
+                   const com::velmora::memory::Reference<javax::microedition::m3g::Appearance>& appearance);
 
 // --- characters -------------------------------------------------------------------
 
