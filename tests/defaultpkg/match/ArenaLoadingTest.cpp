@@ -1,13 +1,12 @@
-// The match's arena load through the real resource loader on the virtual clock: the
-// request of the match-loading view (view 99) over the sample bundle's database,
-// character, weapons and character texture pieces, with fixture stage files where the
-// bundle has none. Every loader step is made to take 25 virtual ms, so the loader's
-// 60 ms slices hold three steps each.
+// The arena from the sample bundle: the match's load through the real resource loader
+// on the virtual clock (the request of the match-loading view, view 99, with every
+// loader step made to take 25 virtual ms, so the loader's 60 ms slices hold three
+// steps each), and every venue's stage textures.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,17 +16,16 @@
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Mesh.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/World.h"
 #include "platform/RunLoop.h"
-#include "support/ArenaFixtures.h"
 #include "support/SampleBundle.h"
-#include "support/TempDirectory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace arena = testing_support::arena;
 using defaultpkg::AppZEBKROX;
 using A = AppZEBKROX;
 
@@ -71,21 +69,10 @@ class ArenaLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::RunLoop::install(&loop);
-        // The built bundle, with fixture stage files where it has none.
-        const fs::path built = testing_support::SampleBundle::directory();
-        for (const auto& entry : fs::directory_iterator(built))
-            fs::create_symlink(entry.path(), dir.path() / entry.path().filename());
-        const std::pair<const char*, arena::Bytes> stage[] = {{"stage.m3g", arena::stageModel()},
-                                                              {"stage-alpha.m3g", arena::stageAlphaModel()},
-                                                              {"stage.tex", arena::stageTexture()}};
-        for (const auto& [name, bytes] : stage)
-            if (!fs::exists(dir.path() / name))
-                dir.write(name, std::string(bytes.begin(), bytes.end()));
-
         defaultpkg::StaticData::__clinit();
         game = new TimedGame(loop.virtualClock());
         A::Instance = game;
-        bundle = std::make_unique<testing_support::SampleBundle>(dir.path().string());
+        bundle = std::make_unique<testing_support::SampleBundle>();
         ASSERT_TRUE(bundle->load()) << bundle->error;
         // Roster characters 0 and 1 meet.
         for (int who = 0; who < 2; ++who) {
@@ -101,7 +88,6 @@ protected:
     }
 
     host::VirtualRunLoop loop;
-    testing_support::TempDirectory dir{"arena-loading"};
     std::unique_ptr<testing_support::SampleBundle> bundle;
     TimedGame* game = nullptr;
 };
@@ -158,6 +144,49 @@ TEST_F(ArenaLoadingTest, TheMatchLoadRunsTheArenaInSixtyMillisecondSlices) {
     EXPECT_EQ(A::m3gCharacter->getAppearance(0) != nullptr, (A::opponent->submeshMask & 2) != 0)
         << "the character drawn last is the opponent";
     EXPECT_EQ(A::m3gLoadedStage, A::matchVenue);
+}
+
+// Every venue's stage texture is covered by its pieces (an RGB texture is not cleared
+// first), its stage alpha holds the lightmap, and nothing is reported; so do the extra
+// characters' textures.
+TEST_F(ArenaLoadingTest, EveryVenueLoadsFromTheSampleBundle) {
+    testing::internal::CaptureStderr();
+    while (A::loadEngine(true) > 0) {
+    }
+    ASSERT_TRUE(A::m3gStage && A::m3gStageAlpha && A::m3gWorld);
+    EXPECT_EQ(A::m3gWorld->getChildCount(), 3);
+    for (int venue : {0, 1, 3, 5, 2, 4, 6}) {
+        SCOPED_TRACE("venue " + std::to_string(venue));
+        A::matchVenue = venue;
+        if (A::stageAlphaKey(venue) != A::m3gLoadedStageAlpha)
+            A::m3gStageAlphaAppearance = nullptr; // as the match loading view drops it
+        std::fill(A::textureBuffer->elements, A::textureBuffer->elements + A::textureBuffer->length,
+                  std::int8_t{0x5A});
+        int calls = 0;
+        while (A::loadStage(true) > 0)
+            ASSERT_LT(++calls, 10);
+        const auto* image = A::m3gStageAppearance->getTexture(0)->getImage().get();
+        int uncovered = 0;
+        for (int t = 0; t < 512 * 512; ++t) {
+            std::uint32_t texel; // the software layout: one native 0xAARRGGBB word
+            std::memcpy(&texel, image->getPixels() + 4 * t, 4);
+            uncovered += (texel & 0xFFFFFF) == 0x5A5A5A ? 1 : 0;
+        }
+        EXPECT_EQ(uncovered, 0);
+        const auto* alpha = A::m3gStageAlphaAppearance->getTexture(0)->getImage().get();
+        std::uint32_t corner;
+        std::memcpy(&corner, alpha->getPixels(), 4);
+        EXPECT_EQ(corner, 0xFFFFBFBFu) << "the lightmap";
+    }
+    for (const auto& list : {A::hadrikModelTextures, A::suitmanModelTextures}) {
+        A::additionalModelTextures = list;
+        A::m3gAdditionalModelTexture = nullptr;
+        EXPECT_EQ(A::loadStage(false), 15 * (list->length / 2 + 1));
+        while (A::loadStage(true) > 0) {
+        }
+        EXPECT_TRUE(A::m3gAdditionalModelTexture);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
