@@ -117,14 +117,8 @@ std::int32_t AppZEBKROX::appendCawTexturePieces(Array<Array<std::int32_t>> catal
     }
     return position;
 }
-
-// ---------------------------------------------------------------------------
-// [SECTION] B3-07 (issue 51): the match camera
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
-void AppZEBKROX::tickCamera(std::int32_t) {}
-void AppZEBKROX::setCameraShake(std::int32_t, std::int32_t) {}
+void AppZEBKROX::updateStadiumVisibleParts() {}
+void AppZEBKROX::updateStadiumAlphaVisibleParts() {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
