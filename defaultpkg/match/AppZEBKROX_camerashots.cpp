@@ -25,6 +25,10 @@ constexpr std::int32_t FULL = 1024;
 constexpr std::int32_t FOV_40 = 10240;
 constexpr std::int32_t FOV_50 = 12800;
 
+std::int32_t wrap(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+}
+
 std::int32_t toCamera(std::int32_t v) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(v) * 7 / 1000);
 }
@@ -158,10 +162,11 @@ bool eitherInState(std::int32_t a, std::int32_t b) {
 // The match shot's reactions to the moves on screen.
 void reactToMoves(std::int32_t* v, std::int32_t& blend) {
     if (eitherInState(Wrestler::STATE_FINISHER, Wrestler::STATE_FINISHER) && A::player != nullptr) {
-        const std::int32_t q = A::player->getStatePosition(A::player->stateDuration);
-        swing(v, ((4096 - ((q * q) >> 12)) * 140) >> 12);
-        v[POS_Y] += ((4096 - q) * 130) >> 12;
-        blend = ((q * 40) >> 12) + 10;
+        // q runs 0..4096 through the state; the player's, whoever performs.
+        const std::int64_t q = A::player->getStatePosition(A::player->stateDuration);
+        swing(v, wrap((4096 - wrap((q * q) >> 12)) * 140 >> 12));
+        v[POS_Y] += wrap((4096 - q) * 130 >> 12);
+        blend = wrap(((q * 40) >> 12) + 10);
     }
     if (eitherInState(Wrestler::STATE_PIN, Wrestler::STATE_HOLD)) {
         swing(v, 30);
