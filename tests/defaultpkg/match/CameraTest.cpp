@@ -39,6 +39,19 @@ protected:
             return;
         ASSERT_EQ(A::m3gCamera, nullptr);
         ASSERT_EQ(A::m3gTransform, nullptr);
+        // Scalars without an initial value keep what an earlier test of the process left.
+        for (int* v :
+             {&A::cameraPosX,           &A::cameraPosY,      &A::cameraPosZ,      &A::cameraLookAtX,
+              &A::cameraLookAtY,        &A::cameraLookAtZ,   &A::cameraFov,       &A::cameraPersFactor,
+              &A::cameraMatrix00,       &A::cameraMatrix01,  &A::cameraMatrix02,  &A::cameraMatrix03,
+              &A::cameraMatrix10,       &A::cameraMatrix11,  &A::cameraMatrix12,  &A::cameraMatrix13,
+              &A::cameraMatrix20,       &A::cameraMatrix21,  &A::cameraMatrix22,  &A::cameraMatrix23,
+              &A::ticksSinceCameraSet,  &A::screenLocationX, &A::screenLocationY, &A::cameraShakeTick,
+              &A::cameraShakeStartTick, &A::matchState,      &A::introState,      &A::introStateStartTime,
+              &A::introStateDuration})
+            *v = 0;
+        A::isFirstWrestlerIntro = false;
+        A::isOpponentIntro = false;
     }
 
     static Values target() {
