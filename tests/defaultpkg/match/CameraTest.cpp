@@ -585,6 +585,36 @@ TEST_F(CameraTest, ACutShowsTheShotsStadiumParts) {
     }
 }
 
+TEST_F(CameraTest, ACutTurnsTheStreaksOfTheLitLightsToTheNewView) {
+    auto arm = [](int light, int k, int v) {
+        const int at = 999 + 36 * light + 9 * k + 3 * v;
+        return std::array<double, 3>{double(A::lightPositions[at]), double(A::lightPositions[at + 1]),
+                                     double(A::lightPositions[at + 2])};
+    };
+    A::setSceneLightPos(5, 300, 900, -200, 200, 0, -100, 400, 0, -100);
+    A::setSceneLightPos(6, -300, 900, 200, -200, 0, 100, -400, 0, 100);
+    A::isLightOn[5] = true;
+    A::isLightOn[6] = false;
+    const std::array<double, 3> unlit = arm(6, 1, 0);
+    for (int shot : {0, 2, 18, 5}) {
+        SCOPED_TRACE("shot " + std::to_string(shot));
+        A::setCamera(shot, 256);
+        // Arm 1 runs from the beam's apex along the view's up-right diagonal.
+        const std::array<double, 3> tip = arm(5, 1, 0);
+        const double d[3] = {tip[0] - 300, tip[1] - 900, tip[2] + 200};
+        const double diagonal[3] = {double(A::cameraRightX + A::cameraUpX),
+                                    double(A::cameraRightY + A::cameraUpY),
+                                    double(A::cameraRightZ + A::cameraUpZ)};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double along = (d[0] * diagonal[0] + d[1] * diagonal[1] + d[2] * diagonal[2]) /
+                             (length * std::sqrt(diagonal[0] * diagonal[0] + diagonal[1] * diagonal[1] +
+                                                 diagonal[2] * diagonal[2]));
+        EXPECT_GT(length, 100);
+        EXPECT_GT(along, 0.99);
+        EXPECT_EQ(arm(6, 1, 0), unlit) << "a light that is off is left alone";
+    }
+}
+
 TEST_F(CameraTest, TheOutroOrbitAimsAtThePlayerInCameraUnits) {
     place(player(), 10000, -20000, 15872);
     A::_clock->_time = 5000;
