@@ -74,6 +74,12 @@
 //                pieces appended to a TexturePieceList
 //   characters   the two match characters' textures and their cache, the preview's
 //                set-up, the extra cut-scene character's look
+//   camera       the camera's placement: easing, shake, the look-at matrix with its
+//                integer basis and projection, screen locations of points
+//   camerashots  the numbered shots: defaults and stadium masks, cuts, each shot's
+//                per-frame animation, the match shot's framing, zoom and move reactions
+//   wrestlerrender  the wrestlers' models: active clip, model time, placement, texture,
+//                submeshes and the held weapon; the 3D preview of menus and editor
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1364,6 +1370,63 @@ public:
     static void tickLpFace(std::int32_t program);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The match camera (camera, camerashots)
+    // ---------------------------------------------------------------------------
+    // Camera units are match units * 7 / 1000, M3G world units camera units * 0.01;
+    // fields of view are degrees * 256. The camera's statics move with or without the
+    // engine: while m3gCamera or m3gTransform is null the M3G calls are skipped.
+
+    // The target of a shot (CameraShotId) written into cameraValues (position, look-at,
+    // fov), which it returns; the stadium masks of the shot, and the two stadium
+    // updates when the shot differs from cameraNum, which becomes the shot.
+    static Array<std::int32_t> getCameraDefaults(std::int32_t shot);
+    // A cut: the shot's target applied with `blend`, the streaks of the lit lights
+    // rebuilt for the new view, ticksSinceCameraSet 0.
+    static void setCamera(std::int32_t shot, std::int32_t blend);
+    // Moves the camera blend / 256 of the way to the target (256 jumps), shakes it while
+    // a shake runs in the match, and derives cameraPersFactor, the integer basis and
+    // cameraMatrix00..23 from the unshaken position.
+    static void setCamera(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t lookX,
+                          std::int32_t lookY, std::int32_t lookZ, std::int32_t fov, std::int32_t blend);
+    // One frame of the current shot's animation, applied; blend is used when the shot
+    // sets none.
+    static void tickCamera(std::int32_t blend);
+    // m3gCameraArray = the camera-to-world matrix of an eye at p looking along d with up
+    // u (row-major), set into t unless t is null.
+    static void lookAt(Ref<Transform> t, float px, float py, float pz, float dx, float dy, float dz, float ux,
+                       float uy, float uz);
+    // The camera shakes from `delay` ticks on for `duration` ticks (gameTick).
+    static void setCameraShake(std::int32_t delay, std::int32_t duration);
+    // screenLocationX/Y = where the point (x, y, z) lands, in the units of the camera
+    // matrix (match units / 16, y up); kept when the point is level with the camera.
+    static void calculateScreenLocation(std::int32_t x, std::int32_t y, std::int32_t z);
+    // The same for the point 12000 match units above the wrestler's floor position.
+    static void calculateScreenLocation(Ref<Wrestler> wrestler);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Wrestler models (wrestlerrender)
+    // ---------------------------------------------------------------------------
+    // One character mesh, appearance, controller table and weapons mesh serve both
+    // wrestlers and the preview, so each render sets them up again. A mesh keeps its
+    // active controller as its user object.
+
+    // Makes the mesh's object with the controller's user id its only controller at
+    // weight 1; the unused flag is kept for the callers.
+    static void setAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller, bool unused);
+    // The model time of a clip whose controller ends at `end`, for a wrestler with
+    // animationLength `length` ms, animationLoops `loops` and animationTime `time`
+    // (256 a tick): wrapped when looping, held at end - 1 when not; 0 when end <= 0.
+    static std::int32_t getModelTime(std::int32_t end, std::int32_t length, bool loops, std::int32_t time);
+    // Poses, places, textures and draws one wrestler and its held weapon into the
+    // bound target under the camera already set. Nothing for an invisible wrestler or
+    // without the character mesh.
+    static void renderWrestler(Ref<Wrestler> wrestler);
+    // The player's model on the menu behind it, under the orbit camera of the caw*
+    // statics: grey when untextured, with its reflection in the standing clip and the
+    // move's partner in the others. Binds and releases graphics itself.
+    static void paintCAWEditorM3G(bool untextured);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Career mode (career)
     // ---------------------------------------------------------------------------
 
@@ -1439,9 +1502,6 @@ public:
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
-    // The match camera and the intro picture.
-    static void setCamera(std::int32_t shot, std::int32_t easing);
-    static void tickCamera(std::int32_t easing);
     static void paintGameIntro();
     // The reversal pie of the action ring, and the pin and submission battles.
     static void setPieAnim(std::int32_t pie);
@@ -1461,8 +1521,6 @@ public:
     static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
     // A pin or submission decides the match: matchState 2 (won) or 3.
     static void endMatch(bool won);
-    // The camera shakes from `delay` ticks on for `duration` ticks.
-    static void setCameraShake(std::int32_t delay, std::int32_t duration);
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
     // tick, before an action (true: the tutorial takes it over) and after it, the
     // instruction text, a run of dialogue lines, and the state's completion in `ticks`.

@@ -88,12 +88,6 @@ bool AppZEBKROX::hook_isGameRunning() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-07 (issue 51): the match camera
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::setCamera(std::int32_t, std::int32_t) {}
-void AppZEBKROX::tickCamera(std::int32_t) {}
-void AppZEBKROX::setCameraShake(std::int32_t, std::int32_t) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials

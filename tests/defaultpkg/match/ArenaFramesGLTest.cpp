@@ -1,0 +1,490 @@
+// The arena as a match draws it before its HUD, on the OpenGL ES path: the world and
+// both wrestlers under the match camera, for every venue and a set of positions and
+// clips, and the wrestlers where the entrance shots look for them; then the menus'
+// 3D preview. The engine comes from the built sample bundle, its objects assigned to
+// the game's statics as the arena loaders leave them.
+//
+// A wrestler's silhouette is the set of pixels that differ from the same frame drawn
+// without it. It must lie around the camera's own integer projection of the wrestler
+// (screenLocationX/Y of the point 12000 units above its floor), and its lowest row
+// near the projection of its floor point: the integer projection is about 13 %
+// narrower than GL's, and the camera (7 / 1000, positions at 34133 / 65536 of a
+// sixteenth) and the model (7.7e-5) scale match units a few per cent apart, so the
+// bounds are the largest offsets measured over all venues, rounded up.
+//
+// Frames are kept under $KROX_KEEP_FRAMES/arena/.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/content/TexDecoder.h"
+#include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/EntrancePaths.h"
+#include "defaultpkg/match/Wrestler.h"
+#include "javax/microedition/m3g/AnimationController.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Background.h"
+#include "javax/microedition/m3g/Camera.h"
+#include "javax/microedition/m3g/CompositingMode.h"
+#include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Loader.h"
+#include "javax/microedition/m3g/Mesh.h"
+#include "javax/microedition/m3g/PolygonMode.h"
+#include "javax/microedition/m3g/Texture2D.h"
+#include "javax/microedition/m3g/Transform.h"
+#include "javax/microedition/m3g/World.h"
+#include "support/M3GFixtures.h"
+#include "support/SampleGameGLTest.h"
+#include "tools/bundle/Stage.h"
+
+using com::velmora::memory::ArrayReference;
+using com::velmora::memory::Reference;
+using defaultpkg::AppZEBKROX;
+using defaultpkg::Wrestler;
+using namespace javax::microedition::m3g;
+
+namespace {
+
+using A = AppZEBKROX;
+
+constexpr int kWidth = 480, kHeight = 320;
+
+std::vector<std::uint8_t> readBundleFile(const std::string& name) {
+    std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pixels of `f` that differ from `base`: their bounds, count and centroid.
+struct Silhouette {
+    int left = kWidth, top = kHeight, right = -1, bottom = -1, pixels = 0;
+    double cx = 0, cy = 0;
+};
+
+Silhouette silhouette(const host::Frame& f, const host::Frame& base) {
+    Silhouette s;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((f.pixel(x, y) & 0xFFFFFF) != (base.pixel(x, y) & 0xFFFFFF)) {
+                s.left = std::min(s.left, x);
+                s.right = std::max(s.right, x);
+                s.top = std::min(s.top, y);
+                s.bottom = std::max(s.bottom, y);
+                s.cx += x;
+                s.cy += y;
+                ++s.pixels;
+            }
+    if (s.pixels > 0) {
+        s.cx /= s.pixels;
+        s.cy /= s.pixels;
+    }
+    return s;
+}
+
+class ArenaFramesGLTest : public krox::test::SampleGameGLTest {
+protected:
+    void SetUp() override {
+        SampleGameGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tex = readBundleFile("stage.tex");
+        characterTex = readBundleFile("character.tex");
+        ASSERT_FALSE(tex.empty() || characterTex.empty());
+        loadEngine();
+        ASSERT_FALSE(HasFailure());
+        A::graphics = surface;
+        A::_clock->_time = 0;
+        A::gameTick = 0;
+        keep = std::getenv("KROX_KEEP_FRAMES");
+        if (keep)
+            std::filesystem::create_directories(std::filesystem::path(keep) / "arena");
+    }
+
+    // The engine's objects from the bundle's model files, as the engine loader leaves
+    // them: the camera set, the stage and stage alpha, the character with its shared
+    // appearance, its clips by table 11, the weapons and the World.
+    void loadEngine() {
+        A::m3gTransform = new Transform();
+        A::m3gG = Graphics3D::getInstance();
+        A::m3gCamera = new Camera();
+        A::m3gBg = new Background();
+        A::m3gStage = root("stage.m3g", 10);
+        A::m3gStageAlpha = root("stage-alpha.m3g", 10);
+        A::m3gCharacter = root("character.m3g", 1);
+        A::m3gWeapon = root("weapons.m3g", 1);
+        ASSERT_TRUE(A::m3gStage && A::m3gStageAlpha && A::m3gCharacter && A::m3gWeapon);
+        A::m3gStageAppearance = A::m3gStage->getAppearance(0);
+        A::m3gCharacterApp = A::m3gCharacter->getAppearance(0);
+        Reference<CompositingMode> replace = new CompositingMode();
+        replace->setBlending(CompositingMode::REPLACE);
+        A::m3gCharacterApp->setCompositingMode(replace);
+        Reference<PolygonMode> cull = new PolygonMode();
+        cull->setCulling(PolygonMode::CULL_BACK);
+        A::m3gCharacterApp->setPolygonMode(cull);
+        A::m3gAnims = ArrayReference<Reference<AnimationController>>::create(111);
+        for (int i = 0; i < 111; ++i) {
+            Reference<Object3D> found = A::m3gCharacter->find(A::readDatabase(11, i, 0));
+            if (found && found->instanceOf(AnimationController::CLASS_ID))
+                A::m3gAnims[i] = static_cast<AnimationController*>(found.get());
+        }
+        for (int i = 0; i < 111; ++i)
+            if (!A::m3gAnims[i])
+                A::m3gAnims[i] = A::m3gAnims[0];
+        ASSERT_TRUE(A::m3gAnims[0]);
+        A::m3gWeaponAppearance = A::m3gWeapon->getAppearance(0);
+        A::m3gWorld = new World();
+        A::m3gWorld->setBackground(A::m3gBg);
+        A::m3gWorld->addChild(A::m3gStage);
+        A::m3gWorld->addChild(A::m3gStageAlpha);
+        A::m3gWorld->addChild(A::m3gCamera);
+        A::m3gWorld->setActiveCamera(A::m3gCamera);
+        A::visibleWeaponType = -1;
+    }
+
+    Reference<Mesh> root(const std::string& name, int id) {
+        Loader::ObjectArray roots = krox::test::loadFile(readBundleFile(name));
+        EXPECT_TRUE(roots) << name << ": " << Loader::errorMessage();
+        if (!roots)
+            return nullptr;
+        Reference<Object3D> found = roots[0]->find(id);
+        EXPECT_TRUE(found && found->instanceOf(Mesh::CLASS_ID)) << name;
+        return found ? static_cast<Mesh*>(found.get()) : nullptr;
+    }
+
+    // A size x size texture of the pieces of `file`.
+    static Reference<Texture2D> texture(const std::vector<std::uint8_t>& file, const std::vector<int>& pieces,
+                                        int size, bool rgba) {
+        const std::size_t bytes = std::size_t(size) * size * (rgba ? 4u : 3u);
+        auto pixels = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(bytes));
+        defaultpkg::TexturePieceFile pieceFile(file.data(), file.size());
+        defaultpkg::TextureTarget target{reinterpret_cast<std::uint8_t*>(pixels->elements), bytes, size,
+                                         rgba};
+        for (std::size_t i = 0; i + 1 < pieces.size(); i += 2)
+            pieceFile.draw(pieces[i], pieces[i + 1], target);
+        Reference<Texture2D> t =
+            new Texture2D(new Image2D(rgba ? Image2D::RGBA : Image2D::RGB, size, size, pixels));
+        t->setBlending(Texture2D::FUNC_REPLACE);
+        t->setFiltering(rgba ? Texture2D::FILTER_NEAREST : Texture2D::FILTER_BASE_LEVEL,
+                        Texture2D::FILTER_LINEAR);
+        return t;
+    }
+
+    // The venue's stage textures and masks, as the stage loader leaves them.
+    void dressVenue(int venue) {
+        const bundle::stage::Venue& v = bundle::stage::venues()[static_cast<std::size_t>(venue)];
+        A::matchVenue = venue;
+        std::vector<int> stagePieces, alphaPieces;
+        for (int p : v.stagePieces)
+            stagePieces.insert(stagePieces.end(), {p, -1});
+        for (int p : v.alphaPieces)
+            alphaPieces.insert(alphaPieces.end(), {p, -1});
+        Reference<Texture2D> stageTexture = texture(tex, stagePieces, 512, false);
+        A::m3gStageAppearance->setTexture(0, stageTexture);
+        Reference<PolygonMode> perspective = new PolygonMode();
+        perspective->setPerspectiveCorrectionEnable(true);
+        A::m3gStageAppearance->setPolygonMode(perspective);
+        Reference<CompositingMode> replace = new CompositingMode();
+        replace->setBlending(CompositingMode::REPLACE);
+        A::m3gStageAppearance->setCompositingMode(replace);
+        A::m3gWeaponAppearance->setTexture(0, stageTexture);
+        A::m3gStageAlphaAppearance = new Appearance();
+        A::m3gStageAlphaAppearance->setTexture(0, texture(tex, alphaPieces, 512, true));
+        Reference<CompositingMode> tested = new CompositingMode();
+        tested->setBlending(CompositingMode::REPLACE);
+        tested->setAlphaThreshold(0.5f);
+        A::m3gStageAlphaAppearance->setCompositingMode(tested);
+        Reference<PolygonMode> bothSides = new PolygonMode();
+        bothSides->setCulling(PolygonMode::CULL_NONE);
+        A::m3gStageAlphaAppearance->setPolygonMode(bothSides);
+        A::stadiumPartsMask = static_cast<std::int32_t>(v.stageMask);
+        A::stadiumAlphaPartsMask = static_cast<std::int32_t>(v.alphaMask);
+    }
+
+    // The stadium parts of the current shot and venue.
+    static void showStadium() {
+        for (std::int32_t k = 0; k < A::m3gStage->getSubmeshCount(); ++k)
+            A::m3gStage->setAppearance(k, ((A::stadiumParts & A::stadiumPartsMask) >> (k + 1)) & 1
+                                              ? A::m3gStageAppearance
+                                              : nullptr);
+        for (std::int32_t k = 0; k < A::m3gStageAlpha->getSubmeshCount(); ++k)
+            A::m3gStageAlpha->setAppearance(k,
+                                            ((A::stadiumAlphaParts & A::stadiumAlphaPartsMask) >> (k + 1)) & 1
+                                                ? A::m3gStageAlphaAppearance
+                                                : nullptr);
+    }
+
+    // Roster look `entry` on a wrestler: its texture, submeshes and scale.
+    void dressWrestler(Wrestler& w, int entry) {
+        ArrayReference<std::int32_t> header = A::CHARACTERS[2 * entry];
+        ArrayReference<std::int32_t> list = A::CHARACTERS[2 * entry + 1];
+        std::vector<int> pieces(list->elements, list->elements + list->length);
+        (w.isPlayer ? A::m3gCharacter1Texture : A::m3gCharacter2Texture) =
+            texture(characterTex, pieces, 256, false);
+        w.submeshMask = header[0];
+        w.characterValue = header[1];
+        w.visible = true;
+    }
+
+    struct Pose {
+        int x, y, height, direction, animation, ticks;
+        bool holdsWeapon = false;
+    };
+    static void pose(Wrestler& w, const Pose& p) {
+        w.x = p.x;
+        w.y = p.y;
+        w.height = p.height;
+        w.displayDirection = p.direction;
+        w.animation = p.animation;
+        w.animationLength = A::readDatabase(11, p.animation, 1);
+        w.animationLoops = A::readDatabase(11, p.animation, 2) != 0;
+        w.animationTime = p.ticks * 256;
+        w.collisionFlags = p.height > 0 ? defaultpkg::CollisionFlag::IN_RING : 0;
+        w.setProperty(defaultpkg::WrestlerProperty::HOLDS_WEAPON, p.holdsWeapon);
+        w.weaponIndex = 0;
+    }
+
+    // The 3D pass of a match frame: the world, then the player and the opponent, each
+    // drawn only when asked and visible; without `callRender` not even asked to draw.
+    host::Frame matchFrame(bool withPlayer, bool withOpponent, bool callRender = true) {
+        const bool playerVisible = A::player->visible, opponentVisible = A::opponent->visible;
+        A::player->visible = playerVisible && withPlayer;
+        A::opponent->visible = opponentVisible && withOpponent;
+        surface->setClip(0, 0, kWidth, kHeight);
+        A::m3gG->bindTarget(surface, true, Graphics3D::ANTIALIAS);
+        A::m3gBg->setColor(0x0F100F);
+        A::m3gBg->setColorClearEnable(true);
+        A::m3gG->render(A::m3gWorld);
+        if (callRender) {
+            A::renderWrestler(A::player);
+            A::renderWrestler(A::opponent);
+        }
+        A::m3gG->releaseTarget();
+        A::player->visible = playerVisible;
+        A::opponent->visible = opponentVisible;
+        return frame();
+    }
+
+    void keepFrame(const host::Frame& f, const std::string& name) {
+        if (keep) {
+            EXPECT_TRUE(f.writePng((std::filesystem::path(keep) / "arena" / (name + ".png")).string()));
+        }
+    }
+
+    std::vector<std::uint8_t> tex, characterTex;
+    const char* keep = nullptr;
+};
+
+// The bounds: just above the largest offsets measured over venues 0-6 and the cases
+// below (31.3, 21.0 and 14 px). The side offset is largest near the screen's edges,
+// where 13 % of the distance from the centre comes to 20-25 px; the centre of a
+// wrestler holding a chair up lies higher; the lowest row lies below the projected
+// floor by the 13 % and the feet standing in front of the model's origin.
+constexpr double kCentreBoundX = 32, kCentreBoundY = 22, kFloorBound = 15;
+
+TEST_F(ArenaFramesGLTest, WrestlersStandWhereTheCameraProjectsThem) {
+    struct Case {
+        const char* name;
+        Pose player, opponent;
+        bool standing = true;
+    };
+    const Case cases[] = {
+        {"start", {-15872, 0, 15872, 0, 0, 10}, {15872, 0, 15872, 256, 0, 30}},
+        {"walk-punch", {-30000, -20000, 15872, 40, 5, 7}, {5000, 12000, 15872, 300, 25, 9, true}},
+        {"outside", {-60000, 40000, 0, 100, 32, 20}, {20000, -30000, 15872, 400, 2, 5}},
+        {"far", {-79000, -70000, 0, 64, 0, 0}, {78000, 70000, 0, 320, 5, 3}},
+        // Lying: the point above the floor is above the body; only the side is checked.
+        {"down", {-10000, 20000, 15872, 200, 12, 10}, {25000, -5000, 15872, 450, 14, 10}, false},
+    };
+    dressWrestler(*A::player, 0);
+    dressWrestler(*A::opponent, 3);
+    A::_currentView = defaultpkg::View::Game;
+    double largestX = 0, largestY = 0, largestFloor = 0;
+    for (int venue = 0; venue < 7; ++venue) {
+        dressVenue(venue);
+        for (const Case& c : cases) {
+            SCOPED_TRACE("venue " + std::to_string(venue) + ", " + c.name);
+            pose(*A::player, c.player);
+            pose(*A::opponent, c.opponent);
+            // The match shot settled on the pair, then one frame's camera step.
+            A::cameraDistFactor = 256;
+            A::setCamera(5, 256);
+            for (int i = 0; i < 30; ++i)
+                A::tickCamera(100);
+            showStadium();
+            const host::Frame world = matchFrame(false, false);
+            keepFrame(matchFrame(true, true), "venue" + std::to_string(venue) + "-" + c.name);
+            for (bool isPlayer : {true, false}) {
+                SCOPED_TRACE(isPlayer ? "player" : "opponent");
+                Reference<Wrestler> w = isPlayer ? A::player : A::opponent;
+                const Silhouette s = silhouette(matchFrame(isPlayer, !isPlayer), world);
+                ASSERT_GT(s.pixels, 60) << "not drawn";
+                A::calculateScreenLocation(w);
+                const double dx = s.cx - A::screenLocationX, dy = s.cy - A::screenLocationY;
+                A::calculateScreenLocation(w->x >> 4, w->height >> 4, w->y >> 4);
+                const double dFloor = s.bottom - A::screenLocationY;
+                largestX = std::max(largestX, std::abs(dx));
+                EXPECT_LE(std::abs(dx), kCentreBoundX) << "the centroid's column";
+                if (!c.standing)
+                    continue;
+                largestY = std::max(largestY, std::abs(dy));
+                EXPECT_LE(std::abs(dy), kCentreBoundY) << "the centroid's row";
+                // Outside the ring the barriers and the screen's edge may hide the feet.
+                if (w->height == defaultpkg::Arena::RING_FLOOR_HEIGHT) {
+                    largestFloor = std::max(largestFloor, std::abs(dFloor));
+                    EXPECT_LE(std::abs(dFloor), kFloorBound) << "the lowest row";
+                }
+            }
+        }
+    }
+    RecordProperty("largestCentreOffsetX", std::to_string(largestX));
+    RecordProperty("largestCentreOffsetY", std::to_string(largestY));
+    RecordProperty("largestFloorOffset", std::to_string(largestFloor));
+}
+
+TEST_F(ArenaFramesGLTest, AnInvisibleWrestlerDrawsNothing) {
+    dressVenue(0);
+    dressWrestler(*A::player, 0);
+    dressWrestler(*A::opponent, 3);
+    pose(*A::player, {-15872, 0, 15872, 0, 0, 10});
+    pose(*A::opponent, {15872, 0, 15872, 256, 25, 9, true});
+    A::setCamera(5, 256);
+    showStadium();
+    const host::Frame world = matchFrame(true, true, false);
+    A::player->visible = false;
+    A::opponent->visible = false;
+    EXPECT_EQ(silhouette(matchFrame(true, true), world).pixels, 0);
+    A::opponent->visible = true;
+    EXPECT_GT(silhouette(matchFrame(true, true), world).pixels, 1000);
+}
+
+TEST_F(ArenaFramesGLTest, EntranceShotsShowTheEnteringWrestler) {
+    using namespace defaultpkg::entrance;
+    dressWrestler(*A::player, 0);
+    A::opponent->visible = false;
+    A::_currentView = defaultpkg::View::GameIntro;
+    struct Shot {
+        const char* name;
+        int shot, introState;
+        bool firstWrestler;
+        bool onStageTop; // at the pose point atop the entrance, else at the first locator
+        int progress, ticks, pixels;
+    };
+    const Shot shots[] = {
+        // State 2: the first wrestler steps out under shot 7, the second under shot 9.
+        {"shot7", 7, 2, true, false, 0, 0, 25},
+        {"shot7-later", 7, 2, true, false, 0, 150, 25},
+        {"shot9", 9, 2, false, false, 0, 0, 25},
+        // State 4: shot 2 follows the walk down from the locator to the stage top.
+        {"shot2-start", 2, 4, true, false, 0, 0, 100},
+        {"shot2-stage-top", 2, 4, true, true, 1024, 0, 8000},
+    };
+    for (int venue = 0; venue < 7; ++venue) {
+        dressVenue(venue);
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE("venue " + std::to_string(venue) + ", " + shot.name);
+            const PathPoint at = shot.onStageTop ? kPosePoint : entranceLocators(locatorSetOfVenue(venue))[0];
+            pose(*A::player, {at.x * 128, at.y * 128, at.height * 128, 0, 0, 0});
+            A::introState = shot.introState;
+            A::isFirstWrestlerIntro = shot.firstWrestler;
+            A::introStateStartTime = 1000;
+            A::introStateDuration = 1024;
+            A::_clock->_time = 1000 + shot.progress;
+            A::setCamera(shot.shot, 256);
+            A::ticksSinceCameraSet = shot.ticks;
+            A::tickCamera(256);
+            showStadium();
+            const host::Frame with = matchFrame(true, false);
+            const Silhouette s = silhouette(with, matchFrame(false, false));
+            EXPECT_GE(s.pixels, shot.pixels);
+            EXPECT_TRUE(s.left > 0 && s.right < kWidth - 1 && s.top > 0 && s.bottom < kHeight - 1)
+                << "cut by the screen's edge: " << s.left << "-" << s.right << " x " << s.top << "-"
+                << s.bottom;
+            keepFrame(with, "entrance-venue" + std::to_string(venue) + "-" + shot.name);
+        }
+    }
+}
+
+TEST_F(ArenaFramesGLTest, ThePreviewOverTheMenu) {
+    constexpr std::uint32_t kMenu = 0x2040A0;
+    dressWrestler(*A::player, 0);
+    A::m3gCharacterApp->setTexture(0, A::m3gCharacter1Texture);
+    for (std::int32_t k = 0; k < A::m3gCharacter->getSubmeshCount(); ++k)
+        A::m3gCharacter->setAppearance(k, (A::player->submeshMask >> (k + 1)) & 1 ? A::m3gCharacterApp
+                                                                                  : nullptr);
+    auto menu = [&] {
+        surface->setClip(0, 0, kWidth, kHeight);
+        surface->setColor(static_cast<std::int32_t>(kMenu));
+        surface->fillRect(0, 0, kWidth, kHeight);
+    };
+    menu();
+    const host::Frame behind = frame();
+    struct Count {
+        int grey = 0, textured = 0, below = 0; // below: the figure's pixels under its floor row
+    };
+    // The figure stands on the floor 100 units below a level eye 250 away: row 271.
+    constexpr int kFloorRow = 271;
+    auto count = [&](const host::Frame& f) {
+        Count c;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t p = f.pixel(x, y) & 0xFFFFFF;
+                if (p == (behind.pixel(x, y) & 0xFFFFFF))
+                    continue;
+                const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (std::abs(r - 0xC8) <= 4 && std::abs(g - 0xC8) <= 4 && std::abs(b - 0xC8) <= 4)
+                    ++c.grey;
+                else
+                    ++c.textured;
+                if (y > kFloorRow + 4)
+                    ++c.below;
+            }
+        return c;
+    };
+    struct Case {
+        const char* name;
+        int clip;
+        bool untextured;
+    };
+    const Case cases[] = {
+        {"standing", 0, false},
+        {"standing-grey", 0, true},
+        {"finisher", 89, false},
+        {"finisher-grey", 89, true},
+    };
+    A::_clock->_time = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A::cawAnimation = c.clip;
+        menu();
+        A::paintCAWEditorM3G(c.untextured);
+        const host::Frame f = frame();
+        keepFrame(f, std::string("preview-") + c.name);
+        EXPECT_EQ(A::m3gCharacterApp->getTexture(0), A::m3gCharacter1Texture) << "the texture is put back";
+        EXPECT_TRUE(near(f, kWidth - 3, 2, kMenu) && near(f, kWidth - 3, kHeight - 3, kMenu))
+            << "the menu stays behind";
+        const Count n = count(f);
+        if (c.untextured) {
+            EXPECT_GT(n.grey, 4000);
+            EXPECT_LT(n.textured, n.grey / 20) << "a grey figure";
+        } else {
+            EXPECT_GT(n.textured, 4000) << "the wrestler's own colours";
+        }
+        if (c.clip == 0) {
+            EXPECT_GT(n.below, 1500) << "the reflection under the feet";
+        } else {
+            EXPECT_GT(n.grey, 4000) << "the grey partner";
+        }
+    }
+}
+
+} // namespace
