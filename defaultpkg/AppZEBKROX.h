@@ -66,6 +66,8 @@
 //   lighteffects the light effects the effects list runs (kinds 3-11): strobes, fades,
 //                beam moves, twinkles, chases and the crowd's camera flashes
 //   lightprograms the three entrance light shows on the application clock
+//   aipath       the AI's path search over the grid
+//   ai           the computer's intention: weights, the draw, the reversal penalty
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1300,6 +1302,36 @@ public:
     static void tickLpFace(std::int32_t program);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The computer opponent (ai, aipath)
+    // ---------------------------------------------------------------------------
+    // The rules themselves, for either side, are in match/OpponentAi.h.
+
+    // The intention for this step: a forced one, or a draw when the current one has no
+    // weight left.
+    static void tickAI();
+    // The computer's weights against the player into aiStateProbability.
+    static void calculateAIProbabilities();
+    // Sets the intention, stamping its change tick even when it is already set; the
+    // corner intention picks a random ring corner as the path target.
+    static void setAIState(std::int32_t s);
+    // The current intention gets no weight for `ticks`.
+    static void setAIStateForbidden(std::int32_t ticks);
+    static bool hasAIStateElapsed(std::int32_t ticks);
+    // Keeps aiWeaponIndex on a lying weapon; with none the intention rests 36 ticks.
+    static void aiCheckWeaponTarget();
+    // Best-first search from cell start to cell end; aiPath then runs from end back
+    // to start.
+    static void aiFindPath(std::int32_t start, std::int32_t end);
+    // Searches again when the target or the computer's cell changed.
+    static void aiUpdatePath();
+    static void aiFindWalkableGridLocations(std::int32_t cell);
+    // Takes the earliest of the cheapest open cells and closes it; -1 when none is open.
+    static std::int32_t aiFindCheapestFromOpenList();
+    // What a reversal by the computer costs its chance: 300 / attribute (300 for 0 or
+    // less), nothing with unbeatableSergeant.
+    static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Career mode (career)
     // ---------------------------------------------------------------------------
 
@@ -1386,16 +1418,6 @@ public:
     static void initSubmission(bool holderIsPlayer);
     // The remembered key presses of the controls, cleared.
     static void resetGameKeyPressings();
-    // The computer's intention (aiState) and its bookkeeping: set it, forbid the
-    // current one for `ticks`, its age; the path to aiPathTargetIndex brought up to
-    // date; aiWeaponIndex kept on a lying weapon; what a computer reversal costs its
-    // chance, by the computer's attribute 6.
-    static void setAIState(std::int32_t s);
-    static void setAIStateForbidden(std::int32_t ticks);
-    static bool hasAIStateElapsed(std::int32_t ticks);
-    static void aiUpdatePath();
-    static void aiCheckWeaponTarget();
-    static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
     // A pin or submission decides the match: matchState 2 (won) or 3.
     static void endMatch(bool won);
     // The camera shakes from `delay` ticks on for `duration` ticks.

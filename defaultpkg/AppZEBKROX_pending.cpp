@@ -23,16 +23,6 @@ void AppZEBKROX::setPieAnim(std::int32_t) {}
 void AppZEBKROX::initPin(bool) {}
 void AppZEBKROX::initSubmission(bool) {}
 void AppZEBKROX::resetGameKeyPressings() {}
-void AppZEBKROX::setAIState(std::int32_t) {}
-void AppZEBKROX::setAIStateForbidden(std::int32_t) {}
-bool AppZEBKROX::hasAIStateElapsed(std::int32_t) {
-    return false;
-}
-void AppZEBKROX::aiUpdatePath() {}
-void AppZEBKROX::aiCheckWeaponTarget() {}
-std::int32_t AppZEBKROX::aiReversalPossibilityPenalty(std::int32_t) {
-    return 0;
-}
 
 Reference<String> AppZEBKROX::getTextForView_Hint() {
     return nullptr;
