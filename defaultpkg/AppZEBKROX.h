@@ -68,6 +68,9 @@
 //   lightprograms the three entrance light shows on the application clock
 //   aipath       the AI's path search over the grid
 //   ai           the computer's intention: weights, the draw, the reversal penalty
+//   controls     the player's touch controls: joystick, action button, pads
+//   struggles    the pin and submission struggles, the reversal pie
+//   ringcommands the ring-entry and ring-exit commands and the tutorial hint
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1332,6 +1335,27 @@ public:
     static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Touch controls and struggles (controls, struggles, ringcommands)
+    // ---------------------------------------------------------------------------
+    // Screen places and action masks are in match/TouchControls.h.
+
+    // One input step, first in every match logic step.
+    static void tickControls();
+    // The action button: kind 1 presses it (loading the primary actions), kind 2
+    // releases it (1 when it was held); other kinds do nothing. Returns 0 otherwise.
+    static std::int32_t fireAction(std::int32_t kind);
+    // Empties the two remembered key presses.
+    static void resetGameKeyPressings();
+    // Where a touch may start the joystick.
+    virtual bool isInsideJoystickArea(std::int32_t x, std::int32_t y);
+    // gamePrimaryActionTickCount for a loaded action of one bit; others change nothing.
+    virtual void calculateCollarTickCount(std::int32_t action);
+    // The reversal pie of the action ring, and the pin and submission struggles.
+    static void setPieAnim(std::int32_t pie);
+    static void initPin(bool pinnerIsPlayer);
+    static void initSubmission(bool holderIsPlayer);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Career mode (career)
     // ---------------------------------------------------------------------------
 
@@ -1412,12 +1436,6 @@ public:
     static void tickCamera(std::int32_t easing);
     static void switchSecondaryCharacter();
     static void paintGameIntro();
-    // The reversal pie of the action ring, and the pin and submission battles.
-    static void setPieAnim(std::int32_t pie);
-    static void initPin(bool pinnerIsPlayer);
-    static void initSubmission(bool holderIsPlayer);
-    // The remembered key presses of the controls, cleared.
-    static void resetGameKeyPressings();
     // A pin or submission decides the match: matchState 2 (won) or 3.
     static void endMatch(bool won);
     // The camera shakes from `delay` ticks on for `duration` ticks.
@@ -1540,6 +1558,15 @@ public:
 
     Ref<java::util::Timer> _mainLoopTimer;
     Ref<TickerTask> _mainLoopTask;
+    // Two remembered key presses of the match controls: the key, the tickNumber and the
+    // _clock time of the press. Nothing records into them on this platform (the keypad
+    // is not used), so they only ever hold no press.
+    struct GameKeyPressing {
+        std::int32_t key;
+        std::int32_t tick;
+        std::int32_t time;
+    };
+    std::array<GameKeyPressing, 2> gameKeyPressings{{{0, INT32_MIN, INT32_MIN}, {0, INT32_MIN, INT32_MIN}}};
 
     // ---------------------------------------------------------------------------
     // [SECTION] Statics, in declaration order. Each area's list in
