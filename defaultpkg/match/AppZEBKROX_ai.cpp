@@ -102,7 +102,7 @@ public:
     explicit Weighing(const ai::Side& side)
         : s_(side), o_(side.self), p_(side.other), w_(side.weights), t_(A::gameTick) {}
 
-    void run() {
+    void weigh() {
         for (std::int32_t i = 0; i < ai::STATES; ++i)
             w_[i] = 0;
         if (t_ <= OPENING_TICKS || o_.collarMode == REVERSAL_WINDOW) {
@@ -110,9 +110,11 @@ public:
             return;
         }
         lead_ = o_.health == 0 ? -100 : 100 * (o_.health - p_.health) / o_.health;
-        if (wait() || strike() || run_())
+        if (wait() || strike())
             return;
-        retreatWeight();
+        retreat();
+        if (run())
+            return;
         corner();
         grapple();
         weapon();
@@ -171,7 +173,7 @@ private:
         return false;
     }
 
-    void retreatWeight() {
+    void retreat() {
         if (!free(ai::RETREAT))
             return;
         std::int32_t& w = w_[ai::RETREAT];
@@ -189,7 +191,7 @@ private:
 
     // True when the player runs while still recovering from a move: the computer runs
     // too, and nothing else is weighed.
-    bool run_() {
+    bool run() {
         if (!free(ai::RUN) || has(o_, TIRED))
             return false;
         if (runningAt(p_) && p_.recoveryUntilTick > t_) {
@@ -327,7 +329,7 @@ private:
 namespace ai {
 
 void weighStates(const Side& side) {
-    Weighing(side).run();
+    Weighing(side).weigh();
 }
 
 std::int32_t chooseState(const com::velmora::memory::ArrayReference<std::int32_t>& weights,
