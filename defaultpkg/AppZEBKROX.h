@@ -80,6 +80,11 @@
 //                per-frame animation, the match shot's framing, zoom and move reactions
 //   wrestlerrender  the wrestlers' models: active clip, model time, placement, texture,
 //                submeshes and the held weapon; the 3D preview of menus and editor
+//   aipath       the AI's path search over the grid
+//   ai           the computer's intention: weights, the draw, the reversal penalty
+//   controls     the player's touch controls: joystick, action button, pads
+//   struggles    the pin and submission struggles, the reversal pie
+//   ringcommands the ring-entry and ring-exit commands and the tutorial hint
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 // career/
 //   career       career mode; whether the match intro is running
@@ -1425,6 +1430,55 @@ public:
     // statics: grey when untextured, with its reflection in the standing clip and the
     // move's partner in the others. Binds and releases graphics itself.
     static void paintCAWEditorM3G(bool untextured);
+    // [SECTION] The computer opponent (ai, aipath)
+    // ---------------------------------------------------------------------------
+    // The rules themselves, for either side, are in match/OpponentAi.h.
+
+    // The intention for this step: a forced one, or a draw when the current one has no
+    // weight left.
+    static void tickAI();
+    // The computer's weights against the player into aiStateProbability.
+    static void calculateAIProbabilities();
+    // Sets the intention, stamping its change tick even when it is already set; the
+    // corner intention picks a random ring corner as the path target.
+    static void setAIState(std::int32_t s);
+    // The current intention gets no weight for `ticks`.
+    static void setAIStateForbidden(std::int32_t ticks);
+    static bool hasAIStateElapsed(std::int32_t ticks);
+    // Keeps aiWeaponIndex on a lying weapon; with none the intention rests 36 ticks.
+    static void aiCheckWeaponTarget();
+    // Best-first search from cell start to cell end; aiPath then runs from end back
+    // to start.
+    static void aiFindPath(std::int32_t start, std::int32_t end);
+    // Searches again when the target or the computer's cell changed.
+    static void aiUpdatePath();
+    static void aiFindWalkableGridLocations(std::int32_t cell);
+    // Takes the earliest of the cheapest open cells and closes it; -1 when none is open.
+    static std::int32_t aiFindCheapestFromOpenList();
+    // What a reversal by the computer costs its chance: 300 / attribute (300 for 0 or
+    // less), nothing with unbeatableSergeant.
+    static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Touch controls and struggles (controls, struggles, ringcommands)
+    // ---------------------------------------------------------------------------
+    // Screen places and action masks are in match/TouchControls.h.
+
+    // One input step, first in every match logic step.
+    static void tickControls();
+    // The action button: kind 1 presses it (loading the primary actions), kind 2
+    // releases it (1 when it was held); other kinds do nothing. Returns 0 otherwise.
+    static std::int32_t fireAction(std::int32_t kind);
+    // Empties the two remembered key presses.
+    static void resetGameKeyPressings();
+    // Where a touch may start the joystick.
+    virtual bool isInsideJoystickArea(std::int32_t x, std::int32_t y);
+    // gamePrimaryActionTickCount for a loaded action of one bit; others change nothing.
+    virtual void calculateCollarTickCount(std::int32_t action);
+    // The reversal pie of the action ring, and the pin and submission struggles.
+    static void setPieAnim(std::int32_t pie);
+    static void initPin(bool pinnerIsPlayer);
+    static void initSubmission(bool holderIsPlayer);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Career mode (career)
@@ -1503,22 +1557,6 @@ public:
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
     static void paintGameIntro();
-    // The reversal pie of the action ring, and the pin and submission battles.
-    static void setPieAnim(std::int32_t pie);
-    static void initPin(bool pinnerIsPlayer);
-    static void initSubmission(bool holderIsPlayer);
-    // The remembered key presses of the controls, cleared.
-    static void resetGameKeyPressings();
-    // The computer's intention (aiState) and its bookkeeping: set it, forbid the
-    // current one for `ticks`, its age; the path to aiPathTargetIndex brought up to
-    // date; aiWeaponIndex kept on a lying weapon; what a computer reversal costs its
-    // chance, by the computer's attribute 6.
-    static void setAIState(std::int32_t s);
-    static void setAIStateForbidden(std::int32_t ticks);
-    static bool hasAIStateElapsed(std::int32_t ticks);
-    static void aiUpdatePath();
-    static void aiCheckWeaponTarget();
-    static std::int32_t aiReversalPossibilityPenalty(std::int32_t attribute);
     // A pin or submission decides the match: matchState 2 (won) or 3.
     static void endMatch(bool won);
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
@@ -1630,6 +1668,15 @@ public:
 
     Ref<java::util::Timer> _mainLoopTimer;
     Ref<TickerTask> _mainLoopTask;
+    // Two remembered key presses of the match controls: the key, the tickNumber and the
+    // _clock time of the press. Nothing records into them on this platform (the keypad
+    // is not used), so they only ever hold no press.
+    struct GameKeyPressing {
+        std::int32_t key;
+        std::int32_t tick;
+        std::int32_t time;
+    };
+    std::array<GameKeyPressing, 2> gameKeyPressings{{{0, INT32_MIN, INT32_MIN}, {0, INT32_MIN, INT32_MIN}}};
 
     // ---------------------------------------------------------------------------
     // [SECTION] Statics, in declaration order. Each area's list in

@@ -16,40 +16,6 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-03 (issue 47): opponent AI and touch controls
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::setPieAnim(std::int32_t) {}
-void AppZEBKROX::initPin(bool) {}
-void AppZEBKROX::initSubmission(bool) {}
-void AppZEBKROX::resetGameKeyPressings() {}
-void AppZEBKROX::setAIState(std::int32_t) {}
-void AppZEBKROX::setAIStateForbidden(std::int32_t) {}
-bool AppZEBKROX::hasAIStateElapsed(std::int32_t) {
-    return false;
-}
-void AppZEBKROX::aiUpdatePath() {}
-void AppZEBKROX::aiCheckWeaponTarget() {}
-std::int32_t AppZEBKROX::aiReversalPossibilityPenalty(std::int32_t) {
-    return 0;
-}
-
-Reference<String> AppZEBKROX::getTextForView_Hint() {
-    return nullptr;
-}
-void AppZEBKROX::hook_enterRing() {}
-void AppZEBKROX::hook_exitRing() {}
-bool AppZEBKROX::hook_showEnterRing() {
-    return false;
-}
-bool AppZEBKROX::hook_showExitRing() {
-    return false;
-}
-bool AppZEBKROX::hook_showHint() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-04 (issue 48): match set-up, rules, outro and cheats
 // ---------------------------------------------------------------------------
 

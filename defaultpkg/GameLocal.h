@@ -1,8 +1,8 @@
 #pragma once
 // What the files of more than one area share: the layout of a pointer track, the
-// centred anchor of text and images, and the one way the game reports a damaged or
-// missing resource. An area's own helpers stay in its <Area>Local.h, which includes
-// this header; the game class's members stay in AppZEBKROX.h.
+// centred anchor of text and images, the one way the game reports a damaged or
+// missing resource, and the range of its random draws. An area's own helpers stay in its <Area>Local.h, which
+// includes this header; the game class's members stay in AppZEBKROX.h.
 
 #include <cstdint>
 #include <string_view>
@@ -45,6 +45,14 @@ inline void reportProblem(std::string_view message) {
     std::string line = "krox: ";
     line += message;
     java::lang::System::err->println(java::lang::String::fromUtf8(line));
+}
+
+// |r| mod n for n > 0, the magnitude taken unsigned so that the minimum int draws
+// too: every draw of the game from a random int into 0..n-1.
+inline std::int32_t randomBelow(std::int32_t r, std::int32_t n) {
+    const std::uint32_t magnitude =
+        r < 0 ? 0u - static_cast<std::uint32_t>(r) : static_cast<std::uint32_t>(r);
+    return static_cast<std::int32_t>(magnitude % static_cast<std::uint32_t>(n));
 }
 
 } // namespace defaultpkg

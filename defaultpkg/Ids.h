@@ -722,6 +722,12 @@ enum : std::int32_t {
     X(257, VENUE_ZORVANDE)                                                                                   \
     X(263, VENUE_TEXTS) /* one per venue */                                                                  \
     X(278, PLAY_TITLE)                                                                                       \
+    X(299, PLAYER_PINS)                                                                                      \
+    X(300, PLAYER_PINNED)                                                                                    \
+    X(301, PLAYER_HOLDS)                                                                                     \
+    X(302, PLAYER_HELD)                                                                                      \
+    X(303, HOLD_SCORED) /* a hold under rules that score it */                                               \
+    X(304, PIN_SCORED)  /* a pin under rules that score it */                                                \
     X(325, NO_BROWSER)                                                                                       \
     X(326, AFTER_EXIT)                                                                                       \
     X(327, EXIT_CONFIRM)                                                                                     \

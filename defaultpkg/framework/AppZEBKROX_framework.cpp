@@ -300,9 +300,7 @@ std::int32_t AppZEBKROX::getGlobalTime() {
 
 std::int32_t AppZEBKROX::getPositiveRandom(std::int32_t n) {
     KROX_ASSERT(n > 0, "getPositiveRandom: the range must be positive");
-    std::int32_t r = Clock::nextRandomInt();
-    std::uint32_t magnitude = r < 0 ? 0u - static_cast<std::uint32_t>(r) : static_cast<std::uint32_t>(r);
-    return static_cast<std::int32_t>(magnitude % static_cast<std::uint32_t>(n));
+    return randomBelow(Clock::nextRandomInt(), n);
 }
 
 } // namespace defaultpkg

@@ -1,8 +1,8 @@
 // The computer's path grid: 13 x 13 cells over the arena, row-major (cell = row * 13 +
 // column, column from x, row from y). Columns and rows 3-9 divide the ring square
 // -34816..34816 into seven cells each; the others are 12288 wide and reach +-79872.
-// Points convert to cells as ring points or as floor points; the path search itself
-// stands in the AI's own file.
+// Points convert to cells as ring points or as floor points; the path search over the
+// grid is in AppZEBKROX_aipath.cpp.
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 // the AI chose (aiState). The path and the choice of intention are the AI's.
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/OpponentAi.h"
 
 namespace defaultpkg {
 
@@ -11,23 +12,6 @@ namespace {
 using A = AppZEBKROX;
 using namespace CollisionFlag;
 namespace Property = WrestlerProperty;
-
-// AiStateId.
-enum : std::int32_t {
-    AI_WAIT = 0,
-    AI_STRIKE = 1,
-    AI_RETREAT = 2,
-    AI_RUN = 3,
-    AI_CORNER = 4,
-    AI_GRAPPLE = 5,
-    AI_WEAPON = 6,
-    AI_SHOWBOAT = 7,
-    AI_RECOVER = 8,
-    AI_PIN = 9,
-    AI_SUBMISSION = 10,
-    AI_RETURN = 11,
-    AI_POST = 12,
-};
 
 constexpr std::int32_t WALK_STEP = 1517;
 constexpr std::int32_t HALF_TURN = 256;
@@ -63,7 +47,7 @@ std::int64_t squaredDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 
 void Wrestler::computerStand() {
     switch (A::aiState) {
-    case AI_STRIKE:
+    case ai::STRIKE:
         if (!hasStateEnded(ATTACK_PAUSE))
             return;
         if (isCollision(NEAR) && (availableActions & STRIKES) != 0) {
@@ -76,7 +60,7 @@ void Wrestler::computerStand() {
             setState(STATE_WALK);
         }
         return;
-    case AI_GRAPPLE:
+    case ai::GRAPPLE:
         if (!hasStateEnded(ATTACK_PAUSE))
             return;
         if (!isCollision(NEAR)) {
@@ -92,14 +76,14 @@ void Wrestler::computerStand() {
             A::setAIState(0);
         }
         return;
-    case AI_POST:
+    case ai::TUTORIAL_POST:
         A::aiSetTarget(POST_X, POST_Y, true);
         if (gridIndex != A::aiPathTargetIndex)
             setState(STATE_WALK);
         else if (!isCollision(NEAR))
             direction = HALF_TURN;
         return;
-    case AI_SHOWBOAT:
+    case ai::SHOWBOAT:
         if (previousState == STATE_WALK) {
             if ((availableActions & A::ACTION_SHOWBOAT) != 0) {
                 action(A::ACTION_SHOWBOAT, 4096);
@@ -111,8 +95,8 @@ void Wrestler::computerStand() {
         }
         setState(STATE_WALK);
         return;
-    case AI_WAIT:
-    case AI_RETREAT:
+    case ai::WAIT:
+    case ai::RETREAT:
         return;
     default:
         setState(STATE_WALK);
@@ -140,21 +124,21 @@ void Wrestler::computerWalk() {
     Wrestler& o = *opponent;
     const bool touching = isCollision(TOUCHING);
     switch (A::aiState) {
-    case AI_WAIT:
+    case ai::WAIT:
         setState(STATE_STAND);
         return;
-    case AI_STRIKE:
-    case AI_GRAPPLE:
+    case ai::STRIKE:
+    case ai::GRAPPLE:
         if (touching) {
             setState(STATE_STAND);
             return;
         }
         A::aiSetTarget(o.gridIndex);
         break;
-    case AI_RETREAT:
+    case ai::RETREAT:
         targetAwayFromOpponent();
         break;
-    case AI_RUN:
+    case ai::RUN:
         if (!isCollision(INSIDE_ROPES)) {
             A::aiSetTarget(0, 0);
         } else if (!touching) {
@@ -168,7 +152,7 @@ void Wrestler::computerWalk() {
             targetAwayFromOpponent();
         }
         break;
-    case AI_CORNER:
+    case ai::CORNER:
         // The corner itself was chosen with the intention.
         if (isCollision(CORNERS)) {
             if ((availableActions & A::ACTION_DIVE) != 0) {
@@ -183,7 +167,7 @@ void Wrestler::computerWalk() {
                 return;
         }
         break;
-    case AI_WEAPON:
+    case ai::WEAPON:
         if (isCollision(ON_WEAPON)) {
             if ((availableActions & A::ACTION_PICK_UP_WEAPON) != 0) {
                 action(A::ACTION_PICK_UP_WEAPON, 4096);
@@ -195,8 +179,8 @@ void Wrestler::computerWalk() {
             A::aiSetTarget(A::weaponX[A::aiWeaponIndex], A::weaponY[A::aiWeaponIndex]);
         }
         break;
-    case AI_SHOWBOAT:
-    case AI_RECOVER: {
+    case ai::SHOWBOAT:
+    case ai::RECOVER: {
         const std::int32_t dx = (o.x - x) >> 12;
         const std::int32_t dy = (o.y - y) >> 12;
         const bool close = dx * dx + dy * dy < KEEP_AWAY_SQUARED;
@@ -204,7 +188,7 @@ void Wrestler::computerWalk() {
             targetAwayFromOpponent();
             break;
         }
-        const std::int32_t wanted = A::aiState == AI_SHOWBOAT ? A::ACTION_SHOWBOAT : A::ACTION_RECOVER;
+        const std::int32_t wanted = A::aiState == ai::SHOWBOAT ? A::ACTION_SHOWBOAT : A::ACTION_RECOVER;
         if ((availableActions & wanted) != 0)
             action(wanted, 4096);
         A::setAIStateForbidden(252);
@@ -213,8 +197,8 @@ void Wrestler::computerWalk() {
             return;
         break;
     }
-    case AI_PIN:
-    case AI_SUBMISSION: {
+    case ai::PIN:
+    case ai::SUBMISSION: {
         const std::int32_t cover = availableActions & (A::ACTION_PIN | A::ACTION_HOLD);
         if (isCollision(NEAR) && cover != 0) {
             action(cover, 4096);
@@ -225,10 +209,10 @@ void Wrestler::computerWalk() {
         A::aiSetTarget(o.gridIndex);
         break;
     }
-    case AI_RETURN:
+    case ai::RETURN_TO_RING:
         A::aiSetTarget(0, 0, true);
         break;
-    case AI_POST:
+    case ai::TUTORIAL_POST:
         A::aiSetTarget(POST_X, POST_Y, true);
         break;
     default:
@@ -246,7 +230,7 @@ void Wrestler::computerWalk() {
         enterOrExitRing();
         return;
     }
-    if (squaredDistance(x, y, px, py) <= ARRIVED_SQUARED && A::aiState != AI_WEAPON) {
+    if (squaredDistance(x, y, px, py) <= ARRIVED_SQUARED && A::aiState != ai::WEAPON) {
         setState(STATE_STAND);
         A::setAIStateForbidden(36);
         return;
@@ -262,13 +246,13 @@ void Wrestler::computerLying() {
     Wrestler& o = *opponent;
     const bool mayStand = (availableActions & A::ACTION_STAND_UP) != 0;
     switch (A::aiState) {
-    case AI_PIN:
+    case ai::PIN:
         return;
-    case AI_SUBMISSION:
+    case ai::SUBMISSION:
         if (state == STATE_LYING_ON_STOMACH)
             return;
         break;
-    case AI_RETREAT:
+    case ai::RETREAT:
         if (mayStand && (Clock::nextRandomInt() & 1) == 0) {
             action(A::ACTION_STAND_UP, 4096);
             return;

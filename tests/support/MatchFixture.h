@@ -19,10 +19,24 @@
 //         void describeMatch(testing_support::MatchTables& t) override { t.clip(42, 600, false); }
 //     };
 //     TEST_F(MyMatchTest, Something) { A::player->setState(8); steps(10); ... }
+//
+// Fingers: play() feeds a gesture, a short table of touches by id and frame, through
+// PointerScript (press, move, release by touch id) and runs the match step as each
+// frame's onFrame, after the pointer update, with the touch controls read first in the
+// logic step (tickControls), as the match step reads them. Outside a gesture step()
+// leaves the control statics as a test set them.
+//
+//     play({{0, 0, DOWN, 100, 200}, {0, 1, MOVE, 130, 200}}, 2);   // a push to the right
+//     play({{0, 0, DOWN, 380, 163}, {0, 3, UP, 380, 163}}, 4,
+//          [&](int frame) { ... });                                 // looks after each frame
+//
+// A gesture starts the application clock, which from then on follows the virtual run
+// loop (one 60 ms period a frame) as the stepped clocks do.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -32,6 +46,7 @@
 #include "defaultpkg/match/Wrestler.h"
 #include "support/GameScreenTest.h"
 #include "support/MatchTables.h"
+#include "support/PointerScript.h"
 #include "support/RecordingGraphics.h"
 
 namespace testing_support {
@@ -169,6 +184,8 @@ protected:
         A::_clock->_time += FRAME_MS;
         A::gameClock->_time += FRAME_MS;
         A::gameTick += 2;
+        if (readControls_)
+            A::tickControls();
         A::player->tick();
         afterTick(*A::player);
         A::opponent->tick();
@@ -182,10 +199,51 @@ protected:
             step();
     }
 
+public:
+    // A finger's part in a gesture: it goes down, moves or goes up at (x, y) before
+    // the pointer update of frame `frame` (frames count from 0).
+    enum Finger { DOWN, MOVE, UP };
+    struct Touch {
+        int id;
+        int frame;
+        Finger what;
+        int x, y;
+    };
+
+protected:
+
+    // Plays `frames` frames of a gesture; `look` runs after each frame with its number.
+    void play(const std::vector<Touch>& gesture, int frames, const std::function<void(int)>& look = {}) {
+        if (!touch)
+            touch.emplace(platform.loop);
+        touch->onFrame = [this] { step(); };
+        readControls_ = true;
+        for (int f = 0; f < frames; ++f) {
+            for (const Touch& t : gesture) {
+                if (t.frame != f)
+                    continue;
+                if (t.what == DOWN)
+                    touch->press(t.x, t.y, t.id);
+                else if (t.what == MOVE)
+                    touch->move(t.x, t.y, t.id);
+                else
+                    touch->release(t.x, t.y, t.id);
+            }
+            touch->frame();
+            if (look)
+                look(f);
+        }
+        readControls_ = false;
+        touch->onFrame = nullptr;
+    }
+
     static Wrestler& player() { return *A::player; }
     static Wrestler& opponent() { return *A::opponent; }
 
     SoundLog sounds;
+
+private:
+    bool readControls_ = false;
 };
 
 } // namespace testing_support

@@ -440,8 +440,8 @@ TEST_F(WrestlerPinTest, EscapesAndWinsAtEitherEnd) {
     for (auto [state, hold] : {std::pair{11, false}, {19, true}}) {
         A::tutorialState = state;
         bells = 0;
-        A::battlePosition = 1000;
         start(p, hold);
+        A::battlePosition = 1000; // after entering the state, which sets up its struggle
         stepCountingBells(hold ? 2 : p.stateDuration / 2 + 2);
         EXPECT_EQ(bells, 0) << "tutorial " << state;
         EXPECT_NE(p.state, hold ? W::STATE_HOLD : W::STATE_PIN) << "tutorial " << state;

@@ -332,6 +332,17 @@ TEST_F(WrestlerComputerTest, ThePathCrossesTheRopesOnlyWhenAllowed) {
         A::aiPath[0] = k.to;
         A::aiPath[1] = k.from;
         A::aiPathCount = 2;
+        // The path stays the test's: it counts as searched for the computer's cell and
+        // the cell its intention aims at this step (the retreat's point 61440 away from
+        // the player, or the weapon's place), so aiUpdatePath keeps it.
+        if (k.ai == 2) {
+            const int away = A::angle(c.x - p.x, c.y - p.y);
+            A::aiSetTarget(p.x + A::cos(away, 61440), p.y + A::sin(away, 61440));
+        } else {
+            A::aiSetTarget(A::weaponX[A::aiWeaponIndex], A::weaponY[A::aiWeaponIndex]);
+        }
+        A::aiPathEndIndex = A::aiPathTargetIndex;
+        A::aiPathStartIndex = c.gridIndex;
         const int x = c.x;
         step();
         EXPECT_EQ(c.state, k.state) << k.what;
