@@ -86,6 +86,10 @@
 //   struggles    the pin and submission struggles, the reversal pie
 //   ringcommands the ring-entry and ring-exit commands and the tutorial hint
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
+//   fxpainters   the painters of effect kinds 63-67, the effect hash, emitSparkles
+//   hud          the HUD: bars, stars, names, the clock and the count-out numbers
+//   joystick     the joystick arrow, the struggle compass, the touch discs
+//   ring         the action ring: centre, side bubble, pads, charge sector, battles
 // career/
 //   career       career mode; whether the match intro is running
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
@@ -1185,6 +1189,79 @@ public:
     static const FxPainters& fxPainters();
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Effect painters and sparkles (fxpainters)
+    // ---------------------------------------------------------------------------
+    // The 2D painters of effect kinds 63-67, run by fxPaint in the item frame open at
+    // the time. Particles come from the effect hash seeded per effect, so every frame
+    // of an effect draws the same particles.
+
+    // currentRandSeed + 1 = s, then (s ^ 0xDEECE66D) * 0xDEECE66D + 11, wrapping.
+    static std::int32_t fxHash();
+    // Thirty sparks fanning out from the projected fxPar1 around direction fxPar3,
+    // sized by their distance from the camera, in outfits 44 + fxPar4 or fxPar5.
+    static void paintFxPyroExplosion(std::int32_t slot, std::int32_t progress, std::int32_t seed);
+    // fxPar3 sparks of outfit 44 around (fxPar1, fxPar2), spread fxPar4; a spread of
+    // 0 or less draws nothing.
+    static void paintFxSparkles(std::int32_t slot, std::int32_t progress, std::int32_t seed);
+    // Rises from below the frame to y 67, holds, leaves upwards; only in the running
+    // match (view 5, gameState 1). A negative id draws no text.
+    static void paintFxGameMessage(std::int32_t progress, std::int32_t stringId);
+    // fxDynamicStrings[index] slides in from the right, holds, slides out to the left.
+    static void paintFxMessageWithHorizontalSlide(std::int32_t progress, std::int32_t index);
+    // Outfit 80 moving progress / 15 pixels in direction 0 right, 1 up, 2 left, 3 down.
+    static void paintFxRunSwipe(std::int32_t progress, std::int32_t x, std::int32_t y,
+                                std::int32_t direction);
+    // On every fifth tickNumber (or at once with burst) a sparkle effect at (x, y) of
+    // the open frame, stored in the enclosing frame's coordinates; glints of outfit 48
+    // drawn now. Scales in 1/1024.
+    static void emitSparkles(std::int8_t layer, std::int32_t x, std::int32_t y, std::int32_t spreadScale,
+                             std::int32_t countScale, bool burst);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The in-match HUD (hud)
+    // ---------------------------------------------------------------------------
+    // Drawn over the match in the full-screen frame: names, health and stamina bars,
+    // star rows of the special meters, the clock of the timed rules, the count-out.
+
+    static void paintHud();
+    // type bit 0: the right-hand bar (fills from the right); bit 1: the second row
+    // (stamina colours). Eases w's displayed value and runs its flash counter.
+    static void paintPowerBar(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t width,
+                              bool healthBar, Ref<Wrestler> w, std::int32_t type);
+    // width / 20 + 1 stars for value 0..1000 (the displayed meter); moves the side's
+    // sweep along the row, which lights newly earned stars with a burst each.
+    static void paintStars(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t value, bool player, bool rightToLeft);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Joystick, compass and touch discs (joystick)
+    // ---------------------------------------------------------------------------
+
+    // The arrow from the joystick's press point to the finger, shown 60 right and 40
+    // up of the touch, every size grown by `grow`, in the current colour.
+    static void drawJoystick(std::int32_t grow);
+    // The struggle compass at (x, y) for a balance of 0 (all green) to 1000 (all red).
+    static void drawCompass(std::int32_t x, std::int32_t y, std::int32_t value);
+    // A translucent disc under a pressed direction pad.
+    static void drawPadTouchFeedback(std::int32_t x, std::int32_t y, bool pressed);
+    // One translucent disc a frame under the ring's centre button while a live touch
+    // other than the joystick's lies within 48 pixels of (380, 163).
+    static void drawActionButtonTouchFeedback(std::int32_t x, std::int32_t y, bool enabled);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The action ring (ring)
+    // ---------------------------------------------------------------------------
+
+    // The ring at (380, 163) for the player's collar mode, and its state: the side
+    // bubble, pads and reversal pads, the charge (collarAngle), the battle prompt and
+    // speeds, which the next logic step reads.
+    static void paintCollar();
+    // Outfit base at (x, y) with outfit full revealed clockwise from 9 o'clock through
+    // `amount` (512 a turn), and the black edge line; size is the sector's outfit size.
+    static void drawCollar(Ref<Graphics> g, std::int32_t x, std::int32_t y, std::int32_t base,
+                           std::int32_t full, std::int32_t size, std::int32_t amount);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Weapons (weapons)
     // ---------------------------------------------------------------------------
     // Two slots in the weapon* statics; weaponState 0 absent, 1 lying (can be picked
@@ -1568,13 +1645,6 @@ public:
     static void setTutorialAction(std::int32_t stringId);
     static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
     static void completeTutorialState(std::int32_t ticks);
-    // The 2D painters of effect kinds 63-67.
-    static void paintFxPyroExplosion(std::int32_t slot, std::int32_t progress, std::int32_t seed);
-    static void paintFxSparkles(std::int32_t slot, std::int32_t progress, std::int32_t seed);
-    static void paintFxGameMessage(std::int32_t progress, std::int32_t stringId);
-    static void paintFxMessageWithHorizontalSlide(std::int32_t progress, std::int32_t index);
-    static void paintFxRunSwipe(std::int32_t progress, std::int32_t x, std::int32_t y,
-                                std::int32_t direction);
     // Match, career and editor set-up.
     static void initCheats();
     static void calcFameStars();

@@ -78,16 +78,6 @@ void AppZEBKROX::setTutorialDialogues(std::int32_t, std::int32_t) {}
 void AppZEBKROX::completeTutorialState(std::int32_t) {}
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-11 (issue 55): effect painters, HUD, joystick and action ring
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::paintFxPyroExplosion(std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::paintFxSparkles(std::int32_t, std::int32_t, std::int32_t) {}
-void AppZEBKROX::paintFxGameMessage(std::int32_t, std::int32_t) {}
-void AppZEBKROX::paintFxMessageWithHorizontalSlide(std::int32_t, std::int32_t) {}
-void AppZEBKROX::paintFxRunSwipe(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-12 (issue 56): the match on screen
 // ---------------------------------------------------------------------------
 

@@ -722,12 +722,14 @@ enum : std::int32_t {
     X(257, VENUE_ZORVANDE)                                                                                   \
     X(263, VENUE_TEXTS) /* one per venue */                                                                  \
     X(278, PLAY_TITLE)                                                                                       \
+    X(288, FINISHER) /* game messages from here on are drawn in the default font */                          \
     X(299, PLAYER_PINS)                                                                                      \
     X(300, PLAYER_PINNED)                                                                                    \
     X(301, PLAYER_HOLDS)                                                                                     \
     X(302, PLAYER_HELD)                                                                                      \
     X(303, HOLD_SCORED) /* a hold under rules that score it */                                               \
     X(304, PIN_SCORED)  /* a pin under rules that score it */                                                \
+    X(320, COUNT)       /* "{0}", a count-out number */                                                      \
     X(325, NO_BROWSER)                                                                                       \
     X(326, AFTER_EXIT)                                                                                       \
     X(327, EXIT_CONFIRM)                                                                                     \
@@ -795,8 +797,30 @@ enum : std::int32_t {
     X(35, PortraitManager)                                                                                   \
     X(36, DotPlain)                                                                                          \
     X(37, DotLocked)                                                                                         \
+    X(44, SparkFire) /* 45-47 the same sparks recoloured */                                                  \
+    X(48, Glint)                                                                                             \
+    X(57, RingBase)                                                                                          \
+    X(58, ChargeEmpty)                                                                                       \
+    X(59, ChargeFull)                                                                                        \
+    X(60, RingRim)                                                                                           \
+    X(61, GrappleCap)                                                                                        \
+    X(62, PadOverlay)                                                                                        \
+    X(63, PadRight)                                                                                          \
+    X(64, PadDown)                                                                                           \
+    X(65, PadLeft)                                                                                           \
+    X(66, PadUp)                                                                                             \
+    X(67, SideBubble)                                                                                        \
+    X(68, ActionIcons)                                                                                       \
+    X(70, PadMark)                                                                                           \
     X(71, CompassRed)                                                                                        \
     X(72, CompassGreen)                                                                                      \
+    X(73, CompassArrow)                                                                                      \
+    X(74, HudBarCaps)                                                                                        \
+    X(75, HudBarFill)                                                                                        \
+    X(76, HudStars)                                                                                          \
+    X(77, ClockDigits)                                                                                       \
+    X(78, HudBadge)                                                                                          \
+    X(80, RunSwipe)                                                                                          \
     X(81, GmgButtonFill)                                                                                     \
     X(82, GmgButtonFillDouble)                                                                               \
     X(83, GmgButtonCap)                                                                                      \

@@ -4,4 +4,32 @@
 // among themselves and nowhere else. The game class's members stay in AppZEBKROX.h,
 // its statics in statics/.
 
+#include <cstdint>
+
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/GameLocal.h"
+#include "defaultpkg/match/Wrestler.h"
+
+namespace defaultpkg {
+
+// The action ring's centre on the screen. The centre button's touch test uses it
+// whatever centre the ring is drawn at (a trembling ring moves by 2 pixels).
+inline constexpr std::int32_t RING_X = 380;
+inline constexpr std::int32_t RING_Y = 163;
+
+// The bit number of an action bit: the set bits of v - 1, so the index of the bit
+// when v holds one (0 for 1), and 32 for 0. The image of the action's icon.
+inline std::int32_t bitNumber(std::int32_t v) {
+    return AppZEBKROX::countBits(static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - 1u));
+}
+
+// A 32-bit product that wraps, as the painters' fixed-point arithmetic does where
+// far-away or large values overflow.
+inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+inline std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+} // namespace defaultpkg

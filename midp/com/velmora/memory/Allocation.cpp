@@ -6,7 +6,12 @@
 
 namespace {
 
+// Per thread: the helper threads of the GL driver and the audio device allocate on
+// their own, and a count of the caller's thread is what a test asks about.
+thread_local std::uint64_t allocations = 0;
+
 void* allocateZeroed(std::size_t size) {
+    ++allocations;
     // calloc(0) may return null; a new-expression needs a unique pointer.
     void* block = std::calloc(size ? size : 1, 1);
     if (!block)
@@ -15,6 +20,7 @@ void* allocateZeroed(std::size_t size) {
 }
 
 void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
+    ++allocations;
     std::size_t align = static_cast<std::size_t>(alignment);
     std::size_t rounded = (size + align - 1) / align * align;
     void* block = std::aligned_alloc(align, rounded ? rounded : align);
@@ -26,6 +32,10 @@ void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
 
 } // namespace
 
+std::uint64_t com::velmora::memory::allocationCount() noexcept {
+    return allocations;
+}
+
 void* operator new(std::size_t size) {
     return allocateZeroed(size);
 }
@@ -33,9 +43,11 @@ void* operator new[](std::size_t size) {
     return allocateZeroed(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
     return std::calloc(size ? size : 1, 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
     return std::calloc(size ? size : 1, 1);
 }
 void* operator new(std::size_t size, std::align_val_t a) {
@@ -83,6 +95,7 @@ void* operator new[](std::size_t size, const char*, int) {
     return allocateZeroed(size);
 }
 void* operator new[](std::size_t size, com::velmora::memory::Unzeroed) {
+    ++allocations;
     void* block = std::malloc(size ? size : 1);
     if (!block)
         throw std::bad_alloc();

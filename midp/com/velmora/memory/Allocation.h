@@ -7,12 +7,20 @@
 // plain `new` does. `new (com::velmora::memory::unzeroed) T[n]` leaves the block as the
 // C library hands it out, for arrays of numbers whose every element is written before
 // it is read (see Array::Unfilled); it is released with delete[] as any other.
+//
+// allocationCount() counts the calls of the global allocation functions made on the
+// calling thread, so a test can tell that a path allocates nothing: read it before
+// and after, on the same thread.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace com::velmora::memory {
 struct Unzeroed {};
 inline constexpr Unzeroed unzeroed{};
+
+// Global allocations (every form of operator new) made so far on this thread.
+std::uint64_t allocationCount() noexcept;
 } // namespace com::velmora::memory
 
 void* operator new(std::size_t size, const char* file, int line);
