@@ -125,7 +125,8 @@ TEST_F(CareerScreensGLTest, TheLoadBeforeTheCareerMenuAndTheFirstCareerAlert) {
     A::progressBar[1] = 6;
     const host::Frame load = show(View::LoadCareerMenu, "LoadCareerMenu");
     EXPECT_TRUE(near(load, 2, 318, careerBackground(2, 318), 8)) << "the career background";
-    EXPECT_TRUE(near(load, at::barFirstPiece.x, at::barFirstPiece.y, outfitPixel(104, 1, 4, 9), 8)) << "the bar";
+    EXPECT_TRUE(near(load, at::barFirstPiece.x, at::barFirstPiece.y, outfitPixel(104, 1, 4, 9), 8))
+        << "the bar";
 
     const host::Frame alert = show(View::FirstCareerAlert, "FirstCareerAlert");
     EXPECT_TRUE(near(alert, 0, 0, outfitPixel(85, 0, 0, 0), 8)) << "the menu picture";

@@ -37,10 +37,21 @@ TEST_F(FameTest, TheBaseByStageAndResult) {
         bool won;
         int fame;
     } cases[] = {
-        {1, true, 500},    {7, true, 500},   {8, true, 1000},   {18, true, 1000}, {19, true, 1500},
-        {23, true, 1500},  {24, true, 2000}, {25, true, 2000},  {7, false, 50},   {10, false, 100},
-        {20, false, 150},  {24, false, 200}, {127, false, 200}, {-1, true, 500}, // a signed byte: a negative
-                                                                                 // stage is in the first band
+        {1, true, 500},
+        {7, true, 500},
+        {8, true, 1000},
+        {18, true, 1000},
+        {19, true, 1500},
+        {23, true, 1500},
+        {24, true, 2000},
+        {25, true, 2000},
+        {7, false, 50},
+        {10, false, 100},
+        {20, false, 150},
+        {24, false, 200},
+        {127, false, 200},
+        {-1, true, 500}, // a signed byte: a negative
+                         // stage is in the first band
         {-128, false, 50},
     };
     for (const auto& c : cases) {
