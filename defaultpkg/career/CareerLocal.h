@@ -13,9 +13,9 @@ namespace defaultpkg {
 // Fame milestones (table 13, column 0)
 // ---------------------------------------------------------------------------
 
+// Rows 17-24 are the career's stage thresholds; some of them have a further role.
 namespace FameRow {
 enum : std::int32_t {
-    FIRST_STAGE = 17,  // rows 17-24: the career's stage thresholds
     DIFFICULTY_1 = 21, // from here the computer plays at difficulty 1
     DIFFICULTY_2 = 23, // and from here at 2
     CAP = 24,          // matches add no fame from here on
