@@ -91,7 +91,13 @@
 //   joystick     the joystick arrow, the struggle compass, the touch discs
 //   ring         the action ring: centre, side bubble, pads, charge sector, battles
 // career/
-//   career       career mode; whether the match intro is running
+//   career       career progression: the stepping of scenes and stages, the career
+//                predicates and the career menu's choice; whether the intro is running
+//   careerevents the next event's scene, opponent, rules and venue, the seeded draws,
+//                a new career
+//   careermenu   the career menu's set-up, list and screens, the first-career alert
+//   results      the match results in and out of the career
+//   fame         the fame a match earns, the tally's states, the timeline's widths
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //   caw          the created-wrestler slots, the item tree, default names, lock tests
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
@@ -1507,6 +1513,8 @@ public:
     // statics: grey when untextured, with its reflection in the standing clip and the
     // move's partner in the others. Binds and releases graphics itself.
     static void paintCAWEditorM3G(bool untextured);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] The computer opponent (ai, aipath)
     // ---------------------------------------------------------------------------
     // The rules themselves, for either side, are in match/OpponentAi.h.
@@ -1558,11 +1566,51 @@ public:
     static void initSubmission(bool holderIsPlayer);
 
     // ---------------------------------------------------------------------------
-    // [SECTION] Career mode (career)
+    // [SECTION] Career progression (career)
     // ---------------------------------------------------------------------------
 
     // The current view is one of the match intro and cut-scene views (9, 50, 52, 53).
     static bool isGameIntro();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Career events and opponents (careerevents)
+    // ---------------------------------------------------------------------------
+
+    // The next event of slot selectedCawIndex from its fame and stage: scene, opponent,
+    // rules, venue; difficulty 3 and the unbeatable flag for the special match. Rows
+    // that name no opponent or rules keep the previous event's.
+    static void setCurrentCareerParameters();
+    // A roster index from the pool of `brand` (0: 0-4, 1: 5-9, 6: 12-16; 2 gives 10,
+    // any other brand 0), the next index when the draw is the last opponent.
+    static std::int32_t getRandomCareerOpponentFromBrand(std::int32_t brand);
+    // From brand 1 or brand 0 by the parity of the slot's count and seed.
+    static std::int32_t getRandomCareerOpponentNotThirdBrandNorAmateur();
+    // The rules of a drawn event match: 1, 3, 4, 5 or 6.
+    static std::int32_t getRandomCareerMatchRules();
+    // A new career in slot selectedCawIndex: the default name, zeroed statistics and
+    // look, a fresh seed, the lock set of fame 0, and the player built from it.
+    static void initCareer();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The career menu and its screens (careermenu)
+    // ---------------------------------------------------------------------------
+
+    static void paintCareerMenu();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Fame calculation and the tally's states (fame)
+    // ---------------------------------------------------------------------------
+
+    // The fame the match just ended earns slot selectedCawIndex (winner set, the
+    // counters still those before the match); writes fameBase.
+    static std::int32_t calculateTotalFame();
+    // The tally's next state (11 is final) with its duration and sound.
+    static void advanceFameCalculatorState(std::int32_t unused);
+    // The tally line's multiplier label: string 319 with the factor.
+    static Ref<String> getBonusFactorString(std::int32_t factor);
+    // The timeline widths of the stars `fame` has reached into magmaFameAdd and
+    // miniMagmaFameAdd; a star the fame stands on counts half when `half`.
+    static void calcMagmaFameAdds(std::int32_t fame, bool half);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Created-wrestler slots and the item tree (caw)
@@ -1645,11 +1693,12 @@ public:
     static void setTutorialAction(std::int32_t stringId);
     static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
     static void completeTutorialState(std::int32_t ticks);
-    // Match, career and editor set-up.
+    // Match, career and editor set-up: the roster wrestler of `index` (0-16), the fame
+    // timeline's stars and its painting, the attributes of the chosen slot.
     static void initCheats();
+    static void initNormalWrestler(Ref<Wrestler> wrestler, std::int32_t index);
     static void calcFameStars();
-    // A new career in slot selectedCawIndex; the attributes of the chosen slot.
-    static void initCareer();
+    static void paintTimeline(std::int32_t fame);
     static void initAttributes();
 
     // ---------------------------------------------------------------------------

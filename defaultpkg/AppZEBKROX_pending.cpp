@@ -21,6 +21,7 @@ using javax::microedition::lcdui::Graphics;
 
 void AppZEBKROX::initCheats() {}
 void AppZEBKROX::endMatch(bool) {}
+void AppZEBKROX::initNormalWrestler(Ref<Wrestler>, std::int32_t) {}
 void AppZEBKROX::cheat(std::int32_t) {}
 std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
     return 0;
@@ -35,8 +36,6 @@ void AppZEBKROX::hook_pauseGameLogic() {}
 void AppZEBKROX::hook_resumeGameLogic() {}
 void AppZEBKROX::hook_stopGameLogic() {}
 void AppZEBKROX::hook_tickGame() {}
-void AppZEBKROX::hook_setMatchWin() {}
-void AppZEBKROX::hook_setMatchLose() {}
 void AppZEBKROX::hook_initGame() {}
 void AppZEBKROX::hook_tickMatchOutro() {}
 void AppZEBKROX::hook_initMatchOutro() {}
@@ -141,63 +140,11 @@ bool AppZEBKROX::hook_isCharacterLocked() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-15 (issue 59): career engine
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::initCareer() {}
-Reference<String> AppZEBKROX::getTextForView_FirstCareerAlert() {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_CareerMenuList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_CareerMenuList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemStatus_CareerMenuList(std::int32_t) {
-    return 0;
-}
-std::int32_t AppZEBKROX::getListItemCount_CharacterMenuList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_CharacterMenuList(std::int32_t) {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemStatus_CharacterMenuList(std::int32_t) {
-    return 0;
-}
-void AppZEBKROX::paintView_LoadCareerMenu() {}
-void AppZEBKROX::paintView_CareerMenu() {}
-void AppZEBKROX::paintView_FirstCareerAlert() {}
-void AppZEBKROX::hook_progressCareer() {}
-void AppZEBKROX::hook_initCareerMenu() {}
-void AppZEBKROX::hook_initCareerEvent() {}
-void AppZEBKROX::hook_nextEvent() {}
-void AppZEBKROX::hook_checkCareerMenuSelection() {}
-bool AppZEBKROX::hook_isCutSceneNeededAfterMatchOutro() {
-    return false;
-}
-bool AppZEBKROX::hook_isWrestlingStyleMenuNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isExistingCareerExist() {
-    return false;
-}
-bool AppZEBKROX::hook_isLastCutScene() {
-    return false;
-}
-bool AppZEBKROX::hook_isBackToGameIntro() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameOverAfterGameIntro() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-16 (issue 60): career screens
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::calcFameStars() {}
+void AppZEBKROX::paintTimeline(std::int32_t) {}
 Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
     return nullptr;
 }

@@ -690,10 +690,13 @@ enum : std::int32_t {
     X(2, ABOUT_FIRST_PAGE)                                                                                   \
     X(4, OPEN_LATER)                                                                                         \
     X(5, OPEN_BROWSER_CONFIRM)                                                                               \
+    X(6, CAW_ITEM_NAMES) /* item k, groups first, is 6 + k */                                                \
+    X(87, FIRST_CAREER_ALERT)                                                                                \
     X(101, EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE)                                                           \
     X(102, EVENT_CONFIRMATION_CUTSCENE_8_VREK)                                                               \
     X(103, EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE)                                                          \
     X(104, EVENT_CONFIRMATION_CUTSCENE_10_VREK)                                                              \
+    X(116, CAREER_MENU_ENTRIES) /* three */                                                                  \
     X(119, TITLE_ZORVANDE)                                                                                   \
     X(120, TITLE_VREK)                                                                                       \
     X(121, UNLOCKED_MOVES)                                                                                   \
@@ -727,9 +730,10 @@ enum : std::int32_t {
     X(300, PLAYER_PINNED)                                                                                    \
     X(301, PLAYER_HOLDS)                                                                                     \
     X(302, PLAYER_HELD)                                                                                      \
-    X(303, HOLD_SCORED) /* a hold under rules that score it */                                               \
-    X(304, PIN_SCORED)  /* a pin under rules that score it */                                                \
-    X(320, COUNT)       /* "{0}", a count-out number */                                                      \
+    X(303, HOLD_SCORED)  /* a hold under rules that score it */                                              \
+    X(304, PIN_SCORED)   /* a pin under rules that score it */                                               \
+    X(319, BONUS_FACTOR) /* {0}, the percent */                                                              \
+    X(320, COUNT)        /* "{0}", a count-out number */                                                     \
     X(325, NO_BROWSER)                                                                                       \
     X(326, AFTER_EXIT)                                                                                       \
     X(327, EXIT_CONFIRM)                                                                                     \
@@ -744,6 +748,7 @@ enum : std::int32_t {
     X(419, HELP)                                                                                             \
     X(420, ABOUT)                                                                                            \
     X(421, DIFFICULTY)                                                                                       \
+    X(422, CAREER_TITLE)                                                                                     \
     X(425, RULES)                                                                                            \
     X(426, VENUE)                                                                                            \
     X(427, SUMMARY)                                                                                          \

@@ -34,6 +34,13 @@ constexpr Point listItem(int i, int count) {
     const int top = 88 + (156 - 34 * count) / 2;
     return {32 + 416 / 2, top + 34 * i + 17};
 }
+// The career and character lists (list box kind 4): one-line items 34 px high, as many
+// as fit (two) centred in the area (32, 176) 416 x 68, the first at the top.
+constexpr Point careerListItem(int i, int count) {
+    const int shown = count < 2 ? count : 2;
+    const int top = 176 + (68 - 34 * shown) / 2;
+    return {32 + 416 / 2, top + 34 * i + 17};
+}
 // The value item's minus and plus buttons, (10, y) and (448, y), 22 x 34, on its row.
 constexpr Point volumeMinus(Point item) {
     return {10 + 11, item.y};

@@ -113,6 +113,21 @@ bool AppZEBKROX::isCharacterMenuItemNew(std::int32_t id) {
     return id >= 0 && hasCawItem(CAW_ITEM_NEW_UNLOCKS[selectedCawIndex], id);
 }
 
+// The character menu lists the six groups with their lock and new marks.
+std::int32_t AppZEBKROX::getListItemCount_CharacterMenuList() {
+    return CAW_GROUP_COUNT;
+}
+
+AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getListItemLabel_CharacterMenuList(std::int32_t group) {
+    return getString(Text::CAW_ITEM_NAMES + group);
+}
+
+std::int32_t AppZEBKROX::getListItemStatus_CharacterMenuList(std::int32_t group) {
+    if (isCharacterMenuItemLocked(group))
+        return CItemStatus::STATUS_LOCKED;
+    return isCharacterMenuItemNew(group) ? CItemStatus::STATUS_NEW : CItemStatus::STATUS_UNLOCKED;
+}
+
 bool AppZEBKROX::hook_isCharacterGroupLocked() {
     return isCharacterMenuItemLocked(selectedCharacterMenuList);
 }

@@ -4,9 +4,9 @@
 // or from the bundle's own decoded sprites). And the boot to the main menu heard through --record-audio:
 // silence, then the menu music fading in.
 //
-// Where the walks stop today: career at the first-career alert (view 49), whose
-// painter comes with the career; the tutorial at the match view (5), painted by the
-// match, as are the match's loading views 99 and 10, which present no frame yet.
+// Where the walks stop today: career at the first-career alert (view 49), where
+// CareerWalkTest goes on; the tutorial at the match view (5), painted by the match, as
+// are the match's loading views 99 and 10, which present no frame yet.
 // Exhibition takes the quick-match branch until wrestler selection exists.
 
 #include <gtest/gtest.h>

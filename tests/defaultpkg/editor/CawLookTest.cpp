@@ -227,9 +227,11 @@ TEST_F(CawLookTest, ChoosingTheSlotOfACareer) {
         EXPECT_EQ(A::newCharacter, c.newCharacter) << c.what;
         EXPECT_EQ(A::selectedCawIndex, c.slot) << c.what;
         EXPECT_EQ(A::difficultyLevel, 0) << c.what;
+        // The chosen slot's lock set: its fame opens the tattoos; a new career's
+        // fame of 0 does not.
+        EXPECT_EQ(game.isCharacterMenuItemLocked(defaultpkg::CawItem::GROUP_TATTOO), c.newCharacter)
+            << c.what;
     }
-    // The chosen slot's lock set: its fame opens the tattoos.
-    EXPECT_FALSE(game.isCharacterMenuItemLocked(defaultpkg::CawItem::GROUP_TATTOO));
 
     A::cawCount = 5;
     A::selectedWrestlerMenuList = 5;

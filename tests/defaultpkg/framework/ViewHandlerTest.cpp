@@ -345,8 +345,10 @@ TEST_F(ViewHandlerTest, ASuspendedFramePaintsAndFiresButDoesNotTick) {
 TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     tables.view(View::GameModeMenu).component = defaultpkg::Component::LIST;
     tables.view(View::CareerMenu).component = defaultpkg::Component::LIST;
+    tables.view(View::MatchOutroDecision).component = defaultpkg::Component::LIST;
     tables.transition(kMenu, 9, 0, 0, View::GameModeMenu);
     tables.transition(View::GameModeMenu, 9, 0, 0, View::CareerMenu);
+    tables.transition(View::CareerMenu, 9, 0, 0, View::MatchOutroDecision);
     startInMenu();
     AppZEBKROX::selectedGameMode = 6; // the game-mode menu remembers its own selection
     AppZEBKROX::_triggerNow(9);
@@ -355,10 +357,16 @@ TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, 3) << "the last of the four modes";
     EXPECT_EQ(AppZEBKROX::selectedGameMode, 3);
 
-    AppZEBKROX::selectedCareerMenuList = 2;
+    AppZEBKROX::selectedCareerMenuList = 7;
     AppZEBKROX::_triggerNow(9);
     ASSERT_EQ(AppZEBKROX::_currentView, View::CareerMenu);
-    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the career menu's list is not written yet";
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 3);
+    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, 2) << "the last of the career menu's three entries";
+
+    AppZEBKROX::selectedMatchOutroList = 2;
+    AppZEBKROX::_triggerNow(9);
+    ASSERT_EQ(AppZEBKROX::_currentView, View::MatchOutroDecision);
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the match-end list is not written yet";
     EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, -1) << "an empty list selects nothing";
 }
 

@@ -243,8 +243,12 @@ TEST_F(ListsTest, ProvidersOfTheViewsLists) {
     EXPECT_EQ(game->getListItemLabel_VenueList(5), A::_loadedStrings[261]);
     EXPECT_EQ(game->getListItemLabel_AboutPage(-1), nullptr) << "a negative string id: no label";
 
+    // The career menu's entries and the character menu's groups.
+    EXPECT_EQ(labels(37), ids({116, 117, 118}));
+    EXPECT_EQ(labels(35), ids({6, 7, 8, 9, 10, 11}));
+
     // Views whose providers come later show empty lists.
-    for (int view : {8, 35, 37, 46, 52, 71, 75, 76, 78})
+    for (int view : {8, 46, 52, 71, 75, 76, 78})
         EXPECT_TRUE(labels(view).empty()) << view;
 }
 

@@ -1,0 +1,140 @@
+// The career walked by touch in the headless game (tests/support/Walk.h), captured as
+// career/<walk>-<step>-<View>.png (kept under $KROX_KEEP_FRAMES). Without a created
+// wrestler the career asks first (view 49) and "No" goes back to the game modes; with
+// a slot saved by SavedGames the career goes to the wrestler menu's load instead.
+//
+// Where the walks stop today: with a slot, at the wrestler menu's load (view 90): the
+// wrestler menu (25) and its sub-menu (91), through which a slot reaches the career
+// menu, are drawn with wrestler selection.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
+#include "javax/microedition/lcdui/Image.h"
+#include "support/SampleBundle.h"
+#include "support/SavedGames.h"
+#include "support/Walk.h"
+
+namespace {
+
+using krox::test::LibpngImage;
+using krox::test::Walk;
+using shell::Point;
+namespace at = shell::at;
+
+// Each walk ends within seconds; a hung one is ended after a minute.
+constexpr int kCareerWalkSeconds = 60;
+
+// Colours of the bundle's sprites as the game decodes them: the bundle read in-process
+// once, image k of an outfit sampled at (x, y).
+struct SpriteColours {
+    std::uint32_t menuCorner = 0, barFilled = 0;
+    std::string error;
+
+    SpriteColours() {
+        using defaultpkg::AppZEBKROX;
+        defaultpkg::StaticData::__clinit();
+        {
+            testing_support::SampleBundle bundle;
+            AppZEBKROX::Instance = new AppZEBKROX();
+            if (!bundle.load()) {
+                error = bundle.error;
+            } else {
+                menuCorner = pixel(85, 0, 0, 0); // the menu picture
+                barFilled = pixel(104, 1, 4, 9); // the loading bar's filled middle piece
+            }
+        }
+        defaultpkg::StaticData::__clfinalize();
+    }
+    static std::uint32_t pixel(int outfit, int k, int x, int y) {
+        auto image = defaultpkg::AppZEBKROX::getOutfitImage(outfit, k);
+        if (image == nullptr)
+            return 0xFF00FF;
+        auto rgb = defaultpkg::AppZEBKROX::Array<int>::create(1);
+        image->getRGB(rgb, 0, 1, x, y, 1, 1);
+        return static_cast<std::uint32_t>(rgb[0]) & 0xFFFFFF;
+    }
+};
+
+const SpriteColours& sprites() {
+    static const SpriteColours colours;
+    return colours;
+}
+
+class CareerWalkTest : public krox::test::WalkTest {
+protected:
+    // The pixels of the rectangle that differ between two frames.
+    static int differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += pixel(a, x, y) != pixel(b, x, y);
+        return n;
+    }
+};
+
+// 18 -> Play -> 87 -> Career -> 49, the question before a first career on the menu
+// picture with the game modes' title "Play" (string 278) and text 87 in its box, and
+// "No" back to 87.
+TEST_F(CareerWalkTest, WithoutACreatedWrestlerTheCareerAsksFirst) {
+    Walk walk("career", "first", kCareerWalkSeconds);
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(0, 4), "FirstCareerAlert")
+        .tap(at::lowerSoftkey, "GameModeMenu")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    ASSERT_EQ(sprites().error, "");
+
+    const LibpngImage alert = frame(walk.captureOf("FirstCareerAlert"));
+    const LibpngImage modes = frame(walk.captureOf("GameModeMenu"));
+    EXPECT_TRUE(close(pixel(alert, 0, 0), sprites().menuCorner)) << "the menu picture";
+    EXPECT_EQ(differing(alert, modes, 0, 0, 480, 36), 0) << "the game modes' title";
+    EXPECT_TRUE(close(pixel(alert, 28 + 1, 78 + 40), 0xE3E3E3)) << "the alert box's rim";
+    // The text: light pixels on the box's dark panel (54, 92) 372 x 124.
+    int text = 0;
+    for (int y = 92; y < 216; ++y)
+        for (int x = 54; x < 426; ++x)
+            text += (pixel(alert, x, y) & 0xFF) > 0xA0;
+    EXPECT_GT(text, 200) << "the question's text";
+    // Its two answers, Yes above No.
+    EXPECT_NE(pixel(alert, at::upperSoftkey.x, at::upperSoftkey.y),
+              pixel(modes, at::upperSoftkey.x, at::upperSoftkey.y));
+    EXPECT_EQ(frame(walk.captureOf("GameModeMenu", 1)).argb, modes.argb) << "back as it was";
+}
+
+// A slot saved as a career's first (fame 0, stage 1): the career goes to the wrestler
+// menu's load, which shows its bar over the menu picture.
+TEST_F(CareerWalkTest, ASavedCareerLeadsToTheWrestlerMenu) {
+    testing_support::SavedSlot slot;
+    slot.name = "ACE";
+    ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
+    ASSERT_EQ(testing_support::SavedGames::attributePointsUnassigned(slot), 0);
+
+    Walk walk("career", "saved", kCareerWalkSeconds);
+    walk.boot().tap(at::menuItem(0, 5), "GameModeMenu").tap(at::menuItem(0, 4), "LoadWrestlerMenu").quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    const std::vector<std::string> views = viewsAfterBoot();
+    ASSERT_GE(views.size(), 2u) << output;
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.begin() + 2), walk.views()) << output;
+    expectCaptures(walk);
+    ASSERT_EQ(sprites().error, "");
+    const LibpngImage load = frame(walk.captureOf("LoadWrestlerMenu"));
+    EXPECT_TRUE(close(pixel(load, 0, 0), sprites().menuCorner)) << "the menu picture";
+    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+        << "the bar";
+
+    // The slot is as it was saved.
+    const auto read = testing_support::SavedGames::read((dir / "documents").string());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->slots.size(), 1u);
+    EXPECT_EQ(read->slots[0].name, "ACE");
+}
+
+} // namespace
