@@ -28,6 +28,7 @@
 #include "platform/Text.h"
 // The sample bundle read into the game, as the tests read it.
 #include "tests/support/SampleBundle.cpp"
+#include "tests/support/VirtualPlatform.cpp"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::Reference;
