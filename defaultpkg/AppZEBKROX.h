@@ -85,6 +85,13 @@
 //   controls     the player's touch controls: joystick, action button, pads
 //   struggles    the pin and submission struggles, the reversal pie
 //   ringcommands the ring-entry and ring-exit commands and the tutorial hint
+//   matchsetup   a match's set-up: every match static reset, the roster's wrestlers,
+//                the match music
+//   match        the match logic: starting, pausing and stopping it, the logic step
+//                with the rules of the ten match kinds and the announced result
+//   matchoutro   after the result: the winner's message, the fade, the fame tally or
+//                the rematch list, the result screen, the unlocks by fame
+//   cheats       the eight keypad cheats and whether one was used
 // matchview/     the match on screen: effects painting, HUD, joystick, action ring
 //   fxpainters   the painters of effect kinds 63-67, the effect hash, emitSparkles
 //   hud          the HUD: bars, stars, names, the clock and the count-out numbers
@@ -1566,6 +1573,49 @@ public:
     static void initSubmission(bool holderIsPlayer);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Match set-up and the match logic (matchsetup, match)
+    // ---------------------------------------------------------------------------
+    // matchState: MATCH_STATE_NONE until the rules message has ended (rules 0-6) or
+    // the logic starts (tutorials), then STARTED until WON or LOST, which are final.
+
+    // Every match static back to its start, both wrestlers placed, the weapons of the
+    // rule laid out, cameras and lights reset; the logic clock stays stopped.
+    virtual void initGame();
+    // Fills the wrestler from roster index 0-16 (table 12, CHARACTERS, string 150 +
+    // index): the computer's attributes scaled by the difficulty, the piece list
+    // shared with CHARACTERS.
+    static void initNormalWrestler(Ref<Wrestler> wrestler, std::int32_t index);
+    // One logic step: rules message, controls, both wrestlers, the computer, the
+    // ring commands, the rule's count-out, time limit and health, and the result
+    // trigger once both wrestlers are in a pose that ends the match.
+    virtual void tickGameLogic();
+    // A pin or submission decides the match: matchState 2 (won) or 3.
+    static void endMatch(bool won);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Match outro and result screen (matchoutro)
+    // ---------------------------------------------------------------------------
+    // matchOutroState: 0 the winner's message, 1 the fade to black, 2 the fame tally
+    // (career), 3 the rematch list (exhibition); on the application clock.
+
+    static void changeMatchOutroState(std::int32_t state);
+    // After the fade: trigger 92 for a career at the fame cap, else the tally (2) or
+    // the list with trigger 72 (3).
+    virtual void chooseMatchOutroEnd();
+    // The arena behind, then by state the black cover, or the title with the list or
+    // the tally; the soft keys.
+    static void paintMatchEndScreen(std::int32_t background);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Cheats (cheats)
+    // ---------------------------------------------------------------------------
+
+    // useCheats from the application property Enable-Cheats, once at start-up.
+    static void initCheats();
+    // Whether a cheat code was ever accepted (kept with the options).
+    virtual bool hook_isCheatsUsed();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Career progression (career)
     // ---------------------------------------------------------------------------
 
@@ -1682,8 +1732,6 @@ public:
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintWrestlerMenu(bool arrows, bool model);
     static void paintGameIntro();
-    // A pin or submission decides the match: matchState 2 (won) or 3.
-    static void endMatch(bool won);
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
     // tick, before an action (true: the tutorial takes it over) and after it, the
     // instruction text, a run of dialogue lines, and the state's completion in `ticks`.
@@ -1693,13 +1741,18 @@ public:
     static void setTutorialAction(std::int32_t stringId);
     static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
     static void completeTutorialState(std::int32_t ticks);
-    // Match, career and editor set-up: the roster wrestler of `index` (0-16), the fame
-    // timeline's stars and its painting, the attributes of the chosen slot.
-    static void initCheats();
-    static void initNormalWrestler(Ref<Wrestler> wrestler, std::int32_t index);
+    // Enters tutorial state s (0: no tutorial); once per logic step, the tutorial's
+    // timing and its end.
+    static void setTutorialState(std::int32_t s);
+    static void tickTutorial();
+    // Career and editor set-up: the fame timeline's stars and its painting, the fame
+    // tally's drawing, the attributes of the chosen slot and the attribute screen
+    // brought up to date with attributePointsLeft.
     static void calcFameStars();
     static void paintTimeline(std::int32_t fame);
+    static void paintFameCalculator();
     static void initAttributes();
+    virtual void setAttributePointsLeft();
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

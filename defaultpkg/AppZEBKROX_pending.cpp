@@ -16,45 +16,6 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-04 (issue 48): match set-up, rules, outro and cheats
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::initCheats() {}
-void AppZEBKROX::endMatch(bool) {}
-void AppZEBKROX::initNormalWrestler(Ref<Wrestler>, std::int32_t) {}
-void AppZEBKROX::cheat(std::int32_t) {}
-std::int32_t AppZEBKROX::getListItemCount_MatchOutroList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_MatchOutroList(std::int32_t) {
-    return nullptr;
-}
-void AppZEBKROX::paintView_MatchOutro() {}
-void AppZEBKROX::paintView_MatchOutroDecision() {}
-void AppZEBKROX::hook_startGameLogic() {}
-void AppZEBKROX::hook_pauseGameLogic() {}
-void AppZEBKROX::hook_resumeGameLogic() {}
-void AppZEBKROX::hook_stopGameLogic() {}
-void AppZEBKROX::hook_tickGame() {}
-void AppZEBKROX::hook_initGame() {}
-void AppZEBKROX::hook_tickMatchOutro() {}
-void AppZEBKROX::hook_initMatchOutro() {}
-void AppZEBKROX::hook_skipMatchOutro() {}
-void AppZEBKROX::hook_enterGame() {}
-void AppZEBKROX::hook_gameOver() {}
-bool AppZEBKROX::hook_isRematchSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isMatchOutroFinished() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameRunning() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
 // ---------------------------------------------------------------------------
 
@@ -75,6 +36,12 @@ void AppZEBKROX::tutorialPostAction(bool, std::int32_t, std::int32_t, bool) {}
 void AppZEBKROX::setTutorialAction(std::int32_t) {}
 void AppZEBKROX::setTutorialDialogues(std::int32_t, std::int32_t) {}
 void AppZEBKROX::completeTutorialState(std::int32_t) {}
+// Not a blank stub: the match logic tells a tutorial from a match by tutorialState, so
+// the state set by the match set-up is kept.
+void AppZEBKROX::setTutorialState(std::int32_t s) {
+    tutorialState = s;
+}
+void AppZEBKROX::tickTutorial() {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-12 (issue 56): the match on screen
@@ -145,6 +112,7 @@ bool AppZEBKROX::hook_isCharacterLocked() {
 
 void AppZEBKROX::calcFameStars() {}
 void AppZEBKROX::paintTimeline(std::int32_t) {}
+void AppZEBKROX::paintFameCalculator() {}
 Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
     return nullptr;
 }
@@ -295,6 +263,7 @@ bool AppZEBKROX::hook_isSubColorPickerNeeded() {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::initAttributes() {}
+void AppZEBKROX::setAttributePointsLeft() {}
 void AppZEBKROX::drawAddAttributeListItemBackground(std::int32_t, bool) {}
 void AppZEBKROX::adjustAttribute(std::int32_t) {}
 Reference<String> AppZEBKROX::getTextForView_Journal() {

@@ -282,6 +282,7 @@ public:
     static constexpr std::int32_t BLANK = 0;
     static constexpr std::int32_t MENU = 2;
     static constexpr std::int32_t MATCH = 3;
+    static constexpr std::int32_t MATCH_VIEWPORT = 4; // the arena without the HUD
     static constexpr std::int32_t GREY = 6;
     static constexpr std::int32_t CAREER = 7;
 };

@@ -714,11 +714,13 @@ enum : std::int32_t {
     X(133, TITLE_WON)                                                                                        \
     X(134, SIGNATURE_MOVE_NAMES) /* finisher k is 134 + k */                                                 \
     X(145, DEFAULT_CAW_NAMES)    /* five */                                                                  \
+    X(150, ROSTER_NAMES)         /* roster index k is 150 + k */                                             \
     X(207, OPTIONS_TITLE)                                                                                    \
     X(211, HELP_TITLE)                                                                                       \
     X(220, CREDITS_FIRST)                                                                                    \
     X(221, CREDITS_SECOND)                                                                                   \
     X(234, DIFFICULTY_TEXTS) /* one per difficulty level */                                                  \
+    X(238, RULE_NAMES)       /* rule r (0-6) is 238 + r */                                                   \
     X(245, RULES_TEXTS)      /* one per rule of the rules menu */                                            \
     X(254, WRESTLER_TAKEN)                                                                                   \
     X(256, VENUE_VREK)                                                                                       \
@@ -732,8 +734,13 @@ enum : std::int32_t {
     X(302, PLAYER_HELD)                                                                                      \
     X(303, HOLD_SCORED)  /* a hold under rules that score it */                                              \
     X(304, PIN_SCORED)   /* a pin under rules that score it */                                               \
+    X(305, RULES_MESSAGE)    /* {0}, the rule's name */                                                      \
+    X(306, WINNER_MESSAGE)   /* {0}, the winner's name */                                                    \
     X(319, BONUS_FACTOR) /* {0}, the percent */                                                              \
     X(320, COUNT)        /* "{0}", a count-out number */                                                     \
+    X(321, MATCH_OUTRO_LIST) /* the rematch, then the menu */                                                \
+    X(323, RESULT_WON)                                                                                       \
+    X(324, RESULT_LOST)                                                                                      \
     X(325, NO_BROWSER)                                                                                       \
     X(326, AFTER_EXIT)                                                                                       \
     X(327, EXIT_CONFIRM)                                                                                     \

@@ -22,7 +22,6 @@ constexpr std::int32_t EXPLOSION_MS = 2000;
 constexpr std::int32_t SPARKLES_MS = 1200;
 constexpr std::int32_t RUN_SWIPE_MS = 200;
 constexpr std::int32_t FULL_PROGRESS = 1024;
-constexpr std::int32_t VENUE_WITHOUT_PYROS = 6;
 
 std::int32_t elapsedSince(std::int32_t now, std::int32_t start) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(start));
@@ -102,7 +101,7 @@ void AppZEBKROX::fxRemove(std::int32_t slot) {
     case FX_PYRO_LAUNCH: {
         // The explosion's size is drawn even where no explosion follows.
         const std::int32_t r = getPositiveRandom(20);
-        if (matchVenue == VENUE_WITHOUT_PYROS)
+        if (matchVenue == TRAINING_VENUE)
             break;
         fxCreate(FX_PYRO_EXPLOSION, fxLayer[slot], p1, 0, 245 + r, p3, p4);
         playSoundEffect(Sound::PYRO, 100);

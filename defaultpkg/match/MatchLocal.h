@@ -35,9 +35,21 @@ inline std::int32_t nextLightSeed(std::int32_t seed, std::int32_t n = 1) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(n));
 }
 
+// The training gym: no crowd, so no crowd flashes and no pyros.
+inline constexpr std::int32_t TRAINING_VENUE = 6;
+
 // Milliseconds of the database as match ticks (36 a second), truncated.
 inline std::int32_t msToTicks(std::int32_t ms) {
     return ms * 36 / 1000;
+}
+
+// The slot holding effect `id`, scanned from the last slot down; -1 once it has ended
+// (its slot emptied or taken by another effect).
+inline std::int32_t fxSlotOf(std::int32_t id) {
+    for (std::int32_t slot = AppZEBKROX::FX_SLOTS - 1; slot >= 0; --slot)
+        if (AppZEBKROX::fxType[slot] != 0 && AppZEBKROX::fxId[slot] == id)
+            return slot;
+    return -1;
 }
 
 // A cell of the move table (14).

@@ -8,12 +8,18 @@
 // place() and collide() pose the pair; queuedMoves() lists the delayed moves waiting in
 // the effects list.
 //
-// step() is one match frame on stepped clocks: both clocks advance 60 ms, then the
-// logic step (gameTick += 2, player->tick(), opponent->tick(), each followed by the
-// test's afterTick; the match view's
-// operation 9 once it runs the whole match step), then the effects driver with masks 1
-// and 6, with a fresh RecordingGraphics `g` as AppZEBKROX::graphics inside a
-// full-screen item frame, as the match frame paints them.
+// step() is one match frame on stepped clocks for the wrestlers alone: both clocks
+// advance 60 ms, then gameTick += 2, player->tick(), opponent->tick(), each followed by
+// the test's afterTick, then the effects driver with masks 1 and 6, with a fresh
+// RecordingGraphics `g` as AppZEBKROX::graphics inside a full-screen item frame, as
+// the match frame paints them.
+//
+// matchFrame() is one frame of the match view as the game runs it, rules and all: the
+// application clock advances 60 ms, operation 9 runs (the match clock follows the
+// application clock once operation 2 has started it, then the whole logic step), the
+// effects driver as in step(), and the trigger the step posted (kept in `posted`)
+// fires through the view tables a test describes. startMatch() sets a match up and
+// starts it as the views do (operations 14 and 2).
 //
 //     class MyMatchTest : public testing_support::MatchFixture {
 //         void describeMatch(testing_support::MatchTables& t) override { t.clip(42, 600, false); }
@@ -211,7 +217,6 @@ public:
     };
 
 protected:
-
     // Plays `frames` frames of a gesture; `look` runs after each frame with its number.
     void play(const std::vector<Touch>& gesture, int frames, const std::function<void(int)>& look = {}) {
         if (!touch)
@@ -237,10 +242,40 @@ protected:
         touch->onFrame = nullptr;
     }
 
+    // Operations 14 and 2 under `rule`.
+    void startMatch(int rule) {
+        A::matchRules = rule;
+        A::Instance->hook_initGame();
+        A::Instance->hook_startGameLogic();
+        sounds.clear();
+    }
+    // One frame of the match view.
+    void matchFrame() {
+        g->clear();
+        A::prePaint(g);
+        A::_enterScreenFrame(0, 0, A::SCREEN_WIDTH, A::SCREEN_HEIGHT);
+        A::_clock->_time += FRAME_MS;
+        A::_lastTrigger = defaultpkg::Trigger::NONE;
+        if (A::_currentView == defaultpkg::View::Game)
+            A::Instance->hook_tickGame();
+        A::fxPaint(1);
+        A::fxPaint(6);
+        A::_endIf();
+        posted = A::_lastTrigger;
+        if (posted != defaultpkg::Trigger::NONE)
+            A::_triggerNow(posted);
+    }
+    void matchFrames(int n) {
+        for (int i = 0; i < n; ++i)
+            matchFrame();
+    }
+
     static Wrestler& player() { return *A::player; }
     static Wrestler& opponent() { return *A::opponent; }
 
     SoundLog sounds;
+    // The trigger the last matchFrame() posted, or Trigger::NONE.
+    int posted = defaultpkg::Trigger::NONE;
 
 private:
     bool readControls_ = false;

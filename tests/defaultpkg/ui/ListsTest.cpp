@@ -247,8 +247,10 @@ TEST_F(ListsTest, ProvidersOfTheViewsLists) {
     EXPECT_EQ(labels(37), ids({116, 117, 118}));
     EXPECT_EQ(labels(35), ids({6, 7, 8, 9, 10, 11}));
 
+    EXPECT_EQ(labels(8), ids({321, 322})) << "the rematch, then the menu";
+
     // Views whose providers come later show empty lists.
-    for (int view : {8, 46, 52, 71, 75, 76, 78})
+    for (int view : {46, 52, 71, 75, 76, 78})
         EXPECT_TRUE(labels(view).empty()) << view;
 }
 

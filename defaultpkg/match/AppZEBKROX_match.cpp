@@ -1,0 +1,336 @@
+// The match logic: the view-handler operations that start, pause, resume and stop it,
+// the per-frame step (operation 9: the match clock, then tickGameLogic) and the rules
+// of the ten match kinds that decide it, and the result announced by trigger 67 or 68
+// once both wrestlers have come to rest.
+//
+// Sections:
+//   [SECTION] Operations
+//   [SECTION] The logic step
+//   [SECTION] Rules
+//   [SECTION] The end of a match
+//
+// Rules 0-6 start when the rules message has slid past (its end rings the bell and
+// sets matchState 1); the tutorials (7-9) start with the logic. Match time is gameTick,
+// two ticks a step.
+
+#include "defaultpkg/match/MatchLocal.h"
+#include "java/lang/StringBuffer.h"
+
+namespace defaultpkg {
+
+namespace {
+
+using A = AppZEBKROX;
+
+// gameState.
+constexpr std::int32_t GAME_STOPPED = 0;
+constexpr std::int32_t GAME_RUNNING = 1;
+constexpr std::int32_t GAME_PAUSED = 2;
+
+constexpr std::int32_t RULES_MESSAGE_MS = 2500;
+constexpr std::int32_t MUSIC_FADE_OUT_MS = 1000;
+constexpr std::int32_t NO_COMPLETION = 0x7FFFFFFF;
+constexpr std::int32_t NO_COUNT = -1;
+// Ticks alone outside the ring before the count-out, and the end of a timed match.
+constexpr std::int32_t COUNT_OUT_TICKS = 360;
+constexpr std::int32_t TIME_LIMIT_TICKS = 4319;
+// The loser cannot cross the ropes again while the match view lasts.
+constexpr std::int32_t LOSER_RECOVERY_TICKS = 3600;
+// A tutorial's opponent walks in once the state has lasted this long.
+constexpr std::int32_t TUTORIAL_WALK_IN_TICKS = 36;
+constexpr std::int32_t TUTORIAL_WALK_IN_STATE = 4;
+// AiStateId the tutorials give the computer: walk at the player, or wait.
+constexpr std::int32_t AI_APPROACH = 1;
+constexpr std::int32_t AI_WAIT = 12;
+// The ring commands' status bits.
+constexpr std::int32_t CAN_ENTER_RING = 1;
+constexpr std::int32_t CAN_EXIT_RING = 2;
+constexpr std::int32_t HINT_PENDING = 4;
+
+bool decided() {
+    return A::matchState == A::MATCH_STATE_WON || A::matchState == A::MATCH_STATE_LOST;
+}
+
+bool hasCountOut(std::int32_t rule) {
+    switch (rule) {
+    case MatchRule::STANDARD:
+    case MatchRule::TIME_LIMIT:
+    case MatchRule::SUBMISSION:
+    case MatchRule::TIMED_HOLDS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasTimeLimit(std::int32_t rule) {
+    return rule == MatchRule::TIME_LIMIT || rule == MatchRule::TIMED_HOLDS;
+}
+
+// Tutorial states in which the player's direction keys count (until the state's
+// completion is scheduled).
+bool tutorialTakesKeys(std::int32_t state) {
+    return (state >= 1 && state <= 11) || (state >= 13 && state <= 19) || state == 21 || state == 22;
+}
+
+// Crossing the ropes, or about to.
+bool crossingRopes(const Wrestler& w) {
+    return w.state >= Wrestler::STATE_APPROACH_RING_EDGE && w.state <= Wrestler::STATE_EXIT_RING_RIGHT;
+}
+
+bool carries(const Wrestler& w) {
+    return w.state == Wrestler::STATE_LIFT || w.state == Wrestler::STATE_CARRY ||
+           w.state == Wrestler::STATE_CARRY_WALK;
+}
+
+// States in which a match may end: standing, walking or running...
+bool atRest(const Wrestler& w) {
+    return w.state >= Wrestler::STATE_STAND && w.state <= Wrestler::STATE_RUN_AT_OPPONENT;
+}
+// ... and for the loser also lying, or being put into a hold or a pin.
+bool loserAtRest(const Wrestler& w) {
+    return atRest(w) || w.state == Wrestler::STATE_LYING_ON_BACK ||
+           w.state == Wrestler::STATE_LYING_ON_STOMACH || w.state == Wrestler::STATE_RECEIVE_HOLD_SETUP ||
+           w.state == Wrestler::STATE_RECEIVE_PIN_SETUP;
+}
+
+// The tutorials' own choice of the computer's intention, with the bookkeeping of
+// setAIState but never its corner.
+void setTutorialAIState(std::int32_t s) {
+    if (A::aiState == s)
+        return;
+    A::aiPreviousState = A::aiState;
+    A::aiState = s;
+    A::aiPreviousStateChangeTick = A::aiStateChangeTick;
+    A::aiStateChangeTick = A::gameTick;
+}
+
+// A wrestler carried by a walking one hangs in front of its carrier.
+void placeCarried(Wrestler& w) {
+    if (w.state != Wrestler::STATE_CARRIED_WALK)
+        return;
+    const Wrestler& carrier = *w.opponent;
+    w.direction = (carrier.direction + 256) % 512;
+    w.displayDirection = (carrier.displayDirection + 256) % 512;
+    w.x = carrier.x + A::sin(carrier.displayDirection + 128, 12288);
+    w.y = carrier.y + A::sin(carrier.displayDirection, 12288);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Operations
+// ---------------------------------------------------------------------------
+
+void AppZEBKROX::hook_startGameLogic() {
+    gameClock->start();
+    gameState = GAME_RUNNING;
+    gameTick = 0;
+    cameraShakeTick = cameraShakeStartTick = 0;
+    // The tutorials have no rules message to wait for.
+    matchState = matchRules > MatchRule::KNOCKOUT ? MATCH_STATE_STARTED : MATCH_STATE_NONE;
+    Instance->notifyGameStart();
+}
+
+void AppZEBKROX::hook_pauseGameLogic() {
+    gameClock->pause();
+    gameState = GAME_PAUSED;
+    stopMusic(MUSIC_FADE_OUT_MS);
+}
+
+void AppZEBKROX::hook_resumeGameLogic() {
+    gameClock->start();
+    gameState = GAME_RUNNING;
+    gameResumed = true;
+}
+
+void AppZEBKROX::hook_stopGameLogic() {
+    gameClock->stop();
+    gameState = GAME_STOPPED;
+    Instance->notifyGameEnd();
+}
+
+void AppZEBKROX::hook_tickGame() {
+    gameClock->update();
+    Instance->tickGameLogic();
+}
+
+// True while a match waits behind the pause and help screens, not while it runs: the
+// screens of the pause menu show the match behind them by it.
+bool AppZEBKROX::hook_isGameRunning() {
+    return gameState == GAME_PAUSED;
+}
+
+void AppZEBKROX::endMatch(bool won) {
+    matchState = won ? MATCH_STATE_WON : MATCH_STATE_LOST;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The logic step
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void showRulesMessage() {
+    A::initStringBuffer(A::getString(Text::RULES_MESSAGE));
+    A::expandTag(A::sb, 0, A::getString(Text::RULE_NAMES + A::matchRules));
+    const std::int32_t id =
+        A::createFxMessageWithHorizontalSlide(A::sb->toString(), RULES_MESSAGE_MS, Sound::RING_BELL);
+    if (id >= 0)
+        return;
+    // initGame has just emptied the effects list, so there is room; were there none,
+    // the message's end would never come and the match would never start. Start it
+    // now, as the message's end would.
+    KROX_ASSERT(false, "no effect slot for the rules message");
+    A::playSoundEffect(Sound::RING_BELL, 100);
+    A::matchState = A::MATCH_STATE_STARTED;
+    A::resetKeyEventBuffer();
+}
+
+void gateTutorialInput() {
+    if (A::matchState != A::MATCH_STATE_STARTED || A::tutorialState == 0)
+        return;
+    if (!tutorialTakesKeys(A::tutorialState) || A::tutorialCompleteTick != NO_COMPLETION)
+        A::gameKeys = 0;
+}
+
+void controlOpponent() {
+    if (A::tutorialState == 0) {
+        A::tickAI();
+        return;
+    }
+    const bool walkIn = A::tutorialState == TUTORIAL_WALK_IN_STATE &&
+                        A::tutorialCompleteTick == NO_COMPLETION &&
+                        A::gameTick - A::tutorialStateChangeTick > TUTORIAL_WALK_IN_TICKS;
+    setTutorialAIState(walkIn ? AI_APPROACH : AI_WAIT);
+}
+
+void publishRingCommands() {
+    std::int32_t status = 0;
+    if (A::matchState == A::MATCH_STATE_STARTED)
+        status = (A::player->canEnterRing() ? CAN_ENTER_RING : 0) |
+                 (A::player->canExitRing() ? CAN_EXIT_RING : 0) |
+                 (A::Instance->hook_showHint() ? HINT_PENDING : 0);
+    if (status == A::enterExitRingStatus)
+        return;
+    A::enterExitRingStatus = status;
+    A::refreshCommands();
+}
+
+void applyRules();
+void endTheMatch();
+
+} // namespace
+
+void AppZEBKROX::tickGameLogic() {
+    if (gameTick == 0 && matchRules <= MatchRule::KNOCKOUT)
+        showRulesMessage();
+    gameTick += 2;
+    tickControls();
+    gateTutorialInput();
+    player->tick();
+    opponent->tick();
+    placeCarried(*player);
+    placeCarried(*opponent);
+    // Before the bell the wrestlers move, but nothing decides anything.
+    if (matchState == MATCH_STATE_NONE)
+        return;
+    controlOpponent();
+    if (decided())
+        aiState = 0;
+    tickTutorial();
+    publishRingCommands();
+    if (matchState == MATCH_STATE_STARTED)
+        applyRules();
+    if (decided())
+        endTheMatch();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Rules
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void countOut() {
+    Wrestler& p = *A::player;
+    Wrestler& o = *A::opponent;
+    const bool playerIn = p.isCollision(CollisionFlag::IN_RING);
+    if (playerIn == o.isCollision(CollisionFlag::IN_RING)) {
+        p.countOutStartTick = o.countOutStartTick = NO_COUNT;
+    } else {
+        Wrestler& outside = playerIn ? o : p;
+        if (outside.countOutStartTick == NO_COUNT)
+            outside.countOutStartTick = A::gameTick;
+    }
+    if (crossingRopes(p) || crossingRopes(o))
+        p.countOutStartTick = o.countOutStartTick = NO_COUNT;
+    if (o.countOutStartTick != NO_COUNT && A::gameTick - o.countOutStartTick > COUNT_OUT_TICKS)
+        A::matchState = A::MATCH_STATE_WON;
+    else if (p.countOutStartTick != NO_COUNT && A::gameTick - p.countOutStartTick > COUNT_OUT_TICKS)
+        A::matchState = A::MATCH_STATE_LOST;
+}
+
+// The higher score wins, then the higher health; a draw goes to the computer.
+void timeLimit() {
+    if (A::gameTick <= TIME_LIMIT_TICKS)
+        return;
+    const Wrestler& p = *A::player;
+    const Wrestler& o = *A::opponent;
+    const bool won = p.score != o.score ? p.score > o.score : p.health > o.health;
+    A::matchState = won ? A::MATCH_STATE_WON : A::MATCH_STATE_LOST;
+}
+
+// The player's health is looked at first: both at 0 in one step lose the match.
+void knockout() {
+    if (A::player->health <= 0)
+        A::matchState = A::MATCH_STATE_LOST;
+    else if (A::opponent->health <= 0)
+        A::matchState = A::MATCH_STATE_WON;
+}
+
+void applyRules() {
+    if (hasCountOut(A::matchRules))
+        countOut();
+    if (hasTimeLimit(A::matchRules))
+        timeLimit();
+    if (A::matchRules == MatchRule::KNOCKOUT)
+        knockout();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The end of a match
+// ---------------------------------------------------------------------------
+
+void endTheMatch() {
+    const bool won = A::matchState == A::MATCH_STATE_WON;
+    Wrestler& winner = won ? *A::player : *A::opponent;
+    Wrestler& loser = *winner.opponent;
+    // The winner puts a carried loser down and gets up.
+    if (winner.isProperty(WrestlerProperty::STANDING)) {
+        if (carries(winner))
+            winner.action(A::ACTION_THROW, 0);
+        else if (carries(loser))
+            loser.action(A::ACTION_THROW, 0);
+    } else {
+        winner.action(A::ACTION_STAND_UP, 0);
+    }
+    loser.recoveryUntilTick = A::gameTick + LOSER_RECOVERY_TICKS;
+
+    // A pin's count on screen finishes first.
+    if (A::lastCounterMessageId >= 0 && fxSlotOf(A::lastCounterMessageId) >= 0 &&
+        (A::player->state == Wrestler::STATE_PIN || A::opponent->state == Wrestler::STATE_PIN))
+        return;
+    if (!atRest(winner) || !loserAtRest(loser))
+        return;
+    // A knocked-out loser still on its feet goes down first.
+    if (A::matchRules == MatchRule::KNOCKOUT && loser.isProperty(WrestlerProperty::STANDING)) {
+        loser.setState(Wrestler::STATE_CRASH);
+        return;
+    }
+    A::_lastTrigger = won ? CEvents::WIN : CEvents::LOSE;
+}
+
+} // namespace
+
+} // namespace defaultpkg
