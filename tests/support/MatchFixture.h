@@ -36,6 +36,8 @@
 //     play({{0, 0, DOWN, 380, 163}, {0, 3, UP, 380, 163}}, 4,
 //          [&](int frame) { ... });                                 // looks after each frame
 //
+// playMatch() plays a gesture over matchFrame() instead.
+//
 // A gesture starts the application clock, which from then on follows the virtual run
 // loop (one 60 ms period a frame) as the stepped clocks do.
 
@@ -219,9 +221,18 @@ public:
 protected:
     // Plays `frames` frames of a gesture; `look` runs after each frame with its number.
     void play(const std::vector<Touch>& gesture, int frames, const std::function<void(int)>& look = {}) {
+        playWith([this] { step(); }, gesture, frames, look);
+    }
+    // The same over frames of the match view (matchFrame), whose logic step reads the
+    // controls itself.
+    void playMatch(const std::vector<Touch>& gesture, int frames, const std::function<void(int)>& look = {}) {
+        playWith([this] { matchFrame(); }, gesture, frames, look);
+    }
+    void playWith(std::function<void()> each, const std::vector<Touch>& gesture, int frames,
+                  const std::function<void(int)>& look) {
         if (!touch)
             touch.emplace(platform.loop);
-        touch->onFrame = [this] { step(); };
+        touch->onFrame = std::move(each);
         readControls_ = true;
         for (int f = 0; f < frames; ++f) {
             for (const Touch& t : gesture) {
@@ -242,8 +253,9 @@ protected:
         touch->onFrame = nullptr;
     }
 
-    // Operations 14 and 2 under `rule`.
+    // The match view entered again under `rule`: operations 14 and 2.
     void startMatch(int rule) {
+        A::_currentView = defaultpkg::View::Game;
         A::matchRules = rule;
         A::Instance->hook_initGame();
         A::Instance->hook_startGameLogic();

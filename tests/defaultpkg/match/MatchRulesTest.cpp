@@ -159,7 +159,7 @@ TEST_F(MatchRulesTest, CountOut) {
         EXPECT_EQ(start, A::gameTick) << "counted from the first step outside";
         EXPECT_EQ(counted.opponent->countOutStartTick, -1);
         // Ticks go by two from an even start: 360 outside is not yet out, 362 is.
-        while (A::gameTick - start < 360)
+        for (int i = 0; i < 200 && A::gameTick - start < 360; ++i)
             matchFrame();
         EXPECT_EQ(A::gameTick - start, 360);
         EXPECT_EQ(A::matchState, A::MATCH_STATE_STARTED);
@@ -248,7 +248,6 @@ TEST_F(MatchRulesTest, KnockoutByHealthSendsAStandingLoserDownFirst) {
         EXPECT_EQ(posted, c.result == A::MATCH_STATE_WON ? Trigger::WIN : Trigger::LOSE);
         EXPECT_TRUE(loser.state == W::STATE_LYING_ON_BACK || loser.state == W::STATE_LYING_ON_STOMACH)
             << loser.state;
-        A::_currentView = View::Game;
     }
     // Health does not decide other rules.
     started(MatchRule::STANDARD);
@@ -266,9 +265,10 @@ TEST_F(MatchRulesTest, APinWinIsPostedOnceThePlayerStands) {
     opponent().setState(W::STATE_PINNED);
     player().setState(W::STATE_PIN);
     testing_support::collide();
-    A::battlePosition = 500;
+    A::initPin(true);
     int frames = 0, posts = 0, decidedAt = -1, postedAt = -1;
     while (frames < 200) {
+        A::battlePosition = 999; // the computer does not fight back
         matchFrame();
         ++frames;
         if (decidedAt < 0 && A::matchState == A::MATCH_STATE_WON)
@@ -359,9 +359,13 @@ TEST_F(MatchRulesTest, TheTutorialsGateThePlayersKeys) {
         started(MatchRule::TUTORIAL_1);
         A::tutorialState = c.tutorialState;
         A::tutorialCompleteTick = c.completionScheduled ? A::gameTick + 100 : 0x7FFFFFFF;
-        A::gameKeys = 1; // held through the step: the controls are not built into it yet
-        A::Instance->tickGameLogic();
-        EXPECT_EQ(A::gameKeys != 0, c.keysKept) << "tutorial state " << c.tutorialState;
+        // The joystick pushed to the right on the second frame, let go on the third.
+        bool pushed = false;
+        playMatch({{0, 0, DOWN, 100, 200}, {0, 1, MOVE, 140, 200}, {0, 2, UP, 140, 200}}, 3, [&](int frame) {
+            if (frame == 1)
+                pushed = A::gameKeys != 0;
+        });
+        EXPECT_EQ(pushed, c.keysKept) << "tutorial state " << c.tutorialState;
     }
 }
 
