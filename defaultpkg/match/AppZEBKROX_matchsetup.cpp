@@ -5,28 +5,13 @@
 // stays stopped until operation 2 starts it.
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/OpponentAi.h"
 
 namespace defaultpkg {
 
 namespace {
 
 using A = AppZEBKROX;
-
-// The AI grid's cell kinds: floor round the ring, the ring's corners, the ring.
-constexpr std::int32_t GRID = 13;
-constexpr std::int32_t RING_FIRST = 3, RING_LAST = 9;
-constexpr std::int32_t CELL_FLOOR = 0, CELL_CORNER = 1, CELL_RING = 2;
-
-std::int32_t ringCellKind(std::int32_t row, std::int32_t column) {
-    const bool ring = row >= RING_FIRST && row <= RING_LAST && column >= RING_FIRST && column <= RING_LAST;
-    if (!ring)
-        return CELL_FLOOR;
-    // Three cells in each corner of the ring: the corner cell and its two neighbours
-    // along the ropes.
-    const std::int32_t fromRow = A::min(row - RING_FIRST, RING_LAST - row);
-    const std::int32_t fromColumn = A::min(column - RING_FIRST, RING_LAST - column);
-    return fromRow + fromColumn <= 1 ? CELL_CORNER : CELL_RING;
-}
 
 // The brand a roster wrestler belongs to, by roster index.
 std::int32_t brandOf(std::int32_t index) {
@@ -98,9 +83,9 @@ void AppZEBKROX::initGame() {
     opponent->init();
 
     aiState = aiPreviousState = aiStateChangeTick = 0;
-    for (std::int32_t row = 0; row < GRID; ++row)
-        for (std::int32_t column = 0; column < GRID; ++column)
-            aiGrid[row * GRID + column] = ringCellKind(row, column);
+    const ai::CellKinds& kinds = ai::arenaCellKinds();
+    for (std::int32_t cell = 0; cell < AI_GRID_CELLS; ++cell)
+        aiGrid[cell] = kinds[cell];
     for (std::int32_t s = 0; s < AI_STATES; ++s)
         aiStateForbidden[s] = 0;
 
