@@ -16,6 +16,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/StaticData.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -197,6 +198,51 @@ TEST_F(MenuScreensGLTest, TheUnlockListAndItsSave) {
     const std::uint32_t career = outfitPixel(89, 0, 0, 0);
     EXPECT_TRUE(near(show(View::SomethingUnlocked), 0, 0, career, 8)) << "the career background";
     EXPECT_TRUE(near(show(View::LoadCharacterMenuAndSaveNewUnlocks), 0, 0, career, 8));
+}
+
+// The result screens of views 7 and 8 over the arena (black until the arena is drawn
+// behind them): the winner's message state with nothing over it, the fade's cover,
+// the rematch list under its title, and the fame tally's title in a career.
+TEST_F(MenuScreensGLTest, TheMatchOutroScreens) {
+    // Lit pixels in rows [top, bottom).
+    auto lit = [](const host::Frame& f, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 480; ++x)
+                n += (f.pixel(x, y) & 0xFFFFFF) != 0;
+        return n;
+    };
+    A::initNormalWrestler(A::player, 0);
+    A::initNormalWrestler(A::opponent, 1);
+    A::winner = A::player;
+    A::loser = A::opponent;
+    A::selectedGameMode = 1;
+    A::_clock->_time = 1000;
+    host::Frame message = show(View::MatchOutro);
+    EXPECT_EQ(A::matchOutroState, 0);
+    EXPECT_EQ(lit(message, 0, 280), 0) << "nothing over the arena but the skip key";
+    EXPECT_GT(lit(message, 280, 320), 0) << "the skip key";
+
+    A::changeMatchOutroState(1);
+    A::matchOutroFadeOutAmount = 128;
+    repaint("-fade");
+
+    // The rematch list: the title on top, the two items as buttons in the middle.
+    A::changeMatchOutroState(3);
+    A::selectedMatchOutroList = 0;
+    host::Frame list = show(View::MatchOutroDecision);
+    EXPECT_GT(lit(list, 0, 40), 100) << "the title";
+    EXPECT_NE(list.pixel(240, 186) & 0xFFFFFF, 0u) << "the rematch item";
+    EXPECT_NE(list.pixel(240, 232) & 0xFFFFFF, 0u) << "the menu item";
+
+    // The career's tally: the loser's title, no list.
+    A::winner = A::opponent;
+    A::selectedGameMode = 0;
+    show(View::MatchOutro);
+    A::changeMatchOutroState(2);
+    host::Frame tally = repaint("-tally");
+    EXPECT_GT(lit(tally, 0, 40), 100) << "the title";
+    EXPECT_EQ(tally.pixel(240, 186) & 0xFFFFFF, 0u) << "no list";
 }
 
 // What each painter draws, read from a recording of its frame: its template, its
