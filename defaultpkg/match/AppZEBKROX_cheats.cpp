@@ -18,12 +18,6 @@ constexpr std::int32_t FAME_BOOST = 500;
 constexpr std::int32_t ATTRIBUTE_POINTS_GIVEN = 10;
 // CAW_CAREER_PROGRESS of a finished career.
 constexpr std::int8_t CAREER_FINISHED = 25;
-// Table 13, row 24: the fame at which a career stops counting.
-constexpr std::int32_t FAME_CAP_ROW = 24;
-
-std::int32_t fameCap() {
-    return A::readDatabase(Table::FAME_MILESTONES, FAME_CAP_ROW, 0);
-}
 
 std::int32_t& fame() {
     return A::CAW_FAME[A::selectedCawIndex];

@@ -46,16 +46,13 @@ constexpr std::int32_t LIST_KIND_DECISION = 2;
 constexpr std::int32_t TITLE_STYLE = 2;
 constexpr std::int32_t REMATCH = 0;
 constexpr std::int32_t MATCH_OUTRO_ITEMS = 2;
-// Table 13, row 24: the fame at which a career stops counting.
-constexpr std::int32_t FAME_CAP_ROW = 24;
 
 std::int32_t now() {
     return A::_clock->getTime();
 }
 
 bool careerAtFameCap() {
-    return A::Instance->hook_isCareerMode() &&
-           A::readDatabase(Table::FAME_MILESTONES, FAME_CAP_ROW, 0) <= A::CAW_FAME[A::selectedCawIndex];
+    return A::Instance->hook_isCareerMode() && fameCap() <= A::CAW_FAME[A::selectedCawIndex];
 }
 
 // The wrestler the outro animates in its state; null for none.

@@ -38,6 +38,11 @@ inline std::int32_t nextLightSeed(std::int32_t seed, std::int32_t n = 1) {
 // The training gym: no crowd, so no crowd flashes and no pyros.
 inline constexpr std::int32_t TRAINING_VENUE = 6;
 
+// Table 13, row 24: the fame at which a career stops counting.
+inline std::int32_t fameCap() {
+    return AppZEBKROX::readDatabase(Table::FAME_MILESTONES, 24, 0);
+}
+
 // Milliseconds of the database as match ticks (36 a second), truncated.
 inline std::int32_t msToTicks(std::int32_t ms) {
     return ms * 36 / 1000;
