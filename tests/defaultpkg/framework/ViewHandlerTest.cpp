@@ -348,7 +348,9 @@ TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     tables.view(View::MatchOutroDecision).component = defaultpkg::Component::LIST;
     tables.transition(kMenu, 9, 0, 0, View::GameModeMenu);
     tables.transition(View::GameModeMenu, 9, 0, 0, View::CareerMenu);
+    tables.view(View::GameIntroDecision).component = defaultpkg::Component::LIST;
     tables.transition(View::CareerMenu, 9, 0, 0, View::MatchOutroDecision);
+    tables.transition(View::MatchOutroDecision, 9, 0, 0, View::GameIntroDecision);
     startInMenu();
     AppZEBKROX::selectedGameMode = 6; // the game-mode menu remembers its own selection
     AppZEBKROX::_triggerNow(9);
@@ -366,7 +368,13 @@ TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     AppZEBKROX::selectedMatchOutroList = 2;
     AppZEBKROX::_triggerNow(9);
     ASSERT_EQ(AppZEBKROX::_currentView, View::MatchOutroDecision);
-    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the match-end list is not written yet";
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 2);
+    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, 1) << "the last of the rematch list's two items";
+
+    AppZEBKROX::selectedIntroDecisionList = 2;
+    AppZEBKROX::_triggerNow(9);
+    ASSERT_EQ(AppZEBKROX::_currentView, View::GameIntroDecision);
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the intro's decision list is not written yet";
     EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, -1) << "an empty list selects nothing";
 }
 
