@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,9 @@ protected:
         });
     }
     // The flash segment of the last paint, if any: fills after the bar's own.
-    const DrawCall* segment() const {
+    std::optional<DrawCall> segment() const {
         const std::vector<DrawCall> all = g->ofKind(DrawKind::FillRect);
-        return all.size() > 3 ? &g->ofKind(DrawKind::FillRect).back() : nullptr;
+        return all.size() > 3 ? std::optional<DrawCall>(all.back()) : std::nullopt;
     }
     // Sparkle effects started so far.
     static std::vector<int> bursts() {
@@ -154,13 +155,13 @@ TEST_F(HudTest, ADropShowsAtOnceWithAFadingSegment) {
         const std::vector<DrawCall> fill = fills(0xE53218);
         ASSERT_EQ(fill.size(), 1u);
         EXPECT_EQ(fill[0].clip, (ScreenRect{3, 21, 115, 6})) << "the bar at 600 at once: 193 x 600 / 1000";
-        ASSERT_NE(segment(), nullptr);
+        ASSERT_TRUE(segment().has_value());
         EXPECT_EQ(segment()->rect, (ScreenRect{118, 21, 39, 6})) << "fB 115 to fC 154";
         EXPECT_EQ(segment()->color & 0xFFFFFF, brightness * 0x010101);
         EXPECT_EQ(player().displayedHealth, 800);
     }
     healthBar();
-    EXPECT_EQ(segment(), nullptr);
+    EXPECT_FALSE(segment().has_value());
     EXPECT_EQ(player().displayedHealth, 600);
 
     // The right-hand bar fills from its right end; its segment stays 6 pixels inside.
@@ -170,7 +171,7 @@ TEST_F(HudTest, ADropShowsAtOnceWithAFadingSegment) {
     healthBar(1);
     const int f = 193 * 100 / 1000;
     EXPECT_EQ(fills(0xE53218)[0].clip, (ScreenRect{2 + kBar - f - 1, 21, f, 6}));
-    ASSERT_NE(segment(), nullptr);
+    ASSERT_TRUE(segment().has_value());
     // From x + width - fC - 1 = 3, moved to x + 6 = 8 and shortened by 5: 174 - 5.
     EXPECT_EQ(segment()->rect, (ScreenRect{8, 21, 169, 6}));
 }
@@ -186,7 +187,7 @@ TEST_F(HudTest, ARiseEasesIn) {
         const int gap = 900 - before;
         EXPECT_EQ(player().displayedStamina - before, gap >= 396 ? 99 : std::max(1, gap / 4))
             << "gap " << gap;
-        EXPECT_TRUE(fills(0xFCBA27).size() == 1 && segment() == nullptr);
+        EXPECT_TRUE(fills(0xFCBA27).size() == 1 && !segment().has_value());
     }
     EXPECT_EQ(player().displayedStamina, 900);
 }
@@ -199,7 +200,7 @@ TEST_F(HudTest, ATiredWrestlersMissingStaminaFlashes) {
     while (A::gameTick < 124) {
         tick();
         paint([] { A::paintPowerBar(A::graphics, 2, 32, kBar + 12, false, A::player, 2); });
-        if (const DrawCall* s = segment()) {
+        if (const std::optional<DrawCall> s = segment()) {
             flashes[A::gameTick] = s->color & 0xFFFFFF;
             // From fB + 1 = 30 + 1 after x = 2, up to 6 pixels short of the end at 209.
             EXPECT_EQ(s->rect, (ScreenRect{33, 33, 170, 6})) << "from the stamina up to full";
