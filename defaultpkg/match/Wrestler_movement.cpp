@@ -56,6 +56,45 @@ bool running(std::int32_t s) {
     return s == Wrestler::STATE_RUN || s == Wrestler::STATE_RUN_AT_OPPONENT;
 }
 
+// Brings a pushed wrestler back where the arena lets it stand: within the ring's limit
+// in the ring; outside, within the barriers' limit and off the apron (onto the line of
+// the nearest side).
+void keepOnFloor(std::int32_t& x, std::int32_t& y, bool inRing) {
+    if (inRing) {
+        x = A::limitBetween(x, -Arena::RING_LIMIT, Arena::RING_LIMIT);
+        y = A::limitBetween(y, -Arena::RING_LIMIT, Arena::RING_LIMIT);
+        return;
+    }
+    x = A::limitBetween(x, -Arena::BARRIER_LIMIT, Arena::BARRIER_LIMIT);
+    y = A::limitBetween(y, -Arena::BARRIER_LIMIT, Arena::BARRIER_LIMIT);
+    if (A::abs(x) >= Arena::APRON || A::abs(y) >= Arena::APRON)
+        return;
+    if (A::abs(x) > A::abs(y))
+        x = x >= 0 ? Arena::APRON : -Arena::APRON;
+    else
+        y = y >= 0 ? Arena::APRON : -Arena::APRON;
+}
+
+// The bounce from the axes' distances past the limit at the start of the step (ax, ay),
+// along the nearest cardinal direction of where the wrestler now stands.
+void bounceBack(Wrestler& w, std::int32_t ax, std::int32_t ay, bool inRing) {
+    const std::int32_t e = inRing ? Arena::HALF_CONTACT_DISTANCE : -Arena::HALF_CONTACT_DISTANCE;
+    const std::int32_t ex = ax + e - Arena::CORNER_CENTRE;
+    const std::int32_t ey = ay + e - Arena::CORNER_CENTRE;
+    const bool bounce = inRing ? (ex > 0 || ey > 0) : (ex < 0 && ey < 0);
+    if (!bounce)
+        return;
+    const std::int32_t cardinal = A::getNearestCardinalAngle(A::angle(w.x, w.y));
+    const std::int32_t mx = A::cos(cardinal, ex) >> 1;
+    const std::int32_t my = A::sin(cardinal, ey) >> 1;
+    w.x -= mx;
+    w.y -= my;
+    if (w.isCollision(CollisionFlag::TOUCHING)) {
+        w.opponent->x -= mx;
+        w.opponent->y -= my;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -245,11 +284,13 @@ void Wrestler::findCollisions() {
             collisionFlags |= TOUCHING;
             if (state != STATE_ELBOW_DROP_CHARGE && state != STATE_ELBOW_DROP &&
                 o.state != STATE_ELBOW_DROP_CHARGE && o.state != STATE_ELBOW_DROP) {
-                // The push-back distance scaled by the cosine's top 10 bits: a
-                // touching pair ends a quarter of the distance apart.
+                // The push-back distance scaled by the cosine's top 10 bits, so
+                // shifted back by 10: the pair ends the whole distance apart (a
+                // quarter of it would put a wrestler stepping away back beside the
+                // opponent on the same tick).
                 const std::int32_t away = opponentDirection + 256;
-                x = o.x + ((pushX * (A::cos(away) >> 6)) >> 12);
-                y = o.y + ((pushY * (A::sin(away) >> 6)) >> 12);
+                x = o.x + ((pushX * (A::cos(away) >> 6)) >> 10);
+                y = o.y + ((pushY * (A::sin(away) >> 6)) >> 10);
             }
         }
     }
@@ -257,23 +298,12 @@ void Wrestler::findCollisions() {
     // Past the ring's limit the wrestler bounces back in; inside the apron's square it
     // is pushed further out (and a touching opponent with it). Not on the tick after
     // entering the ring.
-    if (previousState == STATE_ENTER_RING)
-        return;
-    const std::int32_t e = gridInRing ? Arena::HALF_CONTACT_DISTANCE : -Arena::HALF_CONTACT_DISTANCE;
-    const std::int32_t ex = ax + e - Arena::CORNER_CENTRE;
-    const std::int32_t ey = ay + e - Arena::CORNER_CENTRE;
-    const bool bounce = gridInRing ? (ex > 0 || ey > 0) : (ex < 0 && ey < 0);
-    if (!bounce)
-        return;
-    const std::int32_t cardinal = A::getNearestCardinalAngle(A::angle(x, y));
-    const std::int32_t mx = A::cos(cardinal, ex) >> 1;
-    const std::int32_t my = A::sin(cardinal, ey) >> 1;
-    x -= mx;
-    y -= my;
-    if (isCollision(TOUCHING)) {
-        o.x -= mx;
-        o.y -= my;
-    }
+    if (previousState != STATE_ENTER_RING)
+        bounceBack(*this, ax, ay, gridInRing);
+    // Pushed away from an opponent near a limit, or bounced along the other axis than
+    // the one past it, the wrestler would stand past the limit (through the ropes,
+    // under the apron) until its next step.
+    keepOnFloor(x, y, inRing);
 }
 
 // ---------------------------------------------------------------------------
