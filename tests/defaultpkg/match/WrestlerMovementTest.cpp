@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -217,20 +218,36 @@ TEST_F(WrestlerMovementTest, WeaponsUnderfoot) {
     EXPECT_FALSE(p.isCollision(Flag::ON_WEAPON)) << "beyond 8192";
 }
 
-// A at 34816 with B at 33000 ends 3072 from B: a touching wrestler may end past a
-// limit by that much, the push-back coming after the clamp.
+// A touching pair ends the contact distance apart; pushed away from an opponent at a
+// limit, the wrestler stays at the limit instead of ending through the ropes or under
+// the apron.
 TEST_F(WrestlerMovementTest, ATouchingPairIsPushedApart) {
     Wrestler& p = player();
     Wrestler& o = opponent();
-    put(34816, 0, true, 33000, 0, true);
+    put(1000, 0, true, 5000, 0, true);
     p.findCollisions();
     EXPECT_TRUE(p.isCollision(Flag::TOUCHING));
     EXPECT_TRUE(p.isCollision(Flag::NEAR));
-    // 3072 along the direction away from B (the angle approximation gives 257 for -x).
+    EXPECT_EQ(p.opponentDirection, A::angle(4000, 0));
+    EXPECT_EQ(p.x, 5000 - 12288);
+    EXPECT_EQ(p.y, 0);
+
+    // A at 34816 with B at 33000: 12288 from B would be 45288, well past the ropes.
+    put(34816, 0, true, 33000, 0, true);
+    p.findCollisions();
+    EXPECT_TRUE(p.isCollision(Flag::TOUCHING));
+    // The angle approximation gives 257 for -x, so y moves a little.
     EXPECT_EQ(p.opponentDirection, A::angle(-1816, 0));
-    EXPECT_EQ(p.x, 33000 + ((12288 * (A::cos(p.opponentDirection + 256) >> 6)) >> 12));
-    EXPECT_EQ(p.y, (12288 * (A::sin(p.opponentDirection + 256) >> 6)) >> 12);
-    EXPECT_NEAR(p.x, 36072, 3);
+    EXPECT_EQ(p.x, 34816);
+    EXPECT_EQ(p.y, (12288 * (A::sin(p.opponentDirection + 256) >> 6)) >> 10);
+
+    // Outside, pushed towards the ring from an opponent further out: back on the
+    // apron's line rather than under it.
+    put(0, 47104, false, 0, 53893, false);
+    p.findCollisions();
+    EXPECT_TRUE(p.isCollision(Flag::TOUCHING));
+    EXPECT_EQ(p.y, 47104);
+    EXPECT_LT(A::abs(p.x), 200);
 
     // Running: the opponent faces along x, so x is the halved axis.
     put(1000, 0, true, 5000, 0, true);
@@ -238,15 +255,15 @@ TEST_F(WrestlerMovementTest, ATouchingPairIsPushedApart) {
     o.setFacingDirection(256);
     p.findCollisions();
     EXPECT_EQ(p.opponentDirection, A::angle(8000, 0));
-    EXPECT_EQ(p.x, 5000 + ((6144 * (A::cos(p.opponentDirection + 256) >> 6)) >> 12));
-    EXPECT_EQ(p.x, 5000 - 1536);
+    EXPECT_EQ(p.x, 5000 + ((6144 * (A::cos(p.opponentDirection + 256) >> 6)) >> 10));
+    EXPECT_EQ(p.x, 5000 - 6144);
 
     // Facing along y, y is the halved axis and x keeps the full distance.
     put(1000, 0, true, 5000, 0, true);
     o.setState(Wrestler::STATE_RUN);
     o.setFacingDirection(128);
     p.findCollisions();
-    EXPECT_EQ(p.x, 5000 - 3072);
+    EXPECT_EQ(p.x, 5000 - 12288);
 
     // Pairs that are not pushed.
     struct Case {
@@ -294,10 +311,9 @@ TEST_F(WrestlerMovementTest, ATouchingPairIsPushedApart) {
     EXPECT_EQ(p.y, 3000 + 12288);
 }
 
-// Random pairs: after the clamp a wrestler in the ring stands within +-34816 and one
-// outside within +-79872 and outside the 47104 square; the push-back of a touching pair
-// (which comes after the clamp) may take it past by at most 3072. A same-side pair
-// closer than 12288 ends at the push-back formula's distance from the opponent.
+// Random pairs: a wrestler in the ring ends within +-34816 and one outside within
+// +-79872 and outside the 47104 square, whether or not the push-back of a touching pair
+// or the bounce moved it after the clamp.
 TEST_F(WrestlerMovementTest, RandomPairsStayWhereTheyMayStand) {
     Wrestler& p = player();
     Wrestler& o = opponent();
@@ -316,7 +332,7 @@ TEST_F(WrestlerMovementTest, RandomPairsStayWhereTheyMayStand) {
     };
     const int states[] = {0, 0, 0, 1, 2, 3, 18, 23, 25, 57, 76, 77};
     int pushed = 0;
-    int worst = 0;
+    int atLimit = 0;
     for (int i = 0; i < 20000; ++i) {
         const bool pIn = uniform(0, 1) == 1;
         const bool oIn = uniform(0, 3) != 0;
@@ -355,19 +371,18 @@ TEST_F(WrestlerMovementTest, RandomPairsStayWhereTheyMayStand) {
             excess = std::max(std::abs(p.x), std::abs(p.y)) - 79872;
             excess = std::max(excess, 47104 - std::max(std::abs(p.x), std::abs(p.y)));
         }
-        if (!touching || p.state == 18 || o.state == 18) {
-            ASSERT_LE(excess, 0) << where.str();
+        ASSERT_LE(excess, 0) << where.str();
+        if (!touching || p.state == 18 || o.state == 18)
             continue;
-        }
         ++pushed;
-        worst = std::max(worst, excess);
-        ASSERT_LE(excess, 3072) << where.str();
+        atLimit += excess == 0 ? 1 : 0;
     }
     EXPECT_GT(pushed, 1000) << "enough touching pairs";
-    EXPECT_GT(worst, 0) << "some touching pairs do end past a limit";
+    EXPECT_GT(atLimit, 0) << "some touching pairs are kept at a limit";
 }
 
-// A same-side pair closer than 12288 ends exactly where the formula puts it.
+// A same-side pair closer than 12288 ends exactly where the formula puts it: the
+// contact distance from the opponent (up to the cosine's 10 bits).
 TEST_F(WrestlerMovementTest, TheFormulaOfThePushBack) {
     Wrestler& p = player();
     Wrestler& o = opponent();
@@ -401,8 +416,11 @@ TEST_F(WrestlerMovementTest, TheFormulaOfThePushBack) {
             }
         }
         const int away = A::angle(dx, dy) + 256;
-        ASSERT_EQ(p.x, ox + ((distanceX * (A::cos(away) >> 6)) >> 12)) << i;
-        ASSERT_EQ(p.y, oy + ((distanceY * (A::sin(away) >> 6)) >> 12)) << i;
+        ASSERT_EQ(p.x, ox + ((distanceX * (A::cos(away) >> 6)) >> 10)) << i;
+        ASSERT_EQ(p.y, oy + ((distanceY * (A::sin(away) >> 6)) >> 10)) << i;
+        if (!runs) {
+            ASSERT_NEAR(std::hypot(p.x - ox, p.y - oy), 12288, 48) << i << ": the whole contact distance";
+        }
     }
 }
 
