@@ -96,7 +96,6 @@ TEST_F(WholeMatchTest, TimeLimitDecidesAtTick4320AtTheLatest) {
 }
 
 TEST_F(WholeMatchTest, KnockoutRulesEndByHealth) {
-    GTEST_SKIP() << "the computer and the passive player stay pushed together (see the top of the file)";
     start(MatchRule::KNOCKOUT);
     const Result r = play(MATCH_FRAMES);
     EXPECT_EQ(r.posted, Trigger::LOSE) << "after " << r.frames << " frames";

@@ -549,8 +549,13 @@ TEST_F(WrestlerActionsTest, TheComputerMayReverseTheBigMoves) {
             }
         }
     }
-    // The computer's own big moves are never reversed by this chance.
+    // The computer's own big moves are never reversed by this chance. The pose leaves
+    // the pair the contact distance apart after the player's pass: the computer steps
+    // in, and its own pass finds them touching.
     pose(10000);
+    o.x -= 2000;
+    o.findCollisions();
+    ASSERT_TRUE(o.isCollision(Flag::TOUCHING));
     A::aiPrimaryReversalPossibility = 1000;
     o.action(A::ACTION_CLOTHESLINE, 4096);
     EXPECT_EQ(o.state, W::STATE_CLOTHESLINE);

@@ -105,7 +105,9 @@ const Decision kDecisions[] = {
      20, W::STATE_STAND},
     // Walking.
     {"StopsWhenWaiting", 0, [](auto& c, auto& p) { face(c, p, 30000, -30000, 1, 0); }, 1, W::STATE_STAND},
-    {"StopsOnContact", 1, [](auto& c, auto& p) { face(c, p, 5000, -5000, 1, 0); }, 1, W::STATE_STAND},
+    // The player's pass pushes it the contact distance away, so the computer's pass
+    // finds no contact: it walks in, its own pass finds the contact, and it stops.
+    {"StopsOnContact", 1, [](auto& c, auto& p) { face(c, p, 5000, -5000, 1, 0); }, 2, W::STATE_STAND},
     {"RunsOffTheRopesBehind", 3, [](auto& c, auto& p) { face(c, p, 10000, -10000, 1, 0); }, 1, W::STATE_RUN,
      [](auto& c, auto&) { EXPECT_EQ(c.direction, 0) << "away from the opponent"; }},
     {"DivesFromTheCorner", 4,
