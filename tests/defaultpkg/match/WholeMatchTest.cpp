@@ -4,12 +4,10 @@
 // and effects to the result the logic step posts. A chain that breaks anywhere leaves
 // the match undecided or the result unposted.
 //
-// A touching pair is pushed to a quarter of the contact distance apart on every step,
-// so a wrestler that walks away from a touching one is put back beside it: the
-// computer that wants distance from a player who never moves (to run, retreat,
-// showboat or recover) keeps that intention for ever. The seed is one whose matches
-// do not end in that embrace; under the knockout rule every seed met ends there, so
-// that case waits for the push-back to reach the whole contact distance.
+// The computer that wants distance from a player who never moves (to run, retreat,
+// showboat or recover) walks away: the push-back leaves a touching pair the contact
+// distance apart, so its first step away frees it. Seed 4 is an ordinary one: the
+// standard and knockout matches end on every seed from 1 to 40 alike.
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // actions among those offered, the computer by a random intention every 36 ticks, a
 // straight path to its target and random actions among those offered. After each
 // wrestler's own tick: its state is one of the 92, it stands where the arena lets it
-// (past a limit only by the push-back of a touching pair, at most 3072; a carried
-// wrestler exactly in front of its carrier), its meters stay within 0-1000, its
-// health never rises, and no wrestler waits more than 30 s in a state that only its
-// partner ends. A failure names the seed and shows the last 50 steps of both.
+// (never past a limit, touching or not; a carried wrestler exactly in front of its
+// carrier), its meters stay within 0-1000, its health never rises, and no wrestler
+// waits more than 30 s in a state that only its partner ends. A failure names the seed and shows the last 50
+// steps of both.
 //
 // The sanitizer build (KROX_SANITIZE) runs the first 5 seeds only.
 
@@ -35,9 +35,8 @@ constexpr int kSeeds = 5;
 constexpr int kSeeds = 50;
 #endif
 constexpr int kSteps = 10000;
-constexpr int kAiPeriod = 36;            // ticks between intentions
-constexpr int kLongestWait = 30 * 36;    // 30 s of match time in ticks
-constexpr int kPushBackAllowance = 3072; // past a limit while touching
+constexpr int kAiPeriod = 36;         // ticks between intentions
+constexpr int kLongestWait = 30 * 36; // 30 s of match time in ticks
 constexpr int kHistory = 50;
 
 bool partnerEnds(int s) {
@@ -178,15 +177,10 @@ protected:
             if (w.x != ex || w.y != ey)
                 why << who << " carried at (" << w.x << ", " << w.y << "), not (" << ex << ", " << ey
                     << "); ";
-        } else if (const int past = excess(w); past > 0) {
-            // The push-back puts a touching wrestler 3072 from its opponent, which an
-            // action of this step may have placed past a limit itself (its own tick
-            // brings it back).
-            const int slack = w.isCollision(Flag::TOUCHING) ? kPushBackAllowance + std::max(0, excess(o)) : 0;
-            if (past > slack)
-                why << who << " at (" << w.x << ", " << w.y << ")"
-                    << (w.isCollision(Flag::IN_RING) ? " in" : " outside") << " the ring, opponent at ("
-                    << o.x << ", " << o.y << "); ";
+        } else if (excess(w) > 0) {
+            why << who << " at (" << w.x << ", " << w.y << ")"
+                << (w.isCollision(Flag::IN_RING) ? " in" : " outside") << " the ring, opponent at (" << o.x
+                << ", " << o.y << "); ";
         }
         if (partnerEnds(w.state) && A::gameTick - w.stateStartTick > kLongestWait)
             why << who << " waited " << A::gameTick - w.stateStartTick << " ticks in state " << w.state
