@@ -56,9 +56,9 @@ bool running(std::int32_t s) {
     return s == Wrestler::STATE_RUN || s == Wrestler::STATE_RUN_AT_OPPONENT;
 }
 
-// Brings a pushed wrestler back where the arena lets it stand: within the ring's limit
-// in the ring; outside, within the barriers' limit and off the apron (onto the line of
-// the nearest side).
+// Brings a pushed or bounced wrestler back where the arena lets it stand: within the
+// ring's limit in the ring; outside, within the barriers' limit and off the apron
+// (onto the line of the nearest side).
 void keepOnFloor(std::int32_t& x, std::int32_t& y, bool inRing) {
     if (inRing) {
         x = A::limitBetween(x, -Arena::RING_LIMIT, Arena::RING_LIMIT);
