@@ -313,6 +313,13 @@ void endTheMatch() {
         else if (carries(loser))
             loser.action(A::ACTION_THROW, 0);
     } else {
+        // A winner getting up out of its own pin or hold lets the loser go as the
+        // pin's or hold's end would: only the winner's state ends the loser's, so a
+        // loser left pinned or held would never come to rest and nothing be posted.
+        if (winner.state == Wrestler::STATE_PIN && loser.state == Wrestler::STATE_PINNED)
+            loser.setState(Wrestler::STATE_LYING_ON_BACK);
+        else if (winner.state == Wrestler::STATE_HOLD && loser.state == Wrestler::STATE_IN_HOLD)
+            loser.setState(Wrestler::STATE_LYING_ON_STOMACH);
         winner.action(A::ACTION_STAND_UP, 0);
     }
     loser.recoveryUntilTick = A::gameTick + LOSER_RECOVERY_TICKS;

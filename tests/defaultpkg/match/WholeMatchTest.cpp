@@ -83,7 +83,16 @@ TEST_F(WholeMatchTest, StandardRulesTheComputerWinsWithinTenMinutes) {
     EXPECT_EQ(A::_currentView, View::MatchOutro);
 }
 
-TEST_F(WholeMatchTest, TimeLimitDecidesAtTick4320AtTheLatest) {
+// Seeds 10 and 17 run out the time while the computer pins the player: getting up, it
+// lets the player go, or the pinned player would never come to rest for the result.
+class TimeLimitTest : public WholeMatchTest, public testing::WithParamInterface<int> {
+protected:
+    std::int64_t seed() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TimeLimitTest, testing::Values(4, 10, 17));
+
+TEST_P(TimeLimitTest, DecidesAtTick4320AtTheLatestAndPostsOnce) {
     start(MatchRule::TIME_LIMIT);
     const Result r = play(MATCH_FRAMES);
     ASSERT_GT(r.decidedAtTick, 0);
