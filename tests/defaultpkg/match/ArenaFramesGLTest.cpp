@@ -1,8 +1,9 @@
 // The arena as a match draws it before its HUD, on the OpenGL ES path: the world and
 // both wrestlers under the match camera, for every venue and a set of positions and
 // clips, and the wrestlers where the entrance shots look for them; then the menus'
-// 3D preview, and a created wrestler's look on the wrestler menu. The engine comes from the built sample
-// bundle, its objects assigned to the game's statics as the arena loaders leave them.
+// 3D preview, and a created wrestler's look on the wrestler menu. The engine comes
+// from the built sample bundle, its objects assigned to the game's statics as the
+// arena loaders leave them.
 //
 // A wrestler's silhouette is the set of pixels that differ from the same frame drawn
 // without it. It must lie around the camera's own integer projection of the wrestler
