@@ -21,6 +21,8 @@
 #include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Texture2D.h"
+#include "platform/Text.h"
+#include "support/BoxText.h"
 #include "support/MatchViewFixture.h"
 #include "support/PointerScript.h"
 #include "support/RecordingGraphics.h"
@@ -73,6 +75,10 @@ protected:
         A::initializeCawEditorAndCaws();
         g = new RecordingGraphics();
         A::prePaint(g);
+        // Texts drawn in the system font, so that the recording holds them.
+        host::Text::install(&boxText);
+        for (int slot = 0; slot < A::FONT_SLOTS; ++slot)
+            A::_registerPlatformSystemFont(slot, 0xFFFFFF);
         touch.emplace(platform.loop);
         touch->advance(10000); // a game that has been running a while
         // Statics without an initial value keep theirs from the test before.
@@ -86,6 +92,7 @@ protected:
         A::graphics = nullptr;
         defaultpkg::StaticData::__clfinalize();
         bundle.reset();
+        host::Text::install(nullptr);
     }
 
     // `caws` created wrestlers named CAW0, CAW1, ...
@@ -174,15 +181,17 @@ protected:
             out.push_back(krox::test::str(c.text)->toUtf8());
         return out;
     }
-    // The sub-menu entry a wrestler was built from: a created one by its name, a roster
-    // one by its character index.
+    // The sub-menu entry a wrestler was built from when it is a created one (by its
+    // name); ROSTER for any other, which the roster's own set-up builds.
     static int entryOf(const Reference<Wrestler>& w) {
         for (int i = 0; i < A::cawCount; ++i)
             if (w->name != nullptr && A::CAW_NAME[i] != nullptr && w->name->equals(A::CAW_NAME[i]))
                 return kRoster + i;
-        return w->characterIndex;
+        return ROSTER;
     }
+    static constexpr int ROSTER = -1;
 
+    krox::test::BoxText boxText;
     testing_support::VirtualPlatform platform;
     std::unique_ptr<testing_support::SampleBundle> bundle;
     Reference<RecordingGraphics> g;
@@ -443,7 +452,7 @@ TEST_F(WrestlerMenuTest, TheLoadingViewBuildsThePickAndReleasesItsTexture) {
         A::Instance->hook_initLoadWrestler();
         const Reference<Wrestler> built = c.player ? A::player : A::opponent;
         const Reference<Wrestler> other = c.player ? A::opponent : A::player;
-        EXPECT_EQ(entryOf(built), c.mode == kCareer ? kRoster + c.menu : c.sub);
+        EXPECT_EQ(entryOf(built), kRoster + (c.mode == kCareer ? c.menu : c.sub - kRoster));
         EXPECT_EQ(other->name, nullptr);
         EXPECT_EQ(A::m3gCharacter1Texture == nullptr, c.player);
         EXPECT_EQ(A::m3gCharacter2Texture == nullptr, !c.player);
@@ -489,7 +498,7 @@ TEST_F(WrestlerMenuTest, ChoosingAGameModeResetsTheSelection) {
     const struct {
         int mode, entry;
         bool menuPicture;
-    } cases[] = {{kCareer, kRoster + 0, true}, {kExhibition, 0, true}, {kExhibition, 0, false}};
+    } cases[] = {{kCareer, kRoster + 0, true}, {kExhibition, ROSTER, true}, {kExhibition, ROSTER, false}};
     for (const auto& c : cases) {
         A::selectedGameMode = c.mode;
         A::wrestlersSelectedCount = 2;
@@ -576,18 +585,17 @@ TEST_F(WrestlerMenuTest, PickingBothWrestlersAndGoingBack) {
     game.hook_setVenue();
     EXPECT_EQ(A::matchVenue, 4);
     EXPECT_EQ(entryOf(A::player), 11);
-    EXPECT_EQ(entryOf(A::opponent), 7);
+    EXPECT_EQ(entryOf(A::opponent), ROSTER);
     EXPECT_EQ(A::currentCutScene, 0);
 }
 
 TEST_F(WrestlerMenuTest, QuickMatchWrestlersByEntry) {
     caws(2);
-    const struct { int entry; } cases[] = {{0}, {10}, {11}, {12}};
+    const struct { int entry, built; } cases[] = {{0, ROSTER}, {10, ROSTER}, {11, 11}, {12, 12}};
     for (const auto& c : cases) {
         A::opponent->name = nullptr;
-        A::opponent->characterIndex = -1;
         A::initQuickMatchWrestler(A::opponent, c.entry);
-        EXPECT_EQ(entryOf(A::opponent), c.entry);
+        EXPECT_EQ(entryOf(A::opponent), c.built) << c.entry;
     }
 }
 
@@ -626,8 +634,10 @@ TEST_F(WrestlerMenuTest, ThePredicates) {
     }
 }
 
+// The draws are planted; with two created wrestlers the carousel has n = 13 entries,
+// and the smallest int (2^31 mod 13 = 11) lands on the first created one.
 TEST_F(WrestlerMenuTest, TheRandomSetUp) {
-    caws(3); // n = 14
+    caws(2);
     auto* generator = new testing_support::ScriptedRandom();
     defaultpkg::Clock::_Random = generator;
     auto& script = *generator;
@@ -637,20 +647,20 @@ TEST_F(WrestlerMenuTest, TheRandomSetUp) {
         std::vector<int> draws; // player, opponent, rules, venue
         int player, opponent, rules, venue;
     } cases[] = {
-        {"distinct draws", {12, 3, 4, 5}, 12, 3, 4, 5},
-        {"the same entry: the next one", {11, 11 + 14, 6, 6}, 11, 12, 6, 0},
-        {"the last entry drawn twice: entry 0", {13, 27, 7, 11}, 13, 0, 0, 5},
-        {"negative draws", {-12, -1, -8, -7}, 12, 1, 1, 1},
-        {"the smallest int", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 2, 3, 2, 2},
+        {"distinct draws", {12, 11, 4, 5}, 12, 11, 4, 5},
+        {"the same entry: the next one", {11, 11 + 13, 6, 6}, 11, 12, 6, 0},
+        {"the last entry drawn twice: entry 0", {12, 25, 7, 11}, 12, ROSTER, 0, 5},
+        {"a roster wrestler", {3, 12, 0, 0}, ROSTER, 12, 0, 0},
+        {"negative draws", {-12, -11, -8, -7}, 12, 11, 1, 1},
+        {"the smallest int", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 11, 12, 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         script.planted.assign(c.draws.begin(), c.draws.end());
-        A::player->characterIndex = A::opponent->characterIndex = -1;
         A::player->name = A::opponent->name = nullptr;
         A::currentCutScene = 5;
         A::Instance->hook_randomizeRestExhibitionParameters();
-        EXPECT_TRUE(script.planted.empty());
+        EXPECT_TRUE(script.planted.empty()) << "four draws";
         EXPECT_EQ(entryOf(A::player), c.player);
         EXPECT_EQ(entryOf(A::opponent), c.opponent);
         EXPECT_EQ(A::matchRules, c.rules);
@@ -658,11 +668,13 @@ TEST_F(WrestlerMenuTest, TheRandomSetUp) {
         EXPECT_EQ(A::difficultyLevel, 2);
         EXPECT_EQ(A::currentCutScene, 0);
     }
-    // Whatever is drawn, two wrestlers, rules 0-6 and venues 0-5.
-    for (int i = 0; i < 200; ++i) {
+    // Whatever is drawn: never one created wrestler for both, rules 0-6 and venues 0-5.
+    for (int i = 0; i < 300; ++i) {
+        A::player->name = A::opponent->name = nullptr;
         A::Instance->hook_randomizeRestExhibitionParameters();
-        ASSERT_NE(entryOf(A::player), entryOf(A::opponent));
-        ASSERT_GE(entryOf(A::opponent), 0);
+        if (entryOf(A::player) != ROSTER) {
+            ASSERT_NE(entryOf(A::player), entryOf(A::opponent));
+        }
         ASSERT_TRUE(A::matchRules >= 0 && A::matchRules <= 6);
         ASSERT_TRUE(A::matchVenue >= 0 && A::matchVenue <= 5);
     }
@@ -768,16 +780,20 @@ TEST_F(WrestlerMenuTest, TheCareerMenuAsPainted) {
     EXPECT_NE(std::find(title.begin(), title.end(), "CAW0"), title.end()) << g->listing();
     EXPECT_TRUE(drawn(defaultpkg::Outfit::CarouselLeft).size() == 1u);
 
-    // The second level: its two entries as kind 4 dots below, the name strip.
+    // The second level: the slots' row inactive (drawn locked), its own two entries as
+    // kind 4 dots below, the chosen slot's name in the strip.
     A::secondWrestlerMenuLevel = true;
     A::_currentView = View::WrestlerSubMenu;
     menuFrame();
-    const auto both = drawn(defaultpkg::Outfit::DotPlain);
-    ASSERT_EQ(both.size(), 5u);
-    EXPECT_EQ(both[3].rect.y, kDotsY);
-    EXPECT_EQ(both[3].rect.x + both[3].rect.w / 2, dotX(0, 2));
+    EXPECT_EQ(drawn(defaultpkg::Outfit::DotLocked).size(), 3u);
+    const auto second = drawn(defaultpkg::Outfit::DotPlain);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].rect.y, kDotsY);
+    EXPECT_EQ(second[0].rect.x + second[0].rect.w / 2, dotX(0, 2));
+    EXPECT_EQ(second[0].index, 1);
+    EXPECT_EQ(drawn(defaultpkg::Outfit::CarouselLeft).size(), 1u) << "two entries step";
 
-    // A single slot without arrows on the first level? Two entries still step.
+    // Only the new-wrestler entry: nothing to step through.
     career(0);
     menuFrame();
     EXPECT_TRUE(drawn(defaultpkg::Outfit::CarouselLeft).empty()) << "one entry: no arrows";
