@@ -83,7 +83,7 @@ bool isNewWrestlerHighlighted() {
            A::selectedWrestlerMenuList == A::Instance->getListItemCount_WrestlerMenuList() - 1;
 }
 
-// The preview is due `delay` ms from now.
+// The preview is due from clock time `at`; the name swings from now.
 void schedulePreview(std::int32_t at) {
     A::loadWrestlerDelay = at;
     A::selectionInWrestlerTime = now();
