@@ -168,6 +168,9 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
     // The capture 0.5 s after the entry, the taps 0.5 and 0.8 s after it.
     EXPECT_GE(load, 0.5 + 0.5 + 0.3 + 0.8) << "800 ms after the second of two taps 0.3 s apart";
     EXPECT_LT(load, 0.5 + 0.5 + 0.3 + 0.8 + 0.3);
+    const double shown = gap("LoadWrestler", 0, "WrestlerSubMenu");
+    EXPECT_GT(shown, 1.0) << "the loading view stays over a second";
+    EXPECT_LT(shown, 1.2);
 
     // The opponent's pick on the player's own: the locked notice over the model's place,
     // the pick's dot locked, no Select button.
