@@ -181,15 +181,19 @@ protected:
             out.push_back(krox::test::str(c.text)->toUtf8());
         return out;
     }
-    // The sub-menu entry a wrestler was built from when it is a created one (by its
-    // name); ROSTER for any other, which the roster's own set-up builds.
+    // The sub-menu entry a wrestler was built from: a created one by its name, a roster
+    // one by its character index.
     static int entryOf(const Reference<Wrestler>& w) {
         for (int i = 0; i < A::cawCount; ++i)
             if (w->name != nullptr && A::CAW_NAME[i] != nullptr && w->name->equals(A::CAW_NAME[i]))
                 return kRoster + i;
-        return ROSTER;
+        return w->characterIndex;
     }
-    static constexpr int ROSTER = -1;
+    // Neither built: no name, no character.
+    static void unbuild(const Reference<Wrestler>& w) {
+        w->name = nullptr;
+        w->characterIndex = -1;
+    }
 
     krox::test::BoxText boxText;
     testing_support::VirtualPlatform platform;
@@ -498,14 +502,13 @@ TEST_F(WrestlerMenuTest, ChoosingAGameModeResetsTheSelection) {
     const struct {
         int mode, entry;
         bool menuPicture;
-    } cases[] = {{kCareer, kRoster + 0, true}, {kExhibition, ROSTER, true}, {kExhibition, ROSTER, false}};
+    } cases[] = {{kCareer, kRoster + 0, true}, {kExhibition, 0, true}, {kExhibition, 0, false}};
     for (const auto& c : cases) {
         A::selectedGameMode = c.mode;
         A::wrestlersSelectedCount = 2;
         A::selectedWrestlerMenuList = A::selectedWrestlerSubMenuList = A::lastWrestlerLoaded = 5;
         A::wrestlerLoaded = false;
-        A::player->name = nullptr;
-        A::player->characterIndex = -1;
+        unbuild(A::player);
         if (!c.menuPicture) {
             auto picture = A::getOutfitImage(defaultpkg::Outfit::MenuBackground, 0);
             for (int i = 0; i < A::_outfitImages->length; ++i)
@@ -581,19 +584,20 @@ TEST_F(WrestlerMenuTest, PickingBothWrestlersAndGoingBack) {
 
     A::selectedVenueList = 4;
     A::currentCutScene = 9;
-    A::player->characterIndex = A::opponent->characterIndex = -1;
+    unbuild(A::player);
+    unbuild(A::opponent);
     game.hook_setVenue();
     EXPECT_EQ(A::matchVenue, 4);
     EXPECT_EQ(entryOf(A::player), 11);
-    EXPECT_EQ(entryOf(A::opponent), ROSTER);
+    EXPECT_EQ(entryOf(A::opponent), 7);
     EXPECT_EQ(A::currentCutScene, 0);
 }
 
 TEST_F(WrestlerMenuTest, QuickMatchWrestlersByEntry) {
     caws(2);
-    const struct { int entry, built; } cases[] = {{0, ROSTER}, {10, ROSTER}, {11, 11}, {12, 12}};
+    const struct { int entry, built; } cases[] = {{0, 0}, {10, 10}, {11, 11}, {12, 12}};
     for (const auto& c : cases) {
-        A::opponent->name = nullptr;
+        unbuild(A::opponent);
         A::initQuickMatchWrestler(A::opponent, c.entry);
         EXPECT_EQ(entryOf(A::opponent), c.built) << c.entry;
     }
@@ -649,15 +653,16 @@ TEST_F(WrestlerMenuTest, TheRandomSetUp) {
     } cases[] = {
         {"distinct draws", {12, 11, 4, 5}, 12, 11, 4, 5},
         {"the same entry: the next one", {11, 11 + 13, 6, 6}, 11, 12, 6, 0},
-        {"the last entry drawn twice: entry 0", {12, 25, 7, 11}, 12, ROSTER, 0, 5},
-        {"a roster wrestler", {3, 12, 0, 0}, ROSTER, 12, 0, 0},
+        {"the last entry drawn twice: entry 0", {12, 25, 7, 11}, 12, 0, 0, 5},
+        {"a roster wrestler", {3, 12, 0, 0}, 3, 12, 0, 0},
         {"negative draws", {-12, -11, -8, -7}, 12, 11, 1, 1},
         {"the smallest int", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, 11, 12, 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         script.planted.assign(c.draws.begin(), c.draws.end());
-        A::player->name = A::opponent->name = nullptr;
+        unbuild(A::player);
+        unbuild(A::opponent);
         A::currentCutScene = 5;
         A::Instance->hook_randomizeRestExhibitionParameters();
         EXPECT_TRUE(script.planted.empty()) << "four draws";
@@ -668,13 +673,14 @@ TEST_F(WrestlerMenuTest, TheRandomSetUp) {
         EXPECT_EQ(A::difficultyLevel, 2);
         EXPECT_EQ(A::currentCutScene, 0);
     }
-    // Whatever is drawn: never one created wrestler for both, rules 0-6 and venues 0-5.
+    // Whatever is drawn: two wrestlers of the carousel, rules 0-6 and venues 0-5.
     for (int i = 0; i < 300; ++i) {
-        A::player->name = A::opponent->name = nullptr;
+        unbuild(A::player);
+        unbuild(A::opponent);
         A::Instance->hook_randomizeRestExhibitionParameters();
-        if (entryOf(A::player) != ROSTER) {
-            ASSERT_NE(entryOf(A::player), entryOf(A::opponent));
-        }
+        ASSERT_NE(entryOf(A::player), entryOf(A::opponent));
+        ASSERT_TRUE(entryOf(A::player) >= 0 && entryOf(A::player) < 13);
+        ASSERT_TRUE(entryOf(A::opponent) >= 0 && entryOf(A::opponent) < 13);
         ASSERT_TRUE(A::matchRules >= 0 && A::matchRules <= 6);
         ASSERT_TRUE(A::matchVenue >= 0 && A::matchVenue <= 5);
     }
