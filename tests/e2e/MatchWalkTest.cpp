@@ -93,7 +93,8 @@ protected:
         const Point top = at::carouselDot(0, 1, 4);
         EXPECT_TRUE(close(pixel(f, top.x, top.y), dots().locked[1])) << what << ": the inactive top dot";
     }
-    // The busy sign's coloured pixels around the screen's centre, over the grey gradient.
+    // The coloured pixels around the screen's centre, over the grey gradient: the busy
+    // sign's, or the model's.
     int busyPixels(const LibpngImage& f) const {
         int n = 0;
         for (int y = 140; y < 180; ++y)
@@ -162,8 +163,8 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
     const LibpngImage loading = frame(walk.captureOf("LoadWrestler", 0));
     expectGreyGradient(loading, "loading");
     expectDots(loading, 2, -1, "loading");
-    EXPECT_GT(busyPixels(loading), 40) << "the busy sign at the centre";
-    EXPECT_LT(busyPixels(first), busyPixels(loading));
+    EXPECT_GT(busyPixels(loading), 40) << "the busy sign at the centre, no model behind it";
+    EXPECT_GT(busyPixels(first), 1000) << "the turning model at the centre";
     const double load = gap("WrestlerSubMenu", 0, "LoadWrestler");
     // The capture 0.5 s after the entry, the taps 0.5 and 0.8 s after it.
     EXPECT_GE(load, 0.5 + 0.5 + 0.3 + 0.8) << "800 ms after the second of two taps 0.3 s apart";
