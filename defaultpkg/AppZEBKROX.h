@@ -53,6 +53,8 @@
 //   about        the about screen's text and the ending credits
 //   splash       the splash sequence and the plain screens around it
 //   outro        the outro screens and the failed-initialisation screen
+//   wrestlermenu the wrestler menus with their turning preview and its loading view,
+//                exhibition picking, and the match set-up from the menus or at random
 // match/         the match: wrestlers (the Wrestler class), rules, AI, controls, arena,
 //                camera, lights; LightLayout.h and EntrancePaths.h hold the arena
 //                lights' places and the entrance paths, shared with the bundle builder
@@ -110,6 +112,8 @@
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
 //   cawlook      a created wrestler's look from its slot, the slot chosen for a
 //                career, the colours of colour entries
+//   cawnav       the editor's lists as the item tree sees them (effective group, real
+//                list index, list kind, the preview-worthy test) and the dots' touches
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -952,6 +956,31 @@ public:
                                                      std::int32_t index, bool active);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Wrestler selection and match set-up (wrestlermenu)
+    // ---------------------------------------------------------------------------
+
+    // The gradient, the turning preview (grey when untextured), the dots, the title,
+    // the locked notice, with `arrows` the carousel arrows, and the name strip.
+    static void paintWrestlerMenu(bool arrows, bool model);
+    // The highlighted wrestler: the sub menu's entry in exhibition on the second level,
+    // else the first level's.
+    static std::int32_t getHighlightedWrestler();
+    // Whether the highlighted wrestler's preview is still to be loaded; the player's
+    // own pick while the opponent is picked never is (and sets the locked reason).
+    static bool isLoadingWrestlerRequired();
+    // Moves the shown level's highlight by d with wrap-around and schedules the
+    // preview 800 ms on.
+    static void tickWrestlerMenuLists(std::int32_t d);
+    // The first sub-menu entry that is not the player's pick while the opponent is
+    // picked; 0 when there is none.
+    static std::int32_t getFirstUnlockedExhibitionWrestler();
+    // Roster wrestler `entry` (0-10), else created slot entry - 11.
+    static void initQuickMatchWrestler(Ref<Wrestler> wrestler, std::int32_t entry);
+    static void initExhibitionWrestler(Ref<Wrestler> wrestler);
+    // Both wrestlers from the two picks; no cut scene before the match.
+    static void initExhibition();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Splash screens (splash)
     // ---------------------------------------------------------------------------
 
@@ -1682,6 +1711,28 @@ public:
     static Ref<String> findAvailableDefaultCawName();
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The editor's lists as the item tree sees them, and its dots (cawnav)
+    // ---------------------------------------------------------------------------
+
+    // The group whose lists the first level shows: currentItemGroup, or for a new
+    // character the group of the selected entry (body, hair, then the name).
+    static std::int32_t getEffectiveCawItemGroup();
+    // The selected list's position inside its effective group.
+    static std::int32_t getRealSelectedCawEditorList();
+    // The selected list's kind: CAW_LIST_NAME, CAW_LIST_COLOR or CAW_LIST_ITEM.
+    static std::int32_t getCawEditorListKind();
+    static constexpr std::int32_t CAW_LIST_NAME = 0, CAW_LIST_COLOR = 1, CAW_LIST_ITEM = 2;
+    // Whether choosing item id changes what the preview shows: not a signature move, an
+    // item list's leaf, unlocked (-1 counts as unlocked) and not the one shown.
+    static bool isCawItemPreviewWorthy(std::int32_t id);
+    // The touches of one carousel dot at (x, y) of the current frame: a press or slide
+    // selects it, a release schedules the preview (the wrestler's for itemId < 0) and,
+    // on the dot the press began on when that was highlightable, fires the primary
+    // command.
+    static void resolveCawEditorPointerControls(std::int32_t index, std::int32_t x, std::int32_t y,
+                                                bool active, bool highlightable, std::int32_t itemId);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Item unlocks and the unlock screens (unlocks)
     // ---------------------------------------------------------------------------
 
@@ -1722,15 +1773,11 @@ public:
     // The editor's and the attribute screen's pieces of the list box and dots.
     static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
                                   std::int32_t level, bool active);
-    static void resolveCawEditorPointerControls(std::int32_t index, std::int32_t x, std::int32_t y,
-                                                bool active, bool highlightable, std::int32_t itemId);
     static void drawAddAttributeListItemBackground(std::int32_t attribute, bool highlighted);
     static void adjustAttribute(std::int32_t delta);
-    // Whole screens that other screens stand on: the match viewport, the editor, the
-    // wrestler menu.
+    // Whole screens that other screens stand on: the match viewport, the editor.
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
-    static void paintWrestlerMenu(bool arrows, bool model);
     static void paintGameIntro();
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
     // tick, before an action (true: the tutorial takes it over) and after it, the

@@ -66,47 +66,6 @@ bool AppZEBKROX::hook_isGameIntroNeeded() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-13 (issue 57): wrestler selection and match set-up
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::paintWrestlerMenu(bool, bool) {}
-void AppZEBKROX::resolveCawEditorPointerControls(std::int32_t, std::int32_t, std::int32_t, bool, bool,
-                                                 std::int32_t) {}
-void AppZEBKROX::paintView_WrestlerMenu() {}
-void AppZEBKROX::paintView_WrestlerSubMenu() {}
-void AppZEBKROX::paintView_LoadWrestler() {}
-void AppZEBKROX::hook_initWrestlerMenu() {}
-void AppZEBKROX::hook_initGameMode() {}
-void AppZEBKROX::hook_tickWrestlerMenu() {}
-void AppZEBKROX::hook_initWrestlerSubMenu() {}
-void AppZEBKROX::hook_initLoadWrestler() {}
-void AppZEBKROX::hook_tickLoadWrestler() {}
-void AppZEBKROX::hook_setPlayer() {}
-void AppZEBKROX::hook_setVenue() {}
-void AppZEBKROX::hook_increaseWrestlerSelectedCount() {}
-void AppZEBKROX::hook_setPlayerSelectionMode() {}
-void AppZEBKROX::hook_setOpponentSelectionMode() {}
-void AppZEBKROX::hook_randomizeRestExhibitionParameters() {}
-bool AppZEBKROX::hook_isExhibitionMode() {
-    return false;
-}
-bool AppZEBKROX::hook_isPrimaryWrestlerMenuNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isExhibitionModeSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isOpponentSelected() {
-    return false;
-}
-bool AppZEBKROX::hook_isBackSoftkey() {
-    return false;
-}
-bool AppZEBKROX::hook_isCharacterLocked() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-16 (issue 60): career screens
 // ---------------------------------------------------------------------------
 

@@ -722,6 +722,8 @@ enum : std::int32_t {
     X(234, DIFFICULTY_TEXTS) /* one per difficulty level */                                                  \
     X(238, RULE_NAMES)       /* rule r (0-6) is 238 + r */                                                   \
     X(245, RULES_TEXTS)      /* one per rule of the rules menu */                                            \
+    X(252, PICK_PLAYER)                                                                                      \
+    X(253, PICK_OPPONENT)                                                                                    \
     X(254, WRESTLER_TAKEN)                                                                                   \
     X(256, VENUE_VREK)                                                                                       \
     X(257, VENUE_ZORVANDE)                                                                                   \
@@ -786,6 +788,8 @@ enum : std::int32_t {
     X(1, ListDown)                                                                                           \
     X(2, VolumeMinus)                                                                                        \
     X(3, VolumePlus)                                                                                         \
+    X(4, CarouselLeft)                                                                                       \
+    X(5, CarouselRight)                                                                                      \
     X(6, TextBoxUp)                                                                                          \
     X(7, TextBoxDown)                                                                                        \
     X(8, SectionLeft)                                                                                        \
@@ -847,7 +851,8 @@ enum : std::int32_t {
     X(98, ButtonPattern)                                                                                     \
     X(103, LoadingBarEnds)                                                                                   \
     X(104, LoadingBarMiddle)                                                                                 \
-    X(105, MenuShadow)
+    X(105, MenuShadow)                                                                                       \
+    X(106, Busy)
 
 namespace Outfit {
 enum : std::int32_t {

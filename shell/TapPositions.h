@@ -58,6 +58,16 @@ constexpr Point lowerSoftkey = centreButton;
 // The section header's right arrow (430, 93) 36 x 36.
 constexpr Point nextSection{430 + 18, 93 + 18};
 
+// The wrestler menus' carousel arrows, (4, 130) and (452, 130), 24 x 42.
+constexpr Point carouselLeft{4 + 12, 130 + 21};
+constexpr Point carouselRight{452 + 12, 130 + 21};
+// Dot i of a row of `count` carousel dots 22 px apart, centred on x 240 and hanging
+// below the row's line: the wrestler menus' sub-menu row is at y 48, their first at y 4.
+constexpr int wrestlerSubMenuDots = 48;
+constexpr Point carouselDot(int i, int count, int row) {
+    return {240 - 22 * ((count - 1) >> 1) - ((count & 1) == 0 ? 11 : 0) + 22 * i, row + 7};
+}
+
 // The developer keypad opens after a gesture in the screen's top-left 48 x 48 pixels.
 constexpr Point keypadCorner{20, 20};
 // Its cells in the frame (60, 40) 360 x 240, three to a row: 90 x 40 each, from x 22

@@ -18,9 +18,9 @@ namespace defaultpkg {
 
 namespace {
 
-// Sideways page counts (the rules menu offers MatchRule::MENU_COUNT rules).
+// Sideways page count (the rules menu offers MatchRule::MENU_COUNT rules, the venue
+// menu VENUE_COUNT venues).
 constexpr std::int32_t DIFFICULTY_COUNT = 4;
-constexpr std::int32_t VENUE_COUNT = 6;
 
 // The rules text sits 5 px taller than the shared box 3 it is shown in.
 constexpr PackedElement RULES_TEXT = element::pack(54, 152, 372, 92);

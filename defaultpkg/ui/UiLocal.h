@@ -15,6 +15,9 @@ inline constexpr std::int32_t kWhite = 0xFFFFFF;
 inline constexpr std::int32_t PATTERN_TILE_WIDTH = 28;
 inline constexpr std::int32_t PATTERN_TILE_HEIGHT = 15;
 
+// The venues the venue menu and a random set-up choose from.
+inline constexpr std::int32_t VENUE_COUNT = 6;
+
 // Touches this far outside a scroll or section arrow still reach it.
 inline constexpr std::int32_t ARROW_MARGIN = 16;
 

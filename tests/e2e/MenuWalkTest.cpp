@@ -7,7 +7,7 @@
 // Where the walks stop today: career at the first-career alert (view 49), where
 // CareerWalkTest goes on; the tutorial at the match view (5), painted by the match, as
 // are the match's loading views 99 and 10, which present no frame yet.
-// Exhibition takes the quick-match branch until wrestler selection exists.
+// The exhibition's wrestler menus and the match settings are walked in MatchWalkTest.
 
 #include <gtest/gtest.h>
 

@@ -78,6 +78,11 @@ Walk& Walk::tapHere(Point p, const std::string& view) {
     return *this;
 }
 
+Walk& Walk::tapOnly(Point p, double after) {
+    script_ << "+" << after << " tap " << p.x << ' ' << p.y << "\n";
+    return *this;
+}
+
 Walk& Walk::on(const std::string& view, const std::string& command, double after, double every) {
     script_ << "+0 on " << view << " after " << after;
     if (every > 0)

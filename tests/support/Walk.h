@@ -41,6 +41,8 @@ public:
     Walk& await(const std::string& view, bool painted = true, int seconds = 10);
     // A tap that stays on the same screen, captured after it.
     Walk& tapHere(Point p, const std::string& view);
+    // A tap `after` seconds on, neither awaited nor captured: one of several quick taps.
+    Walk& tapOnly(Point p, double after = 0.5);
     // A rule of the script, armed now: `command` (tap, down, move, up or capture) runs
     // `after` seconds after each entry into `view`, and with `every` again while it stays.
     Walk& on(const std::string& view, const std::string& command, double after = 0.5, double every = 0);

@@ -58,6 +58,8 @@ int anchorValue(const Line& line, const std::string& word) {
         return 20;
     if (word == "left-centre")
         return 6;
+    if (word == "top-centre")
+        return 17;
     if (word == "bottom-right")
         return 40;
     return integer(line, word, 0, 63, "anchor");

@@ -13,7 +13,7 @@
 //   shape <name>                     a recipe drawn by `draw` (Picture.h)
 //     <primitives>
 //   outfit <id> <Name>
-//     anchor centre|top-left|left-centre|bottom-right|<Graphics anchor bits>
+//     anchor centre|top-left|top-centre|left-centre|bottom-right|<Graphics anchor bits>
 //     offset <dx> <dy>               added to the drawing position (default 0 0)
 //     duration <code>                frame duration code: bit 7 set = (code & 0x7F) x 10 ms
 //     tile <w> <h>                   tile size (default 0 0: not a tile sheet)

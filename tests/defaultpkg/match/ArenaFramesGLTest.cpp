@@ -1,8 +1,9 @@
 // The arena as a match draws it before its HUD, on the OpenGL ES path: the world and
 // both wrestlers under the match camera, for every venue and a set of positions and
 // clips, and the wrestlers where the entrance shots look for them; then the menus'
-// 3D preview. The engine comes from the built sample bundle, its objects assigned to
-// the game's statics as the arena loaders leave them.
+// 3D preview, and a created wrestler's look on the wrestler menu. The engine comes
+// from the built sample bundle, its objects assigned to the game's statics as the
+// arena loaders leave them.
 //
 // A wrestler's silhouette is the set of pixels that differ from the same frame drawn
 // without it. It must lie around the camera's own integer projection of the wrestler
@@ -485,6 +486,100 @@ TEST_F(ArenaFramesGLTest, ThePreviewOverTheMenu) {
             EXPECT_GT(n.grey, 4000) << "the grey partner";
         }
     }
+}
+
+// A created wrestler on the career's wrestler menu: its texture built from its slot's
+// look lists, shown in its colours; the new-wrestler entry shows the same model grey.
+// Two looks differ where their choices do.
+TEST_F(ArenaFramesGLTest, ACreatedWrestlersLookOnTheWrestlerMenu) {
+    A::initializeCawEditorAndCaws();
+    A::cawCount = 1;
+    A::CAW_NAME[0] = new java::lang::String(u"ACE");
+    A::selectedGameMode = 0;
+    A::secondWrestlerMenuLevel = false;
+    A::_currentView = defaultpkg::View::WrestlerMenu;
+    A::cawCameraAngle = 200; // facing the camera
+    A::_clock->_time = 1500;
+    struct Look {
+        const char* name;
+        int shirt, shirtColor, pants, pantsColor, hair, hairColor;
+    };
+    // Colour entries are shade << 8 | main colour: main 1 shade 12 an orange red, main 5 a blue.
+    const Look looks[] = {{"plain", 0, 0, 0, 0, 0, 0},
+                          {"red-shirt-blue-pants", 0, 12 << 8 | 1, 1, 14 << 8 | 5, 2, 4}};
+    auto paint = [&](bool model) {
+        A::prePaint(surface);
+        A::_enterScreenFrame(0, 0, kWidth, kHeight);
+        A::cawCameraAngle = 200 - 2; // the painter turns it by 2
+        A::paintWrestlerMenu(true, model);
+        A::_endIf();
+        A::postPaint();
+        return frame();
+    };
+    struct Count {
+        int changed = 0, grey = 0, red = 0, blue = 0;
+    };
+    auto count = [&](const host::Frame& f, const host::Frame& base) {
+        Count c;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t p = f.pixel(x, y) & 0xFFFFFF;
+                if (p == (base.pixel(x, y) & 0xFFFFFF))
+                    continue;
+                ++c.changed;
+                const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (std::abs(r - g) <= 6 && std::abs(g - b) <= 6)
+                    ++c.grey;
+                if (r > g + 60 && r > b + 60)
+                    ++c.red;
+                if (b > r + 60 && b > g + 30)
+                    ++c.blue;
+            }
+        return c;
+    };
+    std::vector<host::Frame> textured;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        A::CAW_OUTFIT[0][0] = static_cast<std::int16_t>(look.shirt);
+        A::CAW_OUTFIT[0][1] = static_cast<std::int16_t>(look.shirtColor);
+        A::CAW_OUTFIT[0][2] = static_cast<std::int16_t>(look.pants);
+        A::CAW_OUTFIT[0][3] = static_cast<std::int16_t>(look.pantsColor);
+        A::CAW_HAIR[0][0] = static_cast<std::int16_t>(look.hair);
+        A::CAW_HAIR[0][1] = static_cast<std::int16_t>(look.hairColor);
+        A::initCawWrestler(A::player, 0);
+        ArrayReference<std::int32_t> list = A::player->texturePieces;
+        ASSERT_TRUE(list);
+        A::m3gCharacter1Texture = texture(
+            characterTex, std::vector<int>(list->elements, list->elements + list->length), 256, false);
+        A::m3gCharacterApp->setTexture(0, A::m3gCharacter1Texture);
+        for (std::int32_t k = 0; k < A::m3gCharacter->getSubmeshCount(); ++k)
+            A::m3gCharacter->setAppearance(k, (A::player->submeshMask >> (k + 1)) & 1 ? A::m3gCharacterApp
+                                                                                      : nullptr);
+
+        A::selectedWrestlerMenuList = 0;
+        const host::Frame behind = paint(false);
+        const host::Frame f = paint(true);
+        keepFrame(f, std::string("caw-") + look.name);
+        const Count n = count(f, behind);
+        EXPECT_GT(n.changed, 4000) << "the figure";
+        EXPECT_GT(n.changed - n.grey, n.changed / 2) << "in its own colours";
+        if (look.shirtColor != 0) {
+            EXPECT_GT(n.red, 300) << "the red shirt";
+            EXPECT_GT(n.blue, 300) << "the blue pants";
+        }
+        textured.push_back(f);
+
+        // The new-wrestler entry: the same model without its texture.
+        A::selectedWrestlerMenuList = 1;
+        const host::Frame grey = paint(true);
+        keepFrame(grey, std::string("caw-") + look.name + "-new-entry");
+        const Count g = count(grey, paint(false));
+        EXPECT_GT(g.changed, 4000);
+        EXPECT_LT(g.red + g.blue, g.changed / 50) << "a grey figure";
+        EXPECT_EQ(A::m3gCharacterApp->getTexture(0), A::m3gCharacter1Texture) << "the texture is put back";
+    }
+    const Count between = count(textured[1], textured[0]);
+    EXPECT_GT(between.red, 300) << "the second look's shirt where the first had its own";
 }
 
 } // namespace

@@ -32,6 +32,7 @@ class PanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         defaultpkg::StaticData::__clinit();
+        A::Instance = new A(); // kind 8 asks the wrestler menu's lists
         testing_support::resetOutfits();
         // Stand-ins of the outfits these widgets draw: top-left anchored, one image
         // per piece or frame index.
@@ -210,13 +211,14 @@ TEST_F(PanelsTest, BackgroundKinds) {
             EXPECT_EQ(drawn, quadrants(89));
             break;
         case 6:
-            ASSERT_GE(rects.size(), 51u);
+        case 8: // the wrestler menu, here without a preview or dots to draw
+            ASSERT_GE(rects.size(), 51u) << kind;
             EXPECT_EQ(rects.front().color, kOpaque | 0x212121);
             EXPECT_EQ(rects[50].color, kOpaque | 0xC8C8C8);
             EXPECT_TRUE(pieces().empty());
             break;
         default:
-            // 3, 4, 5 and 8 are whole screens that are not built yet; -1 and 9 none.
+            // 3, 4 and 5 are whole screens that are not built yet; -1 and 9 none.
             EXPECT_TRUE(g->calls.empty()) << kind << "\n" << g->listing();
         }
     }
