@@ -114,6 +114,11 @@
 //                career, the colours of colour entries
 //   cawnav       the editor's lists as the item tree sees them (effective group, real
 //                list index, list kind, the preview-worthy test) and the dots' touches
+//   editor       the editor's two levels of lists, stepping, entering, applying and
+//                declining them, the working copy, the preview's delayed reload
+//   cawsave      saving and deleting a slot, the character menu and its screens
+//   keyboard     the name keyboard's keys, typing and the name check
+//   statspanel   the character menu's attribute bars
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -1765,6 +1770,70 @@ public:
     // The RGB of colour entry (main, shade) of an outfit or hair colour; -1 (untinted)
     // for (0, 0).
     static std::int32_t colorPickerValuesToColor(std::int32_t main, std::int32_t shade);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The editor's lists and the preview's reload (editor)
+    // ---------------------------------------------------------------------------
+
+    // The first level's entry count of `group`; group 6 counts the body, hair and name
+    // lists.
+    static std::int32_t getListItemCount_CawEditorMenuList(std::int32_t group);
+    // The string of first-level entry i: its item's name, or -1 past the lists while
+    // the first level is shown (the label is then string 440).
+    static std::int32_t getCawEditorListStringIndex(std::int32_t i);
+    // Moves the shown level's selection by step (-1 or +1), wrapping, and schedules
+    // the preview of a choice worth showing 800 ms on.
+    static void tickCawEditorLists(std::int32_t step);
+    // The second-level selection from the slot's value of the selected list, clamped
+    // into the list's choices.
+    static void initSelectedListItemFromMemory();
+    // The slot's name and look into the working copy, entry 5.
+    static void copyCawItemValuesToTempCawChar();
+    // The name or look differs from the working copy.
+    static bool isCawCharacterModified();
+    // The highlighted, not yet applied choice into the player's look lists.
+    static void updateCareerWrestler();
+    // Shows the held texture on the preview when the player's look has its key;
+    // otherwise lets the next loadCharacter1 build it anew.
+    static void reuseOrReleaseCharacter1Texture();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Saving, deleting and the character menu (cawsave)
+    // ---------------------------------------------------------------------------
+
+    // Removes slot `slot` from the slots in use, moving the later ones down.
+    static void deleteCawAndSortRestCaws(std::int32_t slot);
+    // Slots `from` .. cawCount - 1 into the backup a failed store puts back.
+    static void backUpCawSlots(std::int32_t from);
+    // After a store that failed: the backed-up slots back in place (nothing when no
+    // deletion was backed up); then the backup is dropped.
+    static void restoreCawSlotsBackup();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The name keyboard (keyboard)
+    // ---------------------------------------------------------------------------
+
+    // The effect of key `id`: a character, a space, backspace or enter (trigger 88).
+    static void inputChar(std::int32_t id);
+    // The screen rectangle of key `id` (x, y, width, height; both edges hit); false for
+    // the cells under the enter key and ids without a key.
+    static bool getKeyRect(std::int32_t id, std::int32_t* x, std::int32_t* y, std::int32_t* w,
+                           std::int32_t* h);
+    // The key at screen point (x, y), -1 for none.
+    static std::int32_t keyAt(std::int32_t x, std::int32_t y);
+    // The buffer's text trimmed and upper-cased, as a name is stored.
+    static Ref<String> getTypedCawName();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The stats panel (statspanel)
+    // ---------------------------------------------------------------------------
+
+    // The eight attribute bars of slot selectedCawIndex with their labels, in the
+    // current frame.
+    static void paintStats();
+    // One bar from x, growing leftwards when `left`.
+    static void paintAttributeBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t attribute,
+                                  bool left);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)

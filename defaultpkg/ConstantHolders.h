@@ -283,8 +283,10 @@ public:
     static constexpr std::int32_t MENU = 2;
     static constexpr std::int32_t MATCH = 3;
     static constexpr std::int32_t MATCH_VIEWPORT = 4; // the arena without the HUD
+    static constexpr std::int32_t EDITOR = 5;
     static constexpr std::int32_t GREY = 6;
     static constexpr std::int32_t CAREER = 7;
+    static constexpr std::int32_t WRESTLER_MENU = 8;
 };
 
 class CViews final : public ConstantHolder<CViews> {};

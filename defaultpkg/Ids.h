@@ -691,11 +691,20 @@ enum : std::int32_t {
     X(4, OPEN_LATER)                                                                                         \
     X(5, OPEN_BROWSER_CONFIRM)                                                                               \
     X(6, CAW_ITEM_NAMES) /* item k, groups first, is 6 + k */                                                \
+    X(44, WRESTLING_STYLE_NAMES) /* style k is 44 + k */                                                     \
+    X(65, ATTRIBUTE_LABELS)      /* attribute k is 65 + k */                                                 \
+    X(85, CAW_DELETE_ALERT)                                                                                  \
+    X(86, NO_ROOM_FOR_NEW_CAW)                                                                               \
     X(87, FIRST_CAREER_ALERT)                                                                                \
+    X(88, CAW_NAME_EMPTY)                                                                                    \
+    X(89, CAW_NAME_TAKEN)                                                                                    \
     X(101, EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE)                                                           \
     X(102, EVENT_CONFIRMATION_CUTSCENE_8_VREK)                                                               \
     X(103, EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE)                                                          \
     X(104, EVENT_CONFIRMATION_CUTSCENE_10_VREK)                                                              \
+    X(106, CHARACTER_GROUP_LOCKED)                                                                           \
+    X(107, CLOSE_EDITOR_CONFIRM)                                                                             \
+    X(108, CLOSE_NEW_CHARACTER_CONFIRM)                                                                      \
     X(116, CAREER_MENU_ENTRIES) /* three */                                                                  \
     X(119, TITLE_ZORVANDE)                                                                                   \
     X(120, TITLE_VREK)                                                                                       \
@@ -765,6 +774,7 @@ enum : std::int32_t {
     X(433, SECTION_COUNTER) /* "{0}/{1}" */                                                                  \
     X(435, CONFIRM_RESET)                                                                                    \
     X(438, CONFIRM_QUIT)                                                                                     \
+    X(440, CAW_EDITOR_EXTRA_ENTRY)                                                                           \
     X(441, OUTRO_URL)                                                                                        \
     X(442, OUTRO_TEXT)                                                                                       \
     X(443, VALUE_ITEM) /* "{0}: {1}", a label and its value */                                               \
@@ -807,6 +817,8 @@ enum : std::int32_t {
     X(25, TinyStarSmall)                                                                                     \
     X(26, TinyStarBig)                                                                                       \
     X(29, MinusPlus)                                                                                         \
+    X(30, StatBarCap)    /* 0, 1 inner and outer cap growing right; 2, 3 growing left */                   \
+    X(31, StatBarMarker) /* 1 growing right, 3 growing left */                                               \
     X(32, NewMark)                                                                                           \
     X(33, PortraitAnnouncer)                                                                                 \
     X(34, PortraitRival)                                                                                     \

@@ -570,17 +570,24 @@ void AppZEBKROX::execute_restoreNewUnlocks() {
 
 // The options and the slots together. The created-wrestler save and delete hooks
 // have put the count and the cheats flag from before their change in the clones.
+// A deletion also left the slots it moved in cawSlotsBeforeDelete: a failed store puts
+// them back, so that memory is again what the unchanged game file holds, and the
+// new-unlocks record written next in the same load writes the restored marks.
 void AppZEBKROX::execute_storeGameWithOptions() {
     if (!storeGameData(GAME_DATA_STORE)) {
         rollBackCawCount();
+        restoreCawSlotsBackup();
         return;
     }
     if (!storeGameData(GAME_FILE_STORE)) {
         // The options on disk carry the new count: write them again with the old one,
         // so that options and slots agree.
         rollBackCawCount();
+        restoreCawSlotsBackup();
         storeGameData(GAME_DATA_STORE);
+        return;
     }
+    cawSlotsBeforeDelete = nullptr;
 }
 
 // Only the options record: with a count of 0 no slot is in use, and the old slots stay

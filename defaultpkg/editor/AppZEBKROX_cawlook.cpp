@@ -217,13 +217,9 @@ void AppZEBKROX::createCawCharacter(Ref<Wrestler> wrestler) {
 // [SECTION] The editor's preview and the slot of a career
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::hook_initLoadCawCharacter() {
-    cawCameraY = 100;
-    cawCameraDistance = 250;
-    cawCameraAngle = 200;
-    cawLookAtY = 100;
-    initCawWrestler(player, selectedCawIndex);
-    if (calculateChecknum(player->texturePieces) != m3gLoadedCharacter1Texture) {
+void AppZEBKROX::reuseOrReleaseCharacter1Texture() {
+    if (player->texturePieces == nullptr ||
+        calculateChecknum(player->texturePieces) != m3gLoadedCharacter1Texture) {
         // Another look: the load builds its texture anew.
         m3gCharacter1Texture = nullptr;
     } else if (m3gCharacter != nullptr && m3gCharacterApp != nullptr) {
@@ -234,6 +230,15 @@ void AppZEBKROX::hook_initLoadCawCharacter() {
             m3gCharacter->setAppearance(i, shown ? m3gCharacterApp : nullptr);
         }
     }
+}
+
+void AppZEBKROX::hook_initLoadCawCharacter() {
+    cawCameraY = 100;
+    cawCameraDistance = 250;
+    cawCameraAngle = 200;
+    cawLookAtY = 100;
+    initCawWrestler(player, selectedCawIndex);
+    reuseOrReleaseCharacter1Texture();
     setProgressBarAdd(loadCharacter1(false));
 }
 
