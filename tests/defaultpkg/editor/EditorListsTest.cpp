@@ -311,9 +311,12 @@ TEST_F(EditorListsTest, TheFirstLevelOnlyForGroupsOfSeveralLists) {
 
 TEST_F(EditorListsTest, LeavingWithoutSaveConsumesVisitedNewItemsOnly) {
     NEEDS_NAVIGATION();
-    A::setCawItemLocksFromFame(1 << 30, true);
+    A::unlockCawItemsByFame(1 << 30, false);
     openList(2, 0);
     const int first = A::cawSecondLevelStartId;
+    for (int id : {first + 1, first + 2})
+        A::CAW_ITEM_NEW_UNLOCKS[0][id >> 3] =
+            static_cast<std::int8_t>(A::CAW_ITEM_NEW_UNLOCKS[0][id >> 3] | 1 << (id & 7));
     ASSERT_TRUE(game->isCharacterMenuItemNew(first + 1));
     A::selectedCawEditorSubMenuList = 0;
     A::tickCawEditorLists(+1); // visits choice 1
