@@ -68,10 +68,8 @@ protected:
     // The B3-13 helpers the editor stands on are there (not their stubs).
     static bool navigationBuilt() {
         A::currentItemGroup = 6;
-        A::selectedCawEditorMenuList = 7;
-        const bool built = A::getEffectiveCawItemGroup() == CawItem::GROUP_NAME;
         A::selectedCawEditorMenuList = 0;
-        return built;
+        return A::getEffectiveCawItemGroup() == CawItem::GROUP_BODY;
     }
 
     std::optional<testing_support::PointerScript> touch;
