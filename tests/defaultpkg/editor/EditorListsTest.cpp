@@ -34,6 +34,13 @@ protected:
         for (int id = 0; id < CawItem::COUNT; ++id)
             A::_loadedStrings[6 + id] = str(u"ITEM" + ascii(std::to_string(id)));
         A::_loadedStrings[440] = str(u"EXTRA");
+        // The editor's statics keep their values across the tests of one process.
+        A::pointerPressedInCawDot = A::doNotHandleCawEditorDotPointerSupport = false;
+        A::secondCawEditorLevel = false;
+        A::cawItemLoaded = true;
+        A::lastCawItemLoaded = A::loadCawItemDelay = A::cawItemMinLoadTime = 0;
+        A::currentItemGroup = A::cawSecondLevelStartId = 0;
+        A::pointerPressedHighlightedListItemIndex = 0;
         game->initCareer();
         A::newCharacter = false;
         A::setCawItemLocksFromFame(0, false);

@@ -41,6 +41,10 @@ protected:
         A::CAW_NAME[1] = str(u"BLAZE");
         A::selectedCawIndex = 0;
         A::currentItemGroup = 0;
+        // The keyboard's statics keep their values across the tests of one process.
+        A::selectedKeyId = 0;
+        A::pointerSelect = false;
+        A::cawNameInvalidReasonStringIndex = 0;
         game->hook_initCawVirtualKeyboard();
         touch.emplace(platform.loop);
     }
