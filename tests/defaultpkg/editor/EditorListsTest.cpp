@@ -72,21 +72,9 @@ protected:
             game->hook_initCawEditorMenu();
         game->hook_initCawEditorSubMenu();
     }
-    // The B3-13 helpers the editor stands on are there (not their stubs).
-    static bool navigationBuilt() {
-        A::currentItemGroup = 6;
-        A::selectedCawEditorMenuList = 0;
-        return A::getEffectiveCawItemGroup() == CawItem::GROUP_BODY;
-    }
 
     std::optional<testing_support::PointerScript> touch;
 };
-
-#define NEEDS_NAVIGATION()                                                                                   \
-    do {                                                                                                     \
-        if (!navigationBuilt())                                                                              \
-            GTEST_SKIP() << "the editor's group and list helpers are not built yet";                         \
-    } while (false)
 
 TEST_F(EditorListsTest, FirstLevelCountsAndLabels) {
     const struct {
@@ -125,7 +113,6 @@ TEST_F(EditorListsTest, SecondLevelCountsAndLabels) {
 }
 
 TEST_F(EditorListsTest, SteppingWrapsMarksLeavesAndSchedulesThePreview) {
-    NEEDS_NAVIGATION();
     // First level: -1 from entry 0 selects the last entry; a list is no leaf.
     A::currentItemGroup = 2;
     A::secondCawEditorLevel = false;
@@ -173,7 +160,6 @@ TEST_F(EditorListsTest, SteppingWrapsMarksLeavesAndSchedulesThePreview) {
 }
 
 TEST_F(EditorListsTest, TheTickPreviewsAfterArrowsAndAfterTheFingerLifts) {
-    NEEDS_NAVIGATION();
     A::unlockCawItemsByFame(1 << 30, false);
     openList(2, 0);
     // Arrows: 800 ms after the last step, trigger 86 once.
@@ -215,7 +201,6 @@ TEST_F(EditorListsTest, TheTickPreviewsAfterArrowsAndAfterTheFingerLifts) {
 }
 
 TEST_F(EditorListsTest, ApplyAndDeclineRebuildOnlyWhatThePreviewLacks) {
-    NEEDS_NAVIGATION();
     A::unlockCawItemsByFame(1 << 30, false);
     A::CAW_OUTFIT[0][0] = 2;
     openList(2, 0);
@@ -243,7 +228,6 @@ TEST_F(EditorListsTest, ApplyAndDeclineRebuildOnlyWhatThePreviewLacks) {
 }
 
 TEST_F(EditorListsTest, TheReloadViewLastsASecondAndRecordsTheShownItem) {
-    NEEDS_NAVIGATION();
     A::unlockCawItemsByFame(1 << 30, false);
     openList(2, 0);
     A::selectedCawEditorSubMenuList = 1;
@@ -315,7 +299,6 @@ TEST_F(EditorListsTest, TheFirstLevelOnlyForGroupsOfSeveralLists) {
 }
 
 TEST_F(EditorListsTest, LeavingWithoutSaveConsumesVisitedNewItemsOnly) {
-    NEEDS_NAVIGATION();
     A::unlockCawItemsByFame(1 << 30, false);
     openList(2, 0);
     const int first = A::cawSecondLevelStartId;
@@ -335,7 +318,6 @@ TEST_F(EditorListsTest, LeavingWithoutSaveConsumesVisitedNewItemsOnly) {
 // A damaged or old game file may hold any value: the second level opens on a choice
 // of its list, and reads labels and bits inside the tree; the slot keeps its value.
 TEST_F(EditorListsTest, ARestoredValueOutsideItsListOpensOnTheNearestChoice) {
-    NEEDS_NAVIGATION();
     const int shirts = children(CawItem::SHIRTS);
     const int moves = children(CawItem::SIGNATURE_MOVES);
     const struct {
