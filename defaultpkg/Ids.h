@@ -691,12 +691,24 @@ enum : std::int32_t {
     X(4, OPEN_LATER)                                                                                         \
     X(5, OPEN_BROWSER_CONFIRM)                                                                               \
     X(6, CAW_ITEM_NAMES) /* item k, groups first, is 6 + k */                                                \
+    X(44, STYLE_NAMES)   /* style s is 44 + s */                                                             \
+    X(50, STYLE_DESCRIPTIONS)                                                                                \
+    X(56, STYLE_CONFIRM)   /* {0}, the style */                                                              \
+    X(57, ATTRIBUTE_NAMES) /* attribute i is 57 + i */                                                       \
+    X(73, ATTRIBUTE_INFOS)                                                                                   \
+    X(81, POINTS_LEFT)          /* {0}, the points */                                                        \
+    X(82, ADD_ATTRIBUTES_ENTER) /* {0}, the points */                                                        \
+    X(83, ATTRIBUTES_IMPROVED)                                                                               \
+    X(84, STYLE_MENU_ENTER)                                                                                  \
     X(87, FIRST_CAREER_ALERT)                                                                                \
     X(101, EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE)                                                           \
     X(102, EVENT_CONFIRMATION_CUTSCENE_8_VREK)                                                               \
     X(103, EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE)                                                          \
     X(104, EVENT_CONFIRMATION_CUTSCENE_10_VREK)                                                              \
+    X(112, JOURNAL_PAGES)       /* statistics, unlocks */                                                    \
+    X(114, JOURNAL_PAGE_TEXTS)  /* {0}-{5}, one per page */                                                  \
     X(116, CAREER_MENU_ENTRIES) /* three */                                                                  \
+    X(118, JOURNAL_TITLE)                                                                                    \
     X(119, TITLE_ZORVANDE)                                                                                   \
     X(120, TITLE_VREK)                                                                                       \
     X(121, UNLOCKED_MOVES)                                                                                   \
@@ -758,10 +770,13 @@ enum : std::int32_t {
     X(420, ABOUT)                                                                                            \
     X(421, DIFFICULTY)                                                                                       \
     X(422, CAREER_TITLE)                                                                                     \
+    X(423, STYLE_ALERT_TITLE)                                                                                \
     X(425, RULES)                                                                                            \
     X(426, VENUE)                                                                                            \
     X(427, SUMMARY)                                                                                          \
-    X(430, REWARDS_TITLE)   /* the unlock list and the attribute points */                                   \
+    X(430, REWARDS_TITLE) /* the unlock list and the attribute points */                                     \
+    X(431, STYLE_TITLE)                                                                                      \
+    X(432, ATTRIBUTES_TITLE)                                                                                 \
     X(433, SECTION_COUNTER) /* "{0}/{1}" */                                                                  \
     X(435, CONFIRM_RESET)                                                                                    \
     X(438, CONFIRM_QUIT)                                                                                     \
@@ -806,6 +821,7 @@ enum : std::int32_t {
     X(22, FameStarSmall)                                                                                     \
     X(25, TinyStarSmall)                                                                                     \
     X(26, TinyStarBig)                                                                                       \
+    X(28, AttributeBar) /* the attribute rows' bar pieces */                                                 \
     X(29, MinusPlus)                                                                                         \
     X(32, NewMark)                                                                                           \
     X(33, PortraitAnnouncer)                                                                                 \
