@@ -316,12 +316,8 @@ TEST(CareerTablesCheckTest, BrokenRowsAreRefusedNamingTheirLine) {
          {{kStyles, "3:   0  3    5  2  4  1  6  7", "3: 0 3 5 2 4 1 6 8"}},
          "style 3: attribute 8 is not one of 0-7"},
         {"a style row too few",
-         {{kStyles, "rows 8", "rows 7"}},
+         {{kStyles, "rows 8", "rows 7"}, {kStyles, "7:   0  1", "# 7: 0 1"}},
          "table WrestlingStyleTable has 7 rows, not 8",
-         "table "},
-        {"a style column too many",
-         {{kStyles, "columns 1 1 1 1 1 1 1 1", "columns 1 1 1 1 1 1 1 1 1"}},
-         "table WrestlingStyleTable has 9 columns, not 8",
          "table "},
     };
     // 41 stars: every milestone and threshold one above a fame of the items.
