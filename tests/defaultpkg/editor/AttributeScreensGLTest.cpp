@@ -98,6 +98,20 @@ TEST_F(AttributeScreensGLTest, TheAddAttributesScreens) {
     // Row 1, attribute 1 at 0: no gradient there.
     EXPECT_FALSE(near(menu, kRowX + 28, kRowY + kRowHeight + 10, 0x7A887C, 24));
 
+    // A finger on the stamina row raises it: the highlighted pieces over the same widths.
+    const int y = kRowY + 2 * kRowHeight + kRowHeight / 2;
+    A::_setPointer(240, y, 1, 0);
+    A::_updatePointerState();
+    const host::Frame held = repaint("AddAttributesMenu-held");
+    EXPECT_EQ(A::selectedAddAttributesList, 2);
+    int changed = 0;
+    for (int x = kRowX; x < kRowX + 416; ++x)
+        changed += (held.pixel(x, y) & 0xFFFFFF) != (menu.pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(changed, 100) << "the stamina row highlighted";
+    A::_setPointer(240, y, 4, 0);
+    A::_updatePointerState();
+    A::_updatePointerState();
+
     A::selectedAddAttributesList = 5;
     show(View::AttributeInfo, "AttributeInfo");
     EXPECT_EQ(text(), A::getString(78)->toUtf8());
