@@ -107,6 +107,7 @@
 //   careermenu   the career menu's set-up, list and screens, the first-career alert
 //   results      the match results in and out of the career
 //   fame         the fame a match earns, the tally's states, the timeline's widths
+//   journal      the career journal: its statistics and unlocks pages
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //   caw          the created-wrestler slots, the item tree, default names, lock tests
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
@@ -119,6 +120,8 @@
 //   cawsave      saving and deleting a slot, the character menu and its screens
 //   keyboard     the name keyboard's keys, typing and the name check
 //   statspanel   the character menu's attribute bars
+//   attributes   attribute points owed, assigned and spent, the wrestling style, and
+//                the style and attribute screens with the rows' bars
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -1836,14 +1839,47 @@ public:
                                   bool left);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Attributes and wrestling styles (attributes)
+    // ---------------------------------------------------------------------------
+
+    // ATTRIBUTE_MAX_POINTS from the style of slot selectedCawIndex: 10 for its two
+    // primaries, 8 for the rest; all 8 without a style.
+    static void initAttributes();
+    // The sum of the slot's saved attributes.
+    static std::int32_t getAttributesAssignedCount();
+    // 4 for each fame milestone 0-15 reached in order, 4 more past the style scene.
+    static std::int32_t getAttributesAssignedShouldCount();
+    // pointsLeftString from attributePointsLeft (the attribute screen brought up to
+    // date, also by the attribute-points cheat).
+    virtual void setAttributePointsLeft();
+    // One slider step of the highlighted attribute; the soft keys follow the points left.
+    static void adjustAttribute(std::int32_t delta);
+    // A row of the add-attributes list in the current item frame: shadow, capacity,
+    // working, start and saved bars.
+    static void drawAddAttributeListItemBackground(std::int32_t attribute, bool highlighted);
+    // One three-slice bar of outfit 28 clipped to clipWidth of fullWidth; overlay lays
+    // the hatch of automatically added points over it.
+    static void drawAddAttributeListItemBackground(bool highlighted, std::int32_t clipWidth,
+                                                   std::int32_t fullWidth, std::int32_t pieceHighlighted,
+                                                   std::int32_t pieceNormal, bool overlay);
+    // The saved points' gradient bar clipped to clipWidth of fullWidth.
+    static void drawAddAttributeListItemGradientBackground(std::int32_t clipWidth, std::int32_t fullWidth);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The career journal (journal)
+    // ---------------------------------------------------------------------------
+
+    // The journal's two pages for slot selectedCawIndex.
+    static Ref<String> getStatisticsText();
+    static Ref<String> getUnlocksText();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // The editor's and the attribute screen's pieces of the list box and dots.
+    // The editor's pieces of the list box and dots.
     static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
                                   std::int32_t level, bool active);
-    static void drawAddAttributeListItemBackground(std::int32_t attribute, bool highlighted);
-    static void adjustAttribute(std::int32_t delta);
     // Whole screens that other screens stand on: the match viewport, the editor.
     static void paintViewport(bool hud);
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
@@ -1862,13 +1898,10 @@ public:
     static void setTutorialState(std::int32_t s);
     static void tickTutorial();
     // Career and editor set-up: the fame timeline's stars and its painting, the fame
-    // tally's drawing, the attributes of the chosen slot and the attribute screen
-    // brought up to date with attributePointsLeft.
+    // tally's drawing.
     static void calcFameStars();
     static void paintTimeline(std::int32_t fame);
     static void paintFameCalculator();
-    static void initAttributes();
-    virtual void setAttributePointsLeft();
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

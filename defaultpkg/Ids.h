@@ -691,8 +691,16 @@ enum : std::int32_t {
     X(4, OPEN_LATER)                                                                                         \
     X(5, OPEN_BROWSER_CONFIRM)                                                                               \
     X(6, CAW_ITEM_NAMES) /* item k, groups first, is 6 + k */                                                \
-    X(44, WRESTLING_STYLE_NAMES) /* style k is 44 + k */                                                     \
-    X(65, ATTRIBUTE_LABELS)      /* attribute k is 65 + k */                                                 \
+    X(44, STYLE_NAMES)   /* style s is 44 + s */                                                             \
+    X(50, STYLE_DESCRIPTIONS)                                                                                \
+    X(56, STYLE_CONFIRM)    /* {0}, the style */                                                             \
+    X(57, ATTRIBUTE_NAMES)  /* attribute i is 57 + i */                                                      \
+    X(65, ATTRIBUTE_LABELS) /* attribute k is 65 + k */                                                      \
+    X(73, ATTRIBUTE_INFOS)                                                                                   \
+    X(81, POINTS_LEFT)          /* {0}, the points */                                                        \
+    X(82, ADD_ATTRIBUTES_ENTER) /* {0}, the points */                                                        \
+    X(83, ATTRIBUTES_IMPROVED)                                                                               \
+    X(84, STYLE_MENU_ENTER)                                                                                  \
     X(85, CAW_DELETE_ALERT)                                                                                  \
     X(86, NO_ROOM_FOR_NEW_CAW)                                                                               \
     X(87, FIRST_CAREER_ALERT)                                                                                \
@@ -705,7 +713,10 @@ enum : std::int32_t {
     X(106, CHARACTER_GROUP_LOCKED)                                                                           \
     X(107, CLOSE_EDITOR_CONFIRM)                                                                             \
     X(108, CLOSE_NEW_CHARACTER_CONFIRM)                                                                      \
+    X(112, JOURNAL_PAGES)       /* statistics, unlocks */                                                    \
+    X(114, JOURNAL_PAGE_TEXTS)  /* {0}-{5}, one per page */                                                  \
     X(116, CAREER_MENU_ENTRIES) /* three */                                                                  \
+    X(118, JOURNAL_TITLE)                                                                                    \
     X(119, TITLE_ZORVANDE)                                                                                   \
     X(120, TITLE_VREK)                                                                                       \
     X(121, UNLOCKED_MOVES)                                                                                   \
@@ -743,12 +754,12 @@ enum : std::int32_t {
     X(300, PLAYER_PINNED)                                                                                    \
     X(301, PLAYER_HOLDS)                                                                                     \
     X(302, PLAYER_HELD)                                                                                      \
-    X(303, HOLD_SCORED)  /* a hold under rules that score it */                                              \
-    X(304, PIN_SCORED)   /* a pin under rules that score it */                                               \
+    X(303, HOLD_SCORED)      /* a hold under rules that score it */                                          \
+    X(304, PIN_SCORED)       /* a pin under rules that score it */                                           \
     X(305, RULES_MESSAGE)    /* {0}, the rule's name */                                                      \
     X(306, WINNER_MESSAGE)   /* {0}, the winner's name */                                                    \
-    X(319, BONUS_FACTOR) /* {0}, the percent */                                                              \
-    X(320, COUNT)        /* "{0}", a count-out number */                                                     \
+    X(319, BONUS_FACTOR)     /* {0}, the percent */                                                          \
+    X(320, COUNT)            /* "{0}", a count-out number */                                                 \
     X(321, MATCH_OUTRO_LIST) /* the rematch, then the menu */                                                \
     X(323, RESULT_WON)                                                                                       \
     X(324, RESULT_LOST)                                                                                      \
@@ -767,10 +778,13 @@ enum : std::int32_t {
     X(420, ABOUT)                                                                                            \
     X(421, DIFFICULTY)                                                                                       \
     X(422, CAREER_TITLE)                                                                                     \
+    X(423, STYLE_ALERT_TITLE)                                                                                \
     X(425, RULES)                                                                                            \
     X(426, VENUE)                                                                                            \
     X(427, SUMMARY)                                                                                          \
-    X(430, REWARDS_TITLE)   /* the unlock list and the attribute points */                                   \
+    X(430, REWARDS_TITLE) /* the unlock list and the attribute points */                                     \
+    X(431, STYLE_TITLE)                                                                                      \
+    X(432, ATTRIBUTES_TITLE)                                                                                 \
     X(433, SECTION_COUNTER) /* "{0}/{1}" */                                                                  \
     X(435, CONFIRM_RESET)                                                                                    \
     X(438, CONFIRM_QUIT)                                                                                     \
@@ -816,8 +830,9 @@ enum : std::int32_t {
     X(22, FameStarSmall)                                                                                     \
     X(25, TinyStarSmall)                                                                                     \
     X(26, TinyStarBig)                                                                                       \
+    X(28, AttributeBar) /* the attribute rows' bar pieces */                                                 \
     X(29, MinusPlus)                                                                                         \
-    X(30, StatBarCap)    /* 0, 1 inner and outer cap growing right; 2, 3 growing left */                   \
+    X(30, StatBarCap)    /* 0, 1 inner and outer cap growing right; 2, 3 growing left */                     \
     X(31, StatBarMarker) /* 1 growing right, 3 growing left */                                               \
     X(32, NewMark)                                                                                           \
     X(33, PortraitAnnouncer)                                                                                 \

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/AppCanvas.h"
 #include "javax/microedition/lcdui/PngDecoder.h"
@@ -72,7 +73,14 @@ std::string Application::viewName(int view) {
 void Application::viewEntered(int view) {
     if (!traceViews_)
         return;
-    std::printf("%.3f view %d %s\n", loop().clock().now() - traceStart_, view, viewName(view).c_str());
+    const double t = loop().clock().now() - traceStart_;
+    // The intro and its decision views also name the cut scene they play.
+    if (view == defaultpkg::View::GameIntro || view == defaultpkg::View::GameIntroDecision ||
+        view == defaultpkg::View::GameIntroDecisionComment)
+        std::printf("%.3f view %d %s %d\n", t, view, viewName(view).c_str(),
+                    defaultpkg::AppZEBKROX::currentCutScene);
+    else
+        std::printf("%.3f view %d %s\n", t, view, viewName(view).c_str());
     std::fflush(stdout); // in order with the messages on the error stream
 }
 

@@ -162,6 +162,28 @@ void checkFameStars(const Table& items, const Table& milestones) {
             add(milestones, row, "row");
 }
 
+// Every row a permutation of the attributes: the ceilings read its first two columns,
+// the automatic assignment walks the rest until one has room.
+void checkStyleTable(const Table& styles) {
+    auto fail = [&](std::size_t row, const std::string& what) {
+        throw Error(styles.whereRow(row) + ": style " + std::to_string(row) + ": " + what);
+    };
+    if (!styles.base || styles.group != 0)
+        throw Error(styles.source + ": table " + styles.name +
+                    " is read whenever a slot's attributes are: a base table of group 0");
+    for (std::size_t row = 0; row < styles.rows.size(); ++row) {
+        std::set<std::int64_t> seen;
+        for (std::int64_t a : styles.rows[row]) {
+            if (a < 0 || a >= kStyleColumnCount)
+                fail(row, "attribute " + std::to_string(a) + " is not one of 0-" +
+                              std::to_string(kStyleColumnCount - 1));
+            if (!seen.insert(a).second)
+                fail(row, "attribute " + std::to_string(a) +
+                              " is listed twice; a row lists each attribute 0-7 once");
+        }
+    }
+}
+
 } // namespace
 
 void checkCareerTables(const Database& database) {
@@ -170,6 +192,7 @@ void checkCareerTables(const Database& database) {
     const Table& milestones = database.expect(defaultpkg::Table::FAME_MILESTONES, kFameMilestoneCount, 1);
     checkMilestones(milestones);
     checkFameStars(items, milestones);
+    checkStyleTable(database.expect(defaultpkg::Table::STYLE_ATTRIBUTES, kStyleRowCount, kStyleColumnCount));
 }
 
 } // namespace bundle

@@ -13,7 +13,10 @@
 //   every row but 16 positive and below 524,288 (the fame displays hold fame × 4096 in
 //   an int);
 // - the fame stars, the distinct positive fames of table 10 and of rows 0-15 and 17-24
-//   of table 13, are at most 40 (the room of the star list).
+//   of table 13, are at most 40 (the room of the star list);
+// - table 17 (STYLE_ATTRIBUTES), a base table of group 0, has a row for each style
+//   value 0-7, each a permutation of the attributes 0-7 (the two primaries, then the
+//   order in which the automatic assignment fills the rest).
 //
 // A broken row throws bundle::Error naming the line that gave it.
 
@@ -24,6 +27,8 @@ namespace bundle {
 constexpr int kFameMilestoneCount = 25;
 constexpr int kFameStarRoom = 40;
 constexpr int kFameLimit = 524288;
+constexpr int kStyleRowCount = 8;
+constexpr int kStyleColumnCount = 8; // the attributes 0-7
 
 void checkCareerTables(const Database& database);
 

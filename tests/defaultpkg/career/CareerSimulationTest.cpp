@@ -5,9 +5,11 @@
 // ends as the script says (the special match is always lost, as its opponent cannot be
 // beaten), the outro's tally and the rewards end at once (at the fame cap the outro
 // goes straight to its cut-scene junction), loads finish at once, the game-over
-// operation steps the career and opens the items the fame reached, and the wrestling
-// style is chosen when asked. Each walk starts a new career on the career menu and
-// runs event after event until the closing scene's credits.
+// operation steps the career and opens the items the fame reached, the wrestling
+// style is chosen when asked and the attribute points owed are spent automatically
+// (the attribute and style hooks real). Each walk starts a new career on the career
+// menu and runs event after event until the closing scene's credits; one walk does so
+// on the short fame table of the end-to-end career.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,13 @@ public:
     KROX_REAL_OPERATION(checkCareerMenuSelection)
     KROX_REAL_OPERATION(setMatchWin)
     KROX_REAL_OPERATION(setMatchLose)
+    KROX_REAL_OPERATION(setWrestlingStyle)
+    KROX_REAL_OPERATION(giveNotAssignedAttributePointsRemaining)
+    KROX_REAL_OPERATION(autoAssignPrimaryAttributes)
+    KROX_REAL_OPERATION(autoAssignAttributes)
+    KROX_REAL_OPERATION(initAddAttributes)
+    KROX_REAL_OPERATION(initAddAttributesMenu)
+    KROX_REAL_OPERATION(setAttributes)
 #undef KROX_REAL_OPERATION
 #define KROX_REAL_PREDICATE(name)                                                                            \
     bool hook_##name() override {                                                                            \
@@ -65,6 +74,9 @@ public:
     KROX_REAL_PREDICATE(isCutSceneNeededAfterMatchOutro)
     KROX_REAL_PREDICATE(isBackToGameIntro)
     KROX_REAL_PREDICATE(isGameOverAfterGameIntro)
+    KROX_REAL_PREDICATE(isWrestlingStyleNotSelectedButShouldBe)
+    KROX_REAL_PREDICATE(isNotAssignedAttributePointsRemaining)
+    KROX_REAL_PREDICATE(isAttributePointsLeft)
 #undef KROX_REAL_PREDICATE
 
     // The match's game over: the career's step, then the items the fame reached.
@@ -125,6 +137,7 @@ protected:
     struct Career {
         std::vector<int> scenes;
         int events = 0, matches = 0;
+        int attributeMenus = 0; // entries of the add-attributes question
         bool credits = false;
         int lastScene = -1;
     };
@@ -170,6 +183,19 @@ protected:
             case V::WrestlingStyleAlert:
                 trigger = C::ANSWER_YES;
                 break;
+            case V::AddAttributesEnter:
+                ++career.attributeMenus;
+                trigger = C::ANSWER_YES;
+                break;
+            case V::AddAttributesMenu:
+                // Every point left spent automatically, then done.
+                if (game->hook_isAttributePointsLeft())
+                    A::_triggerNow(C::AUTO_ASSIGN);
+                trigger = C::DONE;
+                break;
+            case V::AttributesAssigned:
+                trigger = C::OK;
+                break;
             case V::EndingCredits:
                 career.credits = true;
                 career.lastScene = career.scenes.back();
@@ -180,6 +206,8 @@ protected:
             case V::LoadWrestlingStyleMenu:
             case V::SaveGame:
             case V::LoadCareerMenu:
+            case V::LoadAddAttributesMenu:
+            case V::SaveAttributes:
                 break;
             default:
                 ADD_FAILURE() << "the career reached view " << view;
@@ -230,8 +258,42 @@ TEST_F(CareerSimulationTest, LosingEveryMatchReachesEveryStageInOrder) {
     EXPECT_EQ(A::CAW_CAREER_PROGRESS[0], 25);
     EXPECT_EQ(A::CAW_BRAND[0], 0) << "brand 1 after the summer title, 0 by the autumn decision";
     EXPECT_GE(A::CAW_FAME[0], A::readDatabase(defaultpkg::Table::FAME_MILESTONES, 24, 0));
+    // The style chosen at its scene, every point owed spent.
+    EXPECT_EQ(A::CAW_WRESTLING_STYLE[0], 0);
+    EXPECT_EQ(A::getAttributesAssignedCount(), 68);
+    EXPECT_GT(career.attributeMenus, 0);
     std::printf("[ career   ] all lost: %d events, %d matches, fame %d\n", career.events, career.matches,
                 A::CAW_FAME[0]);
+}
+
+// The short career of the end-to-end walk: table 13's milestones and thresholds close
+// together (the items' table unchanged), every match lost.
+TEST_F(CareerSimulationTest, AShortCareerLostThroughoutTakesTwelveEvents) {
+    const int milestones[] = {1500,  3000,  4000,  4500,  6000,  7500,  8000,  9000,
+                              11000, 12000, 13000, 15000, 16000, 17500, 20000, 21000};
+    const int thresholds[] = {2500, 2550, 5200, 5300, 5400, 5500, 5700, 5900};
+    auto& cells = A::_dbTables[defaultpkg::Table::FAME_MILESTONES];
+    auto set = [&](int row, int fame) {
+        for (int b = 0; b < 4; ++b)
+            cells[4 * row + b] = static_cast<std::int8_t>(fame >> (24 - 8 * b));
+    };
+    for (int r = 0; r < 16; ++r)
+        set(r, milestones[r]);
+    for (int r = 17; r < 25; ++r)
+        set(r, thresholds[r - 17]);
+    startCareer();
+    const Career career = play([](int) { return false; }, kEventBound);
+    ASSERT_TRUE(career.credits) << career.events << " events";
+    EXPECT_EQ(career.events, 12);
+    EXPECT_EQ(career.matches, 9);
+    EXPECT_EQ(stageScenes(career.scenes), (std::vector<int>{1,  2,  3,  4,  5,  6,  7,  11, 12, 13, 14,
+                                                            15, 16, 18, 19, 20, 21, 23, 24, 25, 26, 28}));
+    EXPECT_EQ(A::CAW_CAREER_PROGRESS[0], 25);
+    EXPECT_EQ(A::CAW_FAME[0], 5950);
+    EXPECT_EQ(A::CAW_BRAND[0], 0);
+    EXPECT_EQ(A::CAW_WRESTLING_STYLE[0], 0);
+    // Rows 0-3 reached (4500 <= 5950 < 6000) and the style scene: 20 points.
+    EXPECT_EQ(A::getAttributesAssignedCount(), 20);
 }
 
 TEST_F(CareerSimulationTest, WinningEveryMatchEndsInTheWonFinal) {

@@ -249,8 +249,11 @@ TEST_F(ListsTest, ProvidersOfTheViewsLists) {
 
     EXPECT_EQ(labels(8), ids({321, 322})) << "the rematch, then the menu";
 
+    // The add-attributes list: the eight attributes.
+    EXPECT_EQ(labels(46), ids({57, 58, 59, 60, 61, 62, 63, 64}));
+
     // Views whose providers come later show empty lists.
-    for (int view : {46, 52, 71, 75, 76, 78})
+    for (int view : {52, 71, 75, 76, 78})
         EXPECT_TRUE(labels(view).empty()) << view;
 }
 
@@ -358,8 +361,10 @@ TEST_F(ListsTest, SectionPagesTurnWithinTheirPages) {
         {86, &A::selectedVenueList, 4, 1, 5, 82},
         {56, &A::selectedAboutPage, 0, 1, 1, 75},
         {56, &A::selectedAboutPage, 1, 1, 1, kNone},
-        {38, &A::selectedJournalList, 0, 1, 0, kNone},
-        {42, &A::selectedWrestlingStyleList, 0, 1, 0, kNone},
+        {38, &A::selectedJournalList, 0, 1, 1, 85},
+        {38, &A::selectedJournalList, 1, 1, 1, kNone},
+        {42, &A::selectedWrestlingStyleList, 4, 1, 5, 84},
+        {42, &A::selectedWrestlingStyleList, 5, 1, 5, kNone},
     };
     for (const Case& c : cases) {
         A::_currentView = c.view;

@@ -1,6 +1,7 @@
 // The sample bundle's roster, item and fame tables (12, 10, 13) as the game reads them
 // from the built bundle, and the builder's checks of them: each broken source row is
-// refused naming its line; the sample and a short-career fame table pass.
+// refused naming its line (the style table 17 too); the sample and a short-career fame
+// table pass.
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,7 @@ public:
 const char* const kItems = "10-caw-items.tbl";
 const char* const kRoster = "12-roster.tbl";
 const char* const kFame = "13-fame-milestones.tbl";
+const char* const kStyles = "17-style-attributes.tbl";
 
 struct Edit {
     const char* file;
@@ -307,6 +309,20 @@ TEST(CareerTablesCheckTest, BrokenRowsAreRefusedNamingTheirLine) {
         {"an attribute of 11",
          {{kRoster, "7:       3    3     10", "7:       3    3     11"}},
          "wrestler 7: attribute 0 is 1 to 10"},
+        {"a style listing an attribute twice",
+         {{kStyles, "1:   5  2    6  3  0  1  4  7", "1: 5 2 6 3 0 1 4 4"}},
+         "style 1: attribute 4 is listed twice"},
+        {"a style naming no attribute",
+         {{kStyles, "3:   0  3    5  2  4  1  6  7", "3: 0 3 5 2 4 1 6 8"}},
+         "style 3: attribute 8 is not one of 0-7"},
+        {"a style table loaded with a group",
+         {{kStyles, "columns 1 1 1 1 1 1 1 1", "group 1\ncolumns 1 1 1 1 1 1 1 1"}},
+         "table WrestlingStyleTable is read whenever a slot's attributes are: a base table of group 0",
+         "table "},
+        {"a style row too few",
+         {{kStyles, "rows 8", "rows 7"}, {kStyles, "7:   0  1", "# 7: 0 1"}},
+         "table WrestlingStyleTable has 7 rows, not 8",
+         "table "},
     };
     // 41 stars: every milestone and threshold one above a fame of the items.
     // (the items give 24 stars, rows 0-15 16 more, row 17 the 41st)
