@@ -121,10 +121,11 @@ void AppZEBKROX::paintFameCalculator() {
             return;
         }
         const std::int32_t m = line.counted ? steppedMultiplier(line.count) : 1;
+        // A single feat shows no multiplier. The label is composed in sb too, so first.
+        const Ref<String> label = line.count > 1 ? getBonusFactorString(m) : nullptr;
         Ref<StringBuffer> b = initStringBuffer(getString(line.stringId));
         expandTag(b, 0, String::valueOf(line.unit * m));
-        // A single feat shows no multiplier.
-        expandTag(b, 1, line.count > 1 ? getBonusFactorString(m) : nullptr);
+        expandTag(b, 1, label);
         drawFameCounterString(graphics, CFonts::DEFAULT, b->toString(), 0, 0, ch, CENTRED);
         percent = line.unit * line.count;
     } else if (state < Tally::TOTAL) {

@@ -263,7 +263,7 @@ void AppZEBKROX::hook_initRewards() {
 
 void AppZEBKROX::hook_tickRewards() {
     const std::int32_t now = _clock->getTime();
-    const std::int32_t elapsed = std::min(now - _entryTime, _timeout - _entryTime);
+    const std::int32_t elapsed = std::min(wrapAdd(now, -_entryTime), wrapAdd(_timeout, -_entryTime));
     if (elapsed < START_DELAY)
         return;
     const std::int32_t fame = finalFame();
