@@ -94,7 +94,7 @@ TEST_F(FameTallyPainterTest, TheMultiplierStepsEveryHalfSecond) {
     A::fcReversals = 1;
     start(6, 1000);
     frame(0);
-    EXPECT_EQ(texts().rfind("Reversals|2", 0), 0u) << texts();
+    EXPECT_EQ(texts().rfind("Reversals: 2|", 0), 0u) << texts();
     EXPECT_EQ(texts().find("Bonus"), std::string::npos) << texts();
 
     // Four: 2, 4, 6, 8 from 0, 500, 1000 and 1500 ms (the step lands in the first
@@ -105,9 +105,9 @@ TEST_F(FameTallyPainterTest, TheMultiplierStepsEveryHalfSecond) {
     const struct {
         int at;
         const char* shown;
-    } steps[] = {{0, "Reversals|2 Bonus 1%"},    {499, "Reversals|2 Bonus 1%"},
-                 {501, "Reversals|4 Bonus 2%"},  {1001, "Reversals|6 Bonus 3%"},
-                 {1500, "Reversals|8 Bonus 4%"}, {2499, "Reversals|8 Bonus 4%"}};
+    } steps[] = {{0, "Reversals: 2 Bonus 1%"},    {499, "Reversals: 2 Bonus 1%"},
+                 {501, "Reversals: 4 Bonus 2%"},  {1001, "Reversals: 6 Bonus 3%"},
+                 {1500, "Reversals: 8 Bonus 4%"}, {2499, "Reversals: 8 Bonus 4%"}};
     const int t0 = A::_clock->getTime();
     for (const auto& s : steps) {
         A::_clock->_time = t0 + s.at;

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "support/SampleGameGLTest.h"
@@ -171,6 +173,74 @@ TEST_F(RewardsGLTest, TheRewardsAtAStarAndAtTheEndAndTheCareerMenu) {
             all.rgba.insert(all.rgba.end(), f->rgba.begin(), f->rgba.end());
         std::filesystem::create_directories(directory);
         all.writePng((std::filesystem::path(directory) / "career-rewards.png").string());
+    }
+}
+
+// The tally over the match-end screen's black, a counted line and the total, and the
+// event confirmation and the summary with their texts; kept as career-tally.png and
+// career-texts.png.
+TEST_F(RewardsGLTest, TheTallyAndTheCareerTexts) {
+    A::fameBase = 1000;
+    A::fcReversals = 3;
+    A::fameCalculatorState = 6;
+    A::fameCalculatorStateDuration = 2000;
+    A::fameStateDividedTime = 500;
+    A::fameCalculatorStateStartTime = A::_clock->getTime() - 600;
+    A::fameCalculatorStateFirstEnter = true;
+    auto tally = [&] {
+        surface->setColor(0x000000);
+        surface->fillRect(0, 0, 480, 320);
+        A::prePaint(surface);
+        A::_enterScreenFrame(0, 0, A::SCREEN_WIDTH, A::SCREEN_HEIGHT);
+        A::paintFameCalculator();
+        A::_endIf();
+        host::Frame f = frame();
+        A::graphics = nullptr;
+        return f;
+    };
+    const host::Frame line = tally();
+    // Text in the middle band and in the counter band at y 240-271, nothing between.
+    auto lit = [](const host::Frame& f, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 480; ++x)
+                n += (f.pixel(x, y) & 0xFF) > 0x80;
+        return n;
+    };
+    EXPECT_GT(lit(line, 140, 180), 100) << "the line";
+    EXPECT_GT(lit(line, 240, 272), 100) << "the counter";
+    EXPECT_EQ(lit(line, 200, 236), 0);
+    A::fameCalculatorState = 11;
+    A::fameTotal = 1234;
+    A::fameCalculatorStateFirstEnter = true;
+    const host::Frame total = tally();
+    EXPECT_GT(lit(total, 140, 180), 100) << "the total";
+    EXPECT_EQ(lit(total, 236, 280), 0) << "no counter";
+
+    A::opponent->name = A::getString(defaultpkg::Text::DEFAULT_CAW_NAMES + 1);
+    A::player->name = A::CAW_NAME[0];
+    A::matchRules = 1;
+    A::careerOpponentIndex = 10; // the summer event's second match, with its portrait
+    A::CAW_KAVORATH_MATCHES_PLAYED[0] = 1;
+    A::currentCutScene = 0;
+    A::enterView(View::EventConfirmation, false);
+    const host::Frame event = paint();
+    A::enterView(View::Summary, false);
+    const host::Frame summary = paint();
+    EXPECT_GT(lit(event, 90, 250), 200) << "the event's text";
+    EXPECT_GT(lit(summary, 90, 250), 200) << "the summary's text";
+
+    if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
+        std::filesystem::create_directories(directory);
+        for (const auto& [name, a, b] : {std::tuple{"career-tally.png", &line, &total},
+                                         std::tuple{"career-texts.png", &event, &summary}}) {
+            host::Frame both;
+            both.width = 480;
+            both.height = 640;
+            both.rgba = a->rgba;
+            both.rgba.insert(both.rgba.end(), b->rgba.begin(), b->rgba.end());
+            both.writePng((std::filesystem::path(directory) / name).string());
+        }
     }
 }
 
