@@ -107,6 +107,11 @@
 //   careermenu   the career menu's set-up, list and screens, the first-career alert
 //   results      the match results in and out of the career
 //   fame         the fame a match earns, the tally's states, the timeline's widths
+//   fametally    the tally painted on the match-end screen: lines, counter, total
+//   careertexts  the intro lines and who speaks them, dialogue, questions, comments
+//                and answers, the event confirmation and the summary
+//   rewards      the fame stars, the rewards animation and its screen
+//   timeline     the career timeline: both scales, the magma bar and the stars
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //   caw          the created-wrestler slots, the item tree, default names, lock tests
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
