@@ -141,6 +141,9 @@ TEST_F(CareerTextsTest, DialogueQuestionAndCommentByViewAndShot) {
     intro();
     EXPECT_EQ(talker(), "Rook:") << "shot 13 without the man in suit: the opponent";
     A::cameraNum = 15;
+    intro();
+    EXPECT_EQ(talker(), "Rook:") << "and shot 15";
+    A::cameraNum = 15;
     A::useManInSuitInDialog = true;
     intro();
     EXPECT_EQ(talker(), "Announcer:");
@@ -241,10 +244,8 @@ TEST_F(CareerTextsTest, EveryCareerLineReadsRight) {
                                     const std::string text = intro();
                                     EXPECT_EQ(text.find('{'), std::string::npos)
                                         << scene << " " << line << ": " << text;
-                                    if (brand == 6) {
-                                        EXPECT_EQ(text.find("Training gym"), std::string::npos)
-                                            << scene << " " << line << ": " << text;
-                                    }
+                                    EXPECT_EQ(text.find(s(262)), std::string::npos)
+                                        << scene << " " << line << ": " << text;
                                 }
                     if (type == 0)
                         break;
