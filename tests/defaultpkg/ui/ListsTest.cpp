@@ -249,8 +249,14 @@ TEST_F(ListsTest, ProvidersOfTheViewsLists) {
 
     EXPECT_EQ(labels(8), ids({321, 322})) << "the rematch, then the menu";
 
+    // The decision's two answers, by the scene that asks.
+    A::currentCutScene = 1;
+    EXPECT_EQ(labels(52), ids({408, 409}));
+    A::currentCutScene = 7;
+    EXPECT_EQ(labels(52), ids({410, 411}));
+
     // Views whose providers come later show empty lists.
-    for (int view : {46, 52, 71, 75, 76, 78})
+    for (int view : {46, 71, 75, 76, 78})
         EXPECT_TRUE(labels(view).empty()) << view;
 }
 
