@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "defaultpkg/ConstantHolders.h"
+#include "defaultpkg/content/AudioFile.h"
+#include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/framework/Clock.h"
+#include "support/AudioFixtures.h"
 #include "support/CareerFixture.h"
 #include "support/OutfitFixtures.h"
 #include "support/RecordingGraphics.h"
@@ -295,6 +298,41 @@ TEST_F(RewardsTest, AFameAtTheIntsEndThroughRewardsAndTimeline) {
         EXPECT_EQ(A::rewardAnimationFame, 0x7FFFFFF0) << given;
         EXPECT_EQ(fameString(), "2147483632");
     }
+}
+
+// A title star sounds the major milestone, another star the minor one, each icon the
+// reward sound.
+TEST_F(RewardsTest, TheSoundsOfStarsAndIcons) {
+    namespace Sound = defaultpkg::Sound;
+    using defaultpkg::AudioFile;
+    using defaultpkg::AudioPlayer;
+    A::_soundsInitialized = true;
+    for (int id : {Sound::MAJOR_MILESTONE, Sound::MINOR_MILESTONE, Sound::REWARD}) {
+        platform.addResource("au" + std::to_string(id) + ".wav",
+                             testaudio::wav16(testaudio::sine(440, 22050, 1, 22050 * 3), 1, 22050));
+        Reference<AudioFile> file(
+            new AudioFile(id, AudioFile::TYPE_EFFECT, AudioFile::FILE_WAV, 1, false, true, id, 0));
+        A::_soundFiles[id] = file;
+        A::_soundPlayers[id] = new AudioPlayer(file, nullptr);
+    }
+    auto playing = [](int id) {
+        int n = 0;
+        for (Reference<AudioPlayer> p = A::_soundPlayers[id]; p; p = p->getNextPlayer())
+            n += p->isPlaying() ? 1 : 0;
+        return n;
+    };
+    fixture({{40, 1000}}, {}, {2000});
+    gain(2000, 1500);
+    A::_clock->_time += 500;
+    until(1);
+    EXPECT_EQ(playing(Sound::MINOR_MILESTONE), 1);
+    EXPECT_EQ(playing(Sound::MAJOR_MILESTONE), 0);
+    until(0);
+    EXPECT_EQ(playing(Sound::REWARD), 1) << "the item's icon";
+    until(1);
+    EXPECT_EQ(playing(Sound::MAJOR_MILESTONE), 1) << "the title star";
+    until(2);
+    EXPECT_EQ(playing(Sound::REWARD), 2) << "and the title's icon";
 }
 
 class TimelineTest : public RewardsTest {
