@@ -108,6 +108,11 @@
 //   results      the match results in and out of the career
 //   fame         the fame a match earns, the tally's states, the timeline's widths
 //   journal      the career journal: its statistics and unlocks pages
+//   fametally    the tally painted on the match-end screen: lines, counter, total
+//   careertexts  the intro lines and who speaks them, dialogue, questions, comments
+//                and answers, the event confirmation and the summary
+//   rewards      the fame stars, the rewards animation and its screen
+//   timeline     the career timeline: both scales, the magma bar and the stars
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //   caw          the created-wrestler slots, the item tree, default names, lock tests
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
@@ -1700,6 +1705,49 @@ public:
     static void calcMagmaFameAdds(std::int32_t fame, bool half);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The career's texts (careertexts)
+    // ---------------------------------------------------------------------------
+
+    // The current intro line: the announcer's in an entrance intro, else the dialogue,
+    // question or comment; sets introTalkerName. Empty for a kind of scene without text.
+    static Ref<String> getTextForView_GameIntro();
+    // Compose in sb: the current dialogue line, the scene's question, the comment on the
+    // chosen answer. A scene without a question or comment gives an empty text.
+    static void getDialogCutSceneString();
+    static void getInteractiveDecisionString();
+    static void getInteractiveDecisionAnswerString();
+    // The name of venue (or brand) v; the title of a brand.
+    static Ref<String> venueName(std::int32_t venue);
+    static Ref<String> titleName(std::int32_t brand);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The fame tally on the match-end screen (fametally)
+    // ---------------------------------------------------------------------------
+
+    // One frame of the tally in the whole-screen frame; in a state's first frame books
+    // its line's bonus. A line that does not apply is passed, drawing nothing.
+    static void paintFameCalculator();
+    // The fame-so-far band: at ch - 80, rising to the middle in state 10.
+    static void drawGainedFame(std::int32_t fame, std::int32_t progress);
+    // `text` in the band (0, y, cw, height) of the current frame, font slot `font`.
+    static void drawFameCounterString(Ref<Graphics> g, std::int32_t font, Ref<String> text, std::int32_t x,
+                                      std::int32_t y, std::int32_t height, std::int32_t anchor, bool unused1,
+                                      bool unused2);
+    static void drawFameCounterString(Ref<Graphics> g, std::int32_t font, Ref<String> text, std::int32_t x,
+                                      std::int32_t y, std::int32_t height, std::int32_t anchor);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Fame stars and the rewards screen (rewards), the timeline (timeline)
+    // ---------------------------------------------------------------------------
+
+    // Once at start-up: every fame at which something is earned, ascending, title
+    // stages marked; at most MAX_STARS.
+    static void calcFameStars();
+    static void paintRewards();
+    // Eases the two timeline cameras toward `fame` and paints the timeline.
+    static void paintTimeline(std::int32_t fame);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Created-wrestler slots and the item tree (caw)
     // ---------------------------------------------------------------------------
 
@@ -1897,11 +1945,6 @@ public:
     // timing and its end.
     static void setTutorialState(std::int32_t s);
     static void tickTutorial();
-    // Career and editor set-up: the fame timeline's stars and its painting, the fame
-    // tally's drawing.
-    static void calcFameStars();
-    static void paintTimeline(std::int32_t fame);
-    static void paintFameCalculator();
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

@@ -66,39 +66,6 @@ bool AppZEBKROX::hook_isGameIntroNeeded() {
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-16 (issue 60): career screens
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::calcFameStars() {}
-void AppZEBKROX::paintTimeline(std::int32_t) {}
-void AppZEBKROX::paintFameCalculator() {}
-Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
-    return nullptr;
-}
-Reference<String> AppZEBKROX::getTextForView_Summary() {
-    return nullptr;
-}
-std::int32_t AppZEBKROX::getListItemCount_IntroDecisionList() {
-    return 0;
-}
-Reference<String> AppZEBKROX::getListItemLabel_IntroDecisionList(std::int32_t) {
-    return nullptr;
-}
-void AppZEBKROX::paintView_LoadRewards() {}
-void AppZEBKROX::paintView_Rewards() {}
-void AppZEBKROX::paintView_EventConfirmation() {}
-void AppZEBKROX::hook_initRewards() {}
-void AppZEBKROX::hook_tickRewards() {}
-void AppZEBKROX::hook_skipRewardsAnimation() {}
-void AppZEBKROX::hook_nextGameIntroDecisionComment() {}
-bool AppZEBKROX::hook_hasRewardsAnimationEnded() {
-    return false;
-}
-bool AppZEBKROX::hook_isMoreGameIntroDecisionComments() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-18 (issue 62): colour picker and editor painting
 // ---------------------------------------------------------------------------
 

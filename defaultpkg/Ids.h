@@ -706,6 +706,15 @@ enum : std::int32_t {
     X(87, FIRST_CAREER_ALERT)                                                                                \
     X(88, CAW_NAME_EMPTY)                                                                                    \
     X(89, CAW_NAME_TAKEN)                                                                                    \
+    X(90, EVENT_TITLE)                                                                                       \
+    X(91, EVENT_MATCH) /* {0} opponent, {1} rules */                                                         \
+    X(92, EVENT_CAREER_OPENING)                                                                              \
+    X(93, EVENT_SUMMER) /* 93-95, {0} the wrestler; by the annual event played */                            \
+    X(96, EVENT_BRAND_CHOICE)                                                                                \
+    X(97, EVENT_BRAND1_FIRST_MATCH) /* 97-100, {0} the wrestler */                                           \
+    X(98, EVENT_BRAND0_FIRST_MATCH)                                                                          \
+    X(99, EVENT_BRAND1_LESSON)                                                                               \
+    X(100, EVENT_BRAND0_LESSON)                                                                              \
     X(101, EVENT_CONFIRMATION_CUTSCENE_8_ZORVANDE)                                                           \
     X(102, EVENT_CONFIRMATION_CUTSCENE_8_VREK)                                                               \
     X(103, EVENT_CONFIRMATION_CUTSCENE_10_ZORVANDE)                                                          \
@@ -739,6 +748,7 @@ enum : std::int32_t {
     X(211, HELP_TITLE)                                                                                       \
     X(220, CREDITS_FIRST)                                                                                    \
     X(221, CREDITS_SECOND)                                                                                   \
+    X(230, DIFFICULTY_NAMES) /* one per difficulty level */                                                  \
     X(234, DIFFICULTY_TEXTS) /* one per difficulty level */                                                  \
     X(238, RULE_NAMES)       /* rule r (0-6) is 238 + r */                                                   \
     X(245, RULES_TEXTS)      /* one per rule of the rules menu */                                            \
@@ -747,17 +757,28 @@ enum : std::int32_t {
     X(254, WRESTLER_TAKEN)                                                                                   \
     X(256, VENUE_VREK)                                                                                       \
     X(257, VENUE_ZORVANDE)                                                                                   \
-    X(263, VENUE_TEXTS) /* one per venue */                                                                  \
+    X(263, VENUE_TEXTS)  /* one per venue */                                                                 \
+    X(269, SUMMARY_TEXT) /* {0}-{4} */                                                                       \
     X(278, PLAY_TITLE)                                                                                       \
     X(288, FINISHER) /* game messages from here on are drawn in the default font */                          \
     X(299, PLAYER_PINS)                                                                                      \
     X(300, PLAYER_PINNED)                                                                                    \
     X(301, PLAYER_HOLDS)                                                                                     \
     X(302, PLAYER_HELD)                                                                                      \
-    X(303, HOLD_SCORED)      /* a hold under rules that score it */                                          \
-    X(304, PIN_SCORED)       /* a pin under rules that score it */                                           \
-    X(305, RULES_MESSAGE)    /* {0}, the rule's name */                                                      \
-    X(306, WINNER_MESSAGE)   /* {0}, the winner's name */                                                    \
+    X(303, HOLD_SCORED)    /* a hold under rules that score it */                                            \
+    X(304, PIN_SCORED)     /* a pin under rules that score it */                                             \
+    X(305, RULES_MESSAGE)  /* {0}, the rule's name */                                                        \
+    X(306, WINNER_MESSAGE) /* {0}, the winner's name */                                                      \
+    X(308, TALLY_COMEBACK) /* 308-315 the tally lines: {0} fame, {1} multiplier */                           \
+    X(309, TALLY_WIN_STREAK)                                                                                 \
+    X(310, TALLY_SIGNATURE_MOVE)                                                                             \
+    X(311, TALLY_STYLE_ACTIONS)                                                                              \
+    X(312, TALLY_REVERSALS)                                                                                  \
+    X(313, TALLY_SHOWBOATS)                                                                                  \
+    X(314, TALLY_ESCAPES)                                                                                    \
+    X(315, TALLY_TITLE)                                                                                      \
+    X(317, TALLY_GAINED)     /* {0}, the fame so far */                                                      \
+    X(318, TALLY_TOTAL)      /* {0}, the final fame */                                                       \
     X(319, BONUS_FACTOR)     /* {0}, the percent */                                                          \
     X(320, COUNT)            /* "{0}", a count-out number */                                                 \
     X(321, MATCH_OUTRO_LIST) /* the rematch, then the menu */                                                \
@@ -769,6 +790,13 @@ enum : std::int32_t {
     X(332, HELP_TEXTS)                                                                                       \
     X(333, HELP_MOVES)                                                                                       \
     X(335, HELP_RULES)                                                                                       \
+    X(336, TALKER_ANNOUNCER)                                                                                 \
+    X(337, TALKER_TRAINER)                                                                                   \
+    X(338, TALKER_MANAGER)                                                                                   \
+    X(339, ANNOUNCER_LINES) /* 339-353, {0}-{6} */                                                           \
+    X(354, CUTSCENE_LINES)  /* 354-407, {0} wrestler, {1} brand, {2} other brand */                          \
+    X(408, ANSWER_YES)                                                                                       \
+    X(410, ANSWER_JOIN_BRAND1) /* 411 joins brand 0 */                                                       \
     X(412, PAUSED)                                                                                           \
     X(413, LOADING)                                                                                          \
     X(414, SAVING)                                                                                           \
@@ -826,10 +854,15 @@ enum : std::int32_t {
     X(15, IconResume)                                                                                        \
     X(17, IconDone)                                                                                          \
     X(18, TapFlash)                                                                                          \
+    X(19, RewardRevealed)                                                                                    \
+    X(20, RewardHidden)                                                                                      \
     X(21, FameStarBig)                                                                                       \
     X(22, FameStarSmall)                                                                                     \
+    X(23, TimelineGroove)                                                                                    \
+    X(24, Magma)                                                                                             \
     X(25, TinyStarSmall)                                                                                     \
     X(26, TinyStarBig)                                                                                       \
+    X(27, MiniStrip)                                                                                         \
     X(28, AttributeBar) /* the attribute rows' bar pieces */                                                 \
     X(29, MinusPlus)                                                                                         \
     X(30, StatBarCap)    /* 0, 1 inner and outer cap growing right; 2, 3 growing left */                     \

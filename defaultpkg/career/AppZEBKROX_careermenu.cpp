@@ -47,16 +47,7 @@ void AppZEBKROX::hook_initCareerMenu() {
     for (std::int32_t i = 0; i < numberOfStars && !fameInStar; ++i)
         fameInStar = fame == STARS_FAME[i];
 
-    // Right-aligned digits padded with zeros; the length counts the significant ones.
-    std::int32_t f = fame;
-    std::int32_t significant = 0;
-    for (std::int32_t i = FAME_STRING->length - 1; i >= 0; --i) {
-        if (f > 0)
-            ++significant;
-        FAME_STRING[i] = static_cast<char16_t>(u'0' + f % 10);
-        f /= 10;
-    }
-    fameStringLength = significant > 0 ? significant : 1;
+    fillFameString(fame);
 
     unlockCawItemsByFame(fame, true);
 }

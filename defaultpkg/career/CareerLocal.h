@@ -40,6 +40,10 @@ inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// FAME_STRING and fameStringLength for `fame`: ten digits with leading zeros, the
+// length counting the significant ones (at least 1).
+void fillFameString(std::int32_t fame);
+
 // ---------------------------------------------------------------------------
 // Brands and venues
 // ---------------------------------------------------------------------------

@@ -3,9 +3,9 @@
 // wrestler the career asks first (view 49) and "No" goes back to the game modes; with
 // a slot saved by SavedGames the career goes to the wrestler menu's load instead.
 //
-// Where the walks stop today: with a slot, at the wrestler menu's load (view 90): the
-// wrestler menu (25) and its sub-menu (91), through which a slot reaches the career
-// menu, are drawn with wrestler selection.
+// Where the walks stop today: at the first event's confirmation (view 39). Its Next
+// leads into the match's load and the cut scenes, whose views (9, 52, 53) and the
+// match frame are not drawn yet.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +135,36 @@ TEST_F(CareerWalkTest, ASavedCareerLeadsToTheWrestlerMenu) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->slots.size(), 1u);
     EXPECT_EQ(read->slots[0].name, "ACE");
+}
+
+// A saved career's first event (fame 0, stage 1): 87 -> Career -> 90 -> 25 -> Select
+// -> 91 -> Continue career -> 30 -> 37 -> Next event -> 39, the event confirmation with
+// its text on the text panel under the title "Next event".
+TEST_F(CareerWalkTest, ASavedCareersNextEventIsConfirmed) {
+    testing_support::SavedSlot slot;
+    slot.name = "ACE";
+    ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
+
+    Walk walk("career", "event", kCareerWalkSeconds);
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(0, 4), "LoadWrestlerMenu")
+        .await("WrestlerMenu", true, 20)
+        .tap(at::centreButton, "WrestlerSubMenu")
+        .tap(at::centreButton, "LoadCareerMenu") // "Continue career" shown first
+        .await("CareerMenu")
+        .tap(at::careerListItem(0, 3), "EventConfirmation")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    const LibpngImage event = frame(walk.captureOf("EventConfirmation"));
+    EXPECT_TRUE(close(pixel(event, 40, 64), 0x707070)) << "the panel's edge";
+    int text = 0;
+    for (int y = 80; y < 240; ++y)
+        for (int x = 54; x < 426; ++x)
+            text += (pixel(event, x, y) & 0xFF) > 0xA0;
+    EXPECT_GT(text, 200) << "the event's text";
 }
 
 } // namespace

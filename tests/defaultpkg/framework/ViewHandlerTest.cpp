@@ -374,8 +374,8 @@ TEST_F(ViewHandlerTest, AListViewSelectsItsRememberedItemWithinItsCount) {
     AppZEBKROX::selectedIntroDecisionList = 2;
     AppZEBKROX::_triggerNow(9);
     ASSERT_EQ(AppZEBKROX::_currentView, View::GameIntroDecision);
-    EXPECT_EQ(AppZEBKROX::_listItemCount, 0) << "the intro's decision list is not written yet";
-    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, -1) << "an empty list selects nothing";
+    EXPECT_EQ(AppZEBKROX::_listItemCount, 2);
+    EXPECT_EQ(AppZEBKROX::_selectedListItemIndex, 1) << "the last of the decision's two answers";
 }
 
 TEST_F(ViewHandlerTest, TheTestModeBannerCoversEveryPainterFor2500ms) {

@@ -252,8 +252,14 @@ TEST_F(ListsTest, ProvidersOfTheViewsLists) {
     // The add-attributes list: the eight attributes.
     EXPECT_EQ(labels(46), ids({57, 58, 59, 60, 61, 62, 63, 64}));
 
+    // The decision's two answers, by the scene that asks.
+    A::currentCutScene = 1;
+    EXPECT_EQ(labels(52), ids({408, 409}));
+    A::currentCutScene = 7;
+    EXPECT_EQ(labels(52), ids({410, 411}));
+
     // Views whose providers come later show empty lists.
-    for (int view : {52, 71, 75, 76, 78})
+    for (int view : {71, 75, 76, 78})
         EXPECT_TRUE(labels(view).empty()) << view;
 }
 
