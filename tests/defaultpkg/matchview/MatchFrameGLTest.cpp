@@ -249,4 +249,27 @@ TEST_F(MatchFrameGLTest, TheIntroFrame) {
     EXPECT_FALSE(near(intro, 240, 160, 0x000000)) << "the arena between the bands";
 }
 
+// The tutorial's bubble fully open over the match, and the hint page over the
+// darkened match.
+TEST_F(MatchFrameGLTest, TheTutorialBubbleAndTheHintPage) {
+    A::_currentView = View::Game;
+    A::gameState = 1;
+    A::matchState = A::MATCH_STATE_STARTED;
+    settle(5);
+    A::tutorialState = 1;
+    A::tutorialAction = defaultpkg::Text::LOADING;
+    A::tutorialActionTick = 1024;
+    A::tutorialActionHeight = 2 * A::getFontHeight(2);
+    const host::Frame bubble = painted([] { A::Instance->paintView_Game(); });
+    keepFrame(bubble, "tutorial-bubble");
+    EXPECT_TRUE(near(bubble, 26, 54, 0xE3E3E3)) << "the rim";
+    EXPECT_TRUE(near(bubble, 26, 55, 0x111111)) << "the body";
+
+    A::_currentView = View::Hint;
+    A::_setUpTextBoxForCurrentState();
+    const host::Frame hint = painted([] { A::Instance->paintView_Hint(); });
+    keepFrame(hint, "hint");
+    EXPECT_TRUE(near(hint, 28, 62, 0x707070)) << "the text panel's light top edge";
+}
+
 } // namespace
