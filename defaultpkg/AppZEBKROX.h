@@ -94,7 +94,16 @@
 //   matchoutro   after the result: the winner's message, the fade, the fame tally or
 //                the rematch list, the result screen, the unlocks by fame
 //   cheats       the eight keypad cheats and whether one was used
-// matchview/     the match on screen: effects painting, HUD, joystick, action ring
+// matchview/     the match on screen: the match frame, effects painting, HUD, joystick,
+//                action ring, intro screens and tutorial overlays; Pass3D.h the 3D
+//                calls of the match frame, which tests may record
+//   matchframe   the frame compositor, the 3D pass (world, wrestlers, weapons, light
+//                beams), the match, opening and match-loading views
+//   matchload    the match-loading view's set-up: textures kept or released, the extra
+//                cut-scene character, the loading bar's addition
+//   introscreens the intro and cut-scene views: letterbox, nameplate, struggle
+//                demonstration, dialogue box and decision panel; the intro's set-up
+//   tutorialview the tutorial's instruction bubble and its scroll, the hint page
 //   fxpainters   the painters of effect kinds 63-67, the effect hash, emitSparkles
 //   hud          the HUD: bars, stars, names, the clock and the count-out numbers
 //   joystick     the joystick arrow, the struggle compass, the touch discs
@@ -1317,6 +1326,31 @@ public:
                            std::int32_t full, std::int32_t size, std::int32_t amount);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The match frame, intro screens and tutorial overlays (matchframe,
+    // introscreens, tutorialview)
+    // ---------------------------------------------------------------------------
+
+    // The in-match frame in screen coordinates, whatever frame is open: the 3D pass,
+    // the effects of layer 1, with `hud` the HUD and the action ring, the joystick
+    // (match view only), the effects of layers 2 and 4; then the tutorial bubble in
+    // the enclosing frame. The camera moves here unless an intro view moves it.
+    static void paintViewport(bool hud);
+    // The arena, both wrestlers, the loose weapons and, in the intro and outro views
+    // but at the training hall, the light beams; the renderer is released at its end.
+    static void paintGameM3G();
+    // The match frame through the cut scene's camera between black bands, with the
+    // nameplate, the struggle demonstration, the dialogue or decision and the buttons.
+    static void paintGameIntro();
+    // The dialogue box with its speaker, or the decision or alert panel under the box;
+    // nothing while the intro box holds no text.
+    static void paintIntroTextBox();
+    // The instruction bubble at the size tutorialActionTick gives, its text only when
+    // fully open; advances the scroll by one frame.
+    static void paintTutorialAction();
+    // The darkened match under the current view's text panel, and the buttons.
+    static void paintTutorialHint();
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Weapons (weapons)
     // ---------------------------------------------------------------------------
     // Two slots in the weapon* statics; weaponState 0 absent, 1 lying (can be picked
@@ -1928,10 +1962,10 @@ public:
     // The editor's pieces of the list box and dots.
     static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
                                   std::int32_t level, bool active);
-    // Whole screens that other screens stand on: the match viewport, the editor.
-    static void paintViewport(bool hud);
+    // Whole screens that other screens stand on: the editor.
     static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
-    static void paintGameIntro();
+    // Starts cut scene `id` (CutSceneId) with its camera, states and texts.
+    static void launchCutScene(std::int32_t id);
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
     // tick, before an action (true: the tutorial takes it over) and after it, the
     // instruction text, a run of dialogue lines, and the state's completion in `ticks`.

@@ -36,34 +36,13 @@ void AppZEBKROX::tutorialPostAction(bool, std::int32_t, std::int32_t, bool) {}
 void AppZEBKROX::setTutorialAction(std::int32_t) {}
 void AppZEBKROX::setTutorialDialogues(std::int32_t, std::int32_t) {}
 void AppZEBKROX::completeTutorialState(std::int32_t) {}
+void AppZEBKROX::launchCutScene(std::int32_t) {}
 // Not a blank stub: the match logic tells a tutorial from a match by tutorialState, so
 // the state set by the match set-up is kept.
 void AppZEBKROX::setTutorialState(std::int32_t s) {
     tutorialState = s;
 }
 void AppZEBKROX::tickTutorial() {}
-
-// ---------------------------------------------------------------------------
-// [SECTION] B3-12 (issue 56): the match on screen
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::paintViewport(bool) {}
-void AppZEBKROX::paintGameIntro() {}
-void AppZEBKROX::paintView_Game() {}
-void AppZEBKROX::paintView_Hint() {}
-void AppZEBKROX::paintView_GameIntro() {}
-void AppZEBKROX::paintView_OpenGame() {}
-void AppZEBKROX::paintView_GameIntroDecision() {}
-void AppZEBKROX::paintView_GameIntroDecisionComment() {}
-void AppZEBKROX::paintView_LoadGame() {}
-void AppZEBKROX::hook_initIntro() {}
-void AppZEBKROX::hook_initLoadGame() {}
-bool AppZEBKROX::hook_isIntroTextBoxShown() {
-    return false;
-}
-bool AppZEBKROX::hook_isGameIntroNeeded() {
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] B3-18 (issue 62): colour picker and editor painting

@@ -887,6 +887,7 @@ enum : std::int32_t {
     X(66, PadUp)                                                                                             \
     X(67, SideBubble)                                                                                        \
     X(68, ActionIcons)                                                                                       \
+    X(69, DemoArrows)                                                                                        \
     X(70, PadMark)                                                                                           \
     X(71, CompassRed)                                                                                        \
     X(72, CompassGreen)                                                                                      \
@@ -896,6 +897,7 @@ enum : std::int32_t {
     X(76, HudStars)                                                                                          \
     X(77, ClockDigits)                                                                                       \
     X(78, HudBadge)                                                                                          \
+    X(79, Nameplate)                                                                                         \
     X(80, RunSwipe)                                                                                          \
     X(81, GmgButtonFill)                                                                                     \
     X(82, GmgButtonFillDouble)                                                                               \

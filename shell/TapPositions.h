@@ -50,6 +50,8 @@ constexpr Point volumePlus(Point item) {
 }
 // The left corner icon key (6, 284) 61 x 32: back.
 constexpr Point backKey{6 + 30, 284 + 16};
+// The right corner icon key (413, 284) 61 x 32: the match's pause, the intro's skip.
+constexpr Point forwardKey{413 + 30, 284 + 16};
 // The centre button (146, 284) 188 x 32 (the last splash's Start, a question's No), and
 // the upper entry of the stacked pair above it (a question's Yes).
 constexpr Point centreButton{146 + 94, 284 + 16};

@@ -121,10 +121,17 @@ void buildStageAlpha() {
 }
 
 // The beams read only the lightmap, the same for every venue, so they keep the first
-// stage-alpha texture when a later venue rebuilds it.
+// stage-alpha image when a later venue rebuilds it. Their coordinates fall on texel
+// edges (column c at u = c / 256 of the 512 texels), the red column 0 and the brightest
+// row 0 among them: a texture of their own over the image clamps at its edges, where
+// the stage-alpha texture's repeat would blend in column 511 and row 511, which belong
+// to the cut-outs, and dim the red and brightest beams.
 void buildLightBeams() {
     A::m3gLightmapAppearance = new Appearance();
-    A::m3gLightmapAppearance->setTexture(0, A::m3gStageAlphaAppearance->getTexture(0));
+    A::Ref<Texture2D> lightmap = texture(A::m3gStageAlphaAppearance->getTexture(0)->getImage(),
+                                         Texture2D::FILTER_NEAREST, Texture2D::FILTER_LINEAR);
+    lightmap->setWrapping(Texture2D::WRAP_CLAMP, Texture2D::WRAP_CLAMP);
+    A::m3gLightmapAppearance->setTexture(0, lightmap);
     A::Ref<CompositingMode> additive = compositing(CompositingMode::ALPHA_ADD);
     additive->setDepthWriteEnable(false);
     A::m3gLightmapAppearance->setCompositingMode(additive);

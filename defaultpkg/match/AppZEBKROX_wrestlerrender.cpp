@@ -6,11 +6,13 @@
 // A model is placed at match units * 7.7e-5 (the floor's x and y on the model's x and
 // z axes, the height on its y axis) and turned by the wrestler's displayDirection.
 // An engine object left null by a failed load is skipped: nothing is drawn with it.
+// The match frame's models are drawn through its pass (matchview/Pass3D.h).
 
 #include <algorithm>
 #include <limits>
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/matchview/Pass3D.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
@@ -110,8 +112,7 @@ void renderHeldWeapon(const A::Ref<Wrestler>& wrestler, std::int32_t modelTime) 
         A::setVisibleWeapon(A::weaponType[wrestler->weaponIndex]);
     A::setAnimationM3G(A::m3gWeapon, controller, false);
     A::m3gWeapon->animate(std::min(modelTime, controller->getActiveIntervalEnd() - 1));
-    if (A::m3gG != nullptr)
-        A::m3gG->render(A::m3gWeapon, A::m3gTransform);
+    pass3D().render(A::m3gWeapon, A::m3gTransform);
 }
 
 } // namespace
@@ -166,8 +167,7 @@ void AppZEBKROX::renderWrestler(Ref<Wrestler> wrestler) {
                              0.0f);
     m3gCharacterApp->setTexture(0, wrestler->isPlayer ? m3gCharacter1Texture : m3gCharacter2Texture);
     showSubmeshes(A::m3gCharacter.get(), wrestler->submeshMask, A::m3gCharacterApp);
-    if (m3gG != nullptr)
-        m3gG->render(m3gCharacter, m3gTransform);
+    pass3D().render(m3gCharacter, m3gTransform);
     renderHeldWeapon(wrestler, modelTime);
 }
 

@@ -62,6 +62,7 @@
     X(bool, m3gWeaponFailed, false)                                                                          \
     X(Ref<Appearance>, m3gWeaponAppearance, nullptr)                                                         \
     X(Ref<Appearance>, m3gLightmapAppearance, nullptr)                                                       \
+    X(bool, matchFrameReported, false) /* the match frame said what it is drawn without */                   \
     X(Array<Ref<Object3D>>, m3gCharacterObjects, nullptr)                                                    \
     X(bool, m3gThreadedCharacterLoadingStarted, false)                                                       \
     X(bool, characterTextureLoaded, false)                                                                   \

@@ -1,23 +1,30 @@
-// Matches set up by touch in the headless game (tests/support/Walk.h), captured as
-// select/<walk>-<step>-<View>.png (kept under $KROX_KEEP_FRAMES): the exhibition's
-// wrestler menu with its previews and locked pick, the match settings, and the quick
-// match's random set-up, each into the match. Each walk checks the views entered in
-// order, by name, and the pixels the wrestler menu fixes: the grey gradient, the dots'
-// decoded art along their row, the locked notice's strip and the busy sign.
+// Matches set up and played by touch in the headless game (tests/support/Walk.h),
+// captured as select/<walk>-<step>-<View>.png and match/<walk>-<step>-<View>.png (kept
+// under $KROX_KEEP_FRAMES): the exhibition's wrestler menu with its previews and locked
+// pick, the match settings, and the quick match's random set-up, each into the match;
+// and tutorial 2 from the main menu into its match. Each walk checks the views entered
+// in order, by name, and the pixels the screens fix: the wrestler menu's grey
+// gradient, the dots' decoded art along their row, the locked notice's strip and the
+// busy sign; the match's load on black and the busy indicator of its opening.
 //
 // The preview's loading view (LoadWrestler) appears wherever the highlighted wrestler's
 // preview is due: 800 ms after the last arrow step, and on entering the sub menu with
 // a wrestler not shown yet.
 //
-// Where the walks stop today: at the match view (5), which the match's loading views
-// 99 and 10 lead to without presenting a frame; the match itself is not played yet.
+// Where the walks stop today: a match set up in the menus at its intro view (9), where
+// the entrances are not directed yet; the tutorial at its match's opening (10). The
+// tutorial's whole walk (its match, first dialogue, hint, pause menu, in-match help and
+// the quit back to the main menu) is written below and disabled until the tutorial's
+// states and cut scenes are there to walk through.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/StaticData.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -74,8 +81,63 @@ const DotColours& dots() {
     return colours;
 }
 
+// About a minute of game time with the 3D pass; a hung walk is ended after three.
+constexpr int kMatchWalkSeconds = 180;
+
+// What the game draws from the bundle, read in-process once: the busy indicator's dot
+// colours (the dot at (27, 16) of each of outfit 106's images) and the width of the
+// tutorial trainee's name (string 532) in the HUD's name font.
+struct SampleLooks {
+    std::set<std::uint32_t> dot;
+    int traineeNameWidth = 0;
+    std::string error;
+
+    SampleLooks() {
+        using defaultpkg::AppZEBKROX;
+        defaultpkg::StaticData::__clinit();
+        {
+            testing_support::SampleBundle bundle;
+            AppZEBKROX::Instance = new AppZEBKROX();
+            if (!bundle.load()) {
+                error = bundle.error;
+            } else {
+                for (int k = 0; k < 8; ++k)
+                    if (auto image = AppZEBKROX::getOutfitImage(106, k)) {
+                        auto rgb = AppZEBKROX::Array<int>::create(1);
+                        image->getRGB(rgb, 0, 1, 27, 16, 1, 1);
+                        dot.insert(static_cast<std::uint32_t>(rgb[0]) & 0xFFFFFF);
+                    }
+                traineeNameWidth =
+                    AppZEBKROX::stringWidth(defaultpkg::CFonts::NAME, AppZEBKROX::getString(532));
+            }
+        }
+        defaultpkg::StaticData::__clfinalize();
+    }
+};
+
+const SampleLooks& sampleLooks() {
+    static const SampleLooks looks;
+    return looks;
+}
+
 class MatchWalkTest : public krox::test::WalkTest {
 protected:
+    // The match's load on black, and the busy indicator at the centre of its opening.
+    void expectLoadAndOpening(const Walk& walk) const {
+        LibpngImage load = frame(walk.captureOf("LoadGame"));
+        for (Point p : {Point{0, 0}, Point{479, 0}, Point{0, 319}, Point{479, 319}})
+            EXPECT_EQ(pixel(load, p.x, p.y), 0u) << "the match's load on black";
+        ASSERT_EQ(sampleLooks().error, "");
+        LibpngImage opening = frame(walk.captureOf("OpenGame"));
+        bool dot = false;
+        for (std::uint32_t c : sampleLooks().dot)
+            dot = dot || close(pixel(opening, 240 - 16 + 27, 160 - 16 + 16), c);
+        EXPECT_TRUE(dot) << "the busy indicator at the centre";
+    }
+    // Something of the match shows at `p` of a screen standing on it.
+    void expectMatchBehind(const Walk& walk, const std::string& view, Point p) const {
+        EXPECT_NE(pixel(frame(walk.captureOf(view)), p.x, p.y), 0u) << view << ": the match behind";
+    }
     void expectGreyGradient(const LibpngImage& f, const std::string& what) const {
         EXPECT_TRUE(close(pixel(f, 420, 0), 0x212121, 4)) << what << ": the gradient's top row";
         EXPECT_TRUE(close(pixel(f, 420, 319), 0xC8C8C8, 4)) << what << ": its bottom row";
@@ -150,7 +212,7 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
         .tap(at::centreButton, "Summary")
         .tap(at::centreButton, "LoadGame", false)
         .await("OpenGame", false)
-        .await("Game", false)
+        .await("GameIntro", false)
         .quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
@@ -221,13 +283,97 @@ TEST_F(MatchWalkTest, QuickMatch) {
         .tap(at::menuItem(2, 4), "Summary")
         .tap(at::centreButton, "LoadGame", false)
         .await("OpenGame", false)
-        .await("Game", false)
+        .await("GameIntro", false)
         .quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
     for (const std::string& view : viewsAfterBoot())
         EXPECT_NE(view, "WrestlerMenu") << "no wrestler menu on the way";
+}
+
+// Tutorial 2 into its match's load (99, on black) and opening (10, the busy indicator
+// over the match).
+TEST_F(MatchWalkTest, TheTutorialsLoadAndOpening) {
+    Walk walk("match", "tutorial-opening", kMatchWalkSeconds);
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(3, 4), "TutorialSelect")
+        .tap(at::menuItem(1, 3), "LoadGame")
+        .await("OpenGame")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    expectLoadAndOpening(walk);
+}
+
+// The whole walk: the match, its first dialogue (Next until the match is back), the
+// hint it offers, the pause menu with the sound switch, the in-match help's two
+// chapters, back into the match and out through the quit question to the main menu.
+TEST_F(MatchWalkTest, DISABLED_TheTutorialMatch) {
+    Walk walk("match", "tutorial", kMatchWalkSeconds);
+    const Point sound = at::listItem(1, 4), help = at::listItem(2, 4), quit = at::listItem(3, 4);
+    walk.onCapture("Game", "instruction", 1.5)
+        .boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(3, 4), "TutorialSelect")
+        .tap(at::menuItem(1, 3), "LoadGame")
+        .await("OpenGame")
+        .await("Game")
+        // The first dialogue: Next until the match is back.
+        .on("GameIntro",
+            "tap " + std::to_string(at::centreButton.x) + " " + std::to_string(at::centreButton.y), 1.5, 1.5)
+        .await("GameIntro", true, 60)
+        .await("Game", true, 60)
+        .off("GameIntro")
+        // The hint, when the tutorial offers it.
+        .on("Game", "tap " + std::to_string(at::centreButton.x) + " " + std::to_string(at::centreButton.y), 1,
+            1)
+        .await("Hint", true, 60)
+        .off("Game")
+        .tap(at::centreButton, "Game")
+        .tap(at::forwardKey, "Pause")
+        .tap(sound, "PauseSoundSelected", false)
+        .await("Pause")
+        .tap(help, "HelpMenu")
+        .tap(at::listItem(0, 2), "Help")
+        .tap(at::backKey, "HelpMenu", false)
+        .tap(at::backKey, "Pause", false)
+        .tap(at::listItem(0, 4), "Game", false)
+        .tap(at::forwardKey, "Pause", false)
+        .tap(quit, "ConfirmQuitToMenu")
+        .tap(at::upperSoftkey, "LoadMenu", false)
+        .await("MainMenu", false)
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+
+    expectLoadAndOpening(walk);
+    const SampleLooks& looks = sampleLooks();
+
+    // The HUD's band and edge between the player's name (from x 2) and the badge (from
+    // x 240 - 54).
+    LibpngImage match = frame(walk.captureOf("Game"));
+    const int between = (2 + looks.traineeNameWidth + 240 - 54) / 2;
+    ASSERT_LT(2 + looks.traineeNameWidth, between);
+    EXPECT_TRUE(close(pixel(match, between, 3), 0x1E1E1E, 2)) << "the HUD's band";
+    EXPECT_TRUE(close(pixel(match, between, 7), 0xC0C7CD, 2)) << "its edge";
+    LibpngImage instruction = frame(walk.ruleCapture("instruction", 1));
+    EXPECT_TRUE(close(pixel(instruction, 26, 54), 0xE3E3E3, 2)) << "the instruction bubble's rim";
+    EXPECT_TRUE(close(pixel(instruction, 26, 55), 0x111111, 2)) << "its body";
+
+    LibpngImage dialogue = frame(walk.captureOf("GameIntro"));
+    EXPECT_EQ(pixel(dialogue, 240, 20), 0u) << "the letterbox";
+    EXPECT_EQ(pixel(dialogue, 100, 300), 0u);
+
+    EXPECT_TRUE(close(pixel(frame(walk.captureOf("Hint")), 28, 62), 0x707070)) << "the hint's panel edge";
+
+    expectMatchBehind(walk, "Pause", {20, 20});
+    expectMatchBehind(walk, "ConfirmQuitToMenu", {20, 20});
+    expectMatchBehind(walk, "HelpMenu", {20, 20});
+    expectMatchBehind(walk, "Help", {20, 20});
 }
 
 } // namespace

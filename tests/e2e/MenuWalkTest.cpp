@@ -4,10 +4,10 @@
 // or from the bundle's own decoded sprites). And the boot to the main menu heard through --record-audio:
 // silence, then the menu music fading in.
 //
-// Where the walks stop today: career at the first-career alert (view 49), where
-// CareerWalkTest goes on; the tutorial at the match view (5), painted by the match, as
-// are the match's loading views 99 and 10, which present no frame yet.
-// The exhibition's wrestler menus and the match settings are walked in MatchWalkTest.
+// Where the walks stop: career at the first-career alert (view 49), where
+// CareerWalkTest goes on; the tutorial list, from which MatchWalkTest goes into the
+// tutorial match. The exhibition's wrestler menus and the match settings are walked in
+// MatchWalkTest.
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ TEST_F(MenuWalkTest, ARuleAnswersTheResetQuestionEachTime) {
 }
 
 // P3, P7, P12: the game modes, the tutorial list and back, the quick match's summary
-// and back, the career as far as its first alert, and tutorial 2 into the match.
+// and back, the career as far as its first alert.
 TEST_F(MenuWalkTest, PlayMenus) {
     Walk walk("menu-flow", "play", kMenuWalkSeconds);
     walk.boot()
@@ -262,17 +262,6 @@ TEST_F(MenuWalkTest, PlayMenus) {
     expectMenu(walk, "TutorialSelect", 3);
     expectPanel(walk, "Summary");
     expectGreyGradient(walk, "Summary");
-
-    Walk tutorial("menu-flow", "tutorial", kMenuWalkSeconds);
-    tutorial.boot()
-        .tap(at::menuItem(0, 5), "GameModeMenu")
-        .tap(at::menuItem(3, 4), "TutorialSelect")
-        .tap(at::menuItem(1, 3), "LoadGame", false)
-        .await("OpenGame", false)
-        .await("Game", false)
-        .quit();
-    ASSERT_EQ(run(tutorial), 0) << output;
-    EXPECT_EQ(viewsAfterBoot(), tutorial.views()) << output;
 }
 
 // P11: the main menu's exit through the outro's load and the outro with its logo ends

@@ -111,4 +111,11 @@ std::vector<DrawnOutfit> drawnOutfits(const RecordingGraphics& g, int outfit) {
     return out;
 }
 
+int outfitOf(const DrawCall& call) {
+    if (call.kind != DrawKind::DrawImage && call.kind != DrawKind::DrawRegion)
+        return -1;
+    auto it = owners.find(call.image.get());
+    return it == owners.end() ? -1 : it->second.first;
+}
+
 } // namespace testing_support

@@ -68,5 +68,7 @@ struct DrawnOutfit {
 // The images of installed outfits that `g` recorded, in order; only those of `outfit`
 // when it is given.
 std::vector<DrawnOutfit> drawnOutfits(const RecordingGraphics& g, int outfit = -1);
+// The installed outfit whose image the call drew, or -1.
+int outfitOf(const DrawCall& call);
 
 } // namespace testing_support

@@ -1,9 +1,9 @@
 // The arena as a match draws it before its HUD, on the OpenGL ES path: the world and
 // both wrestlers under the match camera, for every venue and a set of positions and
 // clips, and the wrestlers where the entrance shots look for them; then the menus'
-// 3D preview, and a created wrestler's look on the wrestler menu. The engine comes
-// from the built sample bundle, its objects assigned to the game's statics as the
-// arena loaders leave them.
+// 3D preview, and a created wrestler's look on the wrestler menu. The engine, the
+// venues' stages and the wrestlers' textures come from the built sample bundle through
+// the game's own loaders (support/SampleArena.h).
 //
 // A wrestler's silhouette is the set of pixels that differ from the same frame drawn
 // without it. It must lie around the camera's own integer projection of the wrestler
@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/content/TexDecoder.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/EntrancePaths.h"
 #include "defaultpkg/match/Wrestler.h"
@@ -45,9 +44,8 @@
 #include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/Transform.h"
 #include "javax/microedition/m3g/World.h"
-#include "support/M3GFixtures.h"
+#include "support/SampleArena.h"
 #include "support/SampleGameGLTest.h"
-#include "tools/bundle/Stage.h"
 
 using com::velmora::memory::ArrayReference;
 using com::velmora::memory::Reference;
@@ -60,11 +58,6 @@ namespace {
 using A = AppZEBKROX;
 
 constexpr int kWidth = 480, kHeight = 320;
-
-std::vector<std::uint8_t> readBundleFile(const std::string& name) {
-    std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The pixels of `f` that differ from `base`: their bounds, count and centroid.
 struct Silhouette {
@@ -98,11 +91,8 @@ protected:
         SampleGameGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        tex = readBundleFile("stage.tex");
-        characterTex = readBundleFile("character.tex");
-        ASSERT_FALSE(tex.empty() || characterTex.empty());
-        loadEngine();
-        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(testing_support::loadSampleEngine());
+        A::visibleWeaponType = -1;
         A::graphics = surface;
         A::_clock->_time = 0;
         A::gameTick = 0;
@@ -111,130 +101,17 @@ protected:
             std::filesystem::create_directories(std::filesystem::path(keep) / "arena");
     }
 
-    // The engine's objects from the bundle's model files, as the engine loader leaves
-    // them: the camera set, the stage and stage alpha, the character with its shared
-    // appearance, its clips by table 11, the weapons and the World.
-    void loadEngine() {
-        A::m3gTransform = new Transform();
-        A::m3gG = Graphics3D::getInstance();
-        A::m3gCamera = new Camera();
-        A::m3gBg = new Background();
-        A::m3gStage = root("stage.m3g", 10);
-        A::m3gStageAlpha = root("stage-alpha.m3g", 10);
-        A::m3gCharacter = root("character.m3g", 1);
-        A::m3gWeapon = root("weapons.m3g", 1);
-        ASSERT_TRUE(A::m3gStage && A::m3gStageAlpha && A::m3gCharacter && A::m3gWeapon);
-        A::m3gStageAppearance = A::m3gStage->getAppearance(0);
-        A::m3gCharacterApp = A::m3gCharacter->getAppearance(0);
-        Reference<CompositingMode> replace = new CompositingMode();
-        replace->setBlending(CompositingMode::REPLACE);
-        A::m3gCharacterApp->setCompositingMode(replace);
-        Reference<PolygonMode> cull = new PolygonMode();
-        cull->setCulling(PolygonMode::CULL_BACK);
-        A::m3gCharacterApp->setPolygonMode(cull);
-        A::m3gAnims = ArrayReference<Reference<AnimationController>>::create(111);
-        for (int i = 0; i < 111; ++i) {
-            Reference<Object3D> found = A::m3gCharacter->find(A::readDatabase(11, i, 0));
-            if (found && found->instanceOf(AnimationController::CLASS_ID))
-                A::m3gAnims[i] = static_cast<AnimationController*>(found.get());
-        }
-        for (int i = 0; i < 111; ++i)
-            if (!A::m3gAnims[i])
-                A::m3gAnims[i] = A::m3gAnims[0];
-        ASSERT_TRUE(A::m3gAnims[0]);
-        A::m3gWeaponAppearance = A::m3gWeapon->getAppearance(0);
-        A::m3gWorld = new World();
-        A::m3gWorld->setBackground(A::m3gBg);
-        A::m3gWorld->addChild(A::m3gStage);
-        A::m3gWorld->addChild(A::m3gStageAlpha);
-        A::m3gWorld->addChild(A::m3gCamera);
-        A::m3gWorld->setActiveCamera(A::m3gCamera);
-        A::visibleWeaponType = -1;
-    }
-
-    Reference<Mesh> root(const std::string& name, int id) {
-        Loader::ObjectArray roots = krox::test::loadFile(readBundleFile(name));
-        EXPECT_TRUE(roots) << name << ": " << Loader::errorMessage();
-        if (!roots)
-            return nullptr;
-        Reference<Object3D> found = roots[0]->find(id);
-        EXPECT_TRUE(found && found->instanceOf(Mesh::CLASS_ID)) << name;
-        return found ? static_cast<Mesh*>(found.get()) : nullptr;
-    }
-
-    // A size x size texture of the pieces of `file`.
-    static Reference<Texture2D> texture(const std::vector<std::uint8_t>& file, const std::vector<int>& pieces,
-                                        int size, bool rgba) {
-        const std::size_t bytes = std::size_t(size) * size * (rgba ? 4u : 3u);
-        auto pixels = ArrayReference<std::int8_t>::create(static_cast<std::int32_t>(bytes));
-        defaultpkg::TexturePieceFile pieceFile(file.data(), file.size());
-        defaultpkg::TextureTarget target{reinterpret_cast<std::uint8_t*>(pixels->elements), bytes, size,
-                                         rgba};
-        for (std::size_t i = 0; i + 1 < pieces.size(); i += 2)
-            pieceFile.draw(pieces[i], pieces[i + 1], target);
-        Reference<Texture2D> t =
-            new Texture2D(new Image2D(rgba ? Image2D::RGBA : Image2D::RGB, size, size, pixels));
-        t->setBlending(Texture2D::FUNC_REPLACE);
-        t->setFiltering(rgba ? Texture2D::FILTER_NEAREST : Texture2D::FILTER_BASE_LEVEL,
-                        Texture2D::FILTER_LINEAR);
-        return t;
-    }
-
-    // The venue's stage textures and masks, as the stage loader leaves them.
-    void dressVenue(int venue) {
-        const bundle::stage::Venue& v = bundle::stage::venues()[static_cast<std::size_t>(venue)];
-        A::matchVenue = venue;
-        std::vector<int> stagePieces, alphaPieces;
-        for (int p : v.stagePieces)
-            stagePieces.insert(stagePieces.end(), {p, -1});
-        for (int p : v.alphaPieces)
-            alphaPieces.insert(alphaPieces.end(), {p, -1});
-        Reference<Texture2D> stageTexture = texture(tex, stagePieces, 512, false);
-        A::m3gStageAppearance->setTexture(0, stageTexture);
-        Reference<PolygonMode> perspective = new PolygonMode();
-        perspective->setPerspectiveCorrectionEnable(true);
-        A::m3gStageAppearance->setPolygonMode(perspective);
-        Reference<CompositingMode> replace = new CompositingMode();
-        replace->setBlending(CompositingMode::REPLACE);
-        A::m3gStageAppearance->setCompositingMode(replace);
-        A::m3gWeaponAppearance->setTexture(0, stageTexture);
-        A::m3gStageAlphaAppearance = new Appearance();
-        A::m3gStageAlphaAppearance->setTexture(0, texture(tex, alphaPieces, 512, true));
-        Reference<CompositingMode> tested = new CompositingMode();
-        tested->setBlending(CompositingMode::REPLACE);
-        tested->setAlphaThreshold(0.5f);
-        A::m3gStageAlphaAppearance->setCompositingMode(tested);
-        Reference<PolygonMode> bothSides = new PolygonMode();
-        bothSides->setCulling(PolygonMode::CULL_NONE);
-        A::m3gStageAlphaAppearance->setPolygonMode(bothSides);
-        A::stadiumPartsMask = static_cast<std::int32_t>(v.stageMask);
-        A::stadiumAlphaPartsMask = static_cast<std::int32_t>(v.alphaMask);
-    }
+    // The venue's stage as the stage loader leaves it.
+    static void dressVenue(int venue) { testing_support::loadSampleVenue(venue); }
 
     // The stadium parts of the current shot and venue.
     static void showStadium() {
-        for (std::int32_t k = 0; k < A::m3gStage->getSubmeshCount(); ++k)
-            A::m3gStage->setAppearance(k, ((A::stadiumParts & A::stadiumPartsMask) >> (k + 1)) & 1
-                                              ? A::m3gStageAppearance
-                                              : nullptr);
-        for (std::int32_t k = 0; k < A::m3gStageAlpha->getSubmeshCount(); ++k)
-            A::m3gStageAlpha->setAppearance(k,
-                                            ((A::stadiumAlphaParts & A::stadiumAlphaPartsMask) >> (k + 1)) & 1
-                                                ? A::m3gStageAlphaAppearance
-                                                : nullptr);
+        A::updateStadiumVisibleParts();
+        A::updateStadiumAlphaVisibleParts();
     }
 
-    // Roster look `entry` on a wrestler: its texture, submeshes and scale.
-    void dressWrestler(Wrestler& w, int entry) {
-        ArrayReference<std::int32_t> header = A::CHARACTERS[2 * entry];
-        ArrayReference<std::int32_t> list = A::CHARACTERS[2 * entry + 1];
-        std::vector<int> pieces(list->elements, list->elements + list->length);
-        (w.isPlayer ? A::m3gCharacter1Texture : A::m3gCharacter2Texture) =
-            texture(characterTex, pieces, 256, false);
-        w.submeshMask = header[0];
-        w.characterValue = header[1];
-        w.visible = true;
-    }
+    // Roster look `entry` on a wrestler, its texture built by the character loader.
+    static void dressWrestler(Wrestler& w, int entry) { testing_support::dressFromRoster(w, entry); }
 
     struct Pose {
         int x, y, height, direction, animation, ticks;
@@ -281,7 +158,6 @@ protected:
         }
     }
 
-    std::vector<std::uint8_t> tex, characterTex;
     const char* keep = nullptr;
 };
 
@@ -549,12 +425,9 @@ TEST_F(ArenaFramesGLTest, ACreatedWrestlersLookOnTheWrestlerMenu) {
         A::initCawWrestler(A::player, 0);
         ArrayReference<std::int32_t> list = A::player->texturePieces;
         ASSERT_TRUE(list);
-        A::m3gCharacter1Texture = texture(
-            characterTex, std::vector<int>(list->elements, list->elements + list->length), 256, false);
-        A::m3gCharacterApp->setTexture(0, A::m3gCharacter1Texture);
-        for (std::int32_t k = 0; k < A::m3gCharacter->getSubmeshCount(); ++k)
-            A::m3gCharacter->setAppearance(k, (A::player->submeshMask >> (k + 1)) & 1 ? A::m3gCharacterApp
-                                                                                      : nullptr);
+        // Built and worn as the character loader does.
+        A::m3gCharacter1Texture = nullptr;
+        testing_support::loadToEnd(A::loadCharacter1);
 
         A::selectedWrestlerMenuList = 0;
         const host::Frame behind = paint(false);

@@ -1,8 +1,9 @@
 // The arena lights on the real screen surface, drawn as the match frame draws them:
 // the 1665 vertices of lightPositions and lightUvs as 555 triangles (positions x
 // 0.0096, texture coordinates x 1/256) with the light-beam appearance over the
-// arena's lightmap (built here as the stage loader builds it: the hue ramp and the
-// white columns, whitened at the top, darkening row by row), over a black clear.
+// arena's lightmap (built by the game's stage loader from the sample bundle: the hue
+// ramp and the white columns, whitened at the top, darkening row by row), over a
+// black clear.
 // A lit spot light shows its colour where its beam leaves it, a dark or switched-off
 // light nothing. The entrance programs are kept as frames under
 // $KROX_KEEP_FRAMES/lights/ from the entrance camera (shot 0) and the far view of the
@@ -31,6 +32,7 @@
 #include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
+#include "support/SampleArena.h"
 #include "support/SampleGameGLTest.h"
 
 namespace {
@@ -40,50 +42,6 @@ using com::velmora::memory::Reference;
 using defaultpkg::AppZEBKROX;
 using A = AppZEBKROX;
 using namespace javax::microedition::m3g;
-
-constexpr int kSide = 512;
-
-// The lightmap in columns 0-271 of rows 0-255 of a 512 x 512 RGBA image, the rest
-// transparent black.
-ArrayReference<std::int8_t> lightmapPixels() {
-    auto pixels = ArrayReference<std::int8_t>::create(kSide * kSide * 4);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 272; ++x) {
-            const int f = (6 * x) & 255, s = (6 * x) >> 8;
-            int c[3];
-            if (x >= 256) {
-                c[0] = c[1] = c[2] = 255 - 6 * (x - 256);
-            } else {
-                const int ramp[6][3] = {{255, f, 0},       {255 - f, 255, 0}, {0, 255, f},
-                                        {0, 255 - f, 255}, {f, 0, 255},       {255, 0, 255 - f}};
-                std::copy(ramp[s], ramp[s] + 3, c);
-            }
-            const int t = 256 - 4 * y, w = y < 64 ? (3 * ((t * t) >> 8)) >> 2 : 0;
-            std::int8_t* p = &pixels[(y * kSide + x) * 4];
-            for (int i = 0; i < 3; ++i) {
-                const int whitened = c[i] + (((255 - c[i]) * w) >> 8);
-                p[i] = static_cast<std::int8_t>((whitened * (256 - y)) >> 8);
-            }
-            p[3] = static_cast<std::int8_t>(255);
-        }
-    return pixels;
-}
-
-Reference<Appearance> lightBeamAppearance() {
-    Reference<Texture2D> texture(new Texture2D(new Image2D(Image2D::RGBA, kSide, kSide, lightmapPixels())));
-    texture->setBlending(Texture2D::FUNC_REPLACE);
-    texture->setFiltering(Texture2D::FILTER_NEAREST, Texture2D::FILTER_LINEAR);
-    Reference<CompositingMode> compositing(new CompositingMode());
-    compositing->setBlending(CompositingMode::ALPHA_ADD);
-    compositing->setDepthWriteEnable(false);
-    Reference<PolygonMode> polygons(new PolygonMode());
-    polygons->setCulling(PolygonMode::CULL_NONE);
-    Reference<Appearance> look(new Appearance());
-    look->setTexture(0, texture);
-    look->setCompositingMode(compositing);
-    look->setPolygonMode(polygons);
-    return look;
-}
 
 struct Shot {
     float position[3], lookAt[3], fov; // camera units, degrees
@@ -108,7 +66,10 @@ protected:
         A::_currentView = defaultpkg::View::GameIntro;
         A::matchVenue = 0;
         g3d = Graphics3D::getInstance();
-        look = lightBeamAppearance();
+        // The beams' appearance as the stage loader builds it over the arena's lightmap.
+        testing_support::loadSampleVenue(0);
+        look = A::m3gLightmapAppearance;
+        ASSERT_TRUE(look);
         camera = new Camera();
         useShot(kShot0);
         A::createSceneLights();
@@ -259,9 +220,9 @@ TEST_F(LightBeamsGLTest, ASpotLightShowsItsColourWhereItsBeamLeavesIt) {
                 EXPECT_GT(mine, int(got >> other & 0xFF) + 30) << std::hex << (got & 0xFFFFFF);
             }
         }
-        // Red's column 0 is blended with the wrapped column 511 beside it, which is no
-        // part of the lightmap, so a red beam is the dimmer.
-        EXPECT_GT(mine, c.channel == 16 ? 48 : 150);
+        // Red's column 0 lies on the texture's edge: the beams' texture is clamped there,
+        // so red is as bright as any other colour.
+        EXPECT_GT(mine, 150);
     }
     // Dark, then off: nothing to see.
     A::setSceneLightBrightness(L, 0);

@@ -196,7 +196,7 @@ TEST_F(StageTest, VenueSequence) {
          -1},
         {5, 35, {35, 20, 0}, 35, true, 5, {{10, 300}, {300, 300}, {10, 400}}, {18, 19, 9}, 2},
     };
-    Texture2D* beams = nullptr;
+    Image2D* beams = nullptr;
     for (const auto& r : rows) {
         SCOPED_TRACE("venue " + std::to_string(r.venue));
         Texture2D* alphaBefore = A::m3gStageAlphaAppearance ? stageAlphaTexture() : nullptr;
@@ -220,12 +220,17 @@ TEST_F(StageTest, VenueSequence) {
                   r.sign < 0 ? 0u : opaque(arena::stagePieceColour(r.sign)));
         EXPECT_EQ(texel(stageAlphaTexture(), 0, 0), 0xFFFFBFBFu) << "the lightmap";
         // The weapons are textured from the stage atlas; the beams keep the first
-        // stage-alpha texture (they read only the lightmap).
+        // stage-alpha image (they read only the lightmap), in a texture of their own
+        // clamped at its edges.
         EXPECT_EQ(A::m3gWeaponAppearance.get(), A::m3gWeapon->getAppearance(0));
         EXPECT_EQ(A::m3gWeaponAppearance->getTexture(0).get(), stageTexture());
         if (!beams)
-            beams = stageAlphaTexture();
-        EXPECT_EQ(A::m3gLightmapAppearance->getTexture(0).get(), beams);
+            beams = stageAlphaTexture()->getImage().get();
+        Texture2D* lightmap = A::m3gLightmapAppearance->getTexture(0).get();
+        EXPECT_EQ(lightmap->getImage().get(), beams);
+        EXPECT_EQ(lightmap->wrapS, Texture2D::WRAP_CLAMP);
+        EXPECT_EQ(lightmap->wrapT, Texture2D::WRAP_CLAMP);
+        EXPECT_EQ(lightmap->imageFilter, Texture2D::FILTER_LINEAR);
     }
 
     Texture2D* stage = stageTexture();

@@ -200,16 +200,19 @@ TEST_F(MenuScreensGLTest, TheUnlockListAndItsSave) {
     EXPECT_TRUE(near(show(View::LoadCharacterMenuAndSaveNewUnlocks), 0, 0, career, 8));
 }
 
-// The result screens of views 7 and 8 over the arena (black until the arena is drawn
-// behind them): the winner's message state with nothing over it, the fade's cover,
-// the rematch list under its title, and the fame tally's title in a career.
+// The result screens of views 7 and 8 over the match frame (here, with no arena
+// loaded, its background colour alone): the winner's message state with nothing over
+// it, the fade's cover, the rematch list under its title, and the fame tally's title
+// in a career.
 TEST_F(MenuScreensGLTest, TheMatchOutroScreens) {
-    // Lit pixels in rows [top, bottom).
+    constexpr std::uint32_t kArena = 0x0F100F;
+    A::matchFrameReported = true; // no arena here
+    // Pixels over the arena in rows [top, bottom).
     auto lit = [](const host::Frame& f, int top, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = 0; x < 480; ++x)
-                n += (f.pixel(x, y) & 0xFFFFFF) != 0;
+                n += (f.pixel(x, y) & 0xFFFFFF) != kArena;
         return n;
     };
     A::initNormalWrestler(A::player, 0);
@@ -232,8 +235,8 @@ TEST_F(MenuScreensGLTest, TheMatchOutroScreens) {
     A::selectedMatchOutroList = 0;
     host::Frame list = show(View::MatchOutroDecision);
     EXPECT_GT(lit(list, 0, 40), 100) << "the title";
-    EXPECT_NE(list.pixel(240, 186) & 0xFFFFFF, 0u) << "the rematch item";
-    EXPECT_NE(list.pixel(240, 232) & 0xFFFFFF, 0u) << "the menu item";
+    EXPECT_NE(list.pixel(240, 186) & 0xFFFFFF, kArena) << "the rematch item";
+    EXPECT_NE(list.pixel(240, 232) & 0xFFFFFF, kArena) << "the menu item";
 
     // The career's tally: the loser's title, no list.
     A::winner = A::opponent;
@@ -242,7 +245,7 @@ TEST_F(MenuScreensGLTest, TheMatchOutroScreens) {
     A::changeMatchOutroState(2);
     host::Frame tally = repaint("-tally");
     EXPECT_GT(lit(tally, 0, 40), 100) << "the title";
-    EXPECT_EQ(tally.pixel(240, 186) & 0xFFFFFF, 0u) << "no list";
+    EXPECT_EQ(tally.pixel(240, 186) & 0xFFFFFF, kArena) << "no list";
 }
 
 // What each painter draws, read from a recording of its frame: its template, its

@@ -189,6 +189,7 @@ TEST_F(PanelsTest, BackgroundKinds) {
                                                        {first + 2, {0, 160, 240, 160}},
                                                        {first + 3, {240, 160, 240, 160}}};
     };
+    A::matchFrameReported = true; // no arena here
     for (int kind = -1; kind <= 9; ++kind) {
         g->clear();
         A::paintBackground(kind);
@@ -217,8 +218,21 @@ TEST_F(PanelsTest, BackgroundKinds) {
             EXPECT_EQ(rects[50].color, kOpaque | 0xC8C8C8);
             EXPECT_TRUE(pieces().empty());
             break;
+        case 3:
+        case 4: {
+            // The match frame, here without an arena loaded: its background colour,
+            // and the HUD over it only for kind 3.
+            ASSERT_FALSE(rects.empty());
+            EXPECT_EQ(rects[0].rect, (ScreenRect{0, 0, 480, 320}));
+            EXPECT_EQ(rects[0].color, kOpaque | 0x0F100F);
+            bool hud = false;
+            for (const auto& r : rects)
+                hud = hud || r.color == (kOpaque | 0x1E1E1E);
+            EXPECT_EQ(hud, kind == 3);
+            break;
+        }
         default:
-            // 3, 4 and 5 are whole screens that are not built yet; -1 and 9 none.
+            // 5 is a whole screen that is not built yet; -1 and 9 none.
             EXPECT_TRUE(g->calls.empty()) << kind << "\n" << g->listing();
         }
     }
