@@ -122,6 +122,8 @@
 //   statspanel   the character menu's attribute bars
 //   attributes   attribute points owed, assigned and spent, the wrestling style, and
 //                the style and attribute screens with the rows' bars
+//   colorpicker  the colour picker's grids, touches, hooks and the picked-colour load
+//   editorpaint  the editor's screen, colour keys, keyboard keys and item dots
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -1872,6 +1874,36 @@ public:
     // The journal's two pages for slot selectedCawIndex.
     static Ref<String> getStatisticsText();
     static Ref<String> getUnlocksText();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] The colour picker (colorpicker)
+    // ---------------------------------------------------------------------------
+
+    // Key sizes and the places of both grids for the rows `colors` has.
+    static void initColorPickerLayout();
+    // The slot's entry of the highlighted colour list into the picker, with the
+    // palette its main grid shows (SKIN_COLORS for the skin).
+    static void initSelectedColorsFromMemory();
+    // The first touch against both grids (the shade grid not for the skin): keys under
+    // the finger, choices on release, a second tap on the shown colour accepting it.
+    static void handleColorPickerPointer();
+    // A main colour chosen by touch.
+    static void handleMainColorPickerInput(std::int32_t main);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Painting the editor (editorpaint)
+    // ---------------------------------------------------------------------------
+
+    // Both colour grids with their key states in the current view.
+    static void paintColorPicker();
+    // One colour key in state 0-3; -1 is the untinted colour. isShade and index name
+    // the key only.
+    static void paintColorKey(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                              std::int32_t colour, bool isShade, std::int32_t index, std::int32_t state);
+    static void paintVirtualKeyboard();
+    // One keyboard key: 0 idle, 1 highlighted, 3 pressed (popped up 55 px).
+    static void paintKey(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t id,
+                         std::int32_t state);
 
     // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
