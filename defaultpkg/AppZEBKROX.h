@@ -1894,6 +1894,12 @@ public:
     // [SECTION] Painting the editor (editorpaint)
     // ---------------------------------------------------------------------------
 
+    // The editor's screen in mode 0 (lists), 1 (keyboard) or 2 (colour picker); also
+    // background kind 5, which repaints the last mode without arrows and preview.
+    static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
+    // One item dot of the editor's rows (dot kinds 0 and 1 of paintOptionDots).
+    static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
+                                  std::int32_t level, bool active);
     // Both colour grids with their key states in the current view.
     static void paintColorPicker();
     // One colour key in state 0-3; -1 is the untinted colour. isShade and index name
@@ -1909,12 +1915,8 @@ public:
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // The editor's pieces of the list box and dots.
-    static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
-                                  std::int32_t level, bool active);
-    // Whole screens that other screens stand on: the match viewport, the editor.
+    // The match viewport, a whole screen that other screens stand on.
     static void paintViewport(bool hud);
-    static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     static void paintGameIntro();
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
     // tick, before an action (true: the tutorial takes it over) and after it, the
