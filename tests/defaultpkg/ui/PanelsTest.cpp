@@ -210,6 +210,7 @@ TEST_F(PanelsTest, BackgroundKinds) {
         case 7:
             EXPECT_EQ(drawn, quadrants(89));
             break;
+        case 5: // the editor in its last mode, here without dots or a picker to draw
         case 6:
         case 8: // the wrestler menu, here without a preview or dots to draw
             ASSERT_GE(rects.size(), 51u) << kind;
@@ -218,7 +219,7 @@ TEST_F(PanelsTest, BackgroundKinds) {
             EXPECT_TRUE(pieces().empty());
             break;
         default:
-            // 3, 4 and 5 are whole screens that are not built yet; -1 and 9 none.
+            // 3 and 4 are whole screens that are not built yet; -1 and 9 none.
             EXPECT_TRUE(g->calls.empty()) << kind << "\n" << g->listing();
         }
     }
