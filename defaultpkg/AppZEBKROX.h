@@ -136,6 +136,8 @@
 //   statspanel   the character menu's attribute bars
 //   attributes   attribute points owed, assigned and spent, the wrestling style, and
 //                the style and attribute screens with the rows' bars
+//   colorpicker  the colour picker's grids, touches, hooks and the picked-colour load
+//   editorpaint  the editor's screen, colour keys, keyboard keys and item dots
 //
 // What the files of one area share is in the area's <Area>Local.h (FrameworkLocal.h,
 // ContentLocal.h, UiLocal.h, MatchLocal.h, MatchViewLocal.h, CareerLocal.h,
@@ -1956,14 +1958,45 @@ public:
     static Ref<String> getUnlocksText();
 
     // ---------------------------------------------------------------------------
+    // [SECTION] The colour picker (colorpicker)
+    // ---------------------------------------------------------------------------
+
+    // Key sizes and the places of both grids for the rows `colors` has.
+    static void initColorPickerLayout();
+    // The slot's entry of the highlighted colour list into the picker, with the
+    // palette its main grid shows (SKIN_COLORS for the skin).
+    static void initSelectedColorsFromMemory();
+    // The first touch against both grids (the shade grid not for the skin): keys under
+    // the finger, choices on release, a second tap on the shown colour accepting it.
+    static void handleColorPickerPointer();
+    // A main colour chosen by touch.
+    static void handleMainColorPickerInput(std::int32_t main);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Painting the editor (editorpaint)
+    // ---------------------------------------------------------------------------
+
+    // The editor's screen in mode 0 (lists), 1 (keyboard) or 2 (colour picker); also
+    // background kind 5, which repaints the last mode without arrows and preview.
+    static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
+    // One item dot of the editor's rows (dot kinds 0 and 1 of paintOptionDots).
+    static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
+                                  std::int32_t level, bool active);
+    // Both colour grids with their key states in the current view.
+    static void paintColorPicker();
+    // One colour key in state 0-3; -1 is the untinted colour. isShade and index name
+    // the key only.
+    static void paintColorKey(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                              std::int32_t colour, bool isShade, std::int32_t index, std::int32_t state);
+    static void paintVirtualKeyboard();
+    // One keyboard key: 0 idle, 1 highlighted, 3 pressed (popped up 55 px).
+    static void paintKey(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t id,
+                         std::int32_t state);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // The editor's pieces of the list box and dots.
-    static void paintOptionDotCaw(std::int32_t x, std::int32_t y, std::int32_t selected, std::int32_t index,
-                                  std::int32_t level, bool active);
-    // Whole screens that other screens stand on: the editor.
-    static void paintCawEditor(std::int8_t mode, bool showInfo, bool showArrows, bool showPreview);
     // Starts cut scene `id` (CutSceneId) with its camera, states and texts.
     static void launchCutScene(std::int32_t id);
     // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this

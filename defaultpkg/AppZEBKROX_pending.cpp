@@ -45,36 +45,6 @@ void AppZEBKROX::setTutorialState(std::int32_t s) {
 void AppZEBKROX::tickTutorial() {}
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-18 (issue 62): colour picker and editor painting
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::paintCawEditor(std::int8_t, bool, bool, bool) {}
-void AppZEBKROX::paintOptionDotCaw(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                   bool) {}
-void AppZEBKROX::paintView_CawEditor() {}
-void AppZEBKROX::paintView_CawVirtualKeyboard() {}
-void AppZEBKROX::paintView_CawColorPicker() {}
-void AppZEBKROX::paintView_CawSubColorPicker() {}
-void AppZEBKROX::paintView_LoadPickedColor() {}
-void AppZEBKROX::paintView_CawEditorSubMenu() {}
-void AppZEBKROX::hook_enterLoadPickedColor() {}
-void AppZEBKROX::hook_tickLoadPickedColor() {}
-void AppZEBKROX::hook_initCawColorPicker() {}
-void AppZEBKROX::hook_tickCawColorPicker() {}
-void AppZEBKROX::hook_tickCawSubColorPicker() {}
-void AppZEBKROX::hook_initCawSubColorPicker() {}
-void AppZEBKROX::hook_applyCawColorPickerChanges() {}
-void AppZEBKROX::hook_declineCawColorPickerChanges() {}
-void AppZEBKROX::hook_enterCawColorPicker() {}
-void AppZEBKROX::hook_enterCawSubColorPicker() {}
-bool AppZEBKROX::hook_isCawColorPickerNeeded() {
-    return false;
-}
-bool AppZEBKROX::hook_isSubColorPickerNeeded() {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-19 (issue 63): attributes, styles and the journal
 // ---------------------------------------------------------------------------
 

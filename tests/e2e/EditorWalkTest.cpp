@@ -4,10 +4,8 @@
 // the wrestler menu, the no-room alert with five slots, and the character menu with a
 // locked group and a renamed wrestler saved and found again after a restart.
 //
-// The editor's picture (its lists and keyboard) is painted with the editor's screens,
-// which are not drawn yet: the keyboard's keys answer by position meanwhile, and the
-// editor's views, with the invalid-name notice and the closing question standing on
-// its picture, present no frame to capture (EditorScreensGLTest paints those two).
+// The keyboard's keys are tapped by position; the editor's own views are not captured
+// here (EditorPaintGLTest and EditorScreensGLTest paint them).
 
 #include <gtest/gtest.h>
 

@@ -211,6 +211,7 @@ TEST_F(PanelsTest, BackgroundKinds) {
         case 7:
             EXPECT_EQ(drawn, quadrants(89));
             break;
+        case 5: // the editor in its last mode, here without dots or a picker to draw
         case 6:
         case 8: // the wrestler menu, here without a preview or dots to draw
             ASSERT_GE(rects.size(), 51u) << kind;
@@ -232,7 +233,7 @@ TEST_F(PanelsTest, BackgroundKinds) {
             break;
         }
         default:
-            // 5 is a whole screen that is not built yet; -1 and 9 none.
+            // -1 and 9 draw nothing.
             EXPECT_TRUE(g->calls.empty()) << kind << "\n" << g->listing();
         }
     }
