@@ -19,11 +19,6 @@ using javax::microedition::lcdui::Graphics;
 // [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
 // ---------------------------------------------------------------------------
 
-void AppZEBKROX::hook_tickGameIntro() {}
-void AppZEBKROX::hook_skipIntro() {}
-void AppZEBKROX::hook_nextIntroState() {}
-void AppZEBKROX::hook_exitIntroState() {}
-void AppZEBKROX::hook_exitGameIntroDecision() {}
 void AppZEBKROX::hook_initTutorial() {}
 bool AppZEBKROX::hook_isTutorialNeeded() {
     return false;
@@ -72,6 +67,9 @@ bool AppZEBKROX::hook_isGameIntroNeeded() {
 void AppZEBKROX::calcFameStars() {}
 void AppZEBKROX::paintTimeline(std::int32_t) {}
 void AppZEBKROX::paintFameCalculator() {}
+Reference<String> AppZEBKROX::getTextForView_GameIntro() {
+    return nullptr;
+}
 Reference<String> AppZEBKROX::getTextForView_EventConfirmation() {
     return nullptr;
 }
