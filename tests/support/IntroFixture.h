@@ -6,7 +6,8 @@
 // look, the trigger).
 //
 // introFrame() is one frame of the intro view on stepped clocks: both clocks advance
-// 60 ms, the director (operation 7) runs, then the effects driver with masks 1 and 6.
+// 60 ms, the director (operation 7) runs, the view's text box ticks, then the effects
+// driver with masks 1 and 6.
 // runIntro() plays frames until the scene posts trigger 92, moving on from the
 // declaration's text (state 1) as a player would after a second, and notes every
 // intro state entered with the wrestler entering.
@@ -22,6 +23,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/match/EntrancePaths.h"
+#include "defaultpkg/ui/TextBox.h"
 #include "support/MatchFixture.h"
 
 namespace testing_support {
@@ -69,6 +71,8 @@ protected:
         A::_clock->_time += INTRO_FRAME_MS;
         A::gameClock->_time += INTRO_FRAME_MS;
         A::Instance->hook_tickGameIntro();
+        if (A::_textBox)
+            A::_textBox->_tick(); // as the view handler ticks the view's box
         A::fxPaint(1);
         A::fxPaint(6);
     }
