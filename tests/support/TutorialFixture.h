@@ -7,6 +7,8 @@
 // (or a frame limit), noting each tutorial state entered; a dialogue it asks for
 // (trigger 70) is shown as the match view hands it over: the tutorial's cut scene
 // runs its lines, the player moving on from each, and its view is left again.
+// KROX_TUTORIAL_TRACE=1 prints a line a frame: the tutorial's state, text, bubble and
+// completion, and each wrestler's state, actions and place.
 
 #include <cstdint>
 #include <cstdio>

@@ -10,8 +10,8 @@
 //     TutorialPilot pilot;
 //     touchFrame([&](PointerScript& t) { pilot.fingers(t); });
 //
-// The action ring's charge (collarAngle) is the ring painter's; while that is not
-// drawn here, charge() writes it as the painter would for the frame.
+// The action ring's charge (collarAngle) is written by the ring painter, which the
+// match fixture does not run: charge() writes it for the frame as the painter does.
 
 #include <algorithm>
 #include <cmath>
@@ -277,8 +277,6 @@ private:
         p.findCollisions();
         o.findCollisions();
         ++unglued;
-        if (std::getenv("KROX_TUTORIAL_TRACE"))
-            std::printf("unglue in %d (%d)\n", A::tutorialState, A::tutorialAction);
     }
 
 public:

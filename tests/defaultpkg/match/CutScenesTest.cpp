@@ -335,6 +335,12 @@ TEST_F(CutScenesTest, TheExtraCharacterTalksWhileItsLineIsTyped) {
     A::Instance->hook_exitIntroState();
     EXPECT_FALSE(A::additionalModelSwitched);
     EXPECT_FALSE(A::introTBoxOn);
+    for (int last : {CutScene::WINTER_TITLE_WON, CutScene::WINTER_TITLE_LOST}) {
+        launch(last);
+        A::Instance->hook_exitIntroState();
+        EXPECT_TRUE(A::additionalModelSwitched) << "scene " << last << " keeps it on";
+        A::additionalModelSwitched = false;
+    }
 }
 
 TEST_F(CutScenesTest, LeavingATutorialsLines) {

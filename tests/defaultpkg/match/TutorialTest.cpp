@@ -433,11 +433,16 @@ TEST(TutorialSetUpTest, FromTheMenuAndFromTheCareer) {
                 EXPECT_EQ(p.body[k], 0);
             EXPECT_GT(p.texturePieces->length, 0) << "the look is built";
         }
-        A::selectedGameMode = 0; // the career
-        for (int scene : {29, 30, 31}) {
-            A::currentCutScene = scene;
+        // In the career the lesson's first answer moves on to the tutorial's scene, whose
+        // rules follow.
+        A::selectedGameMode = 0;
+        A::selectedIntroDecisionList = 0;
+        const std::pair<int, int> lessons[] = {{1, 7}, {2, 8}, {9, 9}, {12, 9}};
+        for (const auto& [lesson, rules] : lessons) {
+            A::currentCutScene = lesson;
             A::Instance->hook_initTutorial();
-            EXPECT_EQ(A::matchRules, scene - 22);
+            EXPECT_EQ(A::currentCutScene, 22 + rules) << "lesson " << lesson;
+            EXPECT_EQ(A::matchRules, rules) << "lesson " << lesson;
         }
     }
     defaultpkg::StaticData::__clfinalize();
