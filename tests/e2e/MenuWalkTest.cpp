@@ -270,6 +270,8 @@ TEST_F(MenuWalkTest, PlayMenus) {
         .tap(at::menuItem(1, 3), "LoadGame", false)
         .await("OpenGame", false)
         .await("Game", false)
+        // The first state's lines: the match hands over to the tutorial's cut scene.
+        .await("GameIntro", false)
         .quit();
     ASSERT_EQ(run(tutorial), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), tutorial.views()) << output;
