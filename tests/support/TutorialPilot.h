@@ -36,7 +36,6 @@ public:
 
     static constexpr int JOYSTICK_X = 117, JOYSTICK_Y = 200, PUSH = 40, SWIPE = 70;
     static constexpr int RUN_UP = 24000, RING = 28000, EDGE = 34000, CLEAR = 15000, OUTSIDE = 56000;
-    static constexpr int GLUED = 6144;
     static constexpr int JOYSTICK_FINGER = 0, BUTTON_FINGER = 5, PAD_FINGER = 6;
 
     void fingers(PointerScript& t) {
@@ -79,8 +78,6 @@ public:
         }
         if (!at(g->place)) {
             releaseButton(t);
-            if (g->place != Place::OPPONENT)
-                unglue();
             walkTo(t, target(g->place));
             return;
         }
@@ -262,28 +259,6 @@ private:
         pressedAt_ = A::gameTick;
     }
 
-    // The contact push leaves a touching pair a quarter of the contact distance apart
-    // (WrestlerMovementTest), and from there no walk or run gets away: the next push
-    // brings the wrestler back. Where the player must leave its opponent, it is moved
-    // out to the contact distance, where the push's own description puts it.
-    void unglue() {
-        Wrestler& p = *A::player;
-        Wrestler& o = *A::opponent;
-        if (!p.isCollision(defaultpkg::CollisionFlag::TOUCHING) || distance(p, o) >= GLUED)
-            return;
-        const int away = A::angle(p.x - o.x, p.y - o.y);
-        p.x = p.previousX = o.x + A::cos(away, defaultpkg::Arena::CONTACT_DISTANCE + 512);
-        p.y = p.previousY = o.y + A::sin(away, defaultpkg::Arena::CONTACT_DISTANCE + 512);
-        p.findCollisions();
-        o.findCollisions();
-        ++unglued;
-    }
-
-public:
-    // How often unglue() moved the player.
-    int unglued = 0;
-
-private:
     void act(PointerScript& t, Touch touch) {
         const Wrestler& p = *A::player;
         const int primary = p.availableActions & defaultpkg::TouchControl::PRIMARY_ACTIONS;
@@ -358,7 +333,6 @@ private:
             return releaseJoystick(t);
         if (cooldown_ > 0)
             return;
-        unglue();
         // A run-up level with the opponent, then a swipe along x at it.
         const Point runUp = {std::clamp(o.x > 0 ? o.x - RUN_UP : o.x + RUN_UP, -RING, RING), o.y};
         if (!swiping_ && (std::abs(p.x - runUp.x) > 3000 || std::abs(p.y - runUp.y) > 1500)) {

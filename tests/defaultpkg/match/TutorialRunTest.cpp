@@ -1,8 +1,10 @@
-// The three tutorials played through at the logic level: a scripted player does by
-// touch what each action text asks (shell/TutorialGestures.h), against the wrestler
-// logic, the touch controls and the computer's tutorial control. Each tutorial goes
-// through all of its states in order, each one completing, shows the dialogues its
-// states ask for, and ends with trigger 69.
+// The three tutorials played through on frames of the match view: a scripted player
+// does by touch what each action text asks (shell/TutorialGestures.h), against the
+// match logic with the tutorial's control of the computer, the wrestler logic and the
+// touch controls. Each tutorial goes through all of its states in order, each one
+// completing, shows the dialogues its states ask for, and ends with trigger 69. (The
+// scripted player gets through with seeds 1-40 of the game's generator; the tests run
+// the fixture's seed.)
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,7 @@ namespace {
 
 using Dialogue = testing_support::TutorialDialogue;
 
-class TutorialRunTest : public testing_support::TutorialFixture {
-protected:
-    void TearDown() override {
-        RecordProperty("playerMovedOutOfContact", pilot.unglued);
-        TutorialFixture::TearDown();
-    }
-};
+using TutorialRunTest = testing_support::TutorialFixture;
 
 TEST_F(TutorialRunTest, TheFirstTutorial) {
     start(7);
