@@ -68,6 +68,12 @@
 //   lighteffects the light effects the effects list runs (kinds 3-11): strobes, fades,
 //                beam moves, twinkles, chases and the crowd's camera flashes
 //   lightprograms the three entrance light shows on the application clock
+//   intro        intro states, the entrance states 0-14 along their paths, the walk
+//                rule, pyros
+//   cutscenes    the cut-scene table, launching a scene, the intro director (op 7)
+//   introdialogs dialogue and monologue states, the intro text box, the intro hooks
+//   tutorial     the three tutorials: their states, completion, action masks and the
+//                hooks before and after an action
 //   engine       the stepped loaders' protocol, the engine pieces (camera set, stage,
 //                stage alpha, character, animation table, weapons, World)
 //   stage        the venue's stage and stage-alpha textures, the lightmap, the
@@ -1651,6 +1657,82 @@ public:
     static void initSubmission(bool holderIsPlayer);
 
     // ---------------------------------------------------------------------------
+    // [SECTION] Intro and entrances (intro)
+    // ---------------------------------------------------------------------------
+    // The intro director's states: 0-14 the declaration and the two entrances, 16-25 a
+    // dialogue, 26-29 a monologue. Times are _clock ms. The entering wrestler is
+    // opponent while isOpponentIntro, else player; the other one is the other.
+
+    // Enters `state` now (duration 0, first-enter flag set, text box removed) and runs
+    // its set-up for the cut-scene type: 0 and 1 entrances, 2 dialogue, 3 monologue.
+    static void setIntroState(std::int32_t state);
+    static void setIntroState_declarationAndEntrances();
+    // One frame of entrance states 0-14.
+    static void tickIntroState_declarationAndEntrances(Ref<Wrestler> entering, Ref<Wrestler> other);
+    // w stands on the path's first point and starts its first part; a path is (x, y,
+    // height) triples in units of 128 match units (defaultpkg/match/EntrancePaths.h).
+    static void setIntroPath(Array<std::int32_t> path, Ref<Wrestler> w);
+    static void resetIntroPath(Ref<Wrestler> w);
+    // One frame along the path (`speed` has no effect); true on arrival at its end.
+    static bool moveIntroWrestler(std::int32_t speed, Ref<Wrestler> w);
+    // The length of part `part` in 1/16 of a path unit; 0 for a path of one point.
+    static std::int32_t getIntroPathPartLen(Ref<Wrestler> w, std::int32_t part);
+    // A walk clip (80, 87 or 88) other than `current`, drawn from the shared generator.
+    static std::int32_t nextIntroWalkAnimation(std::int32_t current);
+    // Eight pyro launches in the entering wrestler's colours.
+    static void launchPyros(Ref<Wrestler> w);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Cut scenes and their director (cutscenes)
+    // ---------------------------------------------------------------------------
+
+    // Resets both wrestlers (the tutorial scenes only as their reset flags ask) and the
+    // scene's statics, then starts scene `id` by its row of the cut-scene table; an id
+    // outside 0-32 starts no state.
+    static void launchCutScene(std::int32_t id);
+    // The type's state machine from its first state: 0 for types 0 and 1, 16 for 2, 26
+    // for 3.
+    static void initCutScene(std::int32_t type);
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Intro dialogues, monologues and the intro text box (introdialogs)
+    // ---------------------------------------------------------------------------
+
+    static void setIntroState_dialog();
+    // One frame of dialogue states 16-25 and the extra character's talking.
+    static void tickIntroState_dialog(Ref<Wrestler> entering);
+    static void setIntroState_monologue();
+    // The current line in a new box at (26, 60), 428 x 64, scrolled by lines for the
+    // alert line and decisions, typed out otherwise; it becomes the framework's box.
+    static void initIntroTBox();
+    static void removeIntroTBox();
+
+    // ---------------------------------------------------------------------------
+    // [SECTION] Tutorial (tutorial)
+    // ---------------------------------------------------------------------------
+    // A tutorial is a match of rule 7, 8 or 9 run through tutorial states 1-12, 13-20
+    // and 21-23 (defaultpkg/match/TutorialSteps.h): each state shows an action text
+    // and maybe a hint, may ask for a dialogue (trigger 70), limits what the wrestlers
+    // may do and schedules its completion (gameTick), after which the next one begins.
+
+    // The tutorial's player: the trainee's name and an all-default created look.
+    static void initTutorialWrestler(Ref<Wrestler> w);
+    static void setTutorialState(std::int32_t s);
+    // Once per logic step, after the computer's control.
+    static void tickTutorial();
+    // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
+    // tick, before an action (true: the tutorial takes it over) and after it.
+    static void tickTutorialActions(Ref<Wrestler> w);
+    static bool tutorialPreAction(bool isPlayer, std::int32_t action, std::int32_t power);
+    static void tutorialPostAction(bool isPlayer, std::int32_t action, std::int32_t power, bool hit);
+    // The action text (-1 none) with its height in the 314-px bubble.
+    static void setTutorialAction(std::int32_t stringId);
+    // `count` dialogue lines from `firstString`, shown once the player stands or lies.
+    static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
+    // The state completes `ticks` from now, unless a completion is already scheduled.
+    static void completeTutorialState(std::int32_t ticks);
+
+    // ---------------------------------------------------------------------------
     // [SECTION] Match set-up and the match logic (matchsetup, match)
     // ---------------------------------------------------------------------------
     // matchState: MATCH_STATE_NONE until the rules message has ended (rules 0-6) or
@@ -1997,21 +2079,6 @@ public:
     // [SECTION] Services of subsystems not built yet (pending)
     // ---------------------------------------------------------------------------
 
-    // Starts cut scene `id` (CutSceneId) with its camera, states and texts.
-    static void launchCutScene(std::int32_t id);
-    // The tutorial's hooks in the wrestler logic: the actions it allows a wrestler this
-    // tick, before an action (true: the tutorial takes it over) and after it, the
-    // instruction text, a run of dialogue lines, and the state's completion in `ticks`.
-    static void tickTutorialActions(Ref<Wrestler> w);
-    static bool tutorialPreAction(bool isPlayer, std::int32_t action, std::int32_t power);
-    static void tutorialPostAction(bool isPlayer, std::int32_t action, std::int32_t power, bool hit);
-    static void setTutorialAction(std::int32_t stringId);
-    static void setTutorialDialogues(std::int32_t firstString, std::int32_t count);
-    static void completeTutorialState(std::int32_t ticks);
-    // Enters tutorial state s (0: no tutorial); once per logic step, the tutorial's
-    // timing and its end.
-    static void setTutorialState(std::int32_t s);
-    static void tickTutorial();
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

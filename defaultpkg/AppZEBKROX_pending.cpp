@@ -16,35 +16,6 @@ using java::lang::String;
 using javax::microedition::lcdui::Graphics;
 
 // ---------------------------------------------------------------------------
-// [SECTION] B3-09 (issue 53): intros, cut scenes and tutorials
-// ---------------------------------------------------------------------------
-
-void AppZEBKROX::hook_tickGameIntro() {}
-void AppZEBKROX::hook_skipIntro() {}
-void AppZEBKROX::hook_nextIntroState() {}
-void AppZEBKROX::hook_exitIntroState() {}
-void AppZEBKROX::hook_exitGameIntroDecision() {}
-void AppZEBKROX::hook_initTutorial() {}
-bool AppZEBKROX::hook_isTutorialNeeded() {
-    return false;
-}
-void AppZEBKROX::tickTutorialActions(Reference<Wrestler>) {}
-bool AppZEBKROX::tutorialPreAction(bool, std::int32_t, std::int32_t) {
-    return false;
-}
-void AppZEBKROX::tutorialPostAction(bool, std::int32_t, std::int32_t, bool) {}
-void AppZEBKROX::setTutorialAction(std::int32_t) {}
-void AppZEBKROX::setTutorialDialogues(std::int32_t, std::int32_t) {}
-void AppZEBKROX::completeTutorialState(std::int32_t) {}
-void AppZEBKROX::launchCutScene(std::int32_t) {}
-// Not a blank stub: the match logic tells a tutorial from a match by tutorialState, so
-// the state set by the match set-up is kept.
-void AppZEBKROX::setTutorialState(std::int32_t s) {
-    tutorialState = s;
-}
-void AppZEBKROX::tickTutorial() {}
-
-// ---------------------------------------------------------------------------
 // [SECTION] B3-19 (issue 63): attributes, styles and the journal
 // ---------------------------------------------------------------------------
 

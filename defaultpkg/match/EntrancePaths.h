@@ -61,8 +61,8 @@ constexpr std::array<PathPoint, 3> entranceLocators(LocatorSet set) {
 constexpr int sceneOfVenue(int venue) {
     return venue == 3 ? 2 : venue == 4 ? 1 : venue == 5 ? 3 : 0;
 }
-constexpr LocatorSet locatorSetOfVenue(int venue) {
-    switch (sceneOfVenue(venue)) {
+constexpr LocatorSet locatorSet(int scene, int venue) {
+    switch (scene) {
     case 1:
         return LocatorSet::Bd;
     case 2:
@@ -72,6 +72,9 @@ constexpr LocatorSet locatorSetOfVenue(int venue) {
     default:
         return venue == 6 ? LocatorSet::Kv : LocatorSet::Krox;
     }
+}
+constexpr LocatorSet locatorSetOfVenue(int venue) {
+    return locatorSet(sceneOfVenue(venue), venue);
 }
 
 // State 0: the announcer's one point in the ring's centre (the first wrestler's is the

@@ -62,6 +62,40 @@ inline std::int32_t moveValue(std::int32_t move, std::int32_t column) {
     return AppZEBKROX::readDatabase(Table::MOVES, move, column);
 }
 
+// --- intro ------------------------------------------------------------------------
+
+// The clips (rows of table 11) the intro and the cut scenes give the wrestlers.
+namespace IntroClip {
+enum : std::int32_t {
+    STANDING = 0,
+    ENTER_RING = 68,
+    WALK_1 = 80,
+    ENTRANCE_WALK = 81,
+    ENTRANCE_POSE = 82,
+    EXTRA_IDLE = 83,    // the announcer's and the extra character's
+    EXTRA_TALKING = 84, // the same talking
+    RING_POSE = 85,
+    TALKING = 86,
+    WALK_2 = 87,
+    WALK_3 = 88,
+};
+} // namespace IntroClip
+
+inline bool isIntroWalk(std::int32_t clip) {
+    return clip == IntroClip::WALK_1 || clip == IntroClip::WALK_2 || clip == IntroClip::WALK_3;
+}
+
+// The wrestler's clip has played once: its length in ticks is behind its clock.
+inline bool introClipEnded(const Wrestler& w) {
+    return w.animationLength * 36 / 1000 < (w.animationTime >> 8);
+}
+
+// _clock ms since `start`, with the clock's 32-bit wrap-around.
+inline std::int32_t introElapsed(std::int32_t start) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(AppZEBKROX::getGlobalTime()) -
+                                     static_cast<std::uint32_t>(start));
+}
+
 // --- engine -----------------------------------------------------------------------
 
 // The stepped-load protocol the four arena loaders (engine, stage, character 1 and 2)

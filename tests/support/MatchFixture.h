@@ -36,7 +36,8 @@
 //     play({{0, 0, DOWN, 380, 163}, {0, 3, UP, 380, 163}}, 4,
 //          [&](int frame) { ... });                                 // looks after each frame
 //
-// playMatch() plays a gesture over matchFrame() instead.
+// playMatch() plays a gesture over matchFrame() instead; touchMatchFrame() plays one
+// frame of the match view with fingers a test decides frame by frame.
 //
 // A gesture starts the application clock, which from then on follows the virtual run
 // loop (one 60 ms period a frame) as the stepped clocks do.
@@ -280,6 +281,18 @@ protected:
     void matchFrames(int n) {
         for (int i = 0; i < n; ++i)
             matchFrame();
+    }
+    // One frame of the match view whose fingers are decided as the frames go: `fingers`
+    // sends this frame's touch events (press, move, release by touch id) before the
+    // pointer update.
+    void touchMatchFrame(const std::function<void(PointerScript&)>& fingers) {
+        if (!touch)
+            touch.emplace(platform.loop);
+        touch->onFrame = [this] { matchFrame(); };
+        if (fingers)
+            fingers(*touch);
+        touch->frame();
+        touch->onFrame = nullptr;
     }
 
     static Wrestler& player() { return *A::player; }

@@ -85,12 +85,12 @@ TEST_F(RingCommandsTest, TheViewOffersWhatThePlaceAllows) {
 
 TEST_F(RingCommandsTest, TheTutorialsHintAwayFromTheEdge) {
     A::tutorialState = 3;
-    A::tutorialHint = 467;
+    A::tutorialHint = 455; // the punch tutorial's hint
     place(0, true);
     EXPECT_TRUE(A::Instance->hook_showHint());
     EXPECT_EQ(primary(), Command::HINT);
     ASSERT_NE(A::Instance->getTextForView_Hint(), nullptr);
-    EXPECT_EQ(A::Instance->getTextForView_Hint()->toUtf8(), "Tutorial text.");
+    EXPECT_EQ(A::Instance->getTextForView_Hint()->toUtf8().rfind("Walk up to your opponent", 0), 0u);
 
     place(47104, false);
     EXPECT_FALSE(A::Instance->hook_showHint()) << "the ring command has the place";
@@ -100,7 +100,7 @@ TEST_F(RingCommandsTest, TheTutorialsHintAwayFromTheEdge) {
     A::tutorialHint = -1;
     EXPECT_FALSE(A::Instance->hook_showHint());
     EXPECT_EQ(A::Instance->getTextForView_Hint(), nullptr);
-    A::tutorialHint = 467;
+    A::tutorialHint = 455; // the punch tutorial's hint
     A::tutorialState = 0;
     EXPECT_FALSE(A::Instance->hook_showHint()) << "no tutorial";
 }
