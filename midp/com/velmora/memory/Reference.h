@@ -65,6 +65,13 @@ public:
     template <class U> friend bool operator==(const Reference& a, U* b) noexcept { return a.target_ == b; }
 
 private:
+// GCC 12 cannot follow the count through inlined chains of takes and releases and
+// reports use-after-free and out-of-bounds accesses that cannot happen.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
     static void take(T* target) noexcept {
         if (target)
             ++static_cast<java::lang::Object*>(target)->refCount;
@@ -76,19 +83,12 @@ private:
         if (!target)
             return;
         java::lang::Object* object = target;
-// GCC 12 cannot follow the count through inlined chains of releases and reports
-// use-after-free and out-of-bounds accesses that cannot happen.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
         if (--object->refCount == 0)
             delete object;
+    }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-    }
 
     // Counts the new target before releasing the old one, so a new target that only
     // the old one holds survives the assignment.
