@@ -11,11 +11,9 @@
 // preview is due: 800 ms after the last arrow step, and on entering the sub menu with
 // a wrestler not shown yet.
 //
-// Where the walks stop today: a match set up in the menus at its intro view (9), where
-// the entrances are not directed yet; the tutorial at its match's opening (10). The
-// tutorial's whole walk (its match, first dialogue, hint, pause menu, in-match help and
-// the quit back to the main menu) is written below and disabled until the tutorial's
-// states and cut scenes are there to walk through.
+// A match set up in the menus is walked to its intro view (9); the tutorial's whole
+// walk goes through its match, first dialogue, hint, pause menu, in-match help and the
+// quit back to the main menu.
 
 #include <gtest/gtest.h>
 
@@ -311,7 +309,7 @@ TEST_F(MatchWalkTest, TheTutorialsLoadAndOpening) {
 // The whole walk: the match, its first dialogue (Next until the match is back), the
 // hint it offers, the pause menu with the sound switch, the in-match help's two
 // chapters, back into the match and out through the quit question to the main menu.
-TEST_F(MatchWalkTest, DISABLED_TheTutorialMatch) {
+TEST_F(MatchWalkTest, TheTutorialMatch) {
     Walk walk("match", "tutorial", kMatchWalkSeconds);
     const Point sound = at::listItem(1, 4), help = at::listItem(2, 4), quit = at::listItem(3, 4);
     walk.onCapture("Game", "instruction", 1.5)
@@ -320,11 +318,11 @@ TEST_F(MatchWalkTest, DISABLED_TheTutorialMatch) {
         .tap(at::menuItem(3, 4), "TutorialSelect")
         .tap(at::menuItem(1, 3), "LoadGame")
         .await("OpenGame")
-        .await("Game")
+        .await("Game", false)
         // The first dialogue: Next until the match is back.
+        .await("GameIntro")
         .on("GameIntro",
             "tap " + std::to_string(at::centreButton.x) + " " + std::to_string(at::centreButton.y), 1.5, 1.5)
-        .await("GameIntro", true, 60)
         .await("Game", true, 60)
         .off("GameIntro")
         // The hint, when the tutorial offers it.
