@@ -328,7 +328,7 @@ TEST_F(MatchFrameTest, WeaponsByState) {
             continue;
         }
         ASSERT_EQ(weaponRenders(), 1);
-        const Call3D& r = pass->ofKind("node")[0];
+        const Call3D r = pass->ofKind("node")[0]; // a copy: ofKind returns a new vector
         EXPECT_EQ(r.controller, c.controller);
         EXPECT_NEAR(r.alpha, 1.0f - c.time / 1000.0f, 0.002f) << "model time " << c.time;
         EXPECT_EQ(A::visibleWeaponType, c.stateAfter == 1 && c.state != 1 ? A::weaponType[0] : c.type);
