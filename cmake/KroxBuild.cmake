@@ -28,3 +28,5 @@ function(krox_sources var dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/UnityGroups.cmake)

@@ -52,6 +52,8 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
     bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
+// The whole 480 x 320 screen.
+inline constexpr ScreenRect kScreen{0, 0, 480, 320};
 std::ostream& operator<<(std::ostream& out, const ScreenRect& r);
 
 struct DrawCall {

@@ -38,6 +38,9 @@ protected:
 
     virtual defaultpkg::AppZEBKROX* newGame() { return new defaultpkg::AppZEBKROX(); }
 
+    // The colour the screen tests paint under what they draw.
+    static constexpr int kBackground = 0x202830;
+
     std::unique_ptr<testing_support::SampleBundle> bundle;
 };
 

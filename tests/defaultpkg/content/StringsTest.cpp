@@ -23,13 +23,13 @@ using defaultpkg::AppZEBKROX;
 using krox::test::str;
 using krox::test::units;
 
-constexpr int STRINGS = AppZEBKROX::LOADED_STRING_COUNT;
+constexpr int LOADED_STRINGS = AppZEBKROX::LOADED_STRING_COUNT;
 
 // Resource groups of the fixture database: string id i belongs to group i % 3 + 1;
 // groups 1-3 have one bit each, group 4 is groups 1 and 2, group 5 nothing, group 6
 // everything.
 const std::vector<int> kMasks = {0x00, 0x01, 0x02, 0x04, 0x03, 0x00, 0x07};
-constexpr int GROUP_A = 1, GROUP_B = 2, GROUP_A_AND_B = 4, NOTHING = 5, EVERYTHING = 6;
+constexpr int GROUP_A = 1, GROUP_B = 2, GROUP_A_AND_B = 4, GROUP_NONE = 5, EVERYTHING = 6;
 
 std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -52,7 +52,7 @@ protected:
         for (int t = 0; t < 9; ++t) {
             std::vector<std::vector<std::int32_t>> rows;
             if (t == defaultpkg::Table::STRING_GROUPS)
-                for (int id = 0; id < STRINGS; ++id)
+                for (int id = 0; id < LOADED_STRINGS; ++id)
                     rows.push_back({id % 3 + 1});
             if (t == defaultpkg::Table::RESOURCE_GROUPS)
                 for (int mask : kMasks)
@@ -104,7 +104,7 @@ protected:
     }
     static std::set<int> indexed() {
         std::set<int> ids;
-        for (int id = 0; id < STRINGS; ++id)
+        for (int id = 0; id < LOADED_STRINGS; ++id)
             if (AppZEBKROX::_stringOffsets[id] != 0)
                 ids.insert(id);
         return ids;
@@ -123,7 +123,7 @@ TEST_F(StringsTest, TheIndexNotesWhereEachEntryIsWithoutDecoding) {
     EXPECT_EQ(AppZEBKROX::_stringOffsets[9], 0);
     EXPECT_EQ(AppZEBKROX::_stringOffsets[532], 7 + 8 * 7 + 6 + 8 + 9 + 9);
     EXPECT_EQ(indexed().size(), 12u);
-    for (int id = 0; id < STRINGS; ++id)
+    for (int id = 0; id < LOADED_STRINGS; ++id)
         ASSERT_EQ(AppZEBKROX::_loadedStrings[id], nullptr) << id;
 }
 
@@ -172,7 +172,7 @@ TEST_F(StringsTest, EmptyEntriesAbsentIdsAndLookups) {
     EXPECT_EQ(loaded(533), "(null)");
     EXPECT_EQ(loaded(100), "(null)");
 
-    EXPECT_EQ(request(NOTHING), 0);
+    EXPECT_EQ(request(GROUP_NONE), 0);
     EXPECT_EQ(loaded(0), "(null)");
     AppZEBKROX::_openStringDataStreamIfNeeded();
     EXPECT_TRUE(AppZEBKROX::_loadNextString()) << "nothing wanted: the first step closes the file";
@@ -272,7 +272,7 @@ TEST_F(StringsTest, MalformedFilesAreReportedAndNeverReadOutOfTheirEntries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int id = 0; id < STRINGS; ++id) {
+        for (int id = 0; id < LOADED_STRINGS; ++id) {
             AppZEBKROX::_stringOffsets[id] = 0;
             AppZEBKROX::_loadedStrings[id] = nullptr;
         }
@@ -396,9 +396,9 @@ TEST_F(StringsTest, TheBuiltBundleHoldsEveryStringInGroupFour) {
     testing::internal::CaptureStderr();
     AppZEBKROX::_initStringSupport();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(request(4), STRINGS);
-    EXPECT_EQ(steps().size(), static_cast<std::size_t>(STRINGS));
-    for (int id = 0; id < STRINGS; ++id)
+    EXPECT_EQ(request(4), LOADED_STRINGS);
+    EXPECT_EQ(steps().size(), static_cast<std::size_t>(LOADED_STRINGS));
+    for (int id = 0; id < LOADED_STRINGS; ++id)
         EXPECT_NE(AppZEBKROX::_loadedStrings[id], nullptr) << id;
     EXPECT_EQ(loaded(167), "OK");
     EXPECT_EQ(loaded(217), "Quit match");
@@ -419,7 +419,7 @@ TEST_F(StringsTest, TheBuiltStringChecksParse) {
         if (id == -1)
             break;
         ASSERT_GE(id, 0);
-        ASSERT_LT(id, STRINGS);
+        ASSERT_LT(id, LOADED_STRINGS);
         auto count = static_cast<std::int8_t>(byte());
         EXPECT_GT(count, 0) << id;
         for (int i = 0; i < count; ++i) {

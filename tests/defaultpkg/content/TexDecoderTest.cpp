@@ -9,14 +9,14 @@
 using defaultpkg::TexturePieceFile;
 using defaultpkg::TexturePiecePalette;
 using defaultpkg::TextureTarget;
-using Bytes = std::vector<std::uint8_t>;
+using TexBytes = std::vector<std::uint8_t>;
 
 namespace {
 
 // A .tex file from its entries.
-Bytes texFile(const std::vector<Bytes>& entries) {
-    Bytes out;
-    for (const Bytes& e : entries) {
+TexBytes texFile(const std::vector<TexBytes>& entries) {
+    TexBytes out;
+    for (const TexBytes& e : entries) {
         out.push_back(static_cast<std::uint8_t>(e.size() >> 8));
         out.push_back(static_cast<std::uint8_t>(e.size()));
         out.insert(out.end(), e.begin(), e.end());
@@ -26,10 +26,10 @@ Bytes texFile(const std::vector<Bytes>& entries) {
 
 // A palette entry with base (128, 0, 0) and colours 0 .. 9 where colour i is
 // (10 i, 20 + i, 30 + i), except colour 3 = (200, 0, 11) and colour 7 = (250, 250, 0).
-Bytes paletteEntry(std::uint8_t blocks, std::uint8_t n = 10) {
-    Bytes e = {n, 128, 0, 0, blocks};
+TexBytes paletteEntry(std::uint8_t blocks, std::uint8_t n = 10) {
+    TexBytes e = {n, 128, 0, 0, blocks};
     for (int i = 0; i < n; ++i) {
-        Bytes c = {static_cast<std::uint8_t>(10 * i), static_cast<std::uint8_t>(20 + i),
+        TexBytes c = {static_cast<std::uint8_t>(10 * i), static_cast<std::uint8_t>(20 + i),
                    static_cast<std::uint8_t>(30 + i)};
         if (i == 3)
             c = {200, 0, 11};
@@ -40,8 +40,8 @@ Bytes paletteEntry(std::uint8_t blocks, std::uint8_t n = 10) {
     return e;
 }
 
-Bytes block(int x, int y, int w, int h, const Bytes& stream) {
-    Bytes e = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x),
+TexBytes block(int x, int y, int w, int h, const TexBytes& stream) {
+    TexBytes e = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x),
                static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y),
                static_cast<std::uint8_t>(w),      static_cast<std::uint8_t>(h)};
     e.insert(e.end(), stream.begin(), stream.end());
@@ -57,21 +57,21 @@ struct Texture {
                 bytes[i * bpp + c] = c == 3 ? 32 : 64;
         target = {bytes.data(), static_cast<std::size_t>(size * size * bpp), size, alpha};
     }
-    Bytes at(int x, int y) const {
-        return Bytes(bytes.begin() + (y * size + x) * bpp, bytes.begin() + (y * size + x + 1) * bpp);
+    TexBytes at(int x, int y) const {
+        return TexBytes(bytes.begin() + (y * size + x) * bpp, bytes.begin() + (y * size + x + 1) * bpp);
     }
     bool guardIntact() const {
         return std::all_of(bytes.end() - 64, bytes.end(), [](std::uint8_t b) { return b == 0xEE; });
     }
     int size, bpp;
-    Bytes bytes;
+    TexBytes bytes;
     TextureTarget target;
 };
 
 } // namespace
 
 TEST(TexDecoderTest, TintMovesTheBaseColourAndClamps) {
-    Bytes entry = {2, 128, 0, 0, 0, 200, 10, 10, 20, 0, 0};
+    TexBytes entry = {2, 128, 0, 0, 0, 200, 10, 10, 20, 0, 0};
     TexturePiecePalette p;
     ASSERT_TRUE(defaultpkg::readTexturePiecePalette(entry.data(), entry.size(), 0xFF0000, p));
     EXPECT_EQ(p.colours[0], 0xFF0A0A); // red clamped
@@ -92,17 +92,17 @@ TEST(TexDecoderTest, TintMovesTheBaseColourAndClamps) {
 // then a second row that must start in command mode again: (0, 7) skips it whole.
 TEST(TexDecoderTest, CommandsLiteralsEscapesAndBlends) {
     for (bool alpha : {false, true}) {
-        Bytes file =
+        TexBytes file =
             texFile({{0, 1}, paletteEntry(1), block(0, 1, 8, 2, {0, 4, 255, 7, 9, 255, 128, 3, 0, 7}), {}});
         Texture t(8, alpha);
         TexturePieceFile(file.data(), file.size()).draw(0, -1, t.target);
-        Bytes grey = alpha ? Bytes{64, 64, 64, 32} : Bytes{64, 64, 64};
+        TexBytes grey = alpha ? TexBytes{64, 64, 64, 32} : TexBytes{64, 64, 64};
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(t.at(x, 1), grey) << x;
-        EXPECT_EQ(t.at(5, 1), alpha ? Bytes({250, 250, 0, 255}) : Bytes({250, 250, 0}));
-        EXPECT_EQ(t.at(6, 1), alpha ? Bytes({90, 29, 39, 255}) : Bytes({90, 29, 39}));
+        EXPECT_EQ(t.at(5, 1), alpha ? TexBytes({250, 250, 0, 255}) : TexBytes({250, 250, 0}));
+        EXPECT_EQ(t.at(6, 1), alpha ? TexBytes({90, 29, 39, 255}) : TexBytes({90, 29, 39}));
         // 64 + ⌊(200 − 64)·128/256⌋ = 132; 64 + ⌊−64·128/256⌋ = 32; 64 + ⌊−53·128/256⌋ = 64 − 27
-        EXPECT_EQ(t.at(7, 1), alpha ? Bytes({132, 32, 37, 128}) : Bytes({132, 32, 37}));
+        EXPECT_EQ(t.at(7, 1), alpha ? TexBytes({132, 32, 37, 128}) : TexBytes({132, 32, 37}));
         for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(t.at(x, 0), grey);
             EXPECT_EQ(t.at(x, 2), grey);
@@ -112,10 +112,10 @@ TEST(TexDecoderTest, CommandsLiteralsEscapesAndBlends) {
 
 // Nothing in the data is trusted: each row draws what it can and nothing else.
 TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
-    const Bytes opaque4 = {255, 1, 1, 1, 1};
+    const TexBytes opaque4 = {255, 1, 1, 1, 1};
     struct Row {
         const char* name;
-        Bytes file;
+        TexBytes file;
         std::vector<std::pair<int, int>> drawn; // pixels painted with colour 1
     };
     const Row rows[] = {
@@ -140,7 +140,7 @@ TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
          {{0, 0}}},
         {"block entry runs past the file",
          [] {
-             Bytes f = texFile({{0, 1}, paletteEntry(1), block(0, 0, 1, 1, {255, 1})});
+             TexBytes f = texFile({{0, 1}, paletteEntry(1), block(0, 0, 1, 1, {255, 1})});
              f.pop_back();
              return f;
          }(),
@@ -149,7 +149,7 @@ TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
         {"index cut to one byte", texFile({{0}, paletteEntry(1), block(0, 0, 1, 1, {255, 1})}), {}},
         {"palette short of its colours",
          [] {
-             Bytes palette = paletteEntry(1);
+             TexBytes palette = paletteEntry(1);
              palette.pop_back();
              return texFile({{0, 1}, palette, block(0, 0, 1, 1, {255, 1})});
          }(),
@@ -158,7 +158,7 @@ TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
          texFile({{0, 2}, {}, paletteEntry(1), block(0, 0, 1, 1, {255, 1})}),
          {}},
     };
-    const Bytes colour1 = {10, 21, 31, 255}, grey = {64, 64, 64, 32};
+    const TexBytes colour1 = {10, 21, 31, 255}, grey = {64, 64, 64, 32};
     for (const Row& row : rows)
         for (bool alpha : {false, true}) {
             Texture t(8, alpha);
@@ -168,19 +168,19 @@ TEST(TexDecoderTest, BadDataStaysInsideTheTarget) {
                 for (int x = 0; x < 8; ++x) {
                     bool painted =
                         std::find(row.drawn.begin(), row.drawn.end(), std::pair(x, y)) != row.drawn.end();
-                    const Bytes& full = painted ? colour1 : grey;
-                    Bytes expected(full.begin(), full.begin() + t.bpp);
+                    const TexBytes& full = painted ? colour1 : grey;
+                    TexBytes expected(full.begin(), full.begin() + t.bpp);
                     EXPECT_EQ(t.at(x, y), expected) << row.name << " at " << x << ", " << y;
                 }
         }
 }
 
 TEST(TexDecoderTest, ABufferSmallerThanTheTextureIsNotOverrun) {
-    Bytes stream;
+    TexBytes stream;
     for (int y = 0; y < 8; ++y) // every row: (255, 1) then seven literal 1s
         stream.insert(stream.end(), {255, 1, 1, 1, 1, 1, 1, 1, 1});
-    Bytes file = texFile({{0, 1}, paletteEntry(1), block(0, 0, 8, 8, stream), {}});
-    Bytes buffer(8 * 3 * 3 + 10, 0xEE); // three rows' worth, guard after
+    TexBytes file = texFile({{0, 1}, paletteEntry(1), block(0, 0, 8, 8, stream), {}});
+    TexBytes buffer(8 * 3 * 3 + 10, 0xEE); // three rows' worth, guard after
     TextureTarget target{buffer.data(), 8 * 3 * 3, 8, false};
     TexturePieceFile(file.data(), file.size()).draw(0, -1, target);
     EXPECT_EQ(buffer[0], 10);
@@ -189,7 +189,7 @@ TEST(TexDecoderTest, ABufferSmallerThanTheTextureIsNotOverrun) {
 }
 
 TEST(TexDecoderTest, MissingPiecesAndEntries) {
-    Bytes file = texFile({{0, 2, 0, 3}, {}, paletteEntry(0), {}});
+    TexBytes file = texFile({{0, 2, 0, 3}, {}, paletteEntry(0), {}});
     TexturePieceFile f(file.data(), file.size());
     EXPECT_EQ(f.pieceCount(), 2u);
     EXPECT_EQ(f.entryCount(), 2u); // the empty entry ends them
@@ -197,7 +197,7 @@ TEST(TexDecoderTest, MissingPiecesAndEntries) {
     std::size_t length;
     EXPECT_TRUE(f.entry(7, data, length));
     EXPECT_EQ(length, 0u);
-    Bytes cut = texFile({{0, 1}, {1, 2, 3}});
+    TexBytes cut = texFile({{0, 1}, {1, 2, 3}});
     cut.pop_back();
     TexturePieceFile g(cut.data(), cut.size());
     EXPECT_EQ(g.entryCount(), 1u);

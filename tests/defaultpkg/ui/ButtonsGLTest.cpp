@@ -33,7 +33,6 @@ constexpr defaultpkg::PackedElement kCentre = element::pack(146, 284, 188, 32);
 constexpr defaultpkg::PackedElement kPanel = element::pack(32, 64, 416, 204);
 constexpr defaultpkg::PackedElement kPanelUp = element::pack(231, 130, 26, 18);
 constexpr defaultpkg::PackedElement kPanelDown = element::pack(231, 248, 26, 16);
-constexpr int kBackground = 0x202830;
 
 class ButtonsGLTest : public krox::test::SampleGameGLTest {
 protected:

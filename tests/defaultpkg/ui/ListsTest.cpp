@@ -33,10 +33,10 @@ using testing_support::OutfitBuilder;
 using testing_support::PointerScript;
 using testing_support::RecordingGraphics;
 using testing_support::ScreenRect;
+namespace Command = defaultpkg::Command;
+namespace Trigger = defaultpkg::Trigger;
 using A = AppZEBKROX;
 
-constexpr int kNone = -1;
-constexpr int kEmpty = -128;
 
 // Views of these tests: a generic menu with the list-highlight flag (bit 26) and one
 // without; the options and pause menus keep their highlight either way.
@@ -64,7 +64,7 @@ protected:
         A::_registerPlatformSystemFont(1, 0xFFFFFF);
         A::_registerPlatformSystemFont(7, 0xFFFFFF);
         for (int s = 0; s < 6; ++s)
-            A::_currentCommands[s] = kEmpty;
+            A::_currentCommands[s] = Command::EMPTY;
         A::_currentView = kMenuView;
         // The window statics keep their values from program load on (the class
         // initialiser leaves them); each test starts from that load.
@@ -296,15 +296,15 @@ TEST_F(ListsTest, TheCommandsFollowAChangedSelectionOnly) {
     game->predicates[kOfferedPredicate] = true;
     A::_selectedMenuItemIndices[kMenuView] = 2;
     A::setSelectedListItemIndex(2);
-    EXPECT_EQ(A::_currentCommands[0], kEmpty) << "the same selection: no refresh";
+    EXPECT_EQ(A::_currentCommands[0], Command::EMPTY) << "the same selection: no refresh";
     A::lastSelectedListIndex = 2;
     A::adjustSelectedOption();
-    EXPECT_EQ(A::_currentCommands[0], kEmpty);
+    EXPECT_EQ(A::_currentCommands[0], Command::EMPTY);
     A::lastSelectedListIndex = 1;
     A::adjustSelectedOption();
     EXPECT_EQ(A::_currentCommands[0], kOfferedCommand) << "the pointer moved the selection";
 
-    A::_currentCommands[0] = kEmpty;
+    A::_currentCommands[0] = Command::EMPTY;
     A::setSelectedListItemIndex(3);
     EXPECT_EQ(A::_currentCommands[0], kOfferedCommand) << "a new selection refreshes";
 }
@@ -360,30 +360,30 @@ TEST_F(ListsTest, SectionPagesTurnWithinTheirPages) {
     };
     const Case cases[] = {
         {84, &A::selectedMatchRulesList, 2, 1, 3, 81},
-        {84, &A::selectedMatchRulesList, 6, 1, 6, kNone},
-        {84, &A::selectedMatchRulesList, 0, -1, 0, kNone},
+        {84, &A::selectedMatchRulesList, 6, 1, 6, Trigger::NONE},
+        {84, &A::selectedMatchRulesList, 0, -1, 0, Trigger::NONE},
         {85, &A::selectedDifficultyList, 3, -1, 2, 80},
-        {85, &A::selectedDifficultyList, 3, 1, 3, kNone},
+        {85, &A::selectedDifficultyList, 3, 1, 3, Trigger::NONE},
         {86, &A::selectedVenueList, 4, 1, 5, 82},
         {56, &A::selectedAboutPage, 0, 1, 1, 75},
-        {56, &A::selectedAboutPage, 1, 1, 1, kNone},
+        {56, &A::selectedAboutPage, 1, 1, 1, Trigger::NONE},
         {38, &A::selectedJournalList, 0, 1, 1, 85},
-        {38, &A::selectedJournalList, 1, 1, 1, kNone},
+        {38, &A::selectedJournalList, 1, 1, 1, Trigger::NONE},
         {42, &A::selectedWrestlingStyleList, 4, 1, 5, 84},
-        {42, &A::selectedWrestlingStyleList, 5, 1, 5, kNone},
+        {42, &A::selectedWrestlingStyleList, 5, 1, 5, Trigger::NONE},
     };
     for (const Case& c : cases) {
         A::_currentView = c.view;
         *c.page = c.start;
-        A::_lastTrigger = kNone;
+        A::_lastTrigger = Trigger::NONE;
         EXPECT_EQ(A::moveSectionPage(c.d), c.want) << c.view << " from " << c.start;
         EXPECT_EQ(*c.page, c.want);
         EXPECT_EQ(A::_lastTrigger, c.trigger);
     }
     A::_currentView = 18;
-    A::_lastTrigger = kNone;
+    A::_lastTrigger = Trigger::NONE;
     EXPECT_EQ(A::moveSectionPage(1), 1) << "the main menu has no pages";
-    EXPECT_EQ(A::_lastTrigger, kNone);
+    EXPECT_EQ(A::_lastTrigger, Trigger::NONE);
     EXPECT_EQ(A::getSelectedItemInHorizontalList(7, 4, 81), 4);
 }
 
@@ -450,7 +450,7 @@ protected:
         touch->onFrame = [this, kind] {
             g->clear();
             A::prePaint(g);
-            A::_lastTrigger = kNone;
+            A::_lastTrigger = Trigger::NONE;
             A::paintListBox(kind, 0);
         };
         touch->frame();
@@ -555,7 +555,7 @@ TEST_F(ListBoxTest, AHeldArrowStepsEveryHalfSecond) {
 TEST_F(ListBoxTest, NoHighlightUntilAFingerIsOnAnItem) {
     A::_currentView = kPlainMenuView;
     menu({0, 1, 2});
-    A::_currentCommands[0] = kEmpty;
+    A::_currentCommands[0] = Command::EMPTY;
     A::_currentCommands[5] = 17;
     A::_selectedMenuItemIndices[kPlainMenuView] = 0;
     // Kind 3 with three items: R = 54, items from y 88 + 27 every 34 px.
@@ -567,7 +567,7 @@ TEST_F(ListBoxTest, NoHighlightUntilAFingerIsOnAnItem) {
     frame(3);
     EXPECT_EQ(buttons(101), (std::vector<std::vector<int>>{{32, 149, 1}}));
     EXPECT_EQ(A::_selectedMenuItemIndices[kPlainMenuView], 1) << "selected at once";
-    EXPECT_EQ(A::_lastTrigger, kNone);
+    EXPECT_EQ(A::_lastTrigger, Trigger::NONE);
     touch->move(240, 115 + 68 + 10);
     frame(3);
     EXPECT_EQ(buttons(101), (std::vector<std::vector<int>>{{32, 183, 1}}));

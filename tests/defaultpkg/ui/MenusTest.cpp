@@ -31,9 +31,10 @@ using java::lang::String;
 using testing_support::OutfitBuilder;
 namespace element = defaultpkg::element;
 namespace View = defaultpkg::View;
+namespace Command = defaultpkg::Command;
+namespace Trigger = defaultpkg::Trigger;
 using A = AppZEBKROX;
 
-constexpr int kNone = -1;
 // A view like the credits but without a text box.
 constexpr int kViewWithoutBox = 40;
 
@@ -252,7 +253,7 @@ protected:
     // One tick at the clock time `ms` after the start of the run.
     void tickAt(int ms) {
         A::_clock->_time = 10000 + ms;
-        A::_lastTrigger = kNone;
+        A::_lastTrigger = Trigger::NONE;
         A::Instance->hook_tickEndingCredits();
     }
     // The credits' box crawls its text in from the bottom and out at the top; without
@@ -291,7 +292,7 @@ TEST_F(EndingCreditsTest, StatesFadeAndTrigger) {
     for (const Step& s : steps) {
         tickAt(start + s.t);
         EXPECT_EQ(A::endingCreditsFadeOutAmount, s.fade) << "t " << s.t;
-        EXPECT_EQ(A::_lastTrigger, s.posts ? 92 : kNone) << "t " << s.t;
+        EXPECT_EQ(A::_lastTrigger, s.posts ? 92 : Trigger::NONE) << "t " << s.t;
     }
 }
 

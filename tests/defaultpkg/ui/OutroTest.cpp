@@ -31,7 +31,7 @@ using testing_support::RecordingGraphics;
 using testing_support::ScreenRect;
 using A = AppZEBKROX;
 
-constexpr ScreenRect kScreen{0, 0, 480, 320};
+using testing_support::kScreen;
 constexpr ScreenRect kLogoBand{0, 71, 480, 74};
 constexpr ScreenRect kAddress{54, 146, 372, 30};
 constexpr ScreenRect kPanel{32, 183, 416, 72};

@@ -56,7 +56,7 @@ public:
     int commandChanges = 0;
 };
 
-constexpr ScreenRect kScreen{0, 0, 480, 320};
+using testing_support::kScreen;
 constexpr ScreenRect kButton{146, 284, 188, 32};
 
 class SplashTest : public testing_support::SampleGameTest {

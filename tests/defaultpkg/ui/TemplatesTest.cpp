@@ -19,6 +19,7 @@
 #include "support/PointerScript.h"
 #include "support/RecordingGame.h"
 #include "support/RecordingGraphics.h"
+#include "support/Strings.h"
 #include "support/ViewTables.h"
 #include "support/VirtualPlatform.h"
 
@@ -37,16 +38,12 @@ using testing_support::RecordingGraphics;
 using testing_support::ScreenRect;
 namespace element = defaultpkg::element;
 using A = AppZEBKROX;
+using krox::test::str;
 
-constexpr int kNone = -1;
 // A view with the centre button and text box 1.
 constexpr int kTextView = 20;
 constexpr int kLabelId = 413;
 constexpr int kOk = 1; // a command whose label is loaded string 168
-
-Reference<String> str(const char16_t* s) {
-    return new String(s);
-}
 
 // Thirty short paragraphs: several pages of any box.
 Reference<String> longText() {

@@ -8,14 +8,13 @@
 #include <string>
 
 #include "com/velmora/m3g/AlphaBlend.h"
+#include "support/IntMaths.h"
 
 using namespace com::velmora::m3g;
 
 namespace {
 
-int floorDiv(int x, int d) {
-    return x >= 0 ? x / d : -((-x + d - 1) / d);
-}
+using krox::test::floorDiv;
 
 // One channel after blending, from the formula table. `alphaChannel` says which
 // channel this is; s is the fragment's channel (for alpha, a itself).

@@ -9,6 +9,7 @@
 
 #include "FillerCanvas.h"
 #include "com/velmora/m3g/FillerCore.h"
+#include "support/IntMaths.h"
 
 using com::velmora::m3g::Filler;
 using krox::test::FillCanvas;
@@ -22,9 +23,7 @@ constexpr unsigned int kGouraudDepth =
     Filler::FILL_STORE | Filler::FILL_GOURAUD | Filler::FILL_DEPTH_TEST | Filler::FILL_DEPTH_STORE;
 constexpr unsigned int kReplaceCA = Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA;
 
-int floorDiv(int x, int d) {
-    return x >= 0 ? x / d : -((-x + d - 1) / d);
-}
+using krox::test::floorDiv;
 
 TEST(FillerPixel, DepthValueOfAVertex) {
     using com::velmora::m3g::fill::polygonDepth;
