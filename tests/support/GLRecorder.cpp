@@ -102,6 +102,12 @@ std::string GLRecorder::listing() const {
     return text;
 }
 
+std::string hex(unsigned v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", v);
+    return text;
+}
+
 } // namespace krox::test
 
 using krox::test::record;

@@ -47,4 +47,7 @@ private:
     GLRecorder* previous_;
 };
 
+// v as 0x and upper-case hex digits, as GL constants are written.
+std::string hex(unsigned v);
+
 } // namespace krox::test

@@ -2,7 +2,9 @@
 // Test helpers for runtime strings: make one from a literal, read one back as a
 // std::u16string (which gtest prints on failure).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "com/velmora/memory/Reference.h"
 #include "java/lang/String.h"
@@ -19,6 +21,11 @@ inline com::velmora::memory::Reference<java::lang::String> str(const std::u16str
 
 inline std::u16string units(const com::velmora::memory::Reference<java::lang::String>& s) {
     return std::u16string(s->units(), static_cast<std::size_t>(s->length()));
+}
+
+// Bytes as a std::string (which the loaders' string inputs take).
+inline std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace krox::test

@@ -43,9 +43,7 @@ constexpr int GLYPHS = 100;  // the glyph outfit of the test fonts
 constexpr int ACCENTS = 101; // their accent outfit
 constexpr int TILE_W = 8, TILE_H = 12;
 
-std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using krox::test::bytesOf;
 
 MapBlock block(int start, std::vector<int> entries) {
     MapBlock b;

@@ -31,9 +31,7 @@ constexpr int LOADED_STRINGS = AppZEBKROX::LOADED_STRING_COUNT;
 const std::vector<int> kMasks = {0x00, 0x01, 0x02, 0x04, 0x03, 0x00, 0x07};
 constexpr int GROUP_A = 1, GROUP_B = 2, GROUP_A_AND_B = 4, GROUP_NONE = 5, EVERYTHING = 6;
 
-std::string bytesOf(const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using krox::test::bytesOf;
 
 // The builder's string file of (id, text) entries in the order given.
 std::string stringFile(const std::vector<std::pair<int, std::string>>& entries) {

@@ -30,7 +30,7 @@ TexBytes paletteEntry(std::uint8_t blocks, std::uint8_t n = 10) {
     TexBytes e = {n, 128, 0, 0, blocks};
     for (int i = 0; i < n; ++i) {
         TexBytes c = {static_cast<std::uint8_t>(10 * i), static_cast<std::uint8_t>(20 + i),
-                   static_cast<std::uint8_t>(30 + i)};
+                      static_cast<std::uint8_t>(30 + i)};
         if (i == 3)
             c = {200, 0, 11};
         if (i == 7)
@@ -42,8 +42,8 @@ TexBytes paletteEntry(std::uint8_t blocks, std::uint8_t n = 10) {
 
 TexBytes block(int x, int y, int w, int h, const TexBytes& stream) {
     TexBytes e = {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x),
-               static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y),
-               static_cast<std::uint8_t>(w),      static_cast<std::uint8_t>(h)};
+                  static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y),
+                  static_cast<std::uint8_t>(w),      static_cast<std::uint8_t>(h)};
     e.insert(e.end(), stream.begin(), stream.end());
     return e;
 }

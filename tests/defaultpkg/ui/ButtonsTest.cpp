@@ -34,12 +34,12 @@ using testing_support::PointerScript;
 using testing_support::RecordingGraphics;
 using testing_support::ScreenRect;
 namespace element = defaultpkg::element;
-namespace Command = defaultpkg::Command;
-namespace Trigger = defaultpkg::Trigger;
 using A = AppZEBKROX;
 using krox::test::str;
 
 constexpr defaultpkg::PackedElement kCentre = element::pack(146, 284, 188, 32);
+constexpr int kNone = defaultpkg::Trigger::NONE;
+constexpr int kEmpty = defaultpkg::Command::EMPTY;
 
 // Views whose table row carries soft-key flags in these tests.
 constexpr int kPlainView = 20, kListView = 21, kCentreView = 22;
@@ -113,15 +113,15 @@ TEST_F(ButtonsTest, AReleaseWithinEightPixelsPostsTheCommand) {
     for (const Case& c : cases) {
         touch->press(c.x, c.y);
         frame(paint);
-        EXPECT_EQ(A::_lastTrigger, Trigger::NONE) << "a press posts nothing";
+        EXPECT_EQ(A::_lastTrigger, kNone) << "a press posts nothing";
         ASSERT_EQ(faces().size(), 1u);
         EXPECT_EQ(faces()[0], (Face{146, 284, c.posts})) << c.x << ", " << c.y << ": pressed while held";
         touch->release(c.x, c.y);
         frame(paint);
-        EXPECT_EQ(A::_lastTrigger, c.posts ? 17 : Trigger::NONE) << c.x << ", " << c.y;
+        EXPECT_EQ(A::_lastTrigger, c.posts ? 17 : kNone) << c.x << ", " << c.y;
         EXPECT_FALSE(faces()[0].pressed) << "the release frame shows the face up";
         frame(paint);
-        EXPECT_EQ(A::_lastTrigger, Trigger::NONE) << "posted once";
+        EXPECT_EQ(A::_lastTrigger, kNone) << "posted once";
         settle();
     }
 }
@@ -134,7 +134,7 @@ TEST_F(ButtonsTest, HeldButtonAndItsLabel) {
     for (int i = 0; i < 3; ++i) {
         frame(paint);
         EXPECT_TRUE(faces().at(0).pressed);
-        EXPECT_EQ(A::_lastTrigger, Trigger::NONE) << "held: nothing posted";
+        EXPECT_EQ(A::_lastTrigger, kNone) << "held: nothing posted";
     }
     auto text = g->ofKind(DrawKind::Text);
     ASSERT_EQ(text.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(ButtonsTest, NothingIsPostedWhileSuspended) {
     touch->tap(200, 300);
     frame([] { A::paintButton(kCentre, 17, nullptr); });
     frame([] { A::paintButton(kCentre, 17, nullptr); });
-    EXPECT_EQ(A::_lastTrigger, Trigger::NONE);
+    EXPECT_EQ(A::_lastTrigger, kNone);
 }
 
 TEST_F(ButtonsTest, TheJoystickFingerNeverPressesAButtonInTheMatch) {
@@ -176,7 +176,7 @@ TEST_F(ButtonsTest, TheJoystickFingerNeverPressesAButtonInTheMatch) {
     EXPECT_FALSE(faces().at(0).pressed) << "the joystick finger is skipped";
     touch->release(240, 300, 0);
     frame(paint);
-    EXPECT_EQ(A::_lastTrigger, Trigger::NONE);
+    EXPECT_EQ(A::_lastTrigger, kNone);
     settle();
 
     touch->press(60, 250, 0);
@@ -235,7 +235,7 @@ TEST_F(ButtonsTest, IconKeyElementsAndEdges) {
         bool activated = false;
         frame([&] { activated = A::paintPointerIcon(55, c.width, 13, c.left); });
         EXPECT_EQ(activated, c.on) << c.x << ", " << c.y;
-        EXPECT_EQ(A::_lastTrigger, c.on ? 55 : Trigger::NONE);
+        EXPECT_EQ(A::_lastTrigger, c.on ? 55 : kNone);
         settle();
     }
 }
@@ -282,28 +282,28 @@ TEST_F(ButtonsTest, SoftKeyLayoutsOfAView) {
         int icon; // outfit of the icon key, 0 none
         bool iconLeft;
         int iconPosts;      // what a release on the icon key posts
-        int centrePosts;    // what a release on the centre button posts, Trigger::NONE when none
+        int centrePosts;    // what a release on the centre button posts, kNone when none
         bool stacked;       // entries at y 250 and 284
         int extraRightIcon; // view 71's done key
     };
     const Case cases[] = {
-        {"menu alone", kPlainView, 9, u"Menu", Command::EMPTY, nullptr, 12, true, 9, Trigger::NONE, false, 0},
-        {"secondary decides", kPlainView, 9, u"Menu", 2, u"Back", 11, true, 2, Trigger::NONE, false, 0},
-        {"back commands", kPlainView, 24, u"Back", Command::EMPTY, nullptr, 11, true, 24, Trigger::NONE, false, 0},
-        {"skip", kPlainView, Command::EMPTY, nullptr, 10, u"Skip", 13, false, 10, Trigger::NONE, false, 0},
-        {"no icon", kPlainView, 30, u"Other", Command::EMPTY, nullptr, 0, false, Trigger::NONE, Trigger::NONE, false, 0},
-        {"nothing", kPlainView, Command::EMPTY, nullptr, Command::EMPTY, nullptr, 0, false, Trigger::NONE, Trigger::NONE, false, 0},
-        {"bit 25", kCentreView, 23, u"Done", Command::EMPTY, nullptr, 17, false, 23, 23, false, 0},
-        {"bit 25 no label", kCentreView, Command::EMPTY, nullptr, 16, u"Resume", 15, false, 16, Trigger::NONE, false, 0},
-        {"bit 24", kListView, 23, u"Done", 2, u"Back", 0, false, Trigger::NONE, Trigger::NONE, true, 0},
-        {"match", 5, 12, u"Pause", Command::EMPTY, nullptr, 14, false, 12, 12, false, 0},
-        {"outro", 7, 30, u"Go", Command::EMPTY, nullptr, 0, false, Trigger::NONE, 30, false, 0},
-        {"intro", 9, 30, u"Go", Command::EMPTY, nullptr, 0, false, Trigger::NONE, 30, false, 0},
-        {"rewards", 34, 30, u"Go", Command::EMPTY, nullptr, 0, false, Trigger::NONE, 30, false, 0},
-        {"decision comment", 53, 30, u"Go", Command::EMPTY, nullptr, 0, false, Trigger::NONE, 30, false, 0},
-        {"editor", 71, 9, u"Menu", Command::EMPTY, nullptr, 12, true, 9, Trigger::NONE, false, 17},
-        {"attributes", 46, 23, u"Done", 26, u"Assign", 0, false, Trigger::NONE, 26, false, 0},
-        {"attributes other", 46, 23, u"Done", 2, u"Back", 11, true, 2, Trigger::NONE, false, 0},
+        {"menu alone", kPlainView, 9, u"Menu", kEmpty, nullptr, 12, true, 9, kNone, false, 0},
+        {"secondary decides", kPlainView, 9, u"Menu", 2, u"Back", 11, true, 2, kNone, false, 0},
+        {"back commands", kPlainView, 24, u"Back", kEmpty, nullptr, 11, true, 24, kNone, false, 0},
+        {"skip", kPlainView, kEmpty, nullptr, 10, u"Skip", 13, false, 10, kNone, false, 0},
+        {"no icon", kPlainView, 30, u"Other", kEmpty, nullptr, 0, false, kNone, kNone, false, 0},
+        {"nothing", kPlainView, kEmpty, nullptr, kEmpty, nullptr, 0, false, kNone, kNone, false, 0},
+        {"bit 25", kCentreView, 23, u"Done", kEmpty, nullptr, 17, false, 23, 23, false, 0},
+        {"bit 25 no label", kCentreView, kEmpty, nullptr, 16, u"Resume", 15, false, 16, kNone, false, 0},
+        {"bit 24", kListView, 23, u"Done", 2, u"Back", 0, false, kNone, kNone, true, 0},
+        {"match", 5, 12, u"Pause", kEmpty, nullptr, 14, false, 12, 12, false, 0},
+        {"outro", 7, 30, u"Go", kEmpty, nullptr, 0, false, kNone, 30, false, 0},
+        {"intro", 9, 30, u"Go", kEmpty, nullptr, 0, false, kNone, 30, false, 0},
+        {"rewards", 34, 30, u"Go", kEmpty, nullptr, 0, false, kNone, 30, false, 0},
+        {"decision comment", 53, 30, u"Go", kEmpty, nullptr, 0, false, kNone, 30, false, 0},
+        {"editor", 71, 9, u"Menu", kEmpty, nullptr, 12, true, 9, kNone, false, 17},
+        {"attributes", 46, 23, u"Done", 26, u"Assign", 0, false, kNone, 26, false, 0},
+        {"attributes other", 46, 23, u"Done", 2, u"Back", 11, true, 2, kNone, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,7 +336,7 @@ TEST_F(ButtonsTest, SoftKeyLayoutsOfAView) {
             expectedFaces.push_back({146, 250, false});
             expectedFaces.push_back({146, 284, false});
         }
-        if (c.centrePosts != Trigger::NONE)
+        if (c.centrePosts != kNone)
             expectedFaces.push_back({146, 284, false});
         if (c.extraRightIcon)
             expectedFaces.push_back({413, 284, false});
@@ -372,14 +372,14 @@ TEST_F(ButtonsTest, SoftKeysTakeTheirFallbackSlots) {
     A::_loadedStrings[167 + 2] = str(u"Back");
     struct Case {
         int slots[6];
-        int centre; // posted by the centre button, Trigger::NONE when none
+        int centre; // posted by the centre button, kNone when none
         int icon;   // the icon key's outfit
     };
     const Case cases[] = {
-        {{23, 2, Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY}, 23, 11},
-        {{Command::EMPTY, Command::EMPTY, Command::EMPTY, 2, Command::EMPTY, 23}, 23, 11}, // slots 5 and 3 stand in
-        {{Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY, 23}, 23, 17},
-        {{Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY, Command::EMPTY}, Trigger::NONE, 0},
+        {{23, 2, kEmpty, kEmpty, kEmpty, kEmpty}, 23, 11},
+        {{kEmpty, kEmpty, kEmpty, 2, kEmpty, 23}, 23, 11}, // slots 5 and 3 stand in
+        {{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, 23}, 23, 17},
+        {{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}, kNone, 0},
     };
     for (const Case& c : cases) {
         for (int s = 0; s < 6; ++s)
@@ -410,7 +410,7 @@ TEST_F(ButtonsTest, AFingerSlidesFromOneStackedEntryToTheOther) {
     touch->press(240, 266);
     frame(paint);
     EXPECT_EQ(faces(), (std::vector<Face>{{146, 250, true}, {146, 284, false}}));
-    EXPECT_EQ(A::_lastTrigger, Trigger::NONE);
+    EXPECT_EQ(A::_lastTrigger, kNone);
     touch->move(240, 300);
     frame(paint);
     EXPECT_EQ(faces(), (std::vector<Face>{{146, 250, false}, {146, 284, true}}));
@@ -429,7 +429,7 @@ TEST_F(ButtonsTest, AFingerSlidesFromOneStackedEntryToTheOther) {
 
 TEST_F(ButtonsTest, TheSplashButtonWaitsForTheSplashScreens) {
     A::_initPlatformBasicData();
-    A::_currentCommands[0] = Command::EMPTY;
+    A::_currentCommands[0] = kEmpty;
     A::_currentCommands[5] = 40;
     auto* game = static_cast<testing_support::RecordingGame*>(A::Instance.get());
     for (bool ready : {false, true})

@@ -28,7 +28,6 @@ using defaultpkg::AppZEBKROX;
 using java::lang::String;
 using A = AppZEBKROX;
 
-
 // The career menu lists the game modes with a status each: plain, locked, unlocked, new.
 class CareerListGame : public AppZEBKROX {
 public:

@@ -37,7 +37,6 @@ namespace Command = defaultpkg::Command;
 namespace Trigger = defaultpkg::Trigger;
 using A = AppZEBKROX;
 
-
 // Views of these tests: a generic menu with the list-highlight flag (bit 26) and one
 // without; the options and pause menus keep their highlight either way.
 constexpr int kMenuView = 20, kPlainMenuView = 21, kOptions = 1;

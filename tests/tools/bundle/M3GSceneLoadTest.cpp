@@ -35,9 +35,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Loader::ObjectArray load(const Bytes& file) {
-    return krox::test::loadFile(file);
-}
+using krox::test::loadFile;
 
 // The arm as the build writes it: stored, zlib, and over a stored and a zlib section.
 std::vector<Bytes> armFiles() {
@@ -56,7 +54,7 @@ World* worldOf(const Loader::ObjectArray& roots, std::uint32_t id) {
 
 TEST(M3GTestScenes, ArmLoadsAndBendsAtTheElbow) {
     for (const Bytes& file : armFiles()) {
-        Loader::ObjectArray roots = load(file);
+        Loader::ObjectArray roots = loadFile(file);
         ASSERT_TRUE(roots) << Loader::errorMessage();
         World* world = worldOf(roots, scenes::arm::kWorld);
         ASSERT_TRUE(world);
@@ -80,7 +78,7 @@ TEST(M3GTestScenes, ArmLoadsAndBendsAtTheElbow) {
 
 TEST(M3GTestScenes, CubeLoads) {
     for (m3g::Compression c : {m3g::Compression::Stored, m3g::Compression::Zlib}) {
-        Loader::ObjectArray roots = load(m3g::write(scenes::cubeScene(), c));
+        Loader::ObjectArray roots = loadFile(m3g::write(scenes::cubeScene(), c));
         ASSERT_TRUE(roots) << Loader::errorMessage();
         World* world = worldOf(roots, scenes::cube::kWorld);
         ASSERT_TRUE(world);
@@ -94,7 +92,7 @@ TEST(M3GTestScenes, CubeLoads) {
 // The sprite scene's images: the background's paletted RGB stripes and the sprites'
 // unpaletted RGBA disc, in the software path's words.
 TEST(M3GTestScenes, SpriteSceneLoadsWithItsImages) {
-    Loader::ObjectArray roots = load(m3g::write(scenes::spriteScene()));
+    Loader::ObjectArray roots = loadFile(m3g::write(scenes::spriteScene()));
     ASSERT_TRUE(roots) << Loader::errorMessage();
     World* world = worldOf(roots, scenes::sprite::kWorld);
     ASSERT_TRUE(world);
@@ -118,7 +116,7 @@ TEST(M3GTestScenes, EveryProperPrefixIsTruncated) {
             files.push_back(m3g::write(scene, c));
     for (const Bytes& file : files)
         for (std::size_t n = 0; n < file.size(); ++n) {
-            ASSERT_FALSE(load(Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)))) << n;
+            ASSERT_FALSE(loadFile(Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)))) << n;
             ASSERT_STREQ(Loader::errorKey(), "truncated") << n << ": " << Loader::errorMessage();
         }
 }
@@ -138,7 +136,7 @@ TEST(M3GTestScenes, EveryChangedByteOfTheSmallestLoadsOrIsRejected) {
                 changed[at] ^= std::uint8_t(change);
                 if (redo)
                     krox::test::fixChecksums(changed);
-                if (!load(changed)) {
+                if (!loadFile(changed)) {
                     ASSERT_NE(Loader::errorKey(), nullptr);
                 }
             }
@@ -176,7 +174,7 @@ TEST(M3GTestScenes, WriterDefectsGiveTheirKeys) {
         {"truncated", oneSection, defect([](m3g::Defects& d) { d.truncateTo = 100; }), "truncated"},
     };
     for (auto& row : rows) {
-        EXPECT_FALSE(load(m3g::writeDefective(arm, row.layout, row.defects))) << row.what;
+        EXPECT_FALSE(loadFile(m3g::writeDefective(arm, row.layout, row.defects))) << row.what;
         ASSERT_NE(Loader::errorKey(), nullptr) << row.what;
         EXPECT_STREQ(Loader::errorKey(), row.key) << row.what << ": " << Loader::errorMessage();
     }

@@ -15,7 +15,7 @@ using krox::test::str;
 
 namespace {
 
-class Sink final : public OutputStream {
+class TextSink final : public OutputStream {
 public:
     using OutputStream::write;
     void write(int value) override { text += static_cast<char>(value); }
@@ -37,19 +37,19 @@ TEST(PrintStreamTest, PrintlnWritesUtf8Lines) {
         {std::u16string{0xD800}, "\xEF\xBF\xBD\n"},
     };
     for (const Case& c : cases) {
-        Reference<Sink> sink(new Sink);
+        Reference<TextSink> sink(new TextSink);
         Reference<PrintStream> print(new PrintStream(sink));
         print->println(str(c.line));
         EXPECT_EQ(sink->text, c.bytes);
     }
-    Reference<Sink> sink(new Sink);
+    Reference<TextSink> sink(new TextSink);
     Reference<PrintStream> print(new PrintStream(sink));
     print->println(nullptr);
     EXPECT_EQ(sink->text, "null\n");
 }
 
 TEST(PrintStreamTest, DestroyingFlushesAndClosesTheChain) {
-    Reference<Sink> sink(new Sink);
+    Reference<TextSink> sink(new TextSink);
     {
         Reference<PrintStream> print(new PrintStream(sink));
         EXPECT_EQ(sink->events, "");

@@ -134,12 +134,6 @@ TEST_F(Image2DGLTest, RectangleWritesOnlyItsPixels) {
             }
 }
 
-std::string hex(unsigned v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", v);
-    return text;
-}
-
 TEST_F(Image2DGLTest, BindAsTextureUploadsOnlyWhileDirty) {
     Reference<Image2D> image(new Image2D(Image2D::RGB, 100, 60));
     EXPECT_TRUE(image->dirty);

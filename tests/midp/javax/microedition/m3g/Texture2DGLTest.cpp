@@ -26,12 +26,6 @@ namespace {
 
 using Texture2DGLTest = SurfaceGLTest;
 
-std::string hex(unsigned v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", v);
-    return text;
-}
-
 // "glTexParameterx(0xDE1, pname, param)" as the recorder writes it.
 std::string parameter(GLenum pname, GLenum value) {
     return "glTexParameterx(0xDE1, " + hex(pname) + ", " + std::to_string(value) + ")";
