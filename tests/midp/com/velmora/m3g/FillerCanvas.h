@@ -18,6 +18,12 @@ namespace krox::test {
 
 using FillVertex = javax::microedition::m3g::VertexBufferVertex;
 
+// The fill flags and the clear colour that several Filler tests use.
+inline constexpr unsigned int kStore = com::velmora::m3g::Filler::FILL_STORE;
+inline constexpr unsigned int kPerspective = com::velmora::m3g::Filler::FILL_PERSPECTIVE;
+inline constexpr unsigned int kMipmap = com::velmora::m3g::Filler::FILL_MIPMAP;
+inline constexpr std::uint32_t kBackground = 0xFF000000;
+
 // A vertex at (x, y) pixels, with its colour, clipZ, fog factor and texture s, t.
 inline FillVertex fillVertex(double x, double y, std::uint32_t colour = 0xFFFFFFFF, int w = 4096,
                              int fog = 65536, int s = 0, int t = 0) {

@@ -20,7 +20,7 @@ using krox::test::FillCanvas;
 namespace {
 
 constexpr unsigned int kReplace = Filler::FILL_STORE_RGB | Filler::FILL_STORE_ALPHA;
-constexpr std::uint32_t kBackground = 0xFF000000;
+using krox::test::kBackground;
 
 // An image with exactly its bytes, and its pixels as fragments.
 struct TestImage {

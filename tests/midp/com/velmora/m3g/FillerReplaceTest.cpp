@@ -22,9 +22,9 @@ using krox::test::texVertex;
 
 namespace {
 
-constexpr unsigned int kStore = Filler::FILL_STORE;
-constexpr unsigned int kPerspective = Filler::FILL_PERSPECTIVE;
-constexpr unsigned int kMipmap = Filler::FILL_MIPMAP;
+using krox::test::kMipmap;
+using krox::test::kPerspective;
+using krox::test::kStore;
 
 // Every texel different: column in red, row in green, both in blue, alpha varying.
 std::uint32_t coded(int x, int y) {

@@ -25,11 +25,11 @@ using krox::test::texVertex;
 
 namespace {
 
-constexpr unsigned int kStore = Filler::FILL_STORE;
-constexpr unsigned int kPerspective = Filler::FILL_PERSPECTIVE;
-constexpr unsigned int kMipmap = Filler::FILL_MIPMAP;
+using krox::test::kMipmap;
+using krox::test::kPerspective;
+using krox::test::kStore;
 constexpr unsigned int kDepth = Filler::FILL_DEPTH_TEST | Filler::FILL_DEPTH_STORE;
-constexpr std::uint32_t kBackground = 0xFF000000;
+using krox::test::kBackground;
 
 std::uint32_t checker(int x, int y) {
     return ((x + y) & 1) ? 0xFFF0F0F0 : 0xFF202020;

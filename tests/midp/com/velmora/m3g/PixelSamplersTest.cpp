@@ -20,6 +20,12 @@ using namespace com::velmora::m3g;
 
 namespace {
 
+// The reference samplers of support/FillerTextures.h have the same names: these are the
+// library's wherever another file's using-directive brings the reference ones in.
+using com::velmora::m3g::samplerRGBAModulateUV;
+using com::velmora::m3g::samplerRGBAReplace;
+using com::velmora::m3g::samplerRGBAReplaceUV;
+
 // A texture of `format`, width x height, whose stored bytes are set directly.
 struct Fixture {
     Fixture(int format, int width, int height) : texture(new Texture2D(new Image2D(format, width, height))) {}

@@ -14,30 +14,30 @@ using java::lang::String;
 
 namespace {
 
-std::vector<int> destroyed;
+std::vector<int> destroyedElements;
 
-struct Tracked : Object {
-    explicit Tracked(int id) : id(id) {}
-    ~Tracked() override { destroyed.push_back(id); }
+struct TrackedElement : Object {
+    explicit TrackedElement(int id) : id(id) {}
+    ~TrackedElement() override { destroyedElements.push_back(id); }
     int id;
 };
 
 struct Row : Object {
     explicit Row(int id) : id(id) {}
-    ~Row() override { destroyed.push_back(id); }
+    ~Row() override { destroyedElements.push_back(id); }
     int id;
 };
 
 class ArrayTest : public testing::Test {
 protected:
-    void SetUp() override { destroyed.clear(); }
+    void SetUp() override { destroyedElements.clear(); }
 };
 
 TEST_F(ArrayTest, NewArraysAreZeroFilled) {
     auto ints = ArrayReference<int>::create(5);
     auto floats = ArrayReference<float>::create(3);
     auto flags = ArrayReference<bool>::create(4);
-    auto objects = ArrayReference<Reference<Tracked>>::create(3);
+    auto objects = ArrayReference<Reference<TrackedElement>>::create(3);
     auto rows = ArrayReference<ArrayReference<short>>::create(2);
     auto empty = ArrayReference<char>::create(0);
     EXPECT_EQ(ints->length, 5);
@@ -56,45 +56,45 @@ TEST_F(ArrayTest, NewArraysAreZeroFilled) {
 
 TEST_F(ArrayTest, ElementsAreReleasedLastToFirst) {
     {
-        auto objects = ArrayReference<Reference<Tracked>>::create(3);
+        auto objects = ArrayReference<Reference<TrackedElement>>::create(3);
         for (int i = 0; i < 3; ++i)
-            objects[i] = new Tracked(i);
+            objects[i] = new TrackedElement(i);
     }
-    EXPECT_EQ(destroyed, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(destroyedElements, (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(ArrayTest, SharedElementOutlivesArrayOnlyWhenHeldElsewhere) {
-    Reference<Tracked> kept(new Tracked(7));
+    Reference<TrackedElement> kept(new TrackedElement(7));
     {
-        auto objects = ArrayReference<Reference<Tracked>>::create(2);
+        auto objects = ArrayReference<Reference<TrackedElement>>::create(2);
         objects[0] = kept;
         objects[1] = kept;
         EXPECT_EQ(kept->refCount, 3);
     }
-    EXPECT_TRUE(destroyed.empty());
+    EXPECT_TRUE(destroyedElements.empty());
     EXPECT_EQ(kept->refCount, 1);
 
     {
-        auto objects = ArrayReference<Reference<Tracked>>::create(2);
-        objects[0] = new Tracked(8);
+        auto objects = ArrayReference<Reference<TrackedElement>>::create(2);
+        objects[0] = new TrackedElement(8);
         objects[1] = objects[0];
         EXPECT_EQ(objects[0]->refCount, 2);
     }
-    EXPECT_EQ(destroyed, std::vector<int>{8});
+    EXPECT_EQ(destroyedElements, std::vector<int>{8});
 }
 
 TEST_F(ArrayTest, NestedArraysTearDownDepthFirstLastRowFirst) {
     {
-        auto grid = ArrayReference<ArrayReference<Reference<Tracked>>>::create(3);
+        auto grid = ArrayReference<ArrayReference<Reference<TrackedElement>>>::create(3);
         for (int r = 0; r < 3; r += 2) { // row 1 stays null; rows differ in length
-            grid[r] = ArrayReference<Reference<Tracked>>::create(r + 1);
+            grid[r] = ArrayReference<Reference<TrackedElement>>::create(r + 1);
             for (int c = 0; c <= r; ++c)
-                grid[r][c] = new Tracked(10 * r + c);
+                grid[r][c] = new TrackedElement(10 * r + c);
         }
         EXPECT_TRUE(grid[1] == nullptr);
         EXPECT_EQ(grid[2]->length, 3);
     }
-    EXPECT_EQ(destroyed, (std::vector<int>{22, 21, 20, 0}));
+    EXPECT_EQ(destroyedElements, (std::vector<int>{22, 21, 20, 0}));
 }
 
 TEST_F(ArrayTest, StringArraysHoldOneWordElements) {

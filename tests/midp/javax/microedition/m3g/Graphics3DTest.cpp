@@ -29,7 +29,7 @@ using krox::test::blankImage;
 
 namespace {
 
-struct Key {
+struct SortKey {
     const char* name;
     int layer;
     bool blended;
@@ -38,10 +38,10 @@ struct Key {
 
 // Queues one sprite item per key (sprites carry no texture; the key's is set on the
 // record), sorts, and names the items in sorted order.
-std::string sortedNames(const std::vector<Key>& keys) {
+std::string sortedNames(const std::vector<SortKey>& keys) {
     Reference<Graphics3D> g3d = Graphics3D::getInstance();
     std::vector<Reference<Sprite3D>> sprites;
-    for (const Key& key : keys) {
+    for (const SortKey& key : keys) {
         Reference<Appearance> look(new Appearance());
         look->setLayer(key.layer);
         if (key.blended) {
@@ -71,7 +71,7 @@ std::string sortedNames(const std::vector<Key>& keys) {
 TEST(Graphics3DQueue, SortsByLayerThenBlendingThenTexture) {
     struct Case {
         const char* what;
-        std::vector<Key> keys;
+        std::vector<SortKey> keys;
         const char* order;
     } cases[] = {
         {"layers ascending", {{"a", 2, false, 0}, {"b", 0, false, 0}, {"c", 1, false, 0}}, "bca"},

@@ -37,12 +37,12 @@ Reference<KeyframeSequence> sequence(std::int32_t interpolation, std::int32_t re
     return s;
 }
 
-struct Sample {
+struct Sampled {
     std::vector<float> values;
     std::int32_t validity;
 };
 
-Sample sample(const KeyframeSequence& s, float t, float weight = 1.0f) {
+Sampled sample(const KeyframeSequence& s, float t, float weight = 1.0f) {
     auto out = ArrayReference<float>::create(s.getComponentCount());
     std::int32_t validity = s.addSamples(t, out, weight);
     return {std::vector<float>(out->begin(), out->end()), validity};
@@ -153,7 +153,7 @@ TEST(KeyframeSequence, SamplingTable) {
     };
     for (auto& c : cases) {
         Reference<KeyframeSequence> s = sequence(c.interpolation, c.repeat, c.duration, c.keys);
-        Sample r = sample(*s, c.t, c.weight);
+        Sampled r = sample(*s, c.t, c.weight);
         EXPECT_FLOAT_EQ(r.values[0], c.value) << c.what;
         EXPECT_EQ(r.validity, c.validity) << c.what;
     }
@@ -202,7 +202,7 @@ TEST(KeyframeSequence, Slerp) {
     // Equal keys give the key, times the weight.
     Reference<KeyframeSequence> same = sequence(KeyframeSequence::SLERP, KeyframeSequence::CONSTANT, 0,
                                                 {{0, {0, 0, h, h}}, {1000, {0, 0, h, h}}});
-    Sample r = sample(*same, 300, 0.5f);
+    Sampled r = sample(*same, 300, 0.5f);
     EXPECT_NEAR(r.values[2], 0.5f * h, 1e-5);
     EXPECT_NEAR(r.values[3], 0.5f * h, 1e-5);
 
@@ -232,7 +232,7 @@ TEST(KeyframeSequence, Slerp) {
             sequence(KeyframeSequence::SLERP, KeyframeSequence::CONSTANT, 0, {{0, a}, {1000, b}});
         float t = u(random) * 1000;
         float weight = 0.25f + u(random);
-        Sample got = sample(*s, t, weight);
+        Sampled got = sample(*s, t, weight);
         std::vector<double> want = referenceSlerp(a, b, t / 1000.0);
         double length = 0;
         for (int c = 0; c < 4; ++c) {
