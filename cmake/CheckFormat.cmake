@@ -41,4 +41,4 @@ if(count EQUAL 0)
 endif()
 list(JOIN unformatted "\n  " listing)
 message(FATAL_ERROR "${count} file(s) not formatted as .clang-format says "
-  "(clang-format -i <file> formats one):\n  ${listing}\n")
+  "(clang-format -i <file> formats one):\n  ${listing}")
