@@ -26,7 +26,7 @@ using Play = testing_support::SoundLog::Play;
 
 constexpr std::int8_t kPerform = A::FX_PERFORM_MOVE, kReceive = A::FX_RECEIVE_MOVE,
                       kLightMove = A::FX_MOVE_LIGHT, kSetStrobe = A::FX_STROBE_LIGHT_SET,
-                      kSetMove = A::FX_MOVE_LIGHT_SET, kTwinkle = A::FX_TWINKLE_LIGHT_SET,
+                      kSetMove = A::FX_MOVE_LIGHT_SET, kSetTwinkle = A::FX_TWINKLE_LIGHT_SET,
                       kFlashes = A::FX_CAMERA_FLASHES, kPyro = A::FX_PYRO_LAUNCH,
                       kExplosion = A::FX_PYRO_EXPLOSION, kGameMessage = A::FX_GAME_MESSAGE;
 
@@ -302,14 +302,14 @@ TEST_F(EffectsTest, LightsKeepWhereTheirEffectsEnd) {
 
 TEST_F(EffectsTest, ATwinkleLivesUntilAReset) {
     A::_clock->_time = 0;
-    A::fxCreate(kTwinkle, 2, 1, -1, 300, 200, 0);
+    A::fxCreate(kSetTwinkle, 2, 1, -1, 300, 200, 0);
     A::_clock->_time = 10000000;
     paint(6);
-    EXPECT_EQ(painted, (std::vector<Painted>{{kTwinkle, 0, 0, 10000000}}));
-    EXPECT_EQ(A::fxType[0], kTwinkle);
+    EXPECT_EQ(painted, (std::vector<Painted>{{kSetTwinkle, 0, 0, 10000000}}));
+    EXPECT_EQ(A::fxType[0], kSetTwinkle);
     A::resetSceneLightEffects();
     for (int i = 0; i < A::FX_SLOTS; ++i)
-        EXPECT_NE(A::fxType[i], kTwinkle);
+        EXPECT_NE(A::fxType[i], kSetTwinkle);
 }
 
 // The reset empties the list without end actions and starts the crowd flashes of the

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/content/TexDecoder.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Loader.h"
@@ -30,23 +31,10 @@ using javax::microedition::m3g::Mesh;
 
 namespace {
 
-const std::string kData = std::string(KROX_SOURCE_DIR) + "/data";
-
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string readText(const std::string& path) {
-    std::vector<std::uint8_t> b = readBytes(path);
-    return {b.begin(), b.end()};
-}
-
-// The glyph sheets of data/fonts.txt (the signs are lettered with them), once.
-const bundle::CompiledFonts& sampleFonts() {
-    static const bundle::CompiledFonts fonts = bundle::compileFonts(kData + "/fonts.txt");
-    return fonts;
-}
+using krox::test::kData;
+using krox::test::readBytes;
+using krox::test::readText;
+using krox::test::sampleFonts;
 
 // The stage atlas rectangle the weapons model maps.
 std::array<int, 4> weaponsRegion(const std::string& models) {
@@ -56,9 +44,9 @@ std::array<int, 4> weaponsRegion(const std::string& models) {
 }
 
 // A copy of data/models and data/tex to break, with the error of building the arena.
-class BrokenCopy {
+class BrokenStageCopy {
 public:
-    BrokenCopy() {
+    BrokenStageCopy() {
         for (const char* sub : {"models", "tex"})
             fs::copy(kData + "/" + sub, dir.path() / sub, fs::copy_options::recursive);
     }
@@ -205,7 +193,7 @@ TEST(ArenaContentTest, BrokenSourcesFailNamingTheirLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BrokenCopy copy;
+        BrokenStageCopy copy;
         copy.edit(c.file, c.from, c.to);
         const std::string error = copy.error();
         // The weapons' rectangle is checked against the stage texture, which the error names.
@@ -215,7 +203,7 @@ TEST(ArenaContentTest, BrokenSourcesFailNamingTheirLine) {
             expected = file + ":" + std::to_string(copy.lineOf(file, c.lineText)) + ": ";
         EXPECT_EQ(error.rfind(expected + c.error, 0), 0u) << error << "\nexpected " << expected << c.error;
     }
-    BrokenCopy good;
+    BrokenStageCopy good;
     EXPECT_EQ(good.error(), "");
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/content/TexDecoder.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Background.h"
@@ -45,14 +46,12 @@ using namespace javax::microedition::m3g;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 320;
+using krox::test::kHeight;
+using krox::test::kWidth;
+using krox::test::readBundleFile;
+
 constexpr std::uint32_t kCanvas = 0xD6D2C8; // data/tex/stage.txt's ring canvas
 constexpr float kRingTop = 1.222f;
-
-std::vector<std::uint8_t> readBundleFile(const std::string& name) {
-    std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Vec3 {
     float x, y, z;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/StaticData.h"
@@ -29,11 +30,11 @@
 namespace fs = std::filesystem;
 using defaultpkg::AppZEBKROX;
 namespace CawItem = defaultpkg::CawItem;
-namespace Table = defaultpkg::Table;
+namespace ids = defaultpkg;
 
 namespace {
 
-const std::string kData = std::string(KROX_SOURCE_DIR) + "/data";
+using krox::test::kData;
 
 const std::vector<int> kMilestones = {1500,  3000,  4500,  6000,  7500,  9000,  11000, 13000,
                                       15000, 17500, 20000, 22500, 25000, 28000, 31000, 34000};
@@ -55,15 +56,15 @@ protected:
     static int cell(int table, int row, int column) { return AppZEBKROX::readDatabase(table, row, column); }
     static int rows(int table) { return static_cast<std::uint16_t>(AppZEBKROX::_dbRowCounts[table]); }
     static int columns(int table) { return AppZEBKROX::_dbFieldLengths[table]->length; }
-    static int parent(int id) { return cell(Table::CAW_ITEMS, id, 1); }
-    static int fame(int id) { return cell(Table::CAW_ITEMS, id, 0); }
+    static int parent(int id) { return cell(ids::Table::CAW_ITEMS, id, 1); }
+    static int fame(int id) { return cell(ids::Table::CAW_ITEMS, id, 0); }
 
     std::unique_ptr<testing_support::SampleBundle> bundle;
 };
 
 TEST_F(BuiltCareerTablesTest, TheRosterGivesSeventeenDistinctWrestlers) {
-    ASSERT_EQ(rows(Table::ROSTER), 17);
-    ASSERT_EQ(columns(Table::ROSTER), 10);
+    ASSERT_EQ(rows(ids::Table::ROSTER), 17);
+    ASSERT_EQ(columns(ids::Table::ROSTER), 10);
     std::set<std::vector<int>> distinct;
     std::set<int> selectableMoves;
     std::vector<int> strength; // attribute totals
@@ -71,7 +72,7 @@ TEST_F(BuiltCareerTablesTest, TheRosterGivesSeventeenDistinctWrestlers) {
         SCOPED_TRACE("wrestler " + std::to_string(w));
         std::vector<int> row;
         for (int c = 0; c < 10; ++c)
-            row.push_back(cell(Table::ROSTER, w, c));
+            row.push_back(cell(ids::Table::ROSTER, w, c));
         distinct.insert(row);
         EXPECT_TRUE(row[0] >= 0 && row[0] <= 10);
         EXPECT_TRUE(row[1] >= 0 && row[1] <= 6 && row[1] != 4);
@@ -88,25 +89,25 @@ TEST_F(BuiltCareerTablesTest, TheRosterGivesSeventeenDistinctWrestlers) {
     EXPECT_LT(*std::max_element(strength.begin() + 12, strength.end()), *selectable.first)
         << "every amateur is weaker than every selectable wrestler";
     // Row 0 as written.
-    EXPECT_EQ(cell(Table::ROSTER, 0, 0), 8);
-    EXPECT_EQ(cell(Table::ROSTER, 0, 1), 0);
-    EXPECT_EQ(cell(Table::ROSTER, 0, 9), 9);
+    EXPECT_EQ(cell(ids::Table::ROSTER, 0, 0), 8);
+    EXPECT_EQ(cell(ids::Table::ROSTER, 0, 1), 0);
+    EXPECT_EQ(cell(ids::Table::ROSTER, 0, 9), 9);
 }
 
 TEST_F(BuiltCareerTablesTest, TheFameMilestonesAreTheTwoRuns) {
-    ASSERT_EQ(rows(Table::FAME_MILESTONES), 25);
-    ASSERT_EQ(columns(Table::FAME_MILESTONES), 1);
+    ASSERT_EQ(rows(ids::Table::FAME_MILESTONES), 25);
+    ASSERT_EQ(columns(ids::Table::FAME_MILESTONES), 1);
     for (int r = 0; r < 16; ++r)
-        EXPECT_EQ(cell(Table::FAME_MILESTONES, r, 0), kMilestones[std::size_t(r)]) << "row " << r;
-    EXPECT_EQ(cell(Table::FAME_MILESTONES, 16, 0), 0);
+        EXPECT_EQ(cell(ids::Table::FAME_MILESTONES, r, 0), kMilestones[std::size_t(r)]) << "row " << r;
+    EXPECT_EQ(cell(ids::Table::FAME_MILESTONES, 16, 0), 0);
     for (int r = 17; r < 25; ++r)
-        EXPECT_EQ(cell(Table::FAME_MILESTONES, r, 0), kThresholds[std::size_t(r - 17)]) << "row " << r;
+        EXPECT_EQ(cell(ids::Table::FAME_MILESTONES, r, 0), kThresholds[std::size_t(r - 17)]) << "row " << r;
 }
 
 // The item tree as the editor's indexes see it, and the fames a new career starts with.
 TEST_F(BuiltCareerTablesTest, TheItemTreeFollowsTheLayoutWithItsFreeAndLockedItems) {
-    ASSERT_EQ(rows(Table::CAW_ITEMS), CawItem::COUNT);
-    ASSERT_EQ(columns(Table::CAW_ITEMS), 2);
+    ASSERT_EQ(rows(ids::Table::CAW_ITEMS), CawItem::COUNT);
+    ASSERT_EQ(columns(ids::Table::CAW_ITEMS), 2);
     std::vector<int> children(CawItem::COUNT, 0);
     for (int id = 0; id < CawItem::COUNT; ++id)
         if (parent(id) >= 0)

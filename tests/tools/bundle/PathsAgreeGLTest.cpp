@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "javax/microedition/m3g/Background.h"
 #include "javax/microedition/m3g/Graphics3D.h"
@@ -40,7 +41,8 @@ namespace scenes = bundle::scenes;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 320;
+using krox::test::kHeight;
+using krox::test::kWidth;
 
 Reference<World> loadWorld(const bundle::m3g::File& scene) {
     std::vector<std::uint8_t> bytes = bundle::m3g::write(scene);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/Ids.h"
 #include "support/TempDirectory.h"
 #include "tools/bundle/Database.h"
@@ -25,7 +26,7 @@ namespace ids = defaultpkg;
 
 namespace {
 
-const std::string kData = std::string(KROX_SOURCE_DIR) + "/data";
+using krox::test::kData;
 
 std::string sampleGraph() {
     return bundle::readFile(kData + "/views.txt");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/StaticData.h"
@@ -40,17 +41,10 @@ using javax::microedition::m3g::SkinnedMesh;
 
 namespace {
 
-const std::string kData = std::string(KROX_SOURCE_DIR) + "/data";
-
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string readText(const std::string& path) {
-    std::vector<std::uint8_t> b = readBytes(path);
-    return {b.begin(), b.end()};
-}
+using krox::test::kData;
+using krox::test::readBytes;
+using krox::test::readText;
+using krox::test::sampleFonts;
 
 // The database of data/tables as the builder reads it.
 bundle::Database sampleTables(const std::string& tables = kData + "/tables") {
@@ -59,12 +53,6 @@ bundle::Database sampleTables(const std::string& tables = kData + "/tables") {
     for (const auto& entry : fs::directory_iterator(tables))
         bundle::readTableSource(entry.path().string(), db);
     return db;
-}
-
-// The compiled fonts of data/fonts.txt (their glyph sheets letter the shirts), once.
-const bundle::CompiledFonts& sampleFonts() {
-    static const bundle::CompiledFonts fonts = bundle::compileFonts(kData + "/fonts.txt");
-    return fonts;
 }
 
 // A copy of data/ (tables, models, tex) to break, with the error of building from it.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleTestFiles.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/content/TexDecoder.h"
 #include "javax/microedition/m3g/AnimationController.h"
@@ -47,17 +48,15 @@ using namespace javax::microedition::m3g;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 320;
+using krox::test::kHeight;
+using krox::test::kWidth;
+using krox::test::readBundleFile;
+
 constexpr float kEyeY = 0.35f, kDistance = 3.6f;
 constexpr std::uint32_t kClear = 0x405060;
 // Pixels per world unit at the figure's depth (fovy 60 over 320 rows).
 const float kScale = 160.0f / (kDistance * std::tan(30.0f * 3.14159265f / 180.0f));
 const int kFloorRow = static_cast<int>(std::lround(160 + kEyeY * kScale));
-
-std::vector<std::uint8_t> readBundleFile(const std::string& name) {
-    std::ifstream in(testing_support::SampleBundle::directory() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Box {
     int left = kWidth, top = kHeight, right = -1, bottom = -1, pixels = 0;

@@ -15,8 +15,8 @@
 #include "javax/microedition/m3g/VertexBufferVertex.h"
 #include "support/FillerTextures.h"
 
-namespace m3g = com::velmora::m3g;
-using m3g::Filler;
+namespace vm3g = com::velmora::m3g;
+using vm3g::Filler;
 using Vertex = javax::microedition::m3g::VertexBufferVertex;
 
 namespace {
@@ -69,10 +69,10 @@ TEST(FillerVariants, TheSpanFormsGiveThePixelsOfOneSamplerCallPerPixel) {
             break;
     }
     const Filler::PixelSampler samplers[] = {
-        m3g::samplerRGBAModulateUV, m3g::samplerRGBAModulate,   m3g::samplerRGBAReplaceU,
-        m3g::samplerRGBAReplaceV,   m3g::samplerRGBModulateUV,  m3g::samplerRGBModulateV,
-        m3g::samplerRGBReplaceUV,   m3g::samplerRGBReplace,     m3g::samplerRGBAAddUV,
-        m3g::samplerRGBADecalU,     m3g::samplerAlphaModulateUV};
+        vm3g::samplerRGBAModulateUV, vm3g::samplerRGBAModulate,   vm3g::samplerRGBAReplaceU,
+        vm3g::samplerRGBAReplaceV,   vm3g::samplerRGBModulateUV,  vm3g::samplerRGBModulateV,
+        vm3g::samplerRGBReplaceUV,   vm3g::samplerRGBReplace,     vm3g::samplerRGBAAddUV,
+        vm3g::samplerRGBADecalU,     vm3g::samplerAlphaModulateUV};
     const unsigned int optional[] = {Filler::FILL_DEPTH_TEST,
                                      Filler::FILL_DEPTH_STORE,
                                      Filler::FILL_FOG,
@@ -117,15 +117,15 @@ TEST(FillerVariants, TheSpanFormsGiveThePixelsOfOneSamplerCallPerPixel) {
 
 TEST(FillerVariants, OnlyTheTextureSamplersHaveSpanForms) {
     for (bool avx2 : {false, true}) {
-        EXPECT_NE(m3g::spanSampler(m3g::samplerRGBAModulateUV, avx2), nullptr);
-        EXPECT_NE(m3g::spanSampler(m3g::samplerLuminanceAlphaBlend, avx2), nullptr);
-        EXPECT_EQ(m3g::spanSampler(onePixelAtATime, avx2), nullptr);
-        EXPECT_EQ(m3g::spanSampler(nullptr, avx2), nullptr);
+        EXPECT_NE(vm3g::spanSampler(vm3g::samplerRGBAModulateUV, avx2), nullptr);
+        EXPECT_NE(vm3g::spanSampler(vm3g::samplerLuminanceAlphaBlend, avx2), nullptr);
+        EXPECT_EQ(vm3g::spanSampler(onePixelAtATime, avx2), nullptr);
+        EXPECT_EQ(vm3g::spanSampler(nullptr, avx2), nullptr);
     }
     // Eight at a time only where the pair has the form.
-    EXPECT_NE(m3g::spanSampler(m3g::samplerRGBReplace, true),
-              m3g::spanSampler(m3g::samplerRGBReplace, false));
-    EXPECT_EQ(m3g::spanSampler(m3g::samplerRGBAAdd, true), m3g::spanSampler(m3g::samplerRGBAAdd, false));
+    EXPECT_NE(vm3g::spanSampler(vm3g::samplerRGBReplace, true),
+              vm3g::spanSampler(vm3g::samplerRGBReplace, false));
+    EXPECT_EQ(vm3g::spanSampler(vm3g::samplerRGBAAdd, true), vm3g::spanSampler(vm3g::samplerRGBAAdd, false));
 }
 
 } // namespace
