@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "support/ArenaFixtures.h"
 #include "support/GameScreenTest.h"
 #include "support/MatchTables.h"
@@ -42,6 +46,14 @@ protected:
         addFile("character.m3g", arena::characterModel({0, 5, 8, 12, 14, 32, 36, 83, 89, 90}));
         addFile("weapons.m3g", arena::weaponsModel());
         addFile("stage.tex", arena::stageTexture());
+    }
+    // 0xAARRGGBB of texel (x, y) of a texture loaded without a GL surface (the software
+    // layout: one native word per texel).
+    static std::uint32_t texel(javax::microedition::m3g::Texture2D* texture, int x, int y) {
+        const javax::microedition::m3g::Image2D* image = texture->getImage().get();
+        std::uint32_t v;
+        std::memcpy(&v, image->getPixels() + (std::size_t(y) * image->getWidth() + x) * 4, 4);
+        return v;
     }
     // Work calls of `load` (a bool wrapper) until one returns 0; the results of all of
     // them, the last 0 included. Stops after 1000 calls.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -37,13 +36,6 @@ std::vector<std::optional<bundle::tex::Piece>> characterPieces() {
     return pieces;
 }
 
-std::uint32_t texel(Texture2D* texture, int x, int y) {
-    const Image2D* image = texture->getImage().get();
-    std::uint32_t v;
-    std::memcpy(&v, image->getPixels() + (std::size_t(y) * image->getWidth() + x) * 4, 4);
-    return v & 0xFFFFFF;
-}
-
 // A TexturePieceList of these (piece, tint) pairs.
 com::velmora::memory::ArrayReference<std::int32_t> pieceList(std::vector<std::int32_t> values) {
     auto list = com::velmora::memory::ArrayReference<std::int32_t>::create(std::int32_t(values.size()));
@@ -62,6 +54,9 @@ com::velmora::memory::ArrayReference<std::int32_t> twelvePairs() {
 class CharacterTexturesTest : public testing_support::ArenaTest {
 protected:
     using Wrestler = defaultpkg::Wrestler;
+
+    // 0xRRGGBB of texel (x, y).
+    static std::uint32_t rgb(Texture2D* texture, int x, int y) { return texel(texture, x, y) & 0xFFFFFF; }
 
     void SetUp() override {
         ArenaTest::SetUp();
@@ -111,9 +106,9 @@ TEST_F(CharacterTexturesTest, APairPerWorkCall) {
     EXPECT_EQ(t->levelFilter, Texture2D::FILTER_NEAREST);
     EXPECT_EQ(t->imageFilter, Texture2D::FILTER_LINEAR);
     EXPECT_EQ(A::m3gCharacterApp->getTexture(0).get(), t);
-    EXPECT_EQ(texel(t, 200, 200), BODY);
+    EXPECT_EQ(rgb(t, 200, 200), BODY);
     for (int p = 1; p <= 11; ++p)
-        EXPECT_EQ(texel(t, 16 * p + 3, 3), 0x010101u * std::uint32_t(10 * p)) << "piece " << p;
+        EXPECT_EQ(rgb(t, 16 * p + 3, 3), 0x010101u * std::uint32_t(10 * p)) << "piece " << p;
     EXPECT_EQ(shown(), (std::vector<int>{0, 1})) << "mask 0x6; bit 0 shows nothing";
 
     // Custom resource 11 asks to be run again while its work call returns more than 0.
@@ -135,7 +130,7 @@ TEST_F(CharacterTexturesTest, TheOpponentsTextureAndItsKneePads) {
         EXPECT_EQ(A::loadCharacter2(false), 45);
         EXPECT_EQ(runToEnd(A::loadCharacter2), (std::vector<int>{45, 45, 45, 0}));
         ASSERT_TRUE(A::m3gCharacter2Texture);
-        EXPECT_EQ(texel(A::m3gCharacter2Texture.get(), 103, 103), skip ? BODY : 0x202020u) << "skip " << skip;
+        EXPECT_EQ(rgb(A::m3gCharacter2Texture.get(), 103, 103), skip ? BODY : 0x202020u) << "skip " << skip;
         EXPECT_EQ(A::m3gLoadedCharacter2Texture, A::calculateChecknum(A::opponent->texturePieces));
         EXPECT_EQ(shown(), (std::vector<int>{2, 3}));
     }
@@ -153,7 +148,7 @@ TEST_F(CharacterTexturesTest, AWrestlerWithoutPiecesGetsABlackTexture) {
         EXPECT_EQ(A::loadCharacter1(false), 15);
         EXPECT_EQ(runToEnd(A::loadCharacter1), (std::vector<int>{15, 0}));
         ASSERT_TRUE(A::m3gCharacter1Texture);
-        EXPECT_EQ(texel(A::m3gCharacter1Texture.get(), 255, 255), 0u);
+        EXPECT_EQ(rgb(A::m3gCharacter1Texture.get(), 255, 255), 0u);
         EXPECT_EQ(A::m3gLoadedCharacter1Texture, A::calculateChecknum(pieceList({})));
         A::initLoadCharacter();
         EXPECT_EQ(A::progressBarAdd, empty ? 0 : 15) << "a wrestler without a list is never reused";

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -26,15 +25,6 @@ using javax::microedition::m3g::Image2D;
 using javax::microedition::m3g::Mesh;
 using javax::microedition::m3g::PolygonMode;
 using javax::microedition::m3g::Texture2D;
-
-// 0xAARRGGBB of texel (x, y) of a texture loaded without a GL surface (the software
-// layout: one native word per texel).
-std::uint32_t texel(Texture2D* texture, int x, int y) {
-    const Image2D* image = texture->getImage().get();
-    std::uint32_t v;
-    std::memcpy(&v, image->getPixels() + (std::size_t(y) * image->getWidth() + x) * 4, 4);
-    return v;
-}
 
 std::uint32_t opaque(std::uint32_t rgb) {
     return 0xFF000000u | rgb;
