@@ -40,6 +40,9 @@ public:
 
 class MatchViewFixture : public MatchFixture {
 protected:
+    // The colours of the disc under a finger: over the action ring's offer, and over none.
+    static constexpr int kDisc = static_cast<int>(0x9AFFFFFFu), kDisabledDisc = static_cast<int>(0x9AD82714u);
+
     void SetUp() override {
         MatchFixture::SetUp();
         if (HasFatalFailure())

@@ -21,7 +21,6 @@ using A = AppZEBKROX;
 using Move = std::pair<int, int>; // (ACTION bits, power) of Wrestler::action
 namespace Property = defaultpkg::WrestlerProperty;
 
-constexpr int PUNCH = 512, KICK = 2048, GRAPPLE = 128, SHOWBOAT = A::ACTION_SHOWBOAT;
 constexpr int FINISHER = 0x800000;
 // collarAngle 100: power 100 << 12 >> 9.
 constexpr int COLLAR_ANGLE = 100, COLLAR_POWER = 800;
@@ -49,6 +48,9 @@ public:
 
 class TouchControlsTest : public testing_support::MatchFixture {
 protected:
+    static constexpr int PUNCH = A::ACTION_PUNCH, KICK = A::ACTION_KICK, GRAPPLE = A::ACTION_GRAPPLE,
+                         SHOWBOAT = A::ACTION_SHOWBOAT;
+
     void SetUp() override {
         MatchFixture::SetUp();
         if (HasFatalFailure())
@@ -97,7 +99,7 @@ struct Setup {
     int gameKeys = 0;
 };
 
-struct Expect {
+struct Outcome {
     int keys = 0;
     int angle = -1; // -1: not looked at
     int flicks = 0;
@@ -114,7 +116,7 @@ struct Gesture {
     std::vector<testing_support::MatchFixture::Touch> touches;
     int frames;
     Setup setup;
-    Expect expect;
+    Outcome expect;
 };
 
 TEST_F(TouchControlsTest, Gestures) {
@@ -263,7 +265,7 @@ TEST_F(TouchControlsTest, Gestures) {
         A::gameKeys = g.setup.gameKeys;
         play(g.touches, g.frames);
 
-        const Expect& e = g.expect;
+        const Outcome& e = g.expect;
         EXPECT_EQ(A::gameKeys, e.keys) << g.what;
         if (e.angle >= 0) {
             EXPECT_EQ(A::gameKeyAngle, e.angle) << g.what;

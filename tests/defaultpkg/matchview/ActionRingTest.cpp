@@ -29,7 +29,6 @@ constexpr int kBase = 57, kEmpty = 58, kFull = 59, kRim = 60, kCap = 61, kOverla
               kPadDown = 64, kPadLeft = 65, kPadUp = 66, kBubble = 67, kIcons = 68, kMark = 70, kRed = 71;
 constexpr int kPunch = 0x200, kGrapple = 0x80, kSpear = 0x8, kClothesline = 0x2;
 constexpr int kFree = kPunch | kGrapple; // centre punch, side grapple
-constexpr int kDisc = static_cast<int>(0x9AFFFFFFu), kDisabledDisc = static_cast<int>(0x9AD82714u);
 
 class ActionRingTest : public testing_support::MatchViewFixture {
 protected:

@@ -17,8 +17,6 @@ using testing_support::DrawnOutfit;
 using testing_support::ScreenRect;
 using A = AppZEBKROX;
 
-constexpr int kDisc = static_cast<int>(0x9AFFFFFFu), kDisabledDisc = static_cast<int>(0x9AD82714u);
-
 class TouchFeedbackTest : public testing_support::MatchViewFixture {
 protected:
     void SetUp() override {
