@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/StaticData.h"
-#include "javax/microedition/lcdui/Image.h"
-#include "support/SampleBundle.h"
+#include "support/SampleSprites.h"
 #include "support/SavedGames.h"
 #include "support/Walk.h"
 
@@ -24,46 +21,11 @@ namespace {
 using krox::test::LibpngImage;
 using krox::test::Walk;
 using shell::Point;
+using testing_support::sampleSprites;
 namespace at = shell::at;
 
 // Each walk ends within seconds; a hung one is ended after a minute.
 constexpr int kCareerWalkSeconds = 60;
-
-// Colours of the bundle's sprites as the game decodes them: the bundle read in-process
-// once, image k of an outfit sampled at (x, y).
-struct SpriteColours {
-    std::uint32_t menuCorner = 0, barFilled = 0;
-    std::string error;
-
-    SpriteColours() {
-        using defaultpkg::AppZEBKROX;
-        defaultpkg::StaticData::__clinit();
-        {
-            testing_support::SampleBundle bundle;
-            AppZEBKROX::Instance = new AppZEBKROX();
-            if (!bundle.load()) {
-                error = bundle.error;
-            } else {
-                menuCorner = pixel(85, 0, 0, 0); // the menu picture
-                barFilled = pixel(104, 1, 4, 9); // the loading bar's filled middle piece
-            }
-        }
-        defaultpkg::StaticData::__clfinalize();
-    }
-    static std::uint32_t pixel(int outfit, int k, int x, int y) {
-        auto image = defaultpkg::AppZEBKROX::getOutfitImage(outfit, k);
-        if (image == nullptr)
-            return 0xFF00FF;
-        auto rgb = defaultpkg::AppZEBKROX::Array<int>::create(1);
-        image->getRGB(rgb, 0, 1, x, y, 1, 1);
-        return static_cast<std::uint32_t>(rgb[0]) & 0xFFFFFF;
-    }
-};
-
-const SpriteColours& sprites() {
-    static const SpriteColours colours;
-    return colours;
-}
 
 class CareerWalkTest : public krox::test::WalkTest {
 protected:
@@ -90,11 +52,11 @@ TEST_F(CareerWalkTest, WithoutACreatedWrestlerTheCareerAsksFirst) {
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
-    ASSERT_EQ(sprites().error, "");
+    ASSERT_EQ(sampleSprites().error, "");
 
     const LibpngImage alert = frame(walk.captureOf("FirstCareerAlert"));
     const LibpngImage modes = frame(walk.captureOf("GameModeMenu"));
-    EXPECT_TRUE(close(pixel(alert, 0, 0), sprites().menuCorner)) << "the menu picture";
+    EXPECT_TRUE(close(pixel(alert, 0, 0), sampleSprites().menuCorner)) << "the menu picture";
     EXPECT_EQ(differing(alert, modes, 0, 0, 480, 36), 0) << "the game modes' title";
     EXPECT_TRUE(close(pixel(alert, 28 + 1, 78 + 40), 0xE3E3E3)) << "the alert box's rim";
     // The text: light pixels on the box's dark panel (54, 92) 372 x 124.
@@ -124,10 +86,10 @@ TEST_F(CareerWalkTest, ASavedCareerLeadsToTheWrestlerMenu) {
     ASSERT_GE(views.size(), 2u) << output;
     EXPECT_EQ(std::vector<std::string>(views.begin(), views.begin() + 2), walk.views()) << output;
     expectCaptures(walk);
-    ASSERT_EQ(sprites().error, "");
+    ASSERT_EQ(sampleSprites().error, "");
     const LibpngImage load = frame(walk.captureOf("LoadWrestlerMenu"));
-    EXPECT_TRUE(close(pixel(load, 0, 0), sprites().menuCorner)) << "the menu picture";
-    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+    EXPECT_TRUE(close(pixel(load, 0, 0), sampleSprites().menuCorner)) << "the menu picture";
+    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sampleSprites().barFilled))
         << "the bar";
 
     // The slot is as it was saved.

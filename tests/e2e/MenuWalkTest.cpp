@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "defaultpkg/AppZEBKROX.h"
-#include "defaultpkg/StaticData.h"
-#include "javax/microedition/lcdui/Image.h"
 #include "platform/AudioFile.h"
-#include "support/SampleBundle.h"
+#include "support/SampleSprites.h"
 #include "support/Walk.h"
 
 namespace fs = std::filesystem;
@@ -30,47 +27,11 @@ namespace {
 using krox::test::LibpngImage;
 using krox::test::Walk;
 using shell::Point;
+using testing_support::sampleSprites;
 namespace at = shell::at;
 
 // Menu walks end within seconds; a hung one is ended after a minute.
 constexpr int kMenuWalkSeconds = 60;
-
-// Colours of the bundle's sprites as the game decodes them: the bundle read in-process
-// once, image k of an outfit sampled at (x, y).
-struct SpriteColours {
-    std::uint32_t menuCorner = 0, menuButton = 0, barFilled = 0;
-    std::string error;
-
-    SpriteColours() {
-        using defaultpkg::AppZEBKROX;
-        defaultpkg::StaticData::__clinit();
-        {
-            testing_support::SampleBundle bundle;
-            AppZEBKROX::Instance = new AppZEBKROX();
-            if (!bundle.load()) {
-                error = bundle.error;
-            } else {
-                menuCorner = pixel(85, 0, 0, 0);  // the menu picture
-                menuButton = pixel(94, 0, 4, 20); // the menu button's fill piece
-                barFilled = pixel(104, 1, 4, 9);  // the loading bar's filled middle piece
-            }
-        }
-        defaultpkg::StaticData::__clfinalize();
-    }
-    static std::uint32_t pixel(int outfit, int k, int x, int y) {
-        auto image = defaultpkg::AppZEBKROX::getOutfitImage(outfit, k);
-        if (image == nullptr)
-            return 0xFF00FF;
-        auto rgb = defaultpkg::AppZEBKROX::Array<int>::create(1);
-        image->getRGB(rgb, 0, 1, x, y, 1, 1);
-        return static_cast<std::uint32_t>(rgb[0]) & 0xFFFFFF;
-    }
-};
-
-const SpriteColours& sprites() {
-    static const SpriteColours colours;
-    return colours;
-}
 
 class MenuWalkTest : public krox::test::WalkTest {
 protected:
@@ -81,11 +42,12 @@ protected:
     }
     // The menu picture behind a menu of `count` items, and the first button's fill.
     void expectMenu(const Walk& walk, const std::string& view, int count) const {
-        ASSERT_EQ(sprites().error, "");
+        ASSERT_EQ(sampleSprites().error, "");
         LibpngImage f = frame(walk.captureOf(view));
-        EXPECT_TRUE(close(pixel(f, 0, 0), sprites().menuCorner)) << view << ": the menu picture's corner";
+        EXPECT_TRUE(close(pixel(f, 0, 0), sampleSprites().menuCorner))
+            << view << ": the menu picture's corner";
         Point fill = at::menuButtonFill(count);
-        EXPECT_TRUE(close(pixel(f, fill.x, fill.y), sprites().menuButton))
+        EXPECT_TRUE(close(pixel(f, fill.x, fill.y), sampleSprites().menuButton))
             << view << ": the first button's fill";
     }
     // The vertical grey gradient behind the selection screens: its top and bottom rows.
@@ -108,7 +70,7 @@ TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
                                                     "SplashScreensShown", "LoadMenuFirst", "MainMenu"}))
         << output;
     expectCaptures(walk);
-    ASSERT_EQ(sprites().error, "");
+    ASSERT_EQ(sampleSprites().error, "");
 
     LibpngImage initial = frame(walk.captureOf("EnterInitialLoad"));
     EXPECT_EQ(pixel(initial, 2, 2), 0xFFFFFFu) << "the initialisation's screen is white";
@@ -133,8 +95,10 @@ TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
 
     // The menu's load fills its bar (the loads are done at once; the view stays a second).
     LibpngImage load = frame(walk.captureOf("LoadMenuFirst"));
-    EXPECT_TRUE(close(pixel(load, at::barStart.x, at::barStart.y), sprites().barFilled)) << "the bar's fill";
-    EXPECT_TRUE(close(pixel(load, at::barEnd.x, at::barEnd.y), sprites().barFilled)) << "filled to its end";
+    EXPECT_TRUE(close(pixel(load, at::barStart.x, at::barStart.y), sampleSprites().barFilled))
+        << "the bar's fill";
+    EXPECT_TRUE(close(pixel(load, at::barEnd.x, at::barEnd.y), sampleSprites().barFilled))
+        << "filled to its end";
     EXPECT_EQ(pixel(load, 2, 2), 0u) << "on black";
     expectMenu(walk, "MainMenu", 5);
 }
@@ -189,8 +153,8 @@ TEST_F(MenuWalkTest, Options) {
     // The reset and the save show their loading bars over the menu picture.
     for (const char* view : {"ResetGame", "SaveOptions"}) {
         LibpngImage f = frame(walk.captureOf(view));
-        EXPECT_TRUE(close(pixel(f, 0, 0), sprites().menuCorner)) << view;
-        EXPECT_TRUE(close(pixel(f, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+        EXPECT_TRUE(close(pixel(f, 0, 0), sampleSprites().menuCorner)) << view;
+        EXPECT_TRUE(close(pixel(f, at::barFirstPiece.x, at::barFirstPiece.y), sampleSprites().barFilled))
             << view << ": the bar";
     }
     EXPECT_TRUE(fs::exists(dir / "documents" / "kroxgd.rs")) << "the options record";
@@ -274,7 +238,7 @@ TEST_F(MenuWalkTest, ExitThroughTheOutro) {
     expectCaptures(walk);
     LibpngImage load = frame(walk.captureOf("LoadOutro"));
     EXPECT_EQ(pixel(load, 2, 2), 0u) << "the outro's load on black";
-    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sprites().barFilled))
+    EXPECT_TRUE(close(pixel(load, at::barFirstPiece.x, at::barFirstPiece.y), sampleSprites().barFilled))
         << "with its bar";
     LibpngImage outro = frame(walk.captureOf("Outro"));
     EXPECT_EQ(pixel(outro, 2, 2), 0u);
