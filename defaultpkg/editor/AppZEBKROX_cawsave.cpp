@@ -175,8 +175,7 @@ void AppZEBKROX::paintView_CharacterMenu() {
     const std::int32_t style = CAW_WRESTLING_STYLE[selectedCawIndex];
     if (style != NO_WRESTLING_STYLE) {
         _if(STYLE_LINE, 0, 0);
-        drawString(STYLE_FONT, graphics, getString(Text::STYLE_NAMES + style), cw / 2, ch / 2,
-                   CENTRED);
+        drawString(STYLE_FONT, graphics, getString(Text::STYLE_NAMES + style), cw / 2, ch / 2, CENTRED);
         _endIf();
     }
     paintPointerFlash();

@@ -13,8 +13,8 @@
 //   [SECTION] Screens
 
 #include "defaultpkg/ConstantHolders.h"
-#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/editor/EditorLocal.h"
+#include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "defaultpkg/ui/PackedElement.h"
 #include "java/lang/String.h"
@@ -252,10 +252,10 @@ void AppZEBKROX::initSelectedListItemFromMemory() {
     case CawItem::GROUP_BODY:
     case CawItem::GROUP_OUTFIT:
     case CawItem::GROUP_HAIR: {
-        const Array<Array<std::int16_t>>& looks =
-            getEffectiveCawItemGroup() == CawItem::GROUP_BODY     ? CAW_BODY
-            : getEffectiveCawItemGroup() == CawItem::GROUP_OUTFIT ? CAW_OUTFIT
-                                                                    : CAW_HAIR;
+        const Array<Array<std::int16_t>>& looks = getEffectiveCawItemGroup() == CawItem::GROUP_BODY ? CAW_BODY
+                                                  : getEffectiveCawItemGroup() == CawItem::GROUP_OUTFIT
+                                                      ? CAW_OUTFIT
+                                                      : CAW_HAIR;
         const std::int16_t* v = entryOf(looks[slot], list);
         value = v != nullptr ? *v : 0;
         break;

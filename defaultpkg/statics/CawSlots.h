@@ -37,7 +37,7 @@
     X(Array<std::int32_t>, CAW_RANDOM_SEED, newArray(CAW_SLOTS))                                             \
     X(Array<std::int8_t>, CAW_LAST_OPPONENT, newArray(CAW_SLOTS))                                            \
     X(Array<std::int8_t>, cawItemSecondLevelStartIndex, nullptr)                                             \
-    X(Array<std::int8_t>, cawSlotsBeforeDelete, nullptr) /* game file + new marks; null: no delete */       \
+    X(Array<std::int8_t>, cawSlotsBeforeDelete, nullptr) /* game file + new marks; null: no delete */        \
     X(bool, newCharacter, false)                                                                             \
     X(std::int8_t, cawCount, 0)                                                                              \
     X(std::int32_t, selectedCawIndex, 0)                                                                     \
