@@ -42,6 +42,8 @@ class MatchViewFixture : public MatchFixture {
 protected:
     // The colours of the disc under a finger: over the action ring's offer, and over none.
     static constexpr int kDisc = static_cast<int>(0x9AFFFFFFu), kDisabledDisc = static_cast<int>(0x9AD82714u);
+    // The string the tutorial tests plant as the tutorial's instruction.
+    static constexpr int kInstruction = 300;
 
     void SetUp() override {
         MatchFixture::SetUp();

@@ -11,13 +11,14 @@
 
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
-#include "java/util/Random.h"
 #include "support/CareerFixture.h"
+#include "support/FixedRandom.h"
 
 namespace {
 
 namespace CawItem = defaultpkg::CawItem;
 using krox::test::str;
+using testing_support::FixedRandom;
 
 constexpr int SEED = 123457;
 
@@ -31,13 +32,6 @@ int drawnRules(std::int32_t k) {
 }
 
 // A generator that always gives one int.
-class FixedRandom : public java::util::Random {
-public:
-    explicit FixedRandom(std::int32_t value) : value(value) {}
-    std::int32_t nextInt() override { return value; }
-    std::int32_t value;
-};
-
 class CareerEventsTest : public testing_support::CareerFixture {
 protected:
     void SetUp() override {

@@ -13,7 +13,7 @@
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "java/lang/StringBuffer.h"
-#include "java/util/Random.h"
+#include "support/FixedRandom.h"
 #include "support/SampleGameTest.h"
 #include "support/Strings.h"
 
@@ -23,13 +23,7 @@ using A = defaultpkg::AppZEBKROX;
 namespace View = defaultpkg::View;
 namespace CutScene = defaultpkg::CutScene;
 using krox::test::str;
-
-class FixedRandom : public java::util::Random {
-public:
-    explicit FixedRandom(std::int32_t value) : value(value) {}
-    std::int32_t nextInt() override { return value; }
-    std::int32_t value;
-};
+using testing_support::FixedRandom;
 
 class CareerTextsTest : public testing_support::SampleGameTest {
 protected:

@@ -44,8 +44,6 @@ using testing_support::DrawKind;
 using testing_support::RecordingPass3D;
 using Labels = std::vector<std::string>;
 
-constexpr int kInstruction = 300;
-
 class MatchFrameTest : public testing_support::MatchViewFixture {
 protected:
     void SetUp() override {

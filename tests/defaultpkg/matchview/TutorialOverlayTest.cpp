@@ -21,8 +21,6 @@ using testing_support::DrawCall;
 using testing_support::DrawKind;
 using testing_support::ScreenRect;
 
-constexpr int kInstruction = 300;
-
 class TutorialOverlayTest : public testing_support::MatchViewFixture {
 protected:
     void SetUp() override {
@@ -118,7 +116,7 @@ TEST_F(TutorialOverlayTest, ATallInstructionScrollsWithPauses) {
     EXPECT_EQ(trace[54].second, -1);
     // Every move is a pixel up or a line down.
     std::map<int, int> rests; // value -> longest rest in ticks
-    int restStart = 0; // the tick before the first frame
+    int restStart = 0;        // the tick before the first frame
     for (std::size_t i = 1; i < trace.size(); ++i) {
         const int step = trace[i].second - trace[i - 1].second;
         if (step == 0)
