@@ -16,7 +16,7 @@ using testing_support::DrawCall;
 using testing_support::DrawKind;
 using testing_support::RecordingGraphics;
 using testing_support::ScreenRect;
-constexpr int kNewCharacter = 6;
+constexpr int kNewCharacterGroup = 6; // the editor's group while a character is created
 constexpr int kBodyTypeEntry = 0, kNameEntry = 7;
 
 class EditorPaintTest : public testing_support::CareerFixture {
@@ -27,7 +27,7 @@ protected:
             return;
         g = new RecordingGraphics();
         A::prePaint(g);
-        A::currentItemGroup = kNewCharacter;
+        A::currentItemGroup = kNewCharacterGroup;
         A::secondCawEditorLevel = false;
         A::cawCameraY = 100;
         A::cawCameraDistance = 250;
