@@ -44,6 +44,7 @@
 #include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/Transform.h"
 #include "javax/microedition/m3g/World.h"
+#include "support/ArenaFrames.h"
 #include "support/SampleArena.h"
 #include "support/SampleGameGLTest.h"
 
@@ -57,108 +58,17 @@ namespace {
 
 using A = AppZEBKROX;
 
-constexpr int kWidth = 480, kHeight = 320;
+using testing_support::silhouette;
+using testing_support::Silhouette;
 
-// The pixels of `f` that differ from `base`: their bounds, count and centroid.
-struct Silhouette {
-    int left = kWidth, top = kHeight, right = -1, bottom = -1, pixels = 0;
-    double cx = 0, cy = 0;
-};
-
-Silhouette silhouette(const host::Frame& f, const host::Frame& base) {
-    Silhouette s;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if ((f.pixel(x, y) & 0xFFFFFF) != (base.pixel(x, y) & 0xFFFFFF)) {
-                s.left = std::min(s.left, x);
-                s.right = std::max(s.right, x);
-                s.top = std::min(s.top, y);
-                s.bottom = std::max(s.bottom, y);
-                s.cx += x;
-                s.cy += y;
-                ++s.pixels;
-            }
-    if (s.pixels > 0) {
-        s.cx /= s.pixels;
-        s.cy /= s.pixels;
-    }
-    return s;
-}
-
-class ArenaFramesGLTest : public krox::test::SampleGameGLTest {
+class ArenaFramesGLTest : public testing_support::ArenaFramesFixture {
 protected:
     void SetUp() override {
-        SampleGameGLTest::SetUp();
+        ArenaFramesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(testing_support::loadSampleEngine());
         A::visibleWeaponType = -1;
-        A::graphics = surface;
-        A::_clock->_time = 0;
-        A::gameTick = 0;
-        keep = std::getenv("KROX_KEEP_FRAMES");
-        if (keep)
-            std::filesystem::create_directories(std::filesystem::path(keep) / "arena");
     }
-
-    // The venue's stage as the stage loader leaves it.
-    static void dressVenue(int venue) { testing_support::loadSampleVenue(venue); }
-
-    // The stadium parts of the current shot and venue.
-    static void showStadium() {
-        A::updateStadiumVisibleParts();
-        A::updateStadiumAlphaVisibleParts();
-    }
-
-    // Roster look `entry` on a wrestler, its texture built by the character loader.
-    static void dressWrestler(Wrestler& w, int entry) { testing_support::dressFromRoster(w, entry); }
-
-    struct Pose {
-        int x, y, height, direction, animation, ticks;
-        bool holdsWeapon = false;
-    };
-    static void pose(Wrestler& w, const Pose& p) {
-        w.x = p.x;
-        w.y = p.y;
-        w.height = p.height;
-        w.displayDirection = p.direction;
-        w.animation = p.animation;
-        w.animationLength = A::readDatabase(11, p.animation, 1);
-        w.animationLoops = A::readDatabase(11, p.animation, 2) != 0;
-        w.animationTime = p.ticks * 256;
-        w.collisionFlags = p.height > 0 ? defaultpkg::CollisionFlag::IN_RING : 0;
-        w.setProperty(defaultpkg::WrestlerProperty::HOLDS_WEAPON, p.holdsWeapon);
-        w.weaponIndex = 0;
-    }
-
-    // The 3D pass of a match frame: the world, then the player and the opponent, each
-    // drawn only when asked and visible; without `callRender` not even asked to draw.
-    host::Frame matchFrame(bool withPlayer, bool withOpponent, bool callRender = true) {
-        const bool playerVisible = A::player->visible, opponentVisible = A::opponent->visible;
-        A::player->visible = playerVisible && withPlayer;
-        A::opponent->visible = opponentVisible && withOpponent;
-        surface->setClip(0, 0, kWidth, kHeight);
-        A::m3gG->bindTarget(surface, true, Graphics3D::ANTIALIAS);
-        A::m3gBg->setColor(0x0F100F);
-        A::m3gBg->setColorClearEnable(true);
-        A::m3gG->render(A::m3gWorld);
-        if (callRender) {
-            A::renderWrestler(A::player);
-            A::renderWrestler(A::opponent);
-        }
-        A::m3gG->releaseTarget();
-        A::player->visible = playerVisible;
-        A::opponent->visible = opponentVisible;
-        return frame();
-    }
-
-    void keepFrame(const host::Frame& f, const std::string& name) {
-        if (keep) {
-            EXPECT_TRUE(f.writePng((std::filesystem::path(keep) / "arena" / (name + ".png")).string()));
-        }
-    }
-
-    const char* keep = nullptr;
 };
 
 // The bounds: just above the largest offsets measured over venues 0-6 and the cases

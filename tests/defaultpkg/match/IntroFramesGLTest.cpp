@@ -27,7 +27,7 @@ using testing_support::Silhouette;
 // moves the centroid up by up to 30 px. A close shot (state 10's follows the wrestler
 // down the steps) shows it larger than the screen: there the projection must only lie
 // within the silhouette's bounds (grown by the same margins).
-constexpr double kCentreBoundX = 32, kCentreBoundY = 34;
+constexpr double kEntranceBoundX = 32, kEntranceBoundY = 34;
 constexpr int kCloseShotHeight = 200;
 // Shot 7 shows the whole arena: the wrestler atop the entrance is a few dozen pixels.
 constexpr int kFewestPixels = 25;
@@ -101,10 +101,10 @@ TEST_F(IntroFramesGLTest, TheEnteringWrestlerAlongItsPath) {
             const Silhouette s = silhouette(with, world);
             ASSERT_GE(s.pixels, kFewestPixels) << "the entering wrestler is on screen";
             A::calculateScreenLocation(A::opponent);
-            EXPECT_TRUE(A::screenLocationX >= s.left - kCentreBoundX &&
-                        A::screenLocationX <= s.right + kCentreBoundX &&
-                        A::screenLocationY >= s.top - kCentreBoundY &&
-                        A::screenLocationY <= s.bottom + kCentreBoundY)
+            EXPECT_TRUE(A::screenLocationX >= s.left - kEntranceBoundX &&
+                        A::screenLocationX <= s.right + kEntranceBoundX &&
+                        A::screenLocationY >= s.top - kEntranceBoundY &&
+                        A::screenLocationY <= s.bottom + kEntranceBoundY)
                 << "(" << A::screenLocationX << ", " << A::screenLocationY << ") outside " << s.left << "-"
                 << s.right << " x " << s.top << "-" << s.bottom;
             if (s.bottom - s.top >= kCloseShotHeight)
@@ -112,8 +112,8 @@ TEST_F(IntroFramesGLTest, TheEnteringWrestlerAlongItsPath) {
             EXPECT_TRUE(s.left > 0 && s.right < kWidth - 1 && s.top > 0 && s.bottom < kHeight - 1)
                 << "cut by the screen's edge: " << s.left << "-" << s.right << " x " << s.top << "-"
                 << s.bottom;
-            EXPECT_LE(std::abs(s.cx - A::screenLocationX), kCentreBoundX) << "the centroid's column";
-            EXPECT_LE(std::abs(s.cy - A::screenLocationY), kCentreBoundY) << "the centroid's row";
+            EXPECT_LE(std::abs(s.cx - A::screenLocationX), kEntranceBoundX) << "the centroid's column";
+            EXPECT_LE(std::abs(s.cy - A::screenLocationY), kEntranceBoundY) << "the centroid's row";
         }
         EXPECT_EQ(seen, looked);
     }

@@ -15,7 +15,7 @@ namespace {
 using defaultpkg::Wrestler;
 namespace Property = defaultpkg::WrestlerProperty;
 namespace Trigger = defaultpkg::Trigger;
-using defaultpkg::tutorial::kSteps;
+namespace tutorial = defaultpkg::tutorial;
 
 constexpr int PUNCH = 512, KICK = 2048, GRAPPLE = 128, PIN = 16, HOLD = 64, STAND_UP = 32;
 constexpr int ALL = 0x7FFFFFFF;
@@ -51,7 +51,7 @@ TEST_F(TutorialTest, EachStateShowsItsTextsAndOnlyStateTwoKeepsTheHint) {
         A::tutorialHint = 777;
         A::tutorialAction = 888;
         enter(s, s == 11 ? 10 : s - 1);
-        const auto& step = kSteps[std::size_t(s)];
+        const auto& step = tutorial::kSteps[std::size_t(s)];
         EXPECT_EQ(A::tutorialHint, s == 2 ? 777 : step.hint);
         EXPECT_EQ(A::tutorialAction, s == 2 ? 888 : step.action);
         EXPECT_EQ(A::tutorialState, s);
