@@ -34,6 +34,12 @@ constexpr Point listItem(int i, int count) {
     const int top = 88 + (156 - 34 * count) / 2;
     return {32 + 416 / 2, top + 34 * i + 17};
 }
+// The decision lists (list box kind 2: the rematch list after an exhibition, the
+// intro's questions): one-line items 47 px high in the box (96, 176) 288 x 94, the
+// box centred as a whole on its items.
+constexpr Point decisionItem(int i, int count) {
+    return {96 + 288 / 2, 176 + (94 - 47 * count) / 2 + 47 * i + 23};
+}
 // The career and character lists (list box kind 4): one-line items 34 px high, as many
 // as fit (two) centred in the area (32, 176) 416 x 68, the first at the top.
 constexpr Point careerListItem(int i, int count) {

@@ -11,9 +11,11 @@
 // preview is due: 800 ms after the last arrow step, and on entering the sub menu with
 // a wrestler not shown yet.
 //
-// A match set up in the menus is walked to its intro view (9); the tutorial's whole
-// walk goes through its match, first dialogue, hint, pause menu, in-match help and the
-// quit back to the main menu.
+// The exhibition is played through: its entrance skipped, a whole match under the time
+// limit in which the player touches nothing, the rematch, and out through the pause
+// menu's quit; the quick match goes from its intro through the pause menu's quit. The
+// tutorial's whole walk goes through its match, first dialogue, hint, pause menu,
+// in-match help and the quit back to the main menu.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,14 @@ const DotColours& dots() {
 
 // About a minute of game time with the 3D pass; a hung walk is ended after three.
 constexpr int kMatchWalkSeconds = 180;
+// A whole match under the time limit and a rematch's start: about 3200 frames, half a
+// minute of wall time on an idle machine; a hung walk is ended within ctest's limit.
+constexpr int kWholeMatchWalkSeconds = 480;
+// The time limit's match lasts 4320 ticks, two a frame of 60 ms of game time.
+constexpr double kTimeLimitSeconds = 4320 / 2 * 0.06;
+// The player's health bar at the top left, red while full up to x 190.
+constexpr Point kPlayerHealthEnd{180, 17};
+constexpr std::uint32_t kHealthRed = 0xE53218;
 
 // What the game draws from the bundle, read in-process once: the busy indicator's dot
 // colours (the dot at (27, 16) of each of outfit 106's images) and the width of the
@@ -120,17 +130,31 @@ const SampleLooks& sampleLooks() {
 
 class MatchWalkTest : public krox::test::WalkTest {
 protected:
+    // The busy indicator (outfit 106) at the centre: one of its dots.
+    void expectBusyIndicator(const LibpngImage& f, const std::string& what) const {
+        ASSERT_EQ(sampleLooks().error, "");
+        bool dot = false;
+        for (std::uint32_t c : sampleLooks().dot)
+            dot = dot || close(pixel(f, 240 - 16 + 27, 160 - 16 + 16), c);
+        EXPECT_TRUE(dot) << what << ": the busy indicator at the centre";
+    }
     // The match's load on black, and the busy indicator at the centre of its opening.
     void expectLoadAndOpening(const Walk& walk) const {
         LibpngImage load = frame(walk.captureOf("LoadGame"));
         for (Point p : {Point{0, 0}, Point{479, 0}, Point{0, 319}, Point{479, 319}})
             EXPECT_EQ(pixel(load, p.x, p.y), 0u) << "the match's load on black";
-        ASSERT_EQ(sampleLooks().error, "");
-        LibpngImage opening = frame(walk.captureOf("OpenGame"));
-        bool dot = false;
-        for (std::uint32_t c : sampleLooks().dot)
-            dot = dot || close(pixel(opening, 240 - 16 + 27, 160 - 16 + 16), c);
-        EXPECT_TRUE(dot) << "the busy indicator at the centre";
+        expectBusyIndicator(frame(walk.captureOf("OpenGame")), "the match's opening");
+    }
+    // The pause menu's quit: the question, Yes, and the menu's load into the main menu.
+    static void quitFromPause(Walk& walk) {
+        walk.tap(at::forwardKey, "Pause")
+            .tap(at::listItem(3, 4), "ConfirmQuitToMenu")
+            .tap(at::upperSoftkey, "LoadMenu", false)
+            .await("MainMenu");
+    }
+    void expectNoWrestlerMenu() const {
+        for (const std::string& view : viewsAfterBoot())
+            EXPECT_NE(view, "WrestlerMenu") << "no career wrestler menu on the way";
     }
     // Something of the match shows at `p` of a screen standing on it.
     void expectMatchBehind(const Walk& walk, const std::string& view, Point p) const {
@@ -181,10 +205,14 @@ protected:
 
 // P2: the exhibition by touch: the player's pick after two arrow steps (one preview
 // load), the opponent's pick past the player's own (locked, grey, no load, Select not
-// offered), difficulty, rules 3, venue 1, the summary, into the match.
-TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
-    Walk walk("select", "exhibition", kWalkSeconds);
-    walk.boot()
+// offered), difficulty, rules 3, venue 1, the summary, into the match; the entrance
+// skipped, the match left to the computer until the clock ends it, the rematch list,
+// the rematch into its match and out through the pause menu's quit.
+TEST_F(MatchWalkTest, ExhibitionPlayedThrough) {
+    Walk walk("select", "exhibition", kWholeMatchWalkSeconds);
+    // The match's last seconds, its clock at 0:04.
+    walk.onCapture("Game", "late", kTimeLimitSeconds - 4.6)
+        .boot()
         .tap(at::menuItem(0, 5), "GameModeMenu")
         .tap(at::menuItem(1, 4), "LoadWrestlerMenu")
         .await("WrestlerSubMenu", true, 20) // roster 0 loaded with the menu, picking the player
@@ -208,13 +236,22 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
         .tap(at::centreButton, "Venue")
         .tap(at::nextSection, "Venue")
         .tap(at::centreButton, "Summary")
-        .tap(at::centreButton, "LoadGame", false)
+        .tap(at::centreButton, "LoadGame")
+        .await("OpenGame")
+        .await("GameIntro")          // the entrance
+        .tap(at::forwardKey, "Game") // skipped; then no touch until the clock ends the match
+        .await("MatchOutro", true, int(kTimeLimitSeconds) + 10)
+        .await("MatchOutroDecision")
+        .tap(at::decisionItem(0, 2), "LoadGame", false) // Rematch
         .await("OpenGame", false)
         .await("GameIntro", false)
-        .quit();
+        .tap(at::forwardKey, "Game");
+    quitFromPause(walk);
+    walk.quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
+    expectNoWrestlerMenu();
 
     // Picking the player: the gradient, entry 0 lit; then entry 2 lit, loading.
     const LibpngImage first = frame(walk.captureOf("WrestlerSubMenu", 0));
@@ -224,6 +261,7 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
     expectGreyGradient(loading, "loading");
     expectDots(loading, 2, -1, "loading");
     EXPECT_GT(busyPixels(loading), 40) << "the busy sign at the centre, no model behind it";
+    expectBusyIndicator(loading, "loading the preview");
     EXPECT_GT(busyPixels(first), 1000) << "the turning model at the centre";
     const double load = gap("WrestlerSubMenu", 0, "LoadWrestler");
     // The capture 0.5 s after the entry, the taps 0.5 and 0.8 s after it.
@@ -244,6 +282,22 @@ TEST_F(MatchWalkTest, ExhibitionSetUpByTouch) {
         << "Select is offered for entry 0 and not for the player's own";
     EXPECT_TRUE(close(pixel(locked, at::centreButton.x, at::centreButton.y), pixel(locked, 420, 300), 6))
         << "only the gradient where Select was";
+
+    // The match: its load and opening; the clock, not a pin, ends it 2160 frames after
+    // the match view is entered (the last steps let the winner get up).
+    expectLoadAndOpening(walk);
+    const double match = gap("Game", 0, "MatchOutro");
+    EXPECT_GE(match, kTimeLimitSeconds) << "the time limit's 2:00";
+    EXPECT_LT(match, kTimeLimitSeconds + 1.5);
+    // The player's health full at the start, worn down by the end, full again in the
+    // rematch.
+    const Point h = kPlayerHealthEnd;
+    EXPECT_TRUE(close(pixel(frame(walk.captureOf("Game", 0)), h.x, h.y), kHealthRed)) << "the first start";
+    EXPECT_FALSE(close(pixel(frame(walk.ruleCapture("late", 1)), h.x, h.y), kHealthRed)) << "the end";
+    EXPECT_TRUE(close(pixel(frame(walk.captureOf("Game", 1)), h.x, h.y), kHealthRed)) << "the rematch";
+    expectMatchBehind(walk, "MatchOutroDecision", {20, 20});
+    expectMatchBehind(walk, "Pause", {20, 20});
+    expectMatchBehind(walk, "ConfirmQuitToMenu", {20, 20});
 }
 
 // P2's back keys: from the difficulty back to the opponent's pick (Leave offered), back
@@ -271,23 +325,28 @@ TEST_F(MatchWalkTest, ExhibitionBackKeys) {
     expectDots(frame(walk.captureOf("WrestlerSubMenu", 3)), 0, -1, "picking the player again");
 }
 
-// P3: the quick match: its summary and back, again, then into the match.
+// P3: the quick match: its summary and back, again, then into the match, its entrance
+// skipped, and out through the pause menu's quit.
 TEST_F(MatchWalkTest, QuickMatch) {
-    Walk walk("select", "quick", kWalkSeconds);
+    Walk walk("select", "quick", kMatchWalkSeconds);
     walk.boot()
         .tap(at::menuItem(0, 5), "GameModeMenu")
         .tap(at::menuItem(2, 4), "Summary")
         .tap(at::backKey, "GameModeMenu")
         .tap(at::menuItem(2, 4), "Summary")
-        .tap(at::centreButton, "LoadGame", false)
-        .await("OpenGame", false)
-        .await("GameIntro", false)
-        .quit();
+        .tap(at::centreButton, "LoadGame")
+        .await("OpenGame")
+        .await("GameIntro")
+        .tap(at::forwardKey, "Game");
+    quitFromPause(walk);
+    walk.quit();
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
-    for (const std::string& view : viewsAfterBoot())
-        EXPECT_NE(view, "WrestlerMenu") << "no wrestler menu on the way";
+    expectNoWrestlerMenu();
+    expectLoadAndOpening(walk);
+    expectMatchBehind(walk, "Pause", {20, 20});
+    expectMatchBehind(walk, "ConfirmQuitToMenu", {20, 20});
 }
 
 // Tutorial 2 into its match's load (99, on black) and opening (10, the busy indicator
