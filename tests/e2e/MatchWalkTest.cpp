@@ -83,9 +83,10 @@ const DotColours& dots() {
 
 // About a minute of game time with the 3D pass; a hung walk is ended after three.
 constexpr int kMatchWalkSeconds = 180;
-// A whole match under the time limit and a rematch's start: about 3200 frames, half a
-// minute of wall time on an idle machine; a hung walk is ended within ctest's limit.
-constexpr int kWholeMatchWalkSeconds = 480;
+// A whole match under the time limit and a rematch's start, about 3200 frames: some
+// 15 s of wall time on two idle cores, under 40 s with four such walks sharing them; a
+// hung walk is ended after five minutes, within ctest's limit.
+constexpr int kWholeMatchWalkSeconds = 300;
 // The time limit's match lasts 4320 ticks, two a frame of 60 ms of game time.
 constexpr double kTimeLimitSeconds = 4320 / 2 * 0.06;
 // The player's health bar at the top left, red while full up to x 190.
@@ -177,18 +178,20 @@ protected:
         const Point top = at::carouselDot(0, 1, 4);
         EXPECT_TRUE(close(pixel(f, top.x, top.y), dots().locked[1])) << what << ": the inactive top dot";
     }
-    // The coloured pixels around the screen's centre, over the grey gradient: the busy
-    // sign's, or the model's.
-    int busyPixels(const LibpngImage& f) const {
+    // The coloured pixels in [x0, x1) x [y0, y1) over the grey gradient: by default
+    // around the screen's centre, the busy sign's or the model's.
+    int busyPixels(const LibpngImage& f, int x0 = 220, int y0 = 140, int x1 = 260, int y1 = 180) const {
         int n = 0;
-        for (int y = 140; y < 180; ++y)
-            for (int x = 220; x < 260; ++x) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 const std::uint32_t p = pixel(f, x, y);
                 const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
                 n += std::abs(r - b) > 24 || std::abs(g - b) > 24 ? 1 : 0;
             }
         return n;
     }
+    // Those of the model's head and shoulders, above the locked notice's strip.
+    int modelTopPixels(const LibpngImage& f) const { return busyPixels(f, 200, 64, 280, 128); }
     // Seconds between the first entries into `from` and then `to` after it, from the
     // n-th entry of `from` (0 the first).
     double gap(const std::string& from, int nth, const std::string& to) const {
@@ -282,6 +285,8 @@ TEST_F(MatchWalkTest, ExhibitionPlayedThrough) {
         << "Select is offered for entry 0 and not for the player's own";
     EXPECT_TRUE(close(pixel(locked, at::centreButton.x, at::centreButton.y), pixel(locked, 420, 300), 6))
         << "only the gradient where Select was";
+    EXPECT_EQ(modelTopPixels(locked), 0) << "the pick's model untextured: grey";
+    EXPECT_GT(modelTopPixels(offered), 1000) << "entry 0's model textured";
 
     // The match: its load and opening; the clock, not a pin, ends it 2160 frames after
     // the match view is entered (the last steps let the winner get up).
