@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/StaticData.h"
 #include "support/SavedGames.h"
 #include "support/Walk.h"
 
@@ -27,6 +29,30 @@ namespace at = shell::at;
 
 // Each walk ends within a minute and a half; a hung one is ended then.
 constexpr int kEditorWalkSeconds = 90;
+
+// A first career walks the whole editor and saves: two minutes at most.
+constexpr int kFirstCareerSeconds = 120;
+
+// The editor's first-level dots (a new character's eight: three body lists, four hair
+// lists, the name) and its second-level row.
+constexpr int kEditorDots = 8;
+constexpr int kSkinDot = 1, kHairStyleDot = 3, kHairColorDot = 4, kNameDot = 7;
+constexpr int kHairStyles = 7;
+constexpr int kSkin = 2; // the skin colour chosen
+Point editorDot(int i) {
+    return at::carouselDot(i, kEditorDots, 4);
+}
+Point subDot(int i, int count) {
+    return at::carouselDot(i, count, at::wrestlerSubMenuDots);
+}
+// The colour picker's keys: main colours 29 x 29 on a 30 px pitch from (15, 59), four
+// to a row; shades 23 x 23 on a 24 px pitch from (15, 129), five to a row.
+Point mainKey(int k) {
+    return {15 + 30 * (k % 4) + 14, 59 + 30 * (k / 4) + 14};
+}
+Point shadeKey(int s) {
+    return {15 + 24 * (s % 5) + 11, 129 + 24 * (s / 5) + 11};
+}
 
 // The name keyboard's key of a letter: three rows of eleven 29 x 31 cells from
 // (77, 72); backspace ends the first row, enter covers the last two cells of rows 1-2.
@@ -54,6 +80,35 @@ void type(Walk& walk, const std::string& keys) {
         walk.tapOnly(c == '\b' ? kBackspace : c == '\n' ? kEnter : key(c), 0.3);
 }
 
+// A key held down by a second finger for a captured frame, then released on it (which
+// types it): rules armed on `view`, which the walk turns off later.
+void holdKeyForACapture(Walk& walk, const std::string& view, Point p, const std::string& label) {
+    const std::string finger = " 2 " + std::to_string(p.x) + " " + std::to_string(p.y);
+    walk.on(view, "down" + finger, 0.2).onCapture(view, label, 0.5).on(view, "up" + finger, 0.8);
+}
+
+// The picker's palettes as the game holds them.
+struct EditorPalettes {
+    std::vector<std::uint32_t> hair, skin;
+    std::string error;
+
+    EditorPalettes() {
+        using defaultpkg::AppZEBKROX;
+        defaultpkg::StaticData::__clinit();
+        for (int i = 0; i < AppZEBKROX::PALETTE->length; ++i)
+            hair.push_back(static_cast<std::uint32_t>(AppZEBKROX::PALETTE[i]));
+        for (int i = 0; i < AppZEBKROX::SKIN_COLORS->length; ++i)
+            skin.push_back(static_cast<std::uint32_t>(AppZEBKROX::SKIN_COLORS[i]));
+        defaultpkg::StaticData::__clfinalize();
+        if (hair.size() != 8 || skin.size() != 8)
+            error = "eight main colours each";
+    }
+};
+const EditorPalettes& palettes() {
+    static const EditorPalettes p;
+    return p;
+}
+
 SavedSlot slotNamed(const std::string& name) {
     SavedSlot slot;
     slot.name = name;
@@ -78,6 +133,12 @@ protected:
     void expectBar(const std::string& capture) {
         const std::uint32_t end = pixel(frame(capture), 48, at::barFirstPiece.y);
         EXPECT_GT(int(end & 0xFF), int(end >> 16 & 0xFF) + 60) << capture << ": the bar's lit end";
+    }
+    // The picker's main keys, each swatch's centre in its palette entry.
+    void expectMainKeys(const LibpngImage& image, const std::vector<std::uint32_t>& palette,
+                        const char* what) {
+        for (int k = 0; k < static_cast<int>(palette.size()); ++k)
+            EXPECT_EQ(pixel(image, mainKey(k).x, mainKey(k).y), palette[k]) << what << " key " << k;
     }
     // Through the career to the wrestler menu of the saved slots.
     static Walk& toWrestlerMenu(Walk& walk) {
@@ -200,6 +261,109 @@ TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
     EXPECT_EQ(viewsAfterBoot(), again.views()) << output;
     EXPECT_NE(frame(again.captureOf("WrestlerMenu")).argb, frame(walk.captureOf("WrestlerMenu")).argb)
         << "the name over the preview";
+}
+
+// P7's start: a first career from an empty documents folder, by touch. The new
+// character's editor shapes the skin, the hair style, the hair colour and the name,
+// saves on its right icon key and reaches the career menu; back to the main menu and
+// Exit. A restart lists the wrestler beside the new-wrestler entry, and the game file
+// holds what was chosen.
+TEST_F(EditorWalkTest, AFirstCareerByTouch) {
+    Walk walk("editor", "first", kFirstCareerSeconds);
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(0, 4), "FirstCareerAlert")
+        .tap(at::upperSoftkey, "LoadCawEditor", false)
+        .await("CawEditor");
+    // The skin: main colours only; one previewed, then tapped again to accept it.
+    walk.tapOnly(editorDot(kSkinDot))
+        .tap(editorDot(kSkinDot), "CawColorPicker")
+        .tap(mainKey(kSkin), "LoadPickedColor")
+        .await("CawColorPicker")
+        .tap(mainKey(kSkin), "CawEditor");
+    // The hair style: the next free one, previewed, then selected on its dot.
+    walk.tapOnly(editorDot(kHairStyleDot))
+        .tap(editorDot(kHairStyleDot), "CawEditorSubMenu")
+        .tap(at::carouselRight, "LoadCawItem")
+        .await("CawEditorSubMenu")
+        .tap(subDot(1, kHairStyles), "CawEditor");
+    // The hair colour: main colour 1, shade 12, accepted on a second tap.
+    walk.tapOnly(editorDot(kHairColorDot))
+        .tap(editorDot(kHairColorDot), "CawColorPicker")
+        .tapOnly(mainKey(1))
+        .tap(shadeKey(12), "LoadPickedColor")
+        .await("CawColorPicker")
+        .tap(shadeKey(12), "CawEditor");
+    // The name: "ROOKIE" erased, "TITAN" typed, its first letter held down for a frame.
+    walk.tapOnly(editorDot(kNameDot)).tap(editorDot(kNameDot), "CawVirtualKeyboard");
+    type(walk, "\b\b\b\b\b\b");
+    holdKeyForACapture(walk, "CawVirtualKeyboard", key('T'), "pressed");
+    walk.tapOnly(key('I'), 1.2);
+    type(walk, "TAN\n");
+    walk.await("CawEditor")
+        .off("CawVirtualKeyboard")
+        .tap(at::forwardKey, "SaveCharacter")
+        .await("LoadCareerMenu")
+        .await("CareerMenu")
+        .tap(at::backKey, "LoadWrestlerMenu")
+        .await("WrestlerMenu", true, 20)
+        .tap(at::backKey, "GameModeMenu")
+        .tap(at::backKey, "MainMenu")
+        .tap(at::menuItem(4, 5), "LoadOutro")
+        .await("Outro", false);
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    ASSERT_EQ(palettes().error, "");
+
+    // The editor on its gradient.
+    const LibpngImage editor = frame(walk.captureOf("CawEditor"));
+    EXPECT_EQ(pixel(editor, 0, 0), 0x212121u);
+    // Its end at the bottom, clear of the back key's shadow (which darkens x 0-75 there).
+    EXPECT_EQ(pixel(editor, 100, 318), 0xC8C8C8u);
+    // The skin's picker: the skin colours, no shade grid, the shown colour framed.
+    const LibpngImage skin = frame(walk.captureOf("CawColorPicker", 1));
+    expectMainKeys(skin, palettes().skin, "skin");
+    EXPECT_EQ(pixel(skin, shadeKey(12).x, shadeKey(12).y), pixel(editor, shadeKey(12).x, shadeKey(12).y))
+        << "no shade grid for the skin";
+    EXPECT_NE(pixel(skin, mainKey(kSkin).x, 59 + 30 * (kSkin / 4) - 1), 0x000000u) << "the shown key's frame";
+    // The hair's picker after main colour 1 and shade 12: the palette, shade 12 of main
+    // colour 1 in its colour and framed in white as the selected key.
+    const LibpngImage hair = frame(walk.captureOf("CawColorPicker", 3));
+    expectMainKeys(hair, palettes().hair, "hair");
+    EXPECT_EQ(pixel(hair, shadeKey(12).x, shadeKey(12).y), 0xD86D37u);
+    EXPECT_EQ(pixel(hair, shadeKey(12).x, 129 + 24 * 2 - 1), 0xFFFFFFu) << "shade 12's frame line";
+    // The keyboard: an idle key black; the held key's funnel in blue above it.
+    const LibpngImage keyboard = frame(walk.captureOf("CawVirtualKeyboard"));
+    EXPECT_EQ(pixel(keyboard, 79, 74), 0x000000u);
+    const LibpngImage pressed = frame(walk.ruleCapture("pressed", 1));
+    EXPECT_EQ(pixel(pressed, key('T').x, key('T').y - 45), 0x0C71ACu);
+    EXPECT_NE(pixel(keyboard, key('T').x, key('T').y - 45), 0x0C71ACu);
+
+    Walk again("editor", "first-restart", kEditorWalkSeconds);
+    toWrestlerMenu(again).quit();
+    ASSERT_EQ(run(again), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), again.views()) << output;
+    expectCaptures(again);
+    // Two entries: the wrestler and the new-wrestler entry, their dots 22 px apart
+    // about x 240.
+    const LibpngImage menu = frame(again.captureOf("WrestlerMenu"));
+    const std::uint32_t between = pixel(menu, 240, 11);
+    EXPECT_NE(pixel(menu, 229, 11), between);
+    EXPECT_NE(pixel(menu, 251, 11), between);
+    EXPECT_TRUE(close(pixel(menu, 273, 11), between)) << "no third dot";
+    EXPECT_TRUE(close(pixel(menu, 207, 11), between)) << "no third dot";
+
+    const auto read = SavedGames::read(documents());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->slots.size(), 1u);
+    const SavedSlot& slot = read->slots[0];
+    EXPECT_EQ(slot.name, "TITAN");
+    ASSERT_EQ(slot.body.size(), 3u);
+    EXPECT_EQ(slot.body[1], kSkin + (3 << 8)) << "the new main colour, the stored shade kept";
+    ASSERT_EQ(slot.hair.size(), 4u);
+    EXPECT_EQ(slot.hair[0], 1);
+    EXPECT_EQ(slot.hair[1], 1 + (12 << 8));
 }
 
 } // namespace
