@@ -1,11 +1,11 @@
 // Created wrestlers walked by touch in the headless game (tests/support/Walk.h), seeded
 // with saved games (tests/support/SavedGames.h) and captured as
 // editor/<walk>-<step>-<View>.png (kept under $KROX_KEEP_FRAMES): deleting a slot from
-// the wrestler menu, the no-room alert with five slots, and the character menu with a
-// locked group and a renamed wrestler saved and found again after a restart.
+// the wrestler menu, the no-room alert with five slots, the character menu with a
+// locked group and a renamed wrestler saved and found again after a restart, a first
+// career's wrestler shaped in the editor, and a shirt colour previewed and declined.
 //
-// The keyboard's keys are tapped by position; the editor's own views are not captured
-// here (EditorPaintGLTest and EditorScreensGLTest paint them).
+// The editor's dots, arrows, colour keys and keyboard keys are tapped by position.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,14 @@ Point editorDot(int i) {
 }
 Point subDot(int i, int count) {
     return at::carouselDot(i, count, at::wrestlerSubMenuDots);
+}
+// An outfit group's dots: eight lists, the shirt and its colour first.
+constexpr int kOutfitDots = 8;
+constexpr int kShirtDot = 0, kShirtColorDot = 1;
+constexpr int kShirts = 7, kOtherShirt = 2;
+constexpr int kStoredShirtColor = 5 + (20 << 8), kOtherShade = 7;
+Point outfitDot(int i) {
+    return at::carouselDot(i, kOutfitDots, 4);
 }
 // The colour picker's keys: main colours 29 x 29 on a 30 px pitch from (15, 59), four
 // to a row; shades 23 x 23 on a 24 px pitch from (15, 129), five to a row.
@@ -225,7 +233,7 @@ TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
         .tap(at::careerListItem(0, 6), "LoadCawEditor", false)
         .await("CawVirtualKeyboard", false);
     type(walk, "\b\b\b\n");
-    walk.await("CawNameInvalid", false).tap(at::centreButton, "CawVirtualKeyboard", false);
+    walk.await("CawNameInvalid").tap(at::centreButton, "CawVirtualKeyboard", false);
     type(walk, "BRAXO\n");
     walk.await("CawNameInvalid", false).tap(at::centreButton, "CawVirtualKeyboard", false);
     type(walk, "\b\b\b\b\bRENAMED\n");
@@ -247,6 +255,8 @@ TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
             style += (pixel(menu, x, y) >> 16 & 0xFF) > 0xC0;
     EXPECT_GT(style, 30) << "the style line";
     expectPanel(walk.captureOf("CharacterGroupLocked"), Panel::TEXT);
+    // The refusal stands on the editor's gradient.
+    EXPECT_EQ(pixel(frame(walk.captureOf("CawNameInvalid")), 0, 0), 0x212121u);
     expectBar(walk.captureOf("SaveCharacter"));
 
     // Saved: the game file holds the new name, and a restart lists it.
@@ -364,6 +374,92 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     ASSERT_EQ(slot.hair.size(), 4u);
     EXPECT_EQ(slot.hair[0], 1);
     EXPECT_EQ(slot.hair[1], 1 + (12 << 8));
+}
+
+// P9 on a slot saved with a tinted shirt: the character menu's outfit group, another
+// free shirt previewed and selected, a shade of the shirt colour previewed and
+// declined (the preview loads the stored colour again), the picker opened again on
+// the stored colour, and the editor closed without saving: the character menu comes
+// back and the game file is as it was.
+TEST_F(EditorWalkTest, AShirtColourDeclined) {
+    SavedSlot seeded = slotNamed("ACE");
+    seeded.outfit = {0, kStoredShirtColor, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(SavedGames::write(documents(), {{seeded}}), "");
+    const auto written = SavedGames::read(documents());
+    ASSERT_TRUE(written);
+
+    Walk walk("editor", "shirt", kEditorWalkSeconds);
+    toWrestlerMenu(walk)
+        .tap(at::centreButton, "WrestlerSubMenu")
+        .tap(at::centreButton, "LoadCareerMenu", false)
+        .await("CareerMenu")
+        .tap(at::careerListItem(1, 3), "LoadCharacterMenu", false)
+        .await("CharacterMenu")
+        .tapOnly(kListDown)
+        .tapHere(kListDown, "CharacterMenu") // the outfit
+        .tap(at::careerListItem(0, 6), "LoadCawEditor", false)
+        .await("CawEditor");
+    // The shirt, highlighted on entry: the last free one previewed and selected.
+    walk.tap(outfitDot(kShirtDot), "CawEditorSubMenu")
+        .tapOnly(at::carouselRight)
+        .tap(at::carouselRight, "LoadCawItem")
+        .await("CawEditorSubMenu")
+        .tap(subDot(kOtherShirt, kShirts), "CawEditor");
+    // The shirt colour: a shade previewed, then declined.
+    walk.tapOnly(outfitDot(kShirtColorDot))
+        .tap(outfitDot(kShirtColorDot), "CawColorPicker")
+        .tap(shadeKey(kOtherShade), "LoadPickedColor")
+        .await("CawColorPicker")
+        .tap(at::backKey, "CawEditor", false)
+        .await("LoadCawItem")
+        .await("CawEditor");
+    // Opened again on the stored colour, and left.
+    walk.tap(outfitDot(kShirtColorDot), "CawColorPicker")
+        .tap(at::backKey, "CawEditor")
+        .tap(at::backKey, "CawEditorCloseConfirmation")
+        .tap(at::lowerSoftkey, "LoadCharacterMenu", false)
+        .await("CharacterMenu");
+    // The outfit again, saved at once: what the game holds for the slot is written.
+    walk.tap(at::careerListItem(0, 6), "LoadCawEditor", false)
+        .await("CawEditor")
+        .tap(at::forwardKey, "SaveCharacter")
+        .await("LoadCharacterMenuAndSaveNewUnlocks", false)
+        .await("CharacterMenu")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+
+    // The shirt's front on the preview: the stored colour, the shade previewed, and the
+    // stored colour again once declined.
+    const Point chest{240, 100};
+    auto shirt = [&](const std::string& view, int nth) {
+        return pixel(frame(walk.captureOf(view, nth)), chest.x, chest.y);
+    };
+    const std::uint32_t stored = shirt("CawColorPicker", 0);
+    EXPECT_NE(shirt("LoadPickedColor", 0), stored);
+    EXPECT_EQ(shirt("CawColorPicker", 1), shirt("LoadPickedColor", 0));
+    EXPECT_EQ(shirt("LoadCawItem", 1), stored) << "the preview loaded in the stored colour";
+    EXPECT_EQ(shirt("CawEditor", 2), stored);
+    EXPECT_EQ(shirt("CawEditor", 3), stored);
+    EXPECT_EQ(shirt("CawColorPicker", 2), stored);
+    // The picker opened again: the stored main colour and shade framed in white.
+    const LibpngImage again = frame(walk.captureOf("CawColorPicker", 2));
+    EXPECT_EQ(pixel(again, mainKey(kStoredShirtColor & 255).x, 59 + 30 - 1), 0xFFFFFFu);
+    EXPECT_EQ(pixel(again, shadeKey(kStoredShirtColor >> 8).x, 129 + 24 * 4 - 1), 0xFFFFFFu);
+    EXPECT_NE(pixel(again, shadeKey(kOtherShade).x, 129 + 24 - 1), 0xFFFFFFu);
+    // The question stands on the editor's gradient, without arrows.
+    const LibpngImage question = frame(walk.captureOf("CawEditorCloseConfirmation"));
+    EXPECT_EQ(pixel(question, 0, 0), 0x212121u);
+    const LibpngImage editor = frame(walk.captureOf("CawEditor", 3));
+    for (const Point arrow : {at::carouselLeft, at::carouselRight}) {
+        EXPECT_EQ(pixel(question, arrow.x, arrow.y), pixel(question, 479, arrow.y)) << "no arrow";
+        EXPECT_NE(pixel(editor, arrow.x, arrow.y), pixel(editor, 479, arrow.y)) << "the editor's arrow";
+    }
+
+    const auto read = SavedGames::read(documents());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, *written);
 }
 
 } // namespace
