@@ -38,11 +38,11 @@ constexpr int kFirstCareerSeconds = 120;
 constexpr int kEditorDots = 8;
 constexpr int kSkinDot = 1, kHairStyleDot = 3, kHairColorDot = 4, kNameDot = 7;
 constexpr int kHairStyles = 7;
-constexpr int kSkin = 2; // the skin colour chosen
+constexpr int kChosenSkin = 2; // the skin colour chosen
 Point editorDot(int i) {
     return at::carouselDot(i, kEditorDots, 4);
 }
-Point subDot(int i, int count) {
+Point editorSubDot(int i, int count) {
     return at::carouselDot(i, count, at::wrestlerSubMenuDots);
 }
 // An outfit group's dots: eight lists, the shirt and its colour first.
@@ -55,37 +55,37 @@ Point outfitDot(int i) {
 }
 // The colour picker's keys: main colours 29 x 29 on a 30 px pitch from (15, 59), four
 // to a row; shades 23 x 23 on a 24 px pitch from (15, 129), five to a row.
-Point mainKey(int k) {
+Point pickerMainKey(int k) {
     return {15 + 30 * (k % 4) + 14, 59 + 30 * (k / 4) + 14};
 }
-Point shadeKey(int s) {
+Point pickerShadeKey(int s) {
     return {15 + 24 * (s % 5) + 11, 129 + 24 * (s / 5) + 11};
 }
 
 // The name keyboard's key of a letter: three rows of eleven 29 x 31 cells from
 // (77, 72); backspace ends the first row, enter covers the last two cells of rows 1-2.
-Point keyCell(int row, int column) {
+Point nameKeyCell(int row, int column) {
     return {77 + 29 * column + 14, 72 + 31 * row + 15};
 }
-Point key(char c) {
+Point nameKey(char c) {
     static const std::string rows[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM.-"};
     for (int r = 0; r < 3; ++r) {
         const auto column = rows[r].find(c);
         if (column != std::string::npos)
-            return keyCell(r, static_cast<int>(column));
+            return nameKeyCell(r, static_cast<int>(column));
     }
     return {0, 0};
 }
-const Point kBackspace = keyCell(0, 10);
-const Point kEnter = keyCell(1, 9);
+const Point kNameBackspace = nameKeyCell(0, 10);
+const Point kNameEnter = nameKeyCell(1, 9);
 // The scroll arrows of the character menu's list.
-constexpr Point kListUp{240, 156};
-constexpr Point kListDown{240, 263};
+constexpr Point kCharacterListUp{240, 156};
+constexpr Point kCharacterListDown{240, 263};
 
 // Taps on the name keyboard, 0.3 s apart: letters, '\b' backspace and '\n' enter.
-void type(Walk& walk, const std::string& keys) {
+void typeOnNameKeyboard(Walk& walk, const std::string& keys) {
     for (char c : keys)
-        walk.tapOnly(c == '\b' ? kBackspace : c == '\n' ? kEnter : key(c), 0.3);
+        walk.tapOnly(c == '\b' ? kNameBackspace : c == '\n' ? kNameEnter : nameKey(c), 0.3);
 }
 
 // A key held down by a second finger for a captured frame, then released on it (which
@@ -112,12 +112,12 @@ struct EditorPalettes {
             error = "eight main colours each";
     }
 };
-const EditorPalettes& palettes() {
+const EditorPalettes& editorPalettes() {
     static const EditorPalettes p;
     return p;
 }
 
-SavedSlot slotNamed(const std::string& name) {
+SavedSlot savedSlotNamed(const std::string& name) {
     SavedSlot slot;
     slot.name = name;
     return slot;
@@ -146,7 +146,8 @@ protected:
     void expectMainKeys(const LibpngImage& image, const std::vector<std::uint32_t>& palette,
                         const char* what) {
         for (int k = 0; k < static_cast<int>(palette.size()); ++k)
-            EXPECT_EQ(pixel(image, mainKey(k).x, mainKey(k).y), palette[k]) << what << " key " << k;
+            EXPECT_EQ(pixel(image, pickerMainKey(k).x, pickerMainKey(k).y), palette[k])
+                << what << " key " << k;
     }
     // Through the career to the wrestler menu of the saved slots.
     static Walk& toWrestlerMenu(Walk& walk) {
@@ -160,7 +161,7 @@ protected:
 // Two slots: the second is chosen, "Delete" asked and declined, then confirmed; the
 // wrestler menu comes back with the first slot alone, which the game file keeps.
 TEST_F(EditorWalkTest, DeletingASlot) {
-    ASSERT_EQ(SavedGames::write(documents(), {{slotNamed("ACE"), slotNamed("BLAZE")}}), "");
+    ASSERT_EQ(SavedGames::write(documents(), {{savedSlotNamed("ACE"), savedSlotNamed("BLAZE")}}), "");
     Walk walk("editor", "delete", kEditorWalkSeconds);
     toWrestlerMenu(walk)
         .tapOnly(at::carouselDot(1, 3, 4))
@@ -191,7 +192,7 @@ TEST_F(EditorWalkTest, DeletingASlot) {
 TEST_F(EditorWalkTest, NoRoomForASixthWrestler) {
     std::vector<SavedSlot> slots;
     for (const char* name : {"ACE", "BLAZE", "COBRA", "DUNE", "EMBER"})
-        slots.push_back(slotNamed(name));
+        slots.push_back(savedSlotNamed(name));
     ASSERT_EQ(SavedGames::write(documents(), {slots}), "");
     Walk walk("editor", "no-room", kEditorWalkSeconds);
     toWrestlerMenu(walk)
@@ -210,7 +211,7 @@ TEST_F(EditorWalkTest, NoRoomForASixthWrestler) {
 // name refused, "RENAMED" accepted, saved on closing the editor and back to the career
 // menu. A restart with the same documents lists the slot under its new name.
 TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
-    SavedSlot slot = slotNamed("ACE");
+    SavedSlot slot = savedSlotNamed("ACE");
     slot.style = 2;
     ASSERT_EQ(SavedGames::write(documents(), {{slot}}), "");
     Walk walk("editor", "rename", kEditorWalkSeconds);
@@ -220,23 +221,23 @@ TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
         .await("CareerMenu")
         .tap(at::careerListItem(1, 3), "LoadCharacterMenu", false)
         .await("CharacterMenu")
-        .tapOnly(kListDown)
-        .tapOnly(kListDown, 0.3)
-        .tapOnly(kListDown, 0.3)
-        .tapHere(kListDown, "CharacterMenu") // the tattoos, locked at fame 0
+        .tapOnly(kCharacterListDown)
+        .tapOnly(kCharacterListDown, 0.3)
+        .tapOnly(kCharacterListDown, 0.3)
+        .tapHere(kCharacterListDown, "CharacterMenu") // the tattoos, locked at fame 0
         .tap(at::careerListItem(0, 6), "CharacterGroupLocked")
         .tap(at::centreButton, "CharacterMenu")
-        .tapOnly(kListUp)
-        .tapOnly(kListUp, 0.3)
-        .tapOnly(kListUp, 0.3)
-        .tapHere(kListUp, "CharacterMenu") // the name
+        .tapOnly(kCharacterListUp)
+        .tapOnly(kCharacterListUp, 0.3)
+        .tapOnly(kCharacterListUp, 0.3)
+        .tapHere(kCharacterListUp, "CharacterMenu") // the name
         .tap(at::careerListItem(0, 6), "LoadCawEditor", false)
         .await("CawVirtualKeyboard", false);
-    type(walk, "\b\b\b\n");
+    typeOnNameKeyboard(walk, "\b\b\b\n");
     walk.await("CawNameInvalid").tap(at::centreButton, "CawVirtualKeyboard", false);
-    type(walk, "BRAXO\n");
+    typeOnNameKeyboard(walk, "BRAXO\n");
     walk.await("CawNameInvalid", false).tap(at::centreButton, "CawVirtualKeyboard", false);
-    type(walk, "\b\b\b\b\bRENAMED\n");
+    typeOnNameKeyboard(walk, "\b\b\b\b\bRENAMED\n");
     walk.await("CawEditorCloseConfirmation", false)
         .tap(at::upperSoftkey, "SaveCharacter")
         .await("LoadCharacterMenuAndSaveNewUnlocks", false)
@@ -288,28 +289,28 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     // The skin: main colours only; one previewed, then tapped again to accept it.
     walk.tapOnly(editorDot(kSkinDot))
         .tap(editorDot(kSkinDot), "CawColorPicker")
-        .tap(mainKey(kSkin), "LoadPickedColor")
+        .tap(pickerMainKey(kChosenSkin), "LoadPickedColor")
         .await("CawColorPicker")
-        .tap(mainKey(kSkin), "CawEditor");
+        .tap(pickerMainKey(kChosenSkin), "CawEditor");
     // The hair style: the next free one, previewed, then selected on its dot.
     walk.tapOnly(editorDot(kHairStyleDot))
         .tap(editorDot(kHairStyleDot), "CawEditorSubMenu")
         .tap(at::carouselRight, "LoadCawItem")
         .await("CawEditorSubMenu")
-        .tap(subDot(1, kHairStyles), "CawEditor");
+        .tap(editorSubDot(1, kHairStyles), "CawEditor");
     // The hair colour: main colour 1, shade 12, accepted on a second tap.
     walk.tapOnly(editorDot(kHairColorDot))
         .tap(editorDot(kHairColorDot), "CawColorPicker")
-        .tapOnly(mainKey(1))
-        .tap(shadeKey(12), "LoadPickedColor")
+        .tapOnly(pickerMainKey(1))
+        .tap(pickerShadeKey(12), "LoadPickedColor")
         .await("CawColorPicker")
-        .tap(shadeKey(12), "CawEditor");
+        .tap(pickerShadeKey(12), "CawEditor");
     // The name: "ROOKIE" erased, "TITAN" typed, its first letter held down for a frame.
     walk.tapOnly(editorDot(kNameDot)).tap(editorDot(kNameDot), "CawVirtualKeyboard");
-    type(walk, "\b\b\b\b\b\b");
-    holdKeyForACapture(walk, "CawVirtualKeyboard", key('T'), "pressed");
-    walk.tapOnly(key('I'), 1.2);
-    type(walk, "TAN\n");
+    typeOnNameKeyboard(walk, "\b\b\b\b\b\b");
+    holdKeyForACapture(walk, "CawVirtualKeyboard", nameKey('T'), "pressed");
+    walk.tapOnly(nameKey('I'), 1.2);
+    typeOnNameKeyboard(walk, "TAN\n");
     walk.await("CawEditor")
         .off("CawVirtualKeyboard")
         .tap(at::forwardKey, "SaveCharacter")
@@ -324,7 +325,7 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
-    ASSERT_EQ(palettes().error, "");
+    ASSERT_EQ(editorPalettes().error, "");
 
     // The editor on its gradient.
     const LibpngImage editor = frame(walk.captureOf("CawEditor"));
@@ -333,22 +334,24 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     EXPECT_EQ(pixel(editor, 100, 318), 0xC8C8C8u);
     // The skin's picker: the skin colours, no shade grid, the shown colour framed.
     const LibpngImage skin = frame(walk.captureOf("CawColorPicker", 1));
-    expectMainKeys(skin, palettes().skin, "skin");
-    EXPECT_EQ(pixel(skin, shadeKey(12).x, shadeKey(12).y), pixel(editor, shadeKey(12).x, shadeKey(12).y))
+    expectMainKeys(skin, editorPalettes().skin, "skin");
+    EXPECT_EQ(pixel(skin, pickerShadeKey(12).x, pickerShadeKey(12).y),
+              pixel(editor, pickerShadeKey(12).x, pickerShadeKey(12).y))
         << "no shade grid for the skin";
-    EXPECT_NE(pixel(skin, mainKey(kSkin).x, 59 + 30 * (kSkin / 4) - 1), 0x000000u) << "the shown key's frame";
+    EXPECT_NE(pixel(skin, pickerMainKey(kChosenSkin).x, 59 + 30 * (kChosenSkin / 4) - 1), 0x000000u)
+        << "the shown key's frame";
     // The hair's picker after main colour 1 and shade 12: the palette, shade 12 of main
     // colour 1 in its colour and framed in white as the selected key.
     const LibpngImage hair = frame(walk.captureOf("CawColorPicker", 3));
-    expectMainKeys(hair, palettes().hair, "hair");
-    EXPECT_EQ(pixel(hair, shadeKey(12).x, shadeKey(12).y), 0xD86D37u);
-    EXPECT_EQ(pixel(hair, shadeKey(12).x, 129 + 24 * 2 - 1), 0xFFFFFFu) << "shade 12's frame line";
+    expectMainKeys(hair, editorPalettes().hair, "hair");
+    EXPECT_EQ(pixel(hair, pickerShadeKey(12).x, pickerShadeKey(12).y), 0xD86D37u);
+    EXPECT_EQ(pixel(hair, pickerShadeKey(12).x, 129 + 24 * 2 - 1), 0xFFFFFFu) << "shade 12's frame line";
     // The keyboard: an idle key black; the held key's funnel in blue above it.
     const LibpngImage keyboard = frame(walk.captureOf("CawVirtualKeyboard"));
     EXPECT_EQ(pixel(keyboard, 79, 74), 0x000000u);
     const LibpngImage pressed = frame(walk.ruleCapture("pressed", 1));
-    EXPECT_EQ(pixel(pressed, key('T').x, key('T').y - 45), 0x0C71ACu);
-    EXPECT_NE(pixel(keyboard, key('T').x, key('T').y - 45), 0x0C71ACu);
+    EXPECT_EQ(pixel(pressed, nameKey('T').x, nameKey('T').y - 45), 0x0C71ACu);
+    EXPECT_NE(pixel(keyboard, nameKey('T').x, nameKey('T').y - 45), 0x0C71ACu);
 
     Walk again("editor", "first-restart", kEditorWalkSeconds);
     toWrestlerMenu(again).quit();
@@ -370,7 +373,7 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     const SavedSlot& slot = read->slots[0];
     EXPECT_EQ(slot.name, "TITAN");
     ASSERT_EQ(slot.body.size(), 3u);
-    EXPECT_EQ(slot.body[1], kSkin + (3 << 8)) << "the new main colour, the stored shade kept";
+    EXPECT_EQ(slot.body[1], kChosenSkin + (3 << 8)) << "the new main colour, the stored shade kept";
     ASSERT_EQ(slot.hair.size(), 4u);
     EXPECT_EQ(slot.hair[0], 1);
     EXPECT_EQ(slot.hair[1], 1 + (12 << 8));
@@ -382,7 +385,7 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
 // the stored colour, and the editor closed without saving: the character menu comes
 // back and the game file is as it was.
 TEST_F(EditorWalkTest, AShirtColourDeclined) {
-    SavedSlot seeded = slotNamed("ACE");
+    SavedSlot seeded = savedSlotNamed("ACE");
     seeded.outfit = {0, kStoredShirtColor, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(SavedGames::write(documents(), {{seeded}}), "");
     const auto written = SavedGames::read(documents());
@@ -395,8 +398,8 @@ TEST_F(EditorWalkTest, AShirtColourDeclined) {
         .await("CareerMenu")
         .tap(at::careerListItem(1, 3), "LoadCharacterMenu", false)
         .await("CharacterMenu")
-        .tapOnly(kListDown)
-        .tapHere(kListDown, "CharacterMenu") // the outfit
+        .tapOnly(kCharacterListDown)
+        .tapHere(kCharacterListDown, "CharacterMenu") // the outfit
         .tap(at::careerListItem(0, 6), "LoadCawEditor", false)
         .await("CawEditor");
     // The shirt, highlighted on entry: the last free one previewed and selected.
@@ -404,11 +407,11 @@ TEST_F(EditorWalkTest, AShirtColourDeclined) {
         .tapOnly(at::carouselRight)
         .tap(at::carouselRight, "LoadCawItem")
         .await("CawEditorSubMenu")
-        .tap(subDot(kOtherShirt, kShirts), "CawEditor");
+        .tap(editorSubDot(kOtherShirt, kShirts), "CawEditor");
     // The shirt colour: a shade previewed, then declined.
     walk.tapOnly(outfitDot(kShirtColorDot))
         .tap(outfitDot(kShirtColorDot), "CawColorPicker")
-        .tap(shadeKey(kOtherShade), "LoadPickedColor")
+        .tap(pickerShadeKey(kOtherShade), "LoadPickedColor")
         .await("CawColorPicker")
         .tap(at::backKey, "CawEditor", false)
         .await("LoadCawItem")
@@ -445,10 +448,11 @@ TEST_F(EditorWalkTest, AShirtColourDeclined) {
     EXPECT_EQ(shirt("CawColorPicker", 2), stored);
     // The picker opened again: the stored main colour and shade framed in white.
     const LibpngImage again = frame(walk.captureOf("CawColorPicker", 2));
-    EXPECT_EQ(pixel(again, mainKey(kStoredShirtColor & 255).x, 59 + 30 - 1), 0xFFFFFFu);
-    EXPECT_EQ(pixel(again, shadeKey(kStoredShirtColor >> 8).x, 129 + 24 * 4 - 1), 0xFFFFFFu);
-    EXPECT_NE(pixel(again, shadeKey(kOtherShade).x, 129 + 24 - 1), 0xFFFFFFu);
-    // The question stands on the editor's gradient, without arrows.
+    EXPECT_EQ(pixel(again, pickerMainKey(kStoredShirtColor & 255).x, 59 + 30 - 1), 0xFFFFFFu);
+    EXPECT_EQ(pixel(again, pickerShadeKey(kStoredShirtColor >> 8).x, 129 + 24 * 4 - 1), 0xFFFFFFu);
+    EXPECT_NE(pixel(again, pickerShadeKey(kOtherShade).x, 129 + 24 - 1), 0xFFFFFFu);
+    // The question stands on the editor's gradient, without arrows or the preview (the
+    // head's place between the title and the box shows the gradient).
     const LibpngImage question = frame(walk.captureOf("CawEditorCloseConfirmation"));
     EXPECT_EQ(pixel(question, 0, 0), 0x212121u);
     const LibpngImage editor = frame(walk.captureOf("CawEditor", 3));
@@ -456,6 +460,8 @@ TEST_F(EditorWalkTest, AShirtColourDeclined) {
         EXPECT_EQ(pixel(question, arrow.x, arrow.y), pixel(question, 479, arrow.y)) << "no arrow";
         EXPECT_NE(pixel(editor, arrow.x, arrow.y), pixel(editor, 479, arrow.y)) << "the editor's arrow";
     }
+    EXPECT_EQ(pixel(question, 240, 70), pixel(question, 0, 70)) << "no preview";
+    EXPECT_NE(pixel(editor, 240, 70), pixel(editor, 0, 70)) << "the editor's preview";
 
     const auto read = SavedGames::read(documents());
     ASSERT_TRUE(read);

@@ -9,7 +9,13 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/Wrestler.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/IndexBuffer.h"
+#include "javax/microedition/m3g/Mesh.h"
 #include "javax/microedition/m3g/Texture2D.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 #include "support/CareerFixture.h"
 #include "support/PointerScript.h"
 
@@ -231,6 +237,42 @@ TEST_F(ColorPickerTest, TheLoadEndsAfterASecondInTheView) {
     EXPECT_EQ(A::_lastTrigger, Trigger::LOADED);
     EXPECT_GT(A::_clock->getTime() - A::_entryTime, 1000);
     EXPECT_EQ(A::lastCawColorLoaded, 1 + (4 << 8));
+}
+
+// Operation 78: the picked colour's load shows the held texture again when the look's
+// key is the one it was built from, and lets it go for any other colour.
+TEST_F(ColorPickerTest, ThePickedColoursLoadReusesTheHeldTextureByItsKey) {
+    namespace m3g = javax::microedition::m3g;
+    constexpr int kSubmeshes = 28;
+    A::m3gCharacter = new m3g::Mesh(nullptr, m3g::Mesh::IndexBuffers::create(kSubmeshes),
+                                    m3g::Mesh::Appearances::create(kSubmeshes));
+    A::m3gCharacterApp = new m3g::Appearance();
+    const com::velmora::memory::Reference<m3g::Texture2D> held =
+        new m3g::Texture2D(new m3g::Image2D(m3g::Image2D::RGB, 8, 8));
+    open(CawItem::GROUP_HAIR, 1, 1 + (12 << 8));
+    A::initCawWrestler(A::player, 0);
+    game->hook_enterLoadPickedColor(); // the look of the shown colour
+    const std::int64_t key = A::calculateChecknum(A::player->texturePieces);
+
+    A::m3gCharacter1Texture = held;
+    A::m3gLoadedCharacter1Texture = key;
+    A::cawItemMinLoadTime = 0;
+    game->hook_enterLoadPickedColor();
+    EXPECT_EQ(A::cawItemMinLoadTime, -1);
+    EXPECT_EQ(A::m3gCharacter1Texture, held);
+    EXPECT_EQ(A::m3gCharacterApp->getTexture(0), held);
+    for (int i = 0; i < kSubmeshes; ++i) {
+        const bool shown = (A::player->submeshMask >> (i + 1) & 1) != 0;
+        EXPECT_EQ(A::m3gCharacter->getAppearance(i), shown ? A::m3gCharacterApp.get() : nullptr) << i;
+    }
+
+    // Another shade: another look, built anew.
+    A::m3gCharacterApp->setTexture(0, nullptr);
+    A::selectedSubColor = 4;
+    game->hook_enterLoadPickedColor();
+    EXPECT_NE(A::calculateChecknum(A::player->texturePieces), key);
+    EXPECT_EQ(A::m3gCharacter1Texture, nullptr);
+    EXPECT_EQ(A::m3gCharacterApp->getTexture(0), nullptr);
 }
 
 } // namespace
