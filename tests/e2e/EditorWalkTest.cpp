@@ -327,8 +327,27 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     expectCaptures(walk);
     ASSERT_EQ(editorPalettes().error, "");
 
-    // The editor on its gradient.
+    // The hair style's preview loads 800 ms after the arrow's release, in game time: the
+    // list's capture 0.5 s after its entry, the tap 0.5 s later, its release 0.1 s on.
+    const auto trace = entries();
+    double subMenu = -1, preview = -1;
+    for (const Entry& e : trace) {
+        if (e.view == "CawEditorSubMenu" && subMenu < 0)
+            subMenu = e.time;
+        if (e.view == "LoadCawItem" && subMenu >= 0 && preview < 0)
+            preview = e.time;
+    }
+    EXPECT_GE(preview - subMenu, 1.1 + 0.8) << output;
+    EXPECT_LT(preview - subMenu, 1.1 + 0.8 + 0.2) << output;
+
+    // The editor on its gradient, with a new character's eight dots centred on x 240.
     const LibpngImage editor = frame(walk.captureOf("CawEditor"));
+    const std::uint32_t row = pixel(editor, 0, 11);
+    for (int i = -1; i <= kEditorDots; ++i) {
+        const Point dot = editorDot(i);
+        const bool shown = pixel(editor, dot.x, dot.y) != row;
+        EXPECT_EQ(shown, i >= 0 && i < kEditorDots) << "dot " << i;
+    }
     EXPECT_EQ(pixel(editor, 0, 0), 0x212121u);
     // Its end at the bottom, clear of the back key's shadow (which darkens x 0-75 there).
     EXPECT_EQ(pixel(editor, 100, 318), 0xC8C8C8u);
