@@ -88,7 +88,7 @@ void typeOnNameKeyboard(Walk& walk, const std::string& keys) {
         walk.tapOnly(c == '\b' ? kNameBackspace : c == '\n' ? kNameEnter : nameKey(c), 0.3);
 }
 
-// A key held down by a second finger for a captured frame, then released on it (which
+// A key held down by a finger of its own for a captured frame, then released on it (which
 // types it): rules armed on `view`, which the walk turns off later.
 void holdKeyForACapture(Walk& walk, const std::string& view, Point p, const std::string& label) {
     const std::string finger = " 2 " + std::to_string(p.x) + " " + std::to_string(p.y);
