@@ -1,5 +1,6 @@
 #include "support/SavedGames.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "defaultpkg/AppZEBKROX.h"
@@ -23,6 +24,8 @@ constexpr std::int32_t FIRST_SKIN = 0x0300;
 constexpr int MILESTONE_ROWS = 16;
 constexpr int POINTS_PER_MILESTONE = 4;
 constexpr int LAST_STAGE_BEFORE_STYLE = 13;
+constexpr int UNUSED_ROW = 16;
+constexpr int FIRST_TITLE_ROW = 17, LAST_TITLE_ROW = 24; // the career thresholds
 const char* const STORES[] = {"kroxgd.rs", "kroxkroxgf.rs", "kroxkroxnu.rs"};
 
 // The game's statics over the built bundle's database, documents in `documents`, for
@@ -206,6 +209,33 @@ std::int32_t SavedGames::attributePointsOwed(std::int32_t fame, std::int32_t sta
     if (stage > LAST_STAGE_BEFORE_STYLE)
         points += POINTS_PER_MILESTONE;
     return points;
+}
+
+std::int32_t SavedGames::titleStarWithItem(int row, std::int32_t clear) {
+    if (A::__initialized || row < FIRST_TITLE_ROW || row > LAST_TITLE_ROW)
+        return -1;
+    TempDirectory documents("stars");
+    GameSession session(documents.string());
+    if (!session.ok)
+        return -1;
+    // The stars: the items' positive fames and the milestone rows', attributes first.
+    std::vector<std::int32_t> items, milestones;
+    for (std::int32_t id = 0; id < defaultpkg::CawItem::COUNT; ++id)
+        if (const std::int32_t v = A::readDatabase(defaultpkg::Table::CAW_ITEMS, id, 0); v > 0)
+            items.push_back(v);
+    for (int r = 0; r <= LAST_TITLE_ROW; ++r)
+        if (r != UNUSED_ROW)
+            milestones.push_back(A::readDatabase(defaultpkg::Table::FAME_MILESTONES, r, 0));
+    const std::int32_t star = A::readDatabase(defaultpkg::Table::FAME_MILESTONES, row, 0);
+    if (std::find(items.begin(), items.end(), star) == items.end() ||
+        std::find(milestones.begin(), milestones.begin() + MILESTONE_ROWS, star) !=
+            milestones.begin() + MILESTONE_ROWS)
+        return -1;
+    for (const auto* list : {&items, &milestones})
+        for (std::int32_t v : *list)
+            if (v != star && v >= star - clear && v <= star + clear)
+                return -1;
+    return star;
 }
 
 std::int32_t SavedGames::attributePointsUnassigned(const SavedSlot& slot) {

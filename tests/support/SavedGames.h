@@ -71,6 +71,10 @@ public:
     static std::int32_t attributePointsOwed(const SavedSlot& slot) {
         return attributePointsOwed(slot.fame, slot.stage);
     }
+    // The fame of career threshold `row` (17-24 of table 13) in the built bundle when it
+    // is a star where a created-wrestler item (table 10) unlocks and no attribute
+    // milestone (rows 0-15) lies, with no other star within `clear` either side; else -1.
+    static std::int32_t titleStarWithItem(int row, std::int32_t clear);
     // Those not assigned yet: owed minus the sum of its attributes.
     static std::int32_t attributePointsUnassigned(const SavedSlot& slot);
 };

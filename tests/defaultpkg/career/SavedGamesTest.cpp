@@ -101,4 +101,18 @@ TEST(SavedGamesTest, TheAttributePointsASlotIsOwed) {
     EXPECT_EQ(SavedGames::attributePointsUnassigned(slot), 16 - 13);
 }
 
+// The sample's career thresholds (rows 17-24 of table 13) each unlock items; 4000 and
+// 8000 lie 500 from the attribute milestones 4500 and 7500.
+TEST(SavedGamesTest, ATitleStarWithAnItemAndRoomAroundIt) {
+    const struct {
+        int row, clear, star;
+    } cases[] = {
+        {17, 100, 4000},  {17, 500, -1}, {18, 499, 8000}, {18, 500, -1},
+        {20, 100, 16000}, {16, 0, -1},   {25, 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedGames::titleStarWithItem(c.row, c.clear), c.star)
+            << "row " << c.row << ", clear " << c.clear;
+}
+
 } // namespace
