@@ -83,6 +83,19 @@ bool carries(const Wrestler& w) {
            w.state == Wrestler::STATE_CARRY_WALK;
 }
 
+bool grapples(const Wrestler& w) {
+    return (w.state == Wrestler::STATE_GRAPPLE || w.state == Wrestler::STATE_HARD_GRAPPLE) &&
+           w.opponent->state == Wrestler::STATE_GRAPPLED;
+}
+
+// A grapple ends with the grappler's move, but once the match is decided no move is
+// offered (only getting up is): both let go and stand, or neither would ever come to
+// rest and the result would never be posted.
+void letGoOfTheGrapple(Wrestler& w) {
+    w.setState(Wrestler::STATE_STAND);
+    w.opponent->setState(Wrestler::STATE_STAND);
+}
+
 // States in which a match may end: standing, walking or running...
 bool atRest(const Wrestler& w) {
     return w.state >= Wrestler::STATE_STAND && w.state <= Wrestler::STATE_RUN_AT_OPPONENT;
@@ -312,6 +325,8 @@ void endTheMatch() {
             winner.action(A::ACTION_THROW, 0);
         else if (carries(loser))
             loser.action(A::ACTION_THROW, 0);
+        else if (grapples(winner) || grapples(loser))
+            letGoOfTheGrapple(winner);
     } else {
         // A winner getting up out of its own pin or hold lets the loser go as the
         // pin's or hold's end would: only the winner's state ends the loser's, so a

@@ -199,6 +199,21 @@ std::vector<std::string> WalkTest::allViews() const {
     return views;
 }
 
+std::vector<int> WalkTest::cutScenesEntered() const {
+    std::vector<int> scenes;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        double t;
+        std::string kind, name;
+        int id, scene;
+        if (words >> t >> kind >> id >> name >> scene && kind == "view" && (id == 9 || id == 52 || id == 53))
+            scenes.push_back(scene);
+    }
+    return scenes;
+}
+
 void WalkTest::expectCaptures(const Walk& walk) const {
     for (const std::string& c : walk.captures()) {
         LibpngImage f = frame(c);

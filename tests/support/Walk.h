@@ -97,6 +97,9 @@ protected:
     std::vector<std::string> viewsAfterBoot(double* menuTime = nullptr) const;
     // The views the game entered from its start, by name.
     std::vector<std::string> allViews() const;
+    // The cut scene each entry into the intro and its decision views (9, 52, 53) played,
+    // as --trace-views names it after the view, in order.
+    std::vector<int> cutScenesEntered() const;
     // Every capture written, each a 480 x 320 frame.
     void expectCaptures(const Walk& walk) const;
     LibpngImage frame(const std::string& name) const;

@@ -345,6 +345,41 @@ TEST_F(MatchRulesTest, TheWinnersLastActions) {
     }
 }
 
+// A match decided while one wrestler grapples the other (a cheat, the time limit): no
+// move is offered any more, so the grapple is let go and the result is posted.
+TEST_F(MatchRulesTest, AGrappleAtTheDecisionIsLetGo) {
+    struct Case {
+        const char* what;
+        int rule;
+        int playerState, opponentState;
+        bool won;
+    };
+    const Case cases[] = {
+        {"the computer grapples the loser", MatchRule::STANDARD, W::STATE_GRAPPLED, W::STATE_GRAPPLE, false},
+        {"the computer's hard grapple", MatchRule::STANDARD, W::STATE_GRAPPLED, W::STATE_HARD_GRAPPLE, false},
+        {"a knockout lost in the grapple", MatchRule::KNOCKOUT, W::STATE_GRAPPLED, W::STATE_GRAPPLE, false},
+        {"the computer grapples the winner", MatchRule::TIME_LIMIT, W::STATE_GRAPPLED, W::STATE_GRAPPLE,
+         true},
+        {"the player grapples the loser", MatchRule::STANDARD, W::STATE_GRAPPLE, W::STATE_GRAPPLED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        started(c.rule);
+        place(player(), 0, 0, 0);
+        place(opponent(), 6000, 0, 256);
+        testing_support::collide();
+        player().setState(c.playerState);
+        opponent().setState(c.opponentState);
+        A::endMatch(c.won);
+        matchFrame();
+        EXPECT_NE(player().state, c.playerState) << "let go";
+        EXPECT_NE(opponent().state, c.opponentState) << "let go";
+        for (int i = 0; i < 200 && posted == Trigger::NONE; ++i)
+            matchFrame();
+        EXPECT_EQ(posted, c.won ? Trigger::WIN : Trigger::LOSE);
+    }
+}
+
 TEST_F(MatchRulesTest, TheTutorialsGateThePlayersKeys) {
     struct Case {
         int tutorialState;
