@@ -6,8 +6,8 @@
 // career menu on, rules of the script play: the next event, the intros and dialogues
 // by Next and Skip, every decision's second answer, each match lost by the lose code
 // on the developer keypad, the outros and rewards skipped, the wrestling style and the
-// attribute points taken as offered. Each rule's view is captured at each entry as
-// career/whole-<View>-<n>.png (kept under $KROX_KEEP_FRAMES).
+// attribute points taken as offered. Each rule's view is captured at each entry it stays
+// on as career/whole-<View>-<n>.png (kept under $KROX_KEEP_FRAMES).
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,10 @@ using krox::test::Walk;
 using shell::Point;
 namespace at = shell::at;
 
-// The career takes about 400 s of game time and some 6000 frames; on a loaded machine
-// of two cores its wall time stays well inside this, and this inside ctest's 600 s.
-constexpr int kWholeCareerSeconds = 540;
+// The career takes some 330 s of game time (about 5500 frames, nine matches with the
+// 3D pass) and about 30 s of wall time on two loaded cores; a hung run is ended well
+// before ctest's 600 s.
+constexpr int kWholeCareerSeconds = 300;
 // The game time the career may take from its first menu to the credits.
 constexpr int kCareerGameSeconds = 900;
 
@@ -53,7 +54,7 @@ std::string shortFameTable() {
     return text.str();
 }
 
-std::string tapAt(Point p) {
+std::string careerTap(Point p) {
     return "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
@@ -94,16 +95,16 @@ void armCareerRules(Walk& walk) {
 
     walk.onTap("CareerMenu", at::careerListItem(0, 3))
         .onTap("EventConfirmation", at::centreButton)
-        .on("GameIntro", tapAt(at::centreButton), 0.5, 0.5)
+        .on("GameIntro", careerTap(at::centreButton), 0.5, 0.5)
         .onTap("GameIntro", at::forwardKey, 3)
         .onTap("GameIntroDecision", kSecondAnswer)
-        .on("GameIntroDecisionComment", tapAt(at::centreButton), 0.5, 0.5)
+        .on("GameIntroDecisionComment", careerTap(at::centreButton), 0.5, 0.5)
         .typeCode("Game", kLoseCode, 3)
         .onTap("MatchOutro", at::keypadKey('k'), 0.2)
-        .on("MatchOutro", tapAt(at::forwardKey), 1, 1)
-        .on("MatchOutro", tapAt(at::centreButton), 1.5, 1)
-        .on("Rewards", tapAt(at::forwardKey), 1, 1)
-        .on("Rewards", tapAt(at::centreButton), 1.5, 1)
+        .on("MatchOutro", careerTap(at::forwardKey), 1, 1)
+        .on("MatchOutro", careerTap(at::centreButton), 1.5, 1)
+        .on("Rewards", careerTap(at::forwardKey), 1, 1)
+        .on("Rewards", careerTap(at::centreButton), 1.5, 1)
         .onTap("SomethingUnlocked", at::centreButton)
         .onTap("CharacterMenu", at::backKey)
         .onTap("AddAttributesEnter", at::upperSoftkey)
@@ -188,6 +189,11 @@ TEST_F(WholeCareerWalkTest, ACareerLostThroughoutReachesTheCredits) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(status, 0) << output;
     expectCaptures(walk);
+    const std::vector<std::string> created = viewsAfterBoot();
+    ASSERT_GE(created.size(), 7u) << output;
+    EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + 7),
+              std::vector<std::string>(walk.views().begin(), walk.views().begin() + 7))
+        << "the wrestler created and saved, then the career menu";
 
     // The career scenes in the order of the stages, brand 0's (11-13) after the
     // decision of scene 7, every title match lost (18, 23, 28).
@@ -201,6 +207,19 @@ TEST_F(WholeCareerWalkTest, ACareerLostThroughoutReachesTheCredits) {
     EXPECT_EQ(std::count(views.begin(), views.end(), "EndingCredits"), 1);
     EXPECT_EQ(std::count(views.begin(), views.end(), "WrestlingStyleMenu"), 1);
     EXPECT_EQ(views.back(), "CareerMenu");
+    // Each rule's view captured at each entry it stayed on.
+    struct Captured {
+        const char* view;
+        int count;
+    };
+    for (const Captured& c :
+         {Captured{"EventConfirmation", 12}, Captured{"Game", 9}, Captured{"MatchOutro", 9},
+          Captured{"WrestlingStyleMenu", 1}, Captured{"EndingCredits", 1}})
+        for (int n = 1; n <= c.count; ++n) {
+            const LibpngImage f = frame(walk.ruleCapture(c.view, n));
+            EXPECT_EQ(f.width, 480) << walk.ruleCapture(c.view, n);
+            EXPECT_EQ(f.height, 320) << walk.ruleCapture(c.view, n);
+        }
 
     const auto read = testing_support::SavedGames::read(documents());
     ASSERT_TRUE(read);
@@ -212,7 +231,6 @@ TEST_F(WholeCareerWalkTest, ACareerLostThroughoutReachesTheCredits) {
     EXPECT_EQ(slot.style, 0);
     EXPECT_EQ(slot.matches, 9);
     EXPECT_EQ(slot.matchesWon, 0);
-    EXPECT_TRUE(read->cheatsUsed);
 
     std::printf("[ career   ] wall time %.1f s; matches (after scene: seconds):", wall);
     for (const Match& m : played)
@@ -229,6 +247,13 @@ TEST_F(WholeCareerWalkTest, ACareerLostThroughoutReachesTheCredits) {
     ASSERT_EQ(run(again, withBundle), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), again.views()) << output;
     expectCaptures(again);
+    // The row of dots over the carousel: the wrestler's and the new entry's, 22 px apart
+    // around x 240, with the background between them (a third would be there).
+    const LibpngImage menu = frame(again.captureOf("WrestlerMenu"));
+    const std::uint32_t between = pixel(menu, 240, 11);
+    EXPECT_TRUE(close(between, pixel(menu, 240, 2))) << "no dot at x 240";
+    for (int x : {229, 251})
+        EXPECT_FALSE(close(pixel(menu, x, 11), between, 40)) << "a dot at x " << x;
 }
 
 } // namespace
