@@ -58,9 +58,6 @@ std::string careerTap(Point p) {
     return "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
-// The second of the decision's two one-line answers (list box kind 2: 47-px items from
-// (96, 176)).
-constexpr Point kSecondAnswer{96 + 288 / 2, 176 + 47 + 23};
 // The lose code: its "#" ends the match at once, so the keypad is closed ("ok") on the
 // outro, where its frame covers nothing of the outro's.
 constexpr const char* kLoseCode = "*5673#";
@@ -97,7 +94,7 @@ void armCareerRules(Walk& walk) {
         .onTap("EventConfirmation", at::centreButton)
         .on("GameIntro", careerTap(at::centreButton), 0.5, 0.5)
         .onTap("GameIntro", at::forwardKey, 3)
-        .onTap("GameIntroDecision", kSecondAnswer)
+        .onTap("GameIntroDecision", at::decisionItem(1, 2)) // the second answer
         .on("GameIntroDecisionComment", careerTap(at::centreButton), 0.5, 0.5)
         .typeCode("Game", kLoseCode, 3)
         .onTap("MatchOutro", at::keypadKey('k'), 0.2)
