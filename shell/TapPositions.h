@@ -47,6 +47,29 @@ constexpr Point careerListItem(int i, int count) {
     const int top = 176 + (68 - 34 * shown) / 2;
     return {32 + 416 / 2, top + 34 * i + 17};
 }
+// Their arrows (222, 138) and (222, 246), 36 x 36: the list one row up or down.
+constexpr Point careerListUp{222 + 18, 138 + 18};
+constexpr Point careerListDown{222 + 18, 246 + 18};
+// The add-attributes list: rows 34 px high, four shown with 10 px above the first in
+// the area (32, 88) 416 x 156; a row's minus and plus buttons, (2, 2) and (454, 2)
+// 24 x 30 from its top. `k` counts the rows shown.
+constexpr int attributeRowTop(int k) {
+    return 88 + 10 + 34 * k;
+}
+constexpr Point attributeRow(int k) {
+    return {32 + 416 / 2, attributeRowTop(k) + 17};
+}
+constexpr Point attributeMinus(int k) {
+    return {2 + 12, attributeRowTop(k) + 2 + 15};
+}
+constexpr Point attributePlus(int k) {
+    return {454 + 12, attributeRowTop(k) + 2 + 15};
+}
+// The decision list under a cut scene's question: two one-line answers 47 px high in
+// (96, 176) 288 x 94.
+constexpr Point decisionAnswer(int i) {
+    return {96 + 288 / 2, 176 + 47 * i + 23};
+}
 // The value item's minus and plus buttons, (10, y) and (448, y), 22 x 34, on its row.
 constexpr Point volumeMinus(Point item) {
     return {10 + 11, item.y};
@@ -63,7 +86,8 @@ constexpr Point forwardKey{413 + 30, 284 + 16};
 constexpr Point centreButton{146 + 94, 284 + 16};
 constexpr Point upperSoftkey{146 + 94, 250 + 16};
 constexpr Point lowerSoftkey = centreButton;
-// The section header's right arrow (430, 93) 36 x 36.
+// The section header's arrows (14, 93) and (430, 93), 36 x 36.
+constexpr Point previousSection{14 + 18, 93 + 18};
 constexpr Point nextSection{430 + 18, 93 + 18};
 
 // The wrestler menus' carousel arrows, (4, 130) and (452, 130), 24 x 42.
