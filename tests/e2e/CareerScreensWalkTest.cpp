@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,35 @@ protected:
     SavedSlot saved() const {
         const auto read = SavedGames::read((dir / "documents").string());
         return read && read->slots.size() == 1 ? read->slots[0] : SavedSlot{};
+    }
+    // The intro views entered, each with the cut scene it plays: "GameIntro 12".
+    std::vector<std::string> scenes() const {
+        std::vector<std::string> scenes;
+        std::istringstream in(output);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            double t;
+            std::string kind, name;
+            int id, scene;
+            if (words >> t >> kind >> id >> name >> scene && kind == "view")
+                scenes.push_back(name + " " + std::to_string(scene));
+        }
+        return scenes;
+    }
+    // The pixels of the rectangle that differ between two frames.
+    static int differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += pixel(a, x, y) != pixel(b, x, y);
+        return n;
+    }
+    // The section header's arrows: each shown on one frame and not on the other.
+    static void expectArrowsTurned(const LibpngImage& first, const LibpngImage& last) {
+        for (Point arrow : {at::previousSection, at::nextSection})
+            EXPECT_GT(differing(first, last, arrow.x - 10, arrow.y - 10, arrow.x + 10, arrow.y + 10), 100)
+                << "the arrow at " << arrow.x;
     }
     // Light text pixels in a rectangle.
     static int lightPixels(const LibpngImage& image, int x0, int y0, int x1, int y1) {
@@ -103,14 +134,99 @@ TEST_F(CareerScreensWalkTest, AttributePointsOwedAreAssignedAndSaved) {
     // The plus raised speed by a point and the minus took it back.
     const LibpngImage raised = frame(walk.captureOf("AddAttributesMenu", 1));
     const LibpngImage lowered = frame(walk.captureOf("AddAttributesMenu", 2));
-    EXPECT_NE(raised.argb, menu.argb);
+    const int rowsTop = at::attributeRowTop(0), rowsBottom = at::attributeRowTop(4);
+    EXPECT_GT(differing(raised, menu, 0, at::attributeRowTop(1), 480, at::attributeRowTop(2)), 100)
+        << "speed's working bar and its minus";
+    EXPECT_EQ(differing(lowered, menu, 0, rowsTop, 480, rowsBottom), 0) << "the rows as they were";
     EXPECT_GT(lightPixels(frame(walk.captureOf("AttributeInfo")), 54, 80, 426, 240), 100) << "speed's text";
 
     // Auto gave the four points by the no-style row: speed 3, strength 1.
     const SavedSlot after = saved();
     EXPECT_EQ(after.attributes, (std::array<std::int32_t, 8>{4, 3, 3, 2, 0, 0, 0, 0}));
     EXPECT_EQ(SavedGames::attributePointsUnassigned(after), 0);
-    (void)lowered;
+}
+
+// A slot at stage 12 of brand 0 with fame in the band of rows 18-19 and the 20 points
+// it is owed: the next event plays scene 12, whose second answer goes on to scene 13,
+// which opens the style menu. The six styles' pages, the technician chosen (primaries
+// grappling and stamina); stage 14 owes 4 more points, of which the primaries get one
+// each before the menu opens and Auto spends the rest.
+TEST_F(CareerScreensWalkTest, TheWrestlingStyleIsChosenAfterItsScene) {
+    SavedSlot slot;
+    slot.name = "ACE";
+    slot.fame = 8000;
+    slot.stage = 12;
+    slot.brand = 0;
+    slot.attributes = {3, 3, 3, 3, 2, 2, 2, 2};
+    ASSERT_EQ(SavedGames::attributePointsUnassigned(slot), 0);
+    save(slot);
+
+    const std::string next =
+        "tap " + std::to_string(at::centreButton.x) + " " + std::to_string(at::centreButton.y);
+    Walk walk("career", "style", kScreensWalkSeconds);
+    toCareer(walk)
+        .await("CareerMenu")
+        .tap(at::careerListItem(0, 3), "EventConfirmation")
+        // Next through the scenes' lines and the decision's comments.
+        .on("GameIntro", next, 1.5, 1.5)
+        .on("GameIntroDecisionComment", next, 1.5, 1.5)
+        .tap(at::centreButton, "LoadGame", false)
+        .await("OpenGame", false, 30)
+        .await("GameIntro", true, 30) // scene 12: its question
+        .await("GameIntroDecision", true, 30)
+        .tap(at::decisionAnswer(1), "GameIntroDecisionComment")
+        .await("GameIntro", false, 30)
+        .await("OpenGame", false, 30)
+        .await("GameIntro", true, 30) // scene 13
+        .await("LoadWrestlingStyleMenu", false, 60)
+        .off("GameIntro")
+        .off("GameIntroDecisionComment")
+        .await("WrestlingStyleMenuEnter")
+        .tap(at::centreButton, "WrestlingStyleMenu");
+    for (int page = 1; page < 6; ++page)
+        walk.tap(at::nextSection, "WrestlingStyleMenu");
+    for (int page = 4; page >= 1; --page)
+        walk.tap(at::previousSection, "WrestlingStyleMenu", false);
+    walk.tap(at::centreButton, "WrestlingStyleAlert") // Choose
+        .tap(at::upperSoftkey, "LoadAddAttributesMenu", false)
+        .await("AddAttributesMenu")
+        .tapHere(at::centreButton, "AddAttributesMenu") // Auto
+        .tap(at::forwardKey, "AttributesAssigned")      // Done
+        .tap(at::centreButton, "SaveAttributes", false)
+        .await("LoadCareerMenu", false)
+        .await("CareerMenu")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    EXPECT_EQ(scenes(),
+              (std::vector<std::string>{"GameIntro 12", "GameIntroDecision 12", "GameIntroDecisionComment 12",
+                                        "GameIntro 12", "GameIntro 13"}))
+        << output;
+
+    // Each page shows its own style; the first has no left arrow, the last no right one.
+    std::vector<LibpngImage> pages;
+    for (int page = 0; page < 6; ++page)
+        pages.push_back(frame(walk.captureOf("WrestlingStyleMenu", page)));
+    for (int page = 1; page < 6; ++page)
+        EXPECT_GT(differing(pages[page], pages[page - 1], 54, 96, 426, 240), 100) << "page " << page;
+    expectArrowsTurned(pages[0], pages[5]);
+
+    // Stamina (row 2) shows the point the primaries' share gave it beside its 3 saved
+    // ones; toughness (row 3), saved 3 as well, none there.
+    const LibpngImage menu = frame(walk.captureOf("AddAttributesMenu"));
+    const int fourth = 32 + 3 * 41 + 3 + 20;
+    EXPECT_FALSE(close(pixel(menu, fourth, at::attributeRowTop(2) + 10),
+                       pixel(menu, fourth, at::attributeRowTop(3) + 10), 24))
+        << "stamina's fourth point";
+
+    const SavedSlot after = saved();
+    EXPECT_EQ(after.style, 1);
+    EXPECT_EQ(after.stage, 14);
+    EXPECT_EQ(after.brand, 0);
+    // 4 points more at stage 14: grappling 2 + 1 + 2, stamina 3 + 1.
+    EXPECT_EQ(after.attributes, (std::array<std::int32_t, 8>{3, 3, 4, 3, 2, 5, 2, 2}));
+    EXPECT_EQ(SavedGames::attributePointsUnassigned(after), 0);
 }
 
 // A slot whose attributes hold the points it is owed: 30 leads to 37, the journal's
@@ -141,7 +257,8 @@ TEST_F(CareerScreensWalkTest, TheJournalsTwoPages) {
     const LibpngImage statistics = frame(walk.captureOf("Journal"));
     const LibpngImage unlocks = frame(walk.captureOf("Journal", 1));
     EXPECT_GT(lightPixels(statistics, 54, 130, 426, 260), 200) << "the statistics";
-    EXPECT_NE(statistics.argb, unlocks.argb) << "another page";
+    EXPECT_GT(differing(statistics, unlocks, 54, 96, 426, 240), 100) << "another page";
+    expectArrowsTurned(statistics, unlocks);
 }
 
 } // namespace
