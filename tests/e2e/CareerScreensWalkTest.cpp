@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,9 @@ using testing_support::SavedGames;
 using testing_support::SavedSlot;
 namespace at = shell::at;
 
-// The walks take seconds; the style walk plays two cut scenes. A hung one is ended.
-constexpr int kScreensWalkSeconds = 120;
+// Each walk ends within seconds of wall time (the style walk's two cut scenes within
+// five on two cores); a hung one is ended after a minute.
+constexpr int kScreensWalkSeconds = 60;
 
 // The saved gradient's first fills at its left end (x 27 of the row): the upper three
 // fifths, the lower part.
@@ -49,42 +49,11 @@ protected:
         const auto read = SavedGames::read((dir / "documents").string());
         return read && read->slots.size() == 1 ? read->slots[0] : SavedSlot{};
     }
-    // The intro views entered, each with the cut scene it plays: "GameIntro 12".
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> scenes;
-        std::istringstream in(output);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            double t;
-            std::string kind, name;
-            int id, scene;
-            if (words >> t >> kind >> id >> name >> scene && kind == "view")
-                scenes.push_back(name + " " + std::to_string(scene));
-        }
-        return scenes;
-    }
-    // The pixels of the rectangle that differ between two frames.
-    static int differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pixel(a, x, y) != pixel(b, x, y);
-        return n;
-    }
     // The section header's arrows: each shown on one frame and not on the other.
     static void expectArrowsTurned(const LibpngImage& first, const LibpngImage& last) {
         for (Point arrow : {at::previousSection, at::nextSection})
             EXPECT_GT(differing(first, last, arrow.x - 10, arrow.y - 10, arrow.x + 10, arrow.y + 10), 100)
                 << "the arrow at " << arrow.x;
-    }
-    // Light text pixels in a rectangle.
-    static int lightPixels(const LibpngImage& image, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += (pixel(image, x, y) & 0xFF) > 0xA0;
-        return n;
     }
 };
 
@@ -199,10 +168,7 @@ TEST_F(CareerScreensWalkTest, TheWrestlingStyleIsChosenAfterItsScene) {
     ASSERT_EQ(run(walk), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
-    EXPECT_EQ(scenes(),
-              (std::vector<std::string>{"GameIntro 12", "GameIntroDecision 12", "GameIntroDecisionComment 12",
-                                        "GameIntro 12", "GameIntro 13"}))
-        << output;
+    EXPECT_EQ(cutScenesEntered(), (std::vector<int>{12, 12, 12, 12, 13})) << output;
 
     // Each page shows its own style; the first has no left arrow, the last no right one.
     std::vector<LibpngImage> pages;

@@ -232,6 +232,22 @@ std::uint32_t WalkTest::pixel(const LibpngImage& image, int x, int y) {
                               : image.argb[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF;
 }
 
+int WalkTest::differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += pixel(a, x, y) != pixel(b, x, y);
+    return n;
+}
+
+int WalkTest::lightPixels(const LibpngImage& image, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += (pixel(image, x, y) & 0xFF) > 0xA0;
+    return n;
+}
+
 bool WalkTest::close(std::uint32_t a, std::uint32_t b, int tolerance) {
     for (int shift = 0; shift <= 16; shift += 8)
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >

@@ -105,6 +105,10 @@ protected:
     LibpngImage frame(const std::string& name) const;
     // 0xRRGGBB of a pixel; magenta for a frame that could not be read.
     static std::uint32_t pixel(const LibpngImage& image, int x, int y);
+    // The pixels of the rectangle [x0, x1) x [y0, y1) that differ between two frames.
+    static int differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1);
+    // The light pixels (blue above 0xA0) of the rectangle: text on a dark panel.
+    static int lightPixels(const LibpngImage& image, int x0, int y0, int x1, int y1);
     // Each channel within `tolerance`.
     static bool close(std::uint32_t a, std::uint32_t b, int tolerance = 8);
 
