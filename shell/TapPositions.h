@@ -65,11 +65,6 @@ constexpr Point attributeMinus(int k) {
 constexpr Point attributePlus(int k) {
     return {454 + 12, attributeRowTop(k) + 2 + 15};
 }
-// The decision list under a cut scene's question: two one-line answers 47 px high in
-// (96, 176) 288 x 94.
-constexpr Point decisionAnswer(int i) {
-    return {96 + 288 / 2, 176 + 47 * i + 23};
-}
 // The value item's minus and plus buttons, (10, y) and (448, y), 22 x 34, on its row.
 constexpr Point volumeMinus(Point item) {
     return {10 + 11, item.y};

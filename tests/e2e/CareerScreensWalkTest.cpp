@@ -143,7 +143,7 @@ TEST_F(CareerScreensWalkTest, TheWrestlingStyleIsChosenAfterItsScene) {
         .await("OpenGame", false, 30)
         .await("GameIntro", true, 30) // scene 12: its question
         .await("GameIntroDecision", true, 30)
-        .tap(at::decisionAnswer(1), "GameIntroDecisionComment")
+        .tap(at::decisionItem(1, 2), "GameIntroDecisionComment")
         .await("GameIntro", false, 30)
         .await("OpenGame", false, 30)
         .await("GameIntro", true, 30) // scene 13
