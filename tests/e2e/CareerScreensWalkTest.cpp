@@ -30,16 +30,6 @@ constexpr int kScreensWalkSeconds = 60;
 // fifths, the lower part.
 constexpr std::uint32_t kSavedUpper = 0x7A887C, kSavedLower = 0x03230A;
 
-// From the main menu to the career's load, for the slot in row 0 of the wrestler menu.
-Walk& toCareer(Walk& walk) {
-    return walk.boot()
-        .tap(at::menuItem(0, 5), "GameModeMenu")
-        .tap(at::menuItem(0, 4), "LoadWrestlerMenu")
-        .await("WrestlerMenu", true, 20)
-        .tap(at::centreButton, "WrestlerSubMenu")        // Select
-        .tap(at::centreButton, "LoadCareerMenu", false); // Continue career
-}
-
 class CareerScreensWalkTest : public krox::test::WalkTest {
 protected:
     void save(const SavedSlot& slot) {
@@ -71,7 +61,7 @@ TEST_F(CareerScreensWalkTest, AttributePointsOwedAreAssignedAndSaved) {
     save(slot);
 
     Walk walk("career", "attributes", kScreensWalkSeconds);
-    toCareer(walk)
+    walk.bootToCareer()
         .await("AddAttributesEnter")
         .tap(at::upperSoftkey, "LoadAddAttributesMenu", false)
         .await("AddAttributesMenu")
@@ -133,7 +123,7 @@ TEST_F(CareerScreensWalkTest, TheWrestlingStyleIsChosenAfterItsScene) {
     const std::string next =
         "tap " + std::to_string(at::centreButton.x) + " " + std::to_string(at::centreButton.y);
     Walk walk("career", "style", kScreensWalkSeconds);
-    toCareer(walk)
+    walk.bootToCareer()
         .await("CareerMenu")
         .tap(at::careerListItem(0, 3), "EventConfirmation")
         // Next through the scenes' lines and the decision's comments.
@@ -210,7 +200,7 @@ TEST_F(CareerScreensWalkTest, TheJournalsTwoPages) {
     save(slot);
 
     Walk walk("career", "journal", kScreensWalkSeconds);
-    toCareer(walk)
+    walk.bootToCareer()
         .await("CareerMenu")
         .tapHere(at::careerListDown, "CareerMenu")
         .tap(at::careerListItem(1, 3), "Journal")

@@ -217,13 +217,7 @@ TEST_F(CareerWalkTest, ASavedCareersNextEventIsConfirmed) {
 // 87 -> Career -> 90 -> 25 -> Select -> 91 -> Continue career -> 30 -> 37, the career
 // menu of the saved slot, none of it captured.
 Walk& toCareerMenu(Walk& walk) {
-    return walk.boot()
-        .tap(at::menuItem(0, 5), "GameModeMenu", false)
-        .tap(at::menuItem(0, 4), "LoadWrestlerMenu", false)
-        .await("WrestlerMenu", false, 20)
-        .tap(at::centreButton, "WrestlerSubMenu", false)
-        .tap(at::centreButton, "LoadCareerMenu", false)
-        .await("CareerMenu", false);
+    return walk.bootToCareer(false).await("CareerMenu", false);
 }
 
 std::string tapCommand(Point p) {

@@ -59,6 +59,16 @@ Walk& Walk::bootCapturingEveryScreen() {
     return *this;
 }
 
+Walk& Walk::bootToCareer(bool painted) {
+    using namespace shell;
+    boot();
+    return tap(at::menuItem(0, 5), "GameModeMenu", painted)
+        .tap(at::menuItem(0, 4), "LoadWrestlerMenu", painted)
+        .await("WrestlerMenu", painted, 20)
+        .tap(at::centreButton, "WrestlerSubMenu", painted) // Select
+        .tap(at::centreButton, "LoadCareerMenu", false);   // Continue career
+}
+
 Walk& Walk::tap(Point p, const std::string& view, bool painted) {
     script_ << "+0.5 tap " << p.x << ' ' << p.y << "\n";
     return await(view, painted);

@@ -36,6 +36,10 @@ public:
     // bar, the white splash load, the four splashes and the last one with its button,
     // the black pause, the menu's load and the menu.
     Walk& bootCapturingEveryScreen();
+    // The boot, then 87 -> Career -> 90 -> 25 -> Select -> 91 -> Continue career to the
+    // career's load (30) of the wrestler menu's first slot; with `painted` the screens
+    // on the way are captured.
+    Walk& bootToCareer(bool painted = true);
     // A tap, then the view it leads to; `painted` views are captured.
     Walk& tap(Point p, const std::string& view, bool painted = true);
     Walk& await(const std::string& view, bool painted = true, int seconds = 10);
