@@ -40,24 +40,12 @@ constexpr int kSummerTitleRow = 20;
 
 class CareerWalkTest : public krox::test::WalkTest {
 protected:
-    // The pixels of the rectangle that differ between two frames.
-    static int differing(const LibpngImage& a, const LibpngImage& b, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pixel(a, x, y) != pixel(b, x, y);
-        return n;
-    }
     // The text panel of the event confirmation and the unlock notice: its edge, and
     // its text as light pixels on it.
     void expectPanel(const std::string& capture) const {
         const LibpngImage f = frame(capture);
         EXPECT_TRUE(close(pixel(f, 40, 64), 0x707070)) << capture << ": the panel's edge";
-        int text = 0;
-        for (int y = 80; y < 240; ++y)
-            for (int x = 54; x < 426; ++x)
-                text += (pixel(f, x, y) & 0xFF) > 0xA0;
-        EXPECT_GT(text, 200) << capture << ": the text";
+        EXPECT_GT(lightPixels(f, 54, 80, 426, 240), 200) << capture << ": the text";
     }
     // The cut scenes' letterbox bands, and the decision or alert panel's rim and body.
     void expectLetterbox(const std::string& capture) const {
@@ -69,21 +57,6 @@ protected:
         const LibpngImage f = frame(capture);
         EXPECT_TRUE(close(pixel(f, 40, 44), 0xE3E3E3, 2)) << capture << ": the panel's rim";
         EXPECT_TRUE(close(pixel(f, 40, 45), 0x111111, 2)) << capture << ": its body";
-    }
-    // The cut scene each intro view played, in order, from the trace.
-    std::vector<int> introScenes() const {
-        std::vector<int> scenes;
-        std::istringstream in(output);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            double t;
-            std::string kind, name;
-            int id, scene;
-            if (words >> t >> kind >> id >> name >> scene && kind == "view")
-                scenes.push_back(scene);
-        }
-        return scenes;
     }
     // Seconds from the first entry into `from` to the first entry into `to` after it.
     double gap(const std::string& from, const std::string& to) const {
@@ -261,7 +234,7 @@ TEST_F(CareerWalkTest, ANewCareersFirstEventThroughItsCutScenes) {
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
     // 9, 52 and 53 of scenes 1 and 2, then 9 of the scene that follows each.
-    EXPECT_EQ(introScenes(), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3})) << output;
+    EXPECT_EQ(cutScenesEntered(), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3})) << output;
 
     expectPanel(walk.captureOf("EventConfirmation"));
     for (int n = 0; n < 3; ++n)
@@ -341,7 +314,7 @@ TEST_F(CareerWalkTest, ALostCareerMatchPassesATitleStar) {
     ASSERT_EQ(run(walk, " --bundle " + bundle.string()), 0) << output;
     EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
     expectCaptures(walk);
-    EXPECT_EQ(introScenes(), std::vector<int>{defaultpkg::CutScene::MATCH_INTRO}) << output;
+    EXPECT_EQ(cutScenesEntered(), std::vector<int>{defaultpkg::CutScene::MATCH_INTRO}) << output;
     const double match = gap("Game", "MatchOutro");
     EXPECT_GT(match, 3) << "the code typed 3 s in";
     EXPECT_LT(match, 12) << "the match lost by the code";
