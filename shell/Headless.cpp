@@ -111,6 +111,8 @@ void HeadlessApplication::presented() {
         writeFrame(options_.captureDir + name, false);
     }
     lastPresent_ = backends_->loop.clock().now();
+    if (options_.framePresented)
+        options_.framePresented();
     if ((options_.frames > 0 && presented_ >= options_.frames) || (options_.stopWhen && options_.stopWhen()))
         backends_->loop.quit();
 }
@@ -127,6 +129,8 @@ void HeadlessApplication::viewEntered(int view) {
     }
     if (awaiting_ && awaiting_->view == view)
         endAwait();
+    if (options_.viewEntered)
+        options_.viewEntered(view);
 }
 
 void HeadlessApplication::armRule(Rule& rule) {
@@ -297,6 +301,19 @@ void HeadlessApplication::touch(host::TouchEvent::Phase phase, int id, float x, 
     deliverTouch(event);
 }
 
+host::Frame HeadlessApplication::grabFrame() {
+    return host::FrameGrabber::grab(*backends_->gl);
+}
+
+double HeadlessApplication::now() {
+    return backends_->loop.clock().now();
+}
+
+void HeadlessApplication::stop(bool failed) {
+    failed_ = failed_ || failed;
+    backends_->loop.quit();
+}
+
 bool HeadlessApplication::writeAudio() {
     host::VirtualAudioOutput& audio = backends_->audio;
     audio.pullToNow();
@@ -330,7 +347,8 @@ bool HeadlessApplication::willRun() {
     host::VirtualRunLoop& loop = backends_->loop;
     const double start = loop.clock().now();
     runStart_ = start;
-    loop.addTimer(start + kLongestRun, 0, [&loop] { loop.quit(); });
+    loop.addTimer(start + (options_.longestRun > 0 ? options_.longestRun : kLongestRun), 0,
+                  [&loop] { loop.quit(); });
     if (!options_.script.empty())
         startSegment(0, start);
     return true;

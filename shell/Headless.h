@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameGrabber.h"
 #include "shell/Application.h"
 #include "shell/ContactSheet.h"
 #include "shell/Script.h"
@@ -38,6 +39,11 @@ struct HeadlessOptions {
     std::string recordAudio;        // where to write what the audio output played, as a WAV file
     std::string contactSheet;       // where to write the script's captures side by side, as PNG
     std::function<bool()> stopWhen; // asked after each presented frame: true ends the run
+    // Told after each presented frame, before stopWhen is asked, and of each view the
+    // game enters: a pilot that plays by touch (Autoplay.h) answers there.
+    std::function<void()> framePresented;
+    std::function<void(int view)> viewEntered;
+    double longestRun = 0; // seconds of game time a run may last at most; 0: an hour
 };
 
 class HeadlessApplication final : public Application {
@@ -57,6 +63,15 @@ public:
     // The URLs the game asked to open (nothing is opened headless).
     const std::vector<std::string>& browserRequests() const;
 
+    // A touch as the script's down/move/up/cancel gives it, at landscape pixels.
+    void touch(host::TouchEvent::Phase phase, int id, float x, float y);
+    // The frame last presented, read back.
+    host::Frame grabFrame();
+    // The virtual clock's time.
+    double now();
+    // Ends the run after this frame; with `failed` its exit status is 1.
+    void stop(bool failed);
+
 protected:
     host::RunLoop& loop() override;
     bool willRun() override;
@@ -71,7 +86,6 @@ private:
         int firings = 0;
     };
     void runCommand(const ScriptCommand& command);
-    void touch(host::TouchEvent::Phase phase, int id, float x, float y);
     void armRule(Rule& rule);
     void fireRule(Rule& rule);
     // Schedules the commands of a segment, its times counted from `base`.

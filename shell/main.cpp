@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "shell/Application.h"
+#include "shell/Autoplay.h"
 #include "shell/Headless.h"
 #include "shell/Script.h"
 
@@ -78,6 +79,26 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --trace-views       print \"<seconds> view <id> <name>\" for every view the game\n"
                      "                      enters, seconds counted from the start of the run; the\n"
                      "                      intro views (9, 52, 53) add the cut scene they play\n"
+                     "  --autoplay          headless: a developer's pilot plays the player's wrestler\n"
+                     "                      against the game's AI by touch, quick matches with a new\n"
+                     "                      set-up each and every tenth a tutorial, checking as it\n"
+                     "                      plays (every match ends in 20 minutes of match time, no\n"
+                     "                      screen holds the game, the wrestlers stay in the arena,\n"
+                     "                      the heap stays flat); prints a line per match and a\n"
+                     "                      summary; a failed check ends the run with status 1, the\n"
+                     "                      seed, the set-up and the last 30 frames as PNG (in the\n"
+                     "                      capture folder); without a limit it plays on\n"
+                     "  --seed N            autoplay: seeds the game's and the pilot's generators\n"
+                     "                      (default 1); a seed gives the same matches and frames\n"
+                     "  --matches N         autoplay: stop at the end of the N-th match\n"
+                     "  --minutes M         autoplay: stop at the first match end after M minutes of\n"
+                     "                      wall-clock time\n"
+                     "  --match R,V,D,P,O   autoplay: the next match's set-up instead of a drawn one:\n"
+                     "                      rules 0-6, venue 0-6, difficulty 0-2, player and opponent\n"
+                     "                      0-10 (different); may be given again for the matches after\n"
+                     "  --skill 0-2         autoplay: the pilot's reactions and accuracy (default 1)\n"
+                     "  --tutorial-every N  autoplay: every N-th match a tutorial (default 10; 0 none)\n"
+                     "  --report FILE       autoplay: also write the lines and the summary to FILE\n"
                      "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
                      "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox, else\n"
                      "                      ~/.local/share/krox)\n"
@@ -122,6 +143,8 @@ int main(int argc, char** argv) {
     int scale = 0;
     bool fullscreen = false;
     bool traceViews = false;
+    bool autoplay = false;
+    shell::AutoplayOptions pilot;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -160,6 +183,40 @@ int main(int argc, char** argv) {
             if (!value(v))
                 return usageError("--record-audio needs a file");
             options.recordAudio = v;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            if (!value(v) || (errno = 0, pilot.seed = std::strtoll(v, &end, 10), errno || !*v || *end))
+                return usageError("--seed needs a whole number");
+        } else if (arg == "--matches") {
+            if (!value(v) || !parseCount(v, pilot.matches))
+                return usageError("--matches needs a count from 1 to 1000000");
+        } else if (arg == "--minutes") {
+            int minutes = 0;
+            if (!value(v) || !parseCount(v, minutes, 100000))
+                return usageError("--minutes needs a count from 1 to 100000");
+            pilot.minutes = minutes;
+        } else if (arg == "--match") {
+            shell::MatchSetup setup;
+            if (!value(v) || !shell::MatchSetup::parse(v, setup))
+                return usageError(
+                    "--match needs RULES,VENUE,DIFFICULTY,PLAYER,OPPONENT: rules 0-6, venue 0-6, "
+                    "difficulty 0-2, two different wrestlers 0-10");
+            pilot.setups.push_back(setup);
+        } else if (arg == "--skill") {
+            if (!value(v) || std::strlen(v) != 1 || v[0] < '0' || v[0] > '2')
+                return usageError("--skill needs 0, 1 or 2");
+            pilot.skill = v[0] - '0';
+        } else if (arg == "--tutorial-every") {
+            if (!value(v) || (std::strcmp(v, "0") != 0 && !parseCount(v, pilot.tutorialEvery)))
+                return usageError("--tutorial-every needs a count from 0 to 1000000");
+            if (std::strcmp(v, "0") == 0)
+                pilot.tutorialEvery = 0;
+        } else if (arg == "--report") {
+            if (!value(v))
+                return usageError("--report needs a file");
+            pilot.report = v;
         } else if (arg == "--bundle") {
             if (!value(v))
                 return usageError("--bundle needs a directory");
@@ -181,6 +238,14 @@ int main(int argc, char** argv) {
                       options.captureEvery || !options.recordAudio.empty() || !options.contactSheet.empty()))
         return usageError("--script, --frames, --capture-dir, --capture-every, --record-audio and "
                           "--contact-sheet need --headless");
+    const bool pilotOptions =
+        pilot.matches || pilot.minutes || !pilot.setups.empty() || !pilot.report.empty();
+    if (pilotOptions && !autoplay)
+        return usageError("--matches, --minutes, --match and --report need --autoplay");
+    if (autoplay && !headless)
+        return usageError("--autoplay needs --headless");
+    if (autoplay && (!scriptPath.empty() || options.frames))
+        return usageError("--autoplay plays by itself: no --script or --frames");
     if (options.captureEvery && options.captureDir.empty())
         return usageError("--capture-every needs --capture-dir");
     if (headless && scale)
@@ -226,11 +291,22 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        if (options.script.empty() && options.frames == 0)
+        if (options.script.empty() && options.frames == 0 && !autoplay)
             options.frames = 100;
+        std::unique_ptr<shell::Autoplay> player;
+        if (autoplay) {
+            if (!options.captureDir.empty())
+                pilot.failureDir = options.captureDir;
+            player = std::make_unique<shell::Autoplay>(pilot);
+            player->install(options);
+        }
         shell::HeadlessApplication app(options);
         app.setTraceViews(traceViews);
+        if (player)
+            player->attach(app);
         status = app.run();
+        if (player && !player->finish())
+            status = 1;
         for (const std::string& path : app.written())
             std::printf("%s\n", path.c_str());
     } else {

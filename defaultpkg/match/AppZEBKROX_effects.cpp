@@ -50,11 +50,11 @@ std::int32_t nowFor(std::int8_t kind) {
 std::int32_t AppZEBKROX::fxCreate(std::int8_t kind, std::int8_t layer, std::int32_t p1, std::int32_t p2,
                                   std::int32_t p3, std::int32_t p4, std::int32_t p5) {
     std::int32_t c = firstEmptyFx;
-    if (c >= FX_SLOTS)
+    while (c < FX_SLOTS && fxType[c] != 0)
+        ++c;
+    if (c >= FX_SLOTS) {
+        ++fxTableFullCount; // the effect is lost; the headless pilot's soak counts these
         return -1;
-    while (fxType[c] != 0) {
-        if (++c == FX_SLOTS)
-            return -1;
     }
     firstEmptyFx = c + 1;
     if (lastActiveFx < c)

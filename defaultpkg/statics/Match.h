@@ -166,5 +166,6 @@
     X(std::int32_t, firstEmptyFx, 0)                                                                         \
     X(std::int32_t, lastActiveFx, 0)                                                                         \
     X(std::int32_t, currentMaxId, 0)                                                                         \
+    X(std::int32_t, fxTableFullCount, 0) /* creations refused for want of a slot, never reset */             \
     X(std::int32_t, gameState, 0)                                                                            \
     X(Ref<Clock>, gameClock, new Clock(_clock))

@@ -8,6 +8,12 @@
 
 namespace com::velmora::memory {
 
+// Called with the message after a failed check has printed it and before the abort,
+// so that a harness can say what it was doing (the headless pilot writes its last
+// frames); null for none.
+using CheckFailureHook = void (*)(const char* message);
+void setCheckFailureHook(CheckFailureHook hook);
+
 [[noreturn]] void failCheck(const char* what, const char* file, int line);
 [[noreturn]] void failIndex(std::int64_t index, std::int64_t length, const char* file, int line);
 [[noreturn]] void failRange(std::int64_t begin, std::int64_t end, std::int64_t length, const char* file,

@@ -1,0 +1,155 @@
+#pragma once
+// Matches that play themselves: a developer facility of the headless program. The
+// pilot plays the player's wrestler against the game's own AI through the touch screen
+// only (MatchPilot.h; the tutorials with TutorialPilot.h), and outside the match moves
+// on as a player would, by taps at the screens' places (TapPositions.h): the splash's
+// Start, the menus into a quick match, the summary's FIGHT with its set-up, the intro
+// skipped or read, the outro skipped, and at the outro's list a new set-up drawn from
+// the pilot's seed and "Rematch" taken. Every n-th match is a tutorial, reached through
+// the menus; now and then the pilot pauses the match and goes back to it.
+//
+// While it plays it checks that every match ends in 20 minutes of match time; that no
+// view but the match holds the game more than 60 s (the intro 120 s); that no wrestler
+// stays more than 30 s of match time in a state only its opponent ends; that the
+// wrestlers stay within the arena's limits (3072 past them while the two touch; a
+// carried wrestler 12288 ahead of its carrier); that no effect is refused for a full
+// table; and, from the third match on, that the heap in use at the outro's list does
+// not grow past the highest value before it by more than 64 KiB. A failed check (or a
+// failed runtime check, which aborts) prints the seed, the set-up and the reason and
+// writes the last 30 frames as PNG.
+//
+// The report has a line per match and a summary; a seed gives the same matches and the
+// same frames (the measured heap, RSS and CPU figures aside).
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FrameGrabber.h"
+
+namespace defaultpkg {
+class Wrestler;
+}
+
+namespace shell {
+
+class HeadlessApplication;
+struct HeadlessOptions;
+class MatchPilot;
+class TutorialPilot;
+
+struct MatchSetup {
+    int rules = 0, venue = 0, difficulty = 1, player = 0, opponent = 5;
+
+    // "RULES,VENUE,DIFFICULTY,PLAYER,OPPONENT": rules 0-6, venue 0-6, difficulty 0-2,
+    // two different roster wrestlers 0-10.
+    static bool parse(const std::string& text, MatchSetup& out);
+    std::string text() const;
+};
+
+struct AutoplayOptions {
+    std::int64_t seed = 1;
+    int matches = 0;                // stop at the outro of this many; 0: no limit
+    double minutes = 0;             // stop at the first outro after this much wall-clock time
+    std::vector<MatchSetup> setups; // the first matches' set-ups; then drawn from the seed
+    int skill = 1;                  // 0-2
+    int tutorialEvery = 10;         // every n-th match a tutorial; 0: none
+    std::string report;             // the report's file; empty: the standard output only
+    std::string failureDir = ".";   // where a failure's last frames go
+};
+
+// A match as the report has it.
+struct MatchRecord {
+    int number = 0; // from 1
+    std::string setup;
+    bool tutorial = false;
+    std::string winner, ending;
+    std::int32_t ticks = 0;
+    int frames = 0;
+    double matchSeconds = 0;
+    std::int64_t heap = 0, rss = 0;
+    double cpuMedian = 0, cpuP99 = 0; // ms of the main thread per match frame
+
+    // The line, without the measured heap, RSS and CPU figures when `measured` is false.
+    std::string line(std::int64_t seed, bool measured = true) const;
+};
+
+class Autoplay {
+public:
+    explicit Autoplay(AutoplayOptions options);
+    ~Autoplay();
+
+    // Installs the pilot's callbacks in the options of the run.
+    void install(HeadlessOptions& options);
+    // The application of the run, before it runs.
+    void attach(HeadlessApplication& app) { app_ = &app; }
+
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+    const std::vector<MatchRecord>& records() const { return records_; }
+    // The closing summary, also written to the report.
+    std::string summary() const;
+    // Writes the summary to the report and the standard output; false when the report
+    // could not be written.
+    bool finish();
+
+private:
+    struct Finger;
+    void viewEntered(int view);
+    void framePresented();
+    void viewAction();
+    void playFrame();
+    void check();
+    void checkWrestler(defaultpkg::Wrestler& w, int which);
+    void fail(const std::string& why);
+    void writeLastFrames();
+    void matchLoaded();
+    void matchOver();
+    void recordMatch();
+    void applySetup(const MatchSetup& setup);
+    MatchSetup nextSetup();
+    bool nextIsTutorial() const;
+    void tapAt(int x, int y);
+    bool timeIsUp() const;
+    static void checkFailed(const char* message);
+
+    AutoplayOptions options_;
+    HeadlessApplication* app_ = nullptr;
+    std::unique_ptr<MatchPilot> pilot_;
+    std::unique_ptr<TutorialPilot> tutorialPilot_;
+    std::unique_ptr<Finger> fingers_;
+    std::vector<MatchRecord> records_;
+    std::vector<host::Frame> lastFrames_; // a ring of the last frames
+    std::size_t nextFrame_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    bool seeded_ = false;
+    bool failed_ = false;
+    std::string failure_;
+    int view_ = 0;
+    double viewSince_ = 0;
+    double nextAction_ = 0;
+    int actions_ = 0; // taps in the current view
+    // The match under way.
+    int matchNumber_ = 0;
+    MatchSetup setup_;
+    bool tutorial_ = false;
+    int tutorialRule_ = 7;
+    bool inMatch_ = false, decided_ = false, recorded_ = false;
+    bool readIntro_ = false;
+    std::string winner_, ending_;
+    double matchSeconds_ = 0;
+    int matchFrames_ = 0;
+    std::int32_t endTick_ = 0;
+    int stuckState_[2] = {-1, -1};
+    int lastStates_[2] = {0, 0};
+    double stuckSince_[2] = {0, 0};
+    std::vector<double> cpu_;
+    double cpuBefore_ = -1;
+    int pauseInFrames_ = 0;
+    bool pausing_ = false;
+    std::int64_t highestHeap_ = 0;
+};
+
+} // namespace shell

@@ -1,0 +1,288 @@
+#include "shell/MatchPilot.h"
+
+#include "defaultpkg/match/OpponentAi.h"
+
+namespace shell {
+
+namespace ai = defaultpkg::ai;
+namespace Flag = defaultpkg::CollisionFlag;
+using defaultpkg::Arena::CORNER_CENTRE;
+using defaultpkg::TouchControl::GRAPPLE_PADS;
+
+namespace {
+
+using A = defaultpkg::AppZEBKROX;
+using Wrestler = defaultpkg::Wrestler;
+
+constexpr int STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
+// An intention not carried out in this many ticks is given up and rests a while, as
+// the computer's do when their target cannot be reached.
+constexpr std::int32_t GIVE_UP_TICKS = 400;
+constexpr std::int32_t RESTING_TICKS = 72;
+constexpr int AWAY = 40000;
+// Reaction frames and mistakes in a hundred, by skill.
+constexpr int REACTION[3] = {6, 3, 1};
+constexpr int MISTAKES[3] = {30, 15, 5};
+
+bool inRing(Wrestler& w) {
+    return w.isCollision(Flag::IN_RING);
+}
+
+bool insideRopes(PilotHands::Point p) {
+    return std::abs(p.x) < defaultpkg::Arena::ROPE_SQUARE && std::abs(p.y) < defaultpkg::Arena::ROPE_SQUARE;
+}
+
+} // namespace
+
+MatchPilot::MatchPilot(std::int64_t seed, int skill) : skill_(std::clamp(skill, 0, 2)) {
+    random_ = new java::util::Random();
+    random_->setSeed(seed);
+}
+
+int MatchPilot::draw(int n) {
+    return random_->nextInt(n);
+}
+
+void MatchPilot::startMatch() {
+    forbidden_ = A::Array<std::int32_t>::create(ai::STATES);
+    weights_ = A::Array<std::int32_t>::create(ai::STATES);
+    state_ = ai::WAIT;
+    stateChangeTick_ = 0;
+    weaponIndex_ = -1;
+    situation_ = -1;
+    reactFrames_ = 0;
+    joystick_ = button_ = pad_ = running_ = swiping_ = false;
+    cooldown_ = 0;
+}
+
+void MatchPilot::setState(int s) {
+    if (s == ai::CORNER && s != state_)
+        corner_ = {draw(2) ? CORNER_CENTRE : -CORNER_CENTRE, draw(2) ? CORNER_CENTRE : -CORNER_CENTRE};
+    state_ = s;
+    stateChangeTick_ = A::gameTick;
+}
+
+void MatchPilot::forbid(int ticks) {
+    forbidden_[state_] = A::gameTick + ticks;
+}
+
+bool MatchPilot::mistaken() {
+    return draw(100) < MISTAKES[skill_];
+}
+
+bool MatchPilot::goTo(Point to, int reach) {
+    Fingers& t = *t_;
+    Wrestler& p = *A::player;
+    const bool wantIn = insideRopes(to);
+    if (wantIn != inRing(p)) {
+        // Across the ropes: to the ring's edge on the target's side, then its command.
+        if (wantIn ? p.canEnterRing() : p.canExitRing()) {
+            releaseJoystick(t);
+            if (cooldown_ == 0 &&
+                (wantIn ? A::Instance->hook_showEnterRing() : A::Instance->hook_showExitRing()))
+                t.ringCommand(wantIn), cooldown_ = 10;
+            return false;
+        }
+        if (wantIn) {
+            walkTo(t, {0, 0});
+        } else if (std::abs(to.x) >= std::abs(to.y)) {
+            walkTo(t, {to.x > 0 ? EDGE : -EDGE, std::clamp(to.y, -RING / 2, RING / 2)});
+        } else {
+            walkTo(t, {std::clamp(to.x, -RING / 2, RING / 2), to.y > 0 ? EDGE : -EDGE});
+        }
+        return false;
+    }
+    const double dx = to.x - p.x, dy = to.y - p.y;
+    if (dx * dx + dy * dy <= double(reach) * reach) {
+        releaseJoystick(t);
+        return true;
+    }
+    walkTo(t, to);
+    return false;
+}
+
+void MatchPilot::fingers(Fingers& t) {
+    t_ = &t;
+    Wrestler& p = *A::player;
+    if (cooldown_ > 0)
+        --cooldown_;
+    if (A::matchState != A::MATCH_STATE_STARTED) {
+        liftAll(t);
+        return;
+    }
+    // A new situation takes a moment to see.
+    if (p.collarMode != situation_) {
+        situation_ = p.collarMode;
+        reactFrames_ = REACTION[skill_];
+    }
+    if (reactFrames_ > 0) {
+        --reactFrames_;
+        return;
+    }
+    switch (p.collarMode) {
+    case 4:
+    case 5: // a struggle: the arrow's pad, held
+        letGo(t, true);
+        battle(t, mistaken());
+        return;
+    case 6: // the reversal window
+        letGo(t, true);
+        if (A::opponent->reverseDirections != 0)
+            reverse(t, mistaken());
+        return;
+    case 2:
+    case 3: // in a grapple: one of the grapple pads
+        letGo(t, true);
+        if (!pad_)
+            grapplePad_ = draw(4);
+        tapPad(t, GRAPPLE_PADS[static_cast<std::size_t>(grapplePad_)]);
+        return;
+    default:
+        liftPad(t);
+        break;
+    }
+    const bool lying =
+        p.state == Wrestler::STATE_LYING_ON_BACK || p.state == Wrestler::STATE_LYING_ON_STOMACH;
+    if (lying && (p.availableActions & A::ACTION_STAND_UP) != 0) {
+        releaseJoystick(t);
+        tap(t);
+        return;
+    }
+    // The intention, weighed as the computer weighs its own.
+    ai::weighStates({*A::player, *A::opponent, state_, stateChangeTick_, forbidden_, weights_, weaponIndex_});
+    const std::int32_t s = ai::chooseState(weights_, state_, *random_);
+    if (s >= 0 && s != state_) {
+        liftAll(t);
+        setState(s);
+    }
+    if (state_ != ai::WAIT && A::gameTick - stateChangeTick_ > GIVE_UP_TICKS) {
+        liftAll(t);
+        forbid(RESTING_TICKS);
+        setState(ai::WAIT);
+    }
+    intend(t);
+}
+
+void MatchPilot::intend(Fingers& t) {
+    Wrestler& p = *A::player;
+    Wrestler& o = *A::opponent;
+    const Point opponent{o.x, o.y};
+    const bool near = p.isCollision(Flag::NEAR) && inRing(p) == inRing(o);
+    switch (state_) {
+    case ai::WAIT:
+        letGo(t, true);
+        return;
+    case ai::STRIKE:
+        if (!near) {
+            releaseButton(t);
+            goTo(opponent, 0);
+        } else if (button_ || (p.availableActions & STRIKES) != 0) {
+            releaseJoystick(t);
+            if (tap(t)) {
+                if (draw(4) == 0)
+                    forbid(108);
+                setState(ai::WAIT);
+            }
+        }
+        return;
+    case ai::GRAPPLE:
+    case ai::PIN:
+    case ai::SUBMISSION: {
+        const int wanted =
+            state_ == ai::GRAPPLE ? A::ACTION_GRAPPLE | A::ACTION_FINISHER : A::ACTION_PIN | A::ACTION_HOLD;
+        if (!near) {
+            releaseButton(t);
+            goTo(opponent, 0);
+        } else if (button_ || (p.availableActions & wanted) != 0) {
+            releaseJoystick(t);
+            if (hold(t)) {
+                forbid(RESTING_TICKS);
+                setState(ai::WAIT);
+            }
+        } else if (state_ != ai::GRAPPLE) {
+            goTo(opponent, 0); // up to the lying opponent
+        }
+        return;
+    }
+    case ai::RETREAT: {
+        const double dx = p.x - o.x, dy = p.y - o.y, d = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+        if (d > AWAY) {
+            letGo(t, true);
+            return;
+        }
+        const int lim = inRing(p) ? RING : OUTSIDE + 16000;
+        goTo({std::clamp(o.x + static_cast<int>(dx / d * 61440), -lim, lim),
+              std::clamp(o.y + static_cast<int>(dy / d * 61440), -lim, lim)},
+             4000);
+        return;
+    }
+    case ai::RUN:
+        if (!inRing(p) || !inRing(o)) {
+            setState(ai::WAIT);
+            return;
+        }
+        if (run(t)) {
+            forbid(36);
+            setState(ai::WAIT);
+        }
+        return;
+    case ai::CORNER:
+        if (p.isCollision(Flag::CORNERS)) {
+            releaseJoystick(t);
+            if (tap(t) || (p.availableActions & defaultpkg::TouchControl::PRIMARY_ACTIONS) == 0) {
+                forbid(180);
+                setState(ai::WAIT);
+            }
+        } else {
+            goTo(corner_, 0);
+        }
+        return;
+    case ai::WEAPON:
+        if (weaponIndex_ < 0 || weaponIndex_ >= A::weaponCount || A::weaponState[weaponIndex_] != 1) {
+            forbid(36);
+            setState(ai::WAIT);
+        } else if (p.isCollision(Flag::ON_WEAPON) &&
+                   (button_ || (p.availableActions & A::ACTION_PICK_UP_WEAPON))) {
+            releaseJoystick(t);
+            if (tap(t)) {
+                forbid(RESTING_TICKS);
+                setState(ai::WAIT);
+            }
+        } else {
+            goTo({A::weaponX[weaponIndex_], A::weaponY[weaponIndex_]}, 0);
+        }
+        return;
+    case ai::SHOWBOAT:
+    case ai::RECOVER: {
+        const int wanted = state_ == ai::SHOWBOAT ? A::ACTION_SHOWBOAT : A::ACTION_RECOVER;
+        if (distance(p, o) < 26000 && !button_) {
+            const double dx = p.x - o.x, dy = p.y - o.y, d = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+            const int lim = inRing(p) ? RING : OUTSIDE + 16000;
+            goTo({std::clamp(o.x + static_cast<int>(dx / d * 40000), -lim, lim),
+                  std::clamp(o.y + static_cast<int>(dy / d * 40000), -lim, lim)},
+                 4000);
+        } else if (button_ || (p.availableActions & wanted) != 0) {
+            releaseJoystick(t);
+            if (tap(t)) {
+                forbid(252);
+                setState(ai::WAIT);
+            }
+        } else {
+            forbid(36);
+            setState(ai::WAIT);
+        }
+        return;
+    }
+    case ai::RETURN_TO_RING:
+        if (inRing(p))
+            setState(ai::WAIT);
+        else
+            goTo({0, 0}, 0);
+        return;
+    default:
+        letGo(t, true);
+        return;
+    }
+}
+
+} // namespace shell

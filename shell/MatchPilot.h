@@ -1,0 +1,54 @@
+#pragma once
+// The player's wrestler played by touch against the computer, for the autoplay: its
+// intention comes from the computer's own weight rules (defaultpkg/match/OpponentAi.h)
+// weighed with the roles swapped, over a forbidden table and a generator of its own so
+// that the game's random sequence stays the game's; each frame the intention becomes
+// touches: the joystick pushed towards where it wants to be, released to stop, swiped
+// to run; the action ring tapped for the primary actions and held for the secondary
+// ones; the grapple pads in a grapple, the reversal's pads in its window, the arrow's
+// pad in a struggle; the ring commands when the target is across the ropes.
+//
+// A skill level 0-2 sets how many frames it takes to react to a new situation (a
+// grapple, a reversal window, a struggle) and how often it touches the wrong pad.
+
+#include <cstdint>
+
+#include "com/velmora/memory/Reference.h"
+#include "java/util/Random.h"
+#include "shell/PilotHands.h"
+
+namespace shell {
+
+class MatchPilot : public PilotHands {
+public:
+    MatchPilot(std::int64_t seed, int skill);
+
+    // A new match: the intention waits, nothing is forbidden.
+    void startMatch();
+    // One frame's touches.
+    void fingers(Fingers& t);
+    // The intention (an ai state) and the draws of the pilot's generator, for the record.
+    int intention() const { return state_; }
+    // A number from 0 to n - 1 from the pilot's generator.
+    int draw(int n);
+
+private:
+    void setState(int s);
+    void forbid(int ticks);
+    bool mistaken();
+    // Walks towards (x, y), crossing the ropes by the ring commands where the point lies
+    // on their other side. True when there, in reach of `reach`.
+    bool goTo(Point to, int reach);
+    void intend(Fingers& t);
+
+    com::velmora::memory::Reference<java::util::Random> random_;
+    defaultpkg::AppZEBKROX::Array<std::int32_t> forbidden_, weights_;
+    std::int32_t state_ = 0, stateChangeTick_ = 0, weaponIndex_ = -1;
+    int skill_;
+    int situation_ = -1, reactFrames_ = 0;
+    int grapplePad_ = 0;
+    Point corner_{0, 0};
+    Fingers* t_ = nullptr;
+};
+
+} // namespace shell

@@ -1,0 +1,167 @@
+#pragma once
+// A player for the tutorials: frame by frame it does with its fingers what the current
+// action text asks (TutorialGestures.h): it walks with the joystick to the place the
+// gesture names, then taps, charges or holds the action ring, taps the pads of a
+// reversal or a grapple, keeps the arrow's pad in a struggle, swipes into a run, or
+// takes a ring command. In a struggle or a reversal window it answers whatever the
+// text. The headless program's autoplay and the tests' scripted player both use it.
+
+#include "shell/PilotHands.h"
+#include "shell/TutorialGestures.h"
+
+namespace shell {
+
+class TutorialPilot : public PilotHands {
+public:
+    using Place = tutorial::Place;
+    using Touch = tutorial::Touch;
+
+    void fingers(Fingers& t) {
+        const Wrestler& p = *A::player;
+        const tutorial::Gesture* g = tutorial::gestureFor(A::tutorialAction);
+        if (cooldown_ > 0)
+            --cooldown_;
+        // A struggle or a reversal window asks for the pads, whatever the text says.
+        if (p.collarMode == 4 || p.collarMode == 5) {
+            letGo(t, false);
+            battle(t);
+            return;
+        }
+        liftPad(t);
+        if (p.collarMode == 6) {
+            letGo(t, false);
+            if (g != nullptr && g->touch == Touch::REVERSAL_PADS)
+                reverse(t);
+            return;
+        }
+        // Done: the state takes no more until the next (15 and 21 go on regardless).
+        const bool done =
+            A::tutorialCompleteTick != 0x7FFFFFFF && A::tutorialState != 15 && A::tutorialState != 21;
+        if (g == nullptr || done || A::tutorialActionTick == 0 || A::tutorialDialogueRequested) {
+            letGo(t, true);
+            return;
+        }
+        // Down on the mat, it gets up first (the joystick would only roll it).
+        const bool lying =
+            p.state == Wrestler::STATE_LYING_ON_BACK || p.state == Wrestler::STATE_LYING_ON_STOMACH;
+        if (lying && (p.availableActions & A::ACTION_STAND_UP) != 0) {
+            releaseJoystick(t);
+            act(t, Touch::TAP);
+            return;
+        }
+        const bool runs = g->touch == Touch::RUN_TAP || g->touch == Touch::RUN_HOLD;
+        if (runs && (running(*A::player) || running_)) {
+            run(t);
+            return;
+        }
+        if (!at(g->place)) {
+            releaseButton(t);
+            walkTo(t, target(g->place));
+            return;
+        }
+        if (runs) {
+            run(t);
+            return;
+        }
+        releaseJoystick(t);
+        act(t, g->touch);
+    }
+
+    // The ring painter's charge of a held charged action, for this frame (for runs of
+    // the match logic without the painter).
+    static void charge() {
+        if (!A::gameActionButtonPressed || A::gameSecondaryAction) {
+            A::collarAngle = A::gameActionButtonPressed ? A::collarAngle : 0;
+            return;
+        }
+        const int span = A::max(1, A::gamePrimaryActionTickCount - 3);
+        A::collarAngle = A::min(512, (A::gameTick - A::gameActionButtonPressedTick + 1) * 512 / span);
+    }
+
+private:
+    static bool at(Place place) {
+        Wrestler& p = *A::player;
+        Wrestler& o = *A::opponent;
+        switch (place) {
+        case Place::HERE:
+            return true;
+        case Place::OPPONENT:
+            return p.isCollision(defaultpkg::CollisionFlag::NEAR);
+        case Place::AWAY:
+            return distance(p, o) > 26000;
+        case Place::CORNER:
+            return p.isCollision(defaultpkg::CollisionFlag::CORNERS);
+        case Place::ROPES:
+            return p.canExitRing();
+        case Place::WEAPON:
+            return p.isCollision(defaultpkg::CollisionFlag::ON_WEAPON);
+        case Place::RING:
+            return p.canEnterRing();
+        }
+        return true;
+    }
+
+    static Point target(Place place) {
+        const Wrestler& p = *A::player;
+        const Wrestler& o = *A::opponent;
+        const int corner = defaultpkg::Arena::CORNER_CENTRE;
+        switch (place) {
+        case Place::OPPONENT:
+            return {o.x, o.y};
+        case Place::AWAY:
+            // Across the ring from the opponent.
+            return {o.x > 0 ? -24000 : 24000, o.y > 0 ? -12000 : 12000};
+        case Place::CORNER:
+            return {o.x > 0 ? corner : -corner, o.y > 0 ? corner : -corner};
+        case Place::ROPES: {
+            // The ring's edge on the weapon's side.
+            const int wx = A::weaponX[0], wy = A::weaponY[0];
+            if (std::abs(wx) >= std::abs(wy))
+                return {wx > 0 ? EDGE : -EDGE, std::clamp(wy, -RING / 2, RING / 2)};
+            return {std::clamp(wx, -RING / 2, RING / 2), wy > 0 ? EDGE : -EDGE};
+        }
+        case Place::WEAPON:
+            return {A::weaponX[0], A::weaponY[0]};
+        case Place::RING:
+            return {0, 0};
+        case Place::HERE:
+            break;
+        }
+        return {p.x, p.y};
+    }
+
+    void act(Fingers& t, Touch touch) {
+        const Wrestler& p = *A::player;
+        const int primary = p.availableActions & defaultpkg::TouchControl::PRIMARY_ACTIONS;
+        switch (touch) {
+        case Touch::TAP:
+            tap(t);
+            break;
+        case Touch::CHARGED_TAP:
+            if (button_ && A::collarAngle >= 512)
+                releaseButton(t), cooldown_ = 6;
+            else if (!button_ && cooldown_ == 0 && primary != 0)
+                pressButton(t);
+            break;
+        case Touch::HOLD:
+            hold(t);
+            break;
+        case Touch::GRAPPLE_PAD:
+            if (p.collarMode == 2 || p.collarMode == 3)
+                tapPad(t, defaultpkg::TouchControl::GRAPPLE_PADS[1]);
+            break;
+        case Touch::LEAVE_RING:
+            if (cooldown_ == 0 && A::Instance->hook_showExitRing())
+                t.ringCommand(false), cooldown_ = 10;
+            break;
+        case Touch::ENTER_RING:
+            if (cooldown_ == 0 && A::Instance->hook_showEnterRing())
+                t.ringCommand(true), cooldown_ = 10;
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace shell
