@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <malloc.h>
@@ -174,7 +175,8 @@ struct Autoplay::Finger final : Fingers {
 // ---------------------------------------------------------------------------
 
 Autoplay::Autoplay(AutoplayOptions options)
-    : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {
+    : options_(std::move(options)), started_(std::chrono::steady_clock::now()),
+      trace_(std::getenv("KROX_AUTOPLAY_TRACE") != nullptr) {
     lastFrames_.resize(kLastFrames);
 }
 
@@ -199,7 +201,7 @@ void Autoplay::checkFailed(const char* message) {
         self->failed_ = true;
         self->failure_ = message;
         std::fprintf(stderr, "autoplay: a runtime check failed in match %d (seed %" PRId64 ", set-up %s)\n",
-                     self->matchNumber_, self->options_.seed, self->setup_.text().c_str());
+                     self->matchNumber_, self->matchSeed_, self->setup_.text().c_str());
         self->writeLastFrames();
     }
 }
@@ -266,7 +268,7 @@ void Autoplay::viewEntered(int view) {
         (view == View::MatchOutro || (tutorial_ && view == View::LoadMenu)))
         matchOver();
     if (view == View::GameIntro)
-        readIntro_ = !tutorial_ && pilot_ && pilot_->draw(4) == 0;
+        readIntro_ = !tutorial_ && options_.readIntros && pilot_ && pilot_->draw(4) == 0;
 }
 
 void Autoplay::matchLoaded() {
@@ -282,6 +284,11 @@ void Autoplay::matchLoaded() {
     stuckState_[0] = stuckState_[1] = -1;
     pauseInFrames_ = 0;
     tutorial_ = A::matchRules > defaultpkg::MatchRule::KNOCKOUT;
+    // Each match from a seed of its own, so that one can be played again alone:
+    // --seed <its seed> --match <its set-up>.
+    matchSeed_ = options_.seed + matchNumber_ - 1;
+    defaultpkg::Clock::_Random->setSeed(matchSeed_);
+    pilot_->reseed(matchSeed_);
     pilot_->startMatch();
     tutorialPilot_ = std::make_unique<TutorialPilot>();
     if (tutorial_) {
@@ -319,7 +326,7 @@ void Autoplay::recordMatch() {
     r.cpuMedian = percentile(cpu_, 0.5);
     r.cpuP99 = percentile(cpu_, 0.99);
     records_.push_back(r);
-    const std::string line = r.line(options_.seed);
+    const std::string line = r.line(matchSeed_);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!options_.report.empty()) {
@@ -407,11 +414,27 @@ void Autoplay::playFrame() {
     lastStates_[0] = A::player->state;
     lastStates_[1] = A::opponent->state;
     // Now and then the pause button, and back to the match.
+    if (trace_ && matchFrames_ % 25 == 0) {
+        Wrestler& p = *A::player;
+        Wrestler& o = *A::opponent;
+        std::printf("trace %d: pilot %d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
+                    "h%d sta%d fl%x ai%d\n",
+                    matchFrames_, pilot_->intention(), p.collarMode, p.state, p.properties, int(A::gameKeys),
+                    p.x, p.y, p.health, p.stamina, p.collisionFlags, p.availableActions, o.state, o.x, o.y,
+                    o.health, o.stamina, o.collisionFlags, A::aiState);
+    }
+    // The fingers are lifted a few frames before: a finger let go as the pause menu
+    // shows would choose the item under it.
+    if (pauseInFrames_ > 0) {
+        if (--pauseInFrames_ == 0)
+            tapAt(at::forwardKey.x, at::forwardKey.y);
+        return;
+    }
     if (!decided_ && A::matchState == A::MATCH_STATE_STARTED && !fingers_->tapping() &&
         pilot_->draw(kPauseOdds) == 0) {
         pilot_->liftAll(*fingers_);
         tutorialPilot_->liftAll(*fingers_);
-        tapAt(at::forwardKey.x, at::forwardKey.y);
+        pauseInFrames_ = 3;
         return;
     }
     // The hint the tutorial offers sits on the centre button; the tutorial's player takes it.
@@ -469,6 +492,9 @@ void Autoplay::viewAction() {
         break;
     case View::Pause:
         tapAt(at::listItem(0, 4).x, at::listItem(0, 4).y);
+        break;
+    case View::ConfirmQuitToMenu: // not meant: No, back to the pause menu
+        tapAt(at::lowerSoftkey.x, at::lowerSoftkey.y);
         break;
     case View::MatchOutro:
         tapAt(at::forwardKey.x, at::forwardKey.y);
@@ -545,11 +571,17 @@ void Autoplay::checkWrestler(Wrestler& w, int index) {
         }
         return;
     }
+    // The flag is the wrestler's own step's; the opponent's step may have pushed it into
+    // contact since, so their distance counts as well.
+    const bool touching =
+        w.isCollision(Flag::TOUCHING) || other.isCollision(Flag::TOUCHING) ||
+        std::hypot(double(w.x - other.x), double(w.y - other.y)) <= Arena::CONTACT_DISTANCE + 256;
     const int limit = (w.isCollision(Flag::IN_RING) ? Arena::RING_LIMIT : Arena::BARRIER_LIMIT) +
-                      (w.isCollision(Flag::TOUCHING) ? kPastLimitTouching : 0);
+                      (touching ? kPastLimitTouching : 0);
     if (std::abs(w.x) > limit || std::abs(w.y) > limit) {
-        std::snprintf(why, sizeof why, "%s at (%d, %d) in state %d is past the limit %d", name, w.x, w.y,
-                      w.state, limit);
+        std::snprintf(why, sizeof why,
+                      "%s at (%d, %d) in state %d is past the limit %d (the other at (%d, %d) in state %d)",
+                      name, w.x, w.y, w.state, limit, other.x, other.y, other.state);
         return fail(why);
     }
 }
@@ -560,11 +592,11 @@ void Autoplay::fail(const std::string& why) {
     failed_ = true;
     failure_ = why;
     std::fprintf(stderr, "autoplay: %s in match %d (seed %" PRId64 ", set-up %s, frame %zu)\n", why.c_str(),
-                 matchNumber_, options_.seed, setup_.text().c_str(), nextFrame_);
+                 matchNumber_, matchSeed_, setup_.text().c_str(), nextFrame_);
     writeLastFrames();
     if (!options_.report.empty()) {
         std::ofstream out(options_.report, std::ios::app);
-        out << "FAILED match " << matchNumber_ << " seed " << options_.seed << " set-up " << setup_.text()
+        out << "FAILED match " << matchNumber_ << " seed " << matchSeed_ << " set-up " << setup_.text()
             << ": " << why << "\n";
     }
     app_->stop(true);

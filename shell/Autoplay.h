@@ -56,6 +56,7 @@ struct AutoplayOptions {
     std::vector<MatchSetup> setups; // the first matches' set-ups; then drawn from the seed
     int skill = 1;                  // 0-2
     int tutorialEvery = 10;         // every n-th match a tutorial; 0: none
+    bool readIntros = true;         // some intros read to their end; false: every one skipped
     std::string report;             // the report's file; empty: the standard output only
     std::string failureDir = ".";   // where a failure's last frames go
 };
@@ -124,6 +125,7 @@ private:
     std::vector<host::Frame> lastFrames_; // a ring of the last frames
     std::size_t nextFrame_ = 0;
     std::chrono::steady_clock::time_point started_;
+    bool trace_; // KROX_AUTOPLAY_TRACE: a line of the match every 25 frames
     bool seeded_ = false;
     bool failed_ = false;
     std::string failure_;
@@ -133,6 +135,7 @@ private:
     int actions_ = 0; // taps in the current view
     // The match under way.
     int matchNumber_ = 0;
+    std::int64_t matchSeed_ = 0;
     MatchSetup setup_;
     bool tutorial_ = false;
     int tutorialRule_ = 7;
@@ -148,7 +151,6 @@ private:
     std::vector<double> cpu_;
     double cpuBefore_ = -1;
     int pauseInFrames_ = 0;
-    bool pausing_ = false;
     std::int64_t highestHeap_ = 0;
 };
 

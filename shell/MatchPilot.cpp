@@ -20,12 +20,25 @@ constexpr int STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KI
 constexpr std::int32_t GIVE_UP_TICKS = 400;
 constexpr std::int32_t RESTING_TICKS = 72;
 constexpr int AWAY = 40000;
+constexpr std::int32_t BOTH_OUTSIDE_TICKS = 500; // 15 s
 // Reaction frames and mistakes in a hundred, by skill.
 constexpr int REACTION[3] = {6, 3, 1};
 constexpr int MISTAKES[3] = {30, 15, 5};
 
 bool inRing(Wrestler& w) {
     return w.isCollision(Flag::IN_RING);
+}
+
+bool countsOut() {
+    switch (A::matchRules) {
+    case defaultpkg::MatchRule::STANDARD:
+    case defaultpkg::MatchRule::TIME_LIMIT:
+    case defaultpkg::MatchRule::SUBMISSION:
+    case defaultpkg::MatchRule::TIMED_HOLDS:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool insideRopes(PilotHands::Point p) {
@@ -49,6 +62,7 @@ void MatchPilot::startMatch() {
     state_ = ai::WAIT;
     stateChangeTick_ = 0;
     weaponIndex_ = -1;
+    bothOutsideSince_ = 0;
     situation_ = -1;
     reactFrames_ = 0;
     joystick_ = button_ = pad_ = running_ = swiping_ = false;
@@ -74,6 +88,11 @@ bool MatchPilot::goTo(Point to, int reach) {
     Fingers& t = *t_;
     Wrestler& p = *A::player;
     const bool wantIn = insideRopes(to);
+    // Where the count decides, a player in the ring stays in while the opponent is out.
+    if (!wantIn && inRing(p) && !inRing(*A::opponent) && countsOut()) {
+        walkTo(t, {0, 0});
+        return false;
+    }
     if (wantIn != inRing(p)) {
         // Across the ropes: to the ring's edge on the target's side, then its command.
         if (wantIn ? p.canEnterRing() : p.canExitRing()) {
@@ -146,6 +165,16 @@ void MatchPilot::fingers(Fingers& t) {
     if (lying && (p.availableActions & A::ACTION_STAND_UP) != 0) {
         releaseJoystick(t);
         tap(t);
+        return;
+    }
+    // Both outside, nobody is counted out and the computer never goes back: a player
+    // climbs in after a while to win by the count, whatever else it wanted.
+    if (inRing(*A::player) || inRing(*A::opponent))
+        bothOutsideSince_ = A::gameTick;
+    if (A::gameTick - bothOutsideSince_ > BOTH_OUTSIDE_TICKS) {
+        if (state_ != ai::RETURN_TO_RING)
+            liftAll(t), setState(ai::RETURN_TO_RING);
+        goTo({0, 0}, 0);
         return;
     }
     // The intention, weighed as the computer weighs its own.

@@ -23,6 +23,7 @@ class MatchPilot : public PilotHands {
 public:
     MatchPilot(std::int64_t seed, int skill);
 
+    void reseed(std::int64_t seed) { random_->setSeed(seed); }
     // A new match: the intention waits, nothing is forbidden.
     void startMatch();
     // One frame's touches.
@@ -47,6 +48,7 @@ private:
     int skill_;
     int situation_ = -1, reactFrames_ = 0;
     int grapplePad_ = 0;
+    std::int32_t bothOutsideSince_ = 0;
     Point corner_{0, 0};
     Fingers* t_ = nullptr;
 };
