@@ -176,7 +176,8 @@ struct Autoplay::Finger final : Fingers {
 
 Autoplay::Autoplay(AutoplayOptions options)
     : options_(std::move(options)), started_(std::chrono::steady_clock::now()),
-      trace_(std::getenv("KROX_AUTOPLAY_TRACE") != nullptr) {
+      trace_(std::getenv("KROX_AUTOPLAY_TRACE") ? std::max(1, std::atoi(std::getenv("KROX_AUTOPLAY_TRACE")))
+                                                : 0) {
     lastFrames_.resize(kLastFrames);
 }
 
@@ -414,7 +415,7 @@ void Autoplay::playFrame() {
     lastStates_[0] = A::player->state;
     lastStates_[1] = A::opponent->state;
     // Now and then the pause button, and back to the match.
-    if (trace_ && matchFrames_ % 25 == 0) {
+    if (trace_ > 0 && matchFrames_ % trace_ == 0) {
         Wrestler& p = *A::player;
         Wrestler& o = *A::opponent;
         std::printf("trace %d: pilot %d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "

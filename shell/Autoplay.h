@@ -125,7 +125,7 @@ private:
     std::vector<host::Frame> lastFrames_; // a ring of the last frames
     std::size_t nextFrame_ = 0;
     std::chrono::steady_clock::time_point started_;
-    bool trace_; // KROX_AUTOPLAY_TRACE: a line of the match every 25 frames
+    int trace_; // KROX_AUTOPLAY_TRACE=n: a line of the match every n frames
     bool seeded_ = false;
     bool failed_ = false;
     std::string failure_;

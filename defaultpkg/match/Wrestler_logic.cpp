@@ -493,8 +493,11 @@ void Wrestler::tickLogic() {
             const std::int32_t away = A::getNearestCardinalAngle(direction + HALF_TURN);
             setFacingDirection(away);
             o.setFacingDirection(away);
-            o.x = x + A::cos(away, Arena::HALF_CONTACT_DISTANCE);
-            o.y = y + A::sin(away, Arena::HALF_CONTACT_DISTANCE);
+            // Whipped at the ropes or the barrier, the runner starts at the limit of its
+            // area, not past it (the collision pass clamps only in its own step).
+            const std::int32_t limit = o.isCollision(IN_RING) ? Arena::RING_LIMIT : Arena::BARRIER_LIMIT;
+            o.x = A::limitBetween(x + A::cos(away, Arena::HALF_CONTACT_DISTANCE), -limit, limit);
+            o.y = A::limitBetween(y + A::sin(away, Arena::HALF_CONTACT_DISTANCE), -limit, limit);
             o.recoveryUntilTick = A::gameTick + WHIP_RECOVERY;
             o.setState(STATE_RUN);
             setState(STATE_STAND);

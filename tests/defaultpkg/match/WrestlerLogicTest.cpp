@@ -524,4 +524,36 @@ TEST_F(WrestlerLogicTest, AWrestlerWhippedIntoTheBarrierCrashes) {
     }
 }
 
+// A whip at the ropes (or at the barrier) turns both away from each other and puts the
+// runner half a contact distance ahead of the whipper: never past the limit of the
+// area it is in, where the ropes or the barrier would leave it for a frame.
+TEST_F(WrestlerLogicTest, AWhipAtTheLimitStartsTheRunnerInsideIt) {
+    Wrestler& p = player();
+    Wrestler& o = opponent();
+    const struct {
+        int x, y, facing; // the whipper, facing the whipped one
+        bool inRing;
+        int limit;
+    } cases[] = {
+        {34816, 0, 256, true, 34816},  {-34816, 0, 0, true, 34816},   {0, 34816, 384, true, 34816},
+        {0, -34816, 128, true, 34816}, {79872, 0, 256, false, 79872}, {20000, 0, 256, true, 34816},
+    };
+    for (const auto& c : cases) {
+        A::gameTick = 0;
+        p.setState(W::STATE_STAND);
+        o.setState(W::STATE_STAND);
+        place(o, c.x, c.y, c.facing, c.inRing);
+        place(p, c.x + A::cos(c.facing, 12288), c.y + A::sin(c.facing, 12288), (c.facing + 256) & 511,
+              c.inRing);
+        collide();
+        o.setState(W::STATE_WHIP);
+        p.setState(W::STATE_RECEIVE_WHIP);
+        stepsUntilLeft(o, W::STATE_WHIP);
+        ASSERT_EQ(p.state, W::STATE_RUN) << c.x << "," << c.y;
+        EXPECT_LE(std::abs(p.x), c.limit) << c.x << "," << c.y;
+        EXPECT_LE(std::abs(p.y), c.limit) << c.x << "," << c.y;
+        EXPECT_EQ(p.direction, (c.facing + 256) & 511) << "runs off away from the whipper";
+    }
+}
+
 } // namespace
