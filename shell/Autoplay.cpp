@@ -418,9 +418,9 @@ void Autoplay::playFrame() {
     if (trace_ > 0 && matchFrames_ % trace_ == 0) {
         Wrestler& p = *A::player;
         Wrestler& o = *A::opponent;
-        std::printf("trace %d: pilot %d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
+        std::printf("trace %d: pilot %d f%d b%d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
                     "h%d sta%d fl%x ai%d\n",
-                    matchFrames_, pilot_->intention(), p.collarMode, p.state, p.properties, int(A::gameKeys),
+                    matchFrames_, pilot_->intention(), pilot_->fingersDown(), int(A::gameActionButtonPressed), p.collarMode, p.state, p.properties, int(A::gameKeys),
                     p.x, p.y, p.health, p.stamina, p.collisionFlags, p.availableActions, o.state, o.x, o.y,
                     o.health, o.stamina, o.collisionFlags, A::aiState);
     }

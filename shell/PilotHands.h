@@ -51,6 +51,9 @@ public:
         running_ = swiping_ = false;
     }
 
+    // Which fingers are down, for traces: joystick, button, pad.
+    int fingersDown() const { return (joystick_ ? 4 : 0) | (button_ ? 2 : 0) | (pad_ ? 1 : 0); }
+
 protected:
     static int distance(const Wrestler& a, const Wrestler& b) {
         const double dx = a.x - b.x, dy = a.y - b.y;
