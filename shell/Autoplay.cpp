@@ -298,6 +298,7 @@ void Autoplay::matchLoaded() {
 }
 
 void Autoplay::matchOver() {
+    decide();
     inMatch_ = false;
     endTick_ = A::gameTick;
     if (tutorial_) {
@@ -334,20 +335,24 @@ void Autoplay::recordMatch() {
         std::ofstream out(options_.report, records_.size() == 1 ? std::ios::trunc : std::ios::app);
         out << line << "\n";
     }
-    // The heap at the outro's list stays flat from the third match on.
+    // The heap at the outro's list stays flat from the third match on: never more than
+    // 64 KiB above the highest seen before at the same venue (each venue keeps its own
+    // arena loaded, and a larger one raises the heap once, when it is first played).
     if (!r.tutorial) {
         int outros = 0;
         for (const MatchRecord& m : records_)
             outros += m.tutorial ? 0 : 1;
-        if (outros >= 3 && r.heap > highestHeap_ + kHeapSlack) {
-            char why[160];
+        const auto seen = highestHeap_.find(setup_.venue);
+        if (outros >= 3 && seen != highestHeap_.end() && r.heap > seen->second + kHeapSlack) {
+            char why[200];
             std::snprintf(why, sizeof why,
-                          "the heap in use grew to %" PRId64 " bytes, past the highest before (%" PRId64
-                          ") by more than 64 KiB",
-                          r.heap, highestHeap_);
+                          "the heap in use grew to %" PRId64
+                          " bytes, past the highest before at venue %d (%" PRId64 ") by more than 64 KiB",
+                          r.heap, setup_.venue, seen->second);
             fail(why);
         }
-        highestHeap_ = std::max(highestHeap_, r.heap);
+        std::int64_t& highest = highestHeap_[setup_.venue];
+        highest = std::max(highest, r.heap);
     }
 }
 
@@ -365,7 +370,8 @@ void Autoplay::framePresented() {
     }
     if (failed_)
         return;
-    lastFrames_[nextFrame_ % kLastFrames] = app_->grabFrame();
+    if (options_.keepLastFrames)
+        lastFrames_[nextFrame_ % kLastFrames] = app_->grabFrame();
     ++nextFrame_;
     fingers_->frame();
     if (view_ == View::Game && inMatch_) {
@@ -385,44 +391,51 @@ void Autoplay::framePresented() {
     cpuBefore_ = threadCpuMs();
 }
 
+// The result, as soon as the match is decided (at the latest as the outro begins: a
+// decision at rest posts its trigger in the same frame).
+void Autoplay::decide() {
+    if (decided_ || !(A::matchState == A::MATCH_STATE_WON || A::matchState == A::MATCH_STATE_LOST))
+        return;
+    decided_ = true;
+    const bool won = A::matchState == A::MATCH_STATE_WON;
+    winner_ = won ? "player" : "opponent";
+    Wrestler& loser = won ? *A::opponent : *A::player;
+    // A pin or a submission ends the bout in the step that decides: the states of
+    // the frame before tell which it was.
+    const int winnerWas = lastStates_[won ? 0 : 1], loserWas = lastStates_[won ? 1 : 0];
+    if (A::matchOutroBellPlayed && (winnerWas == Wrestler::STATE_PIN || loserWas == Wrestler::STATE_PINNED))
+        ending_ = "pin";
+    else if (A::matchOutroBellPlayed &&
+             (winnerWas == Wrestler::STATE_HOLD || loserWas == Wrestler::STATE_IN_HOLD))
+        ending_ = "submission";
+    else if (A::matchRules == defaultpkg::MatchRule::KNOCKOUT && loser.health <= 0)
+        ending_ = "health";
+    else if (loser.countOutStartTick != -1)
+        ending_ = "count-out";
+    else if (A::matchRules == defaultpkg::MatchRule::TIME_LIMIT ||
+             A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS)
+        ending_ = "time";
+    else
+        ending_ = "other";
+}
+
 void Autoplay::playFrame() {
     if (!inMatch_)
         return;
-    if (!decided_ && (A::matchState == A::MATCH_STATE_WON || A::matchState == A::MATCH_STATE_LOST)) {
-        decided_ = true;
-        const bool won = A::matchState == A::MATCH_STATE_WON;
-        winner_ = won ? "player" : "opponent";
-        Wrestler& loser = won ? *A::opponent : *A::player;
-        // A pin or a submission ends the bout in the step that decides: the states of
-        // the frame before tell which it was.
-        const int winnerWas = lastStates_[won ? 0 : 1], loserWas = lastStates_[won ? 1 : 0];
-        if (A::matchOutroBellPlayed &&
-            (winnerWas == Wrestler::STATE_PIN || loserWas == Wrestler::STATE_PINNED))
-            ending_ = "pin";
-        else if (A::matchOutroBellPlayed &&
-                 (winnerWas == Wrestler::STATE_HOLD || loserWas == Wrestler::STATE_IN_HOLD))
-            ending_ = "submission";
-        else if (A::matchRules == defaultpkg::MatchRule::KNOCKOUT && loser.health <= 0)
-            ending_ = "health";
-        else if (loser.countOutStartTick != -1)
-            ending_ = "count-out";
-        else if (A::matchRules == defaultpkg::MatchRule::TIME_LIMIT ||
-                 A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS)
-            ending_ = "time";
-        else
-            ending_ = "other";
-    }
+    decide();
     lastStates_[0] = A::player->state;
     lastStates_[1] = A::opponent->state;
     // Now and then the pause button, and back to the match.
     if (trace_ > 0 && matchFrames_ % trace_ == 0) {
         Wrestler& p = *A::player;
         Wrestler& o = *A::opponent;
-        std::printf("trace %d: pilot %d f%d b%d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
-                    "h%d sta%d fl%x ai%d\n",
-                    matchFrames_, pilot_->intention(), pilot_->fingersDown(), int(A::gameActionButtonPressed), p.collarMode, p.state, p.properties, int(A::gameKeys),
-                    p.x, p.y, p.health, p.stamina, p.collisionFlags, p.availableActions, o.state, o.x, o.y,
-                    o.health, o.stamina, o.collisionFlags, A::aiState);
+        std::printf(
+            "trace %d: pilot %d f%d b%d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
+            "h%d sta%d fl%x ai%d\n",
+            matchFrames_, pilot_->intention(), pilot_->fingersDown(), int(A::gameActionButtonPressed),
+            p.collarMode, p.state, p.properties, int(A::gameKeys), p.x, p.y, p.health, p.stamina,
+            p.collisionFlags, p.availableActions, o.state, o.x, o.y, o.health, o.stamina, o.collisionFlags,
+            A::aiState);
     }
     // The fingers are lifted a few frames before: a finger let go as the pause menu
     // shows would choose the item under it.
@@ -606,7 +619,7 @@ void Autoplay::fail(const std::string& why) {
 void Autoplay::writeLastFrames() {
     if (!host::makeDirectories(options_.failureDir))
         return;
-    const std::size_t count = std::min(nextFrame_, kLastFrames);
+    const std::size_t count = options_.keepLastFrames ? std::min(nextFrame_, kLastFrames) : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t n = nextFrame_ - count + i;
         char name[64];

@@ -14,7 +14,7 @@
 // wrestlers stay within the arena's limits (3072 past them while the two touch; a
 // carried wrestler 12288 ahead of its carrier); that no effect is refused for a full
 // table; and, from the third match on, that the heap in use at the outro's list does
-// not grow past the highest value before it by more than 64 KiB. A failed check (or a
+// not grow past the highest value before it at the same venue by more than 64 KiB. A failed check (or a
 // failed runtime check, which aborts) prints the seed, the set-up and the reason and
 // writes the last 30 frames as PNG.
 //
@@ -22,6 +22,7 @@
 // same frames (the measured heap, RSS and CPU figures aside).
 
 #include <chrono>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ struct AutoplayOptions {
     int skill = 1;                  // 0-2
     int tutorialEvery = 10;         // every n-th match a tutorial; 0: none
     bool readIntros = true;         // some intros read to their end; false: every one skipped
+    bool keepLastFrames = true;     // read back every frame for a failure's last frames
     std::string report;             // the report's file; empty: the standard output only
     std::string failureDir = ".";   // where a failure's last frames go
 };
@@ -102,6 +104,7 @@ private:
     void framePresented();
     void viewAction();
     void playFrame();
+    void decide();
     void check();
     void checkWrestler(defaultpkg::Wrestler& w, int which);
     void fail(const std::string& why);
@@ -151,7 +154,7 @@ private:
     std::vector<double> cpu_;
     double cpuBefore_ = -1;
     int pauseInFrames_ = 0;
-    std::int64_t highestHeap_ = 0;
+    std::map<int, std::int64_t> highestHeap_; // by venue
 };
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +31,13 @@ std::string readAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> linesOf(const std::string& text, const std::string& start) {
+// The report's match lines ("match <n> seed ..."), not its summary.
+std::vector<std::string> matchLines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0)
+        if (line.rfind("match ", 0) == 0 && line.size() > 6 &&
+            std::isdigit(static_cast<unsigned char>(line[6])))
             out.push_back(line);
     return out;
 }
@@ -100,7 +103,7 @@ const AutoplayRun& whole() {
 
 TEST(AutoplayTest, ThreeMatchesAndATutorialPlayThemselves) {
     ASSERT_EQ(whole().status, 0) << whole().output;
-    const std::vector<std::string> lines = linesOf(whole().report, "match ");
+    const std::vector<std::string> lines = matchLines(whole().report);
     ASSERT_EQ(lines.size(), 4u) << whole().report;
     struct Expected {
         const char* setup;
@@ -135,9 +138,8 @@ TEST(AutoplayTest, TheFirstMatchReplaysAlone) {
         autoplay(dir, std::string(kSetups) + " --matches 1 --tutorial-every 4 --capture-every 250");
     ASSERT_EQ(alone.status, 0) << alone.output;
     ASSERT_EQ(whole().status, 0) << whole().output;
-    const std::vector<std::string> first = linesOf(whole().report, "match 1 "),
-                                   again = linesOf(alone.report, "match ");
-    ASSERT_EQ(first.size(), 1u);
+    const std::vector<std::string> first = matchLines(whole().report), again = matchLines(alone.report);
+    ASSERT_FALSE(first.empty());
     ASSERT_EQ(again.size(), 1u) << alone.report;
     EXPECT_EQ(played(again[0]), played(first[0]));
 
