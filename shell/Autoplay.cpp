@@ -498,7 +498,7 @@ void Autoplay::viewAction() {
         }
         break;
     case View::GameIntroDecision:
-        tapAt(240, 176 + 23);
+        tapAt(at::decisionItem(0, 2).x, at::decisionItem(0, 2).y);
         break;
     case View::GameIntroDecisionComment:
     case View::Hint:
@@ -524,11 +524,11 @@ void Autoplay::viewAction() {
         }
         // Rematch with a new set-up, or to the menus for a tutorial.
         if (nextIsTutorial()) {
-            tapAt(240, 176 + 47 + 23);
+            tapAt(at::decisionItem(1, 2).x, at::decisionItem(1, 2).y);
         } else {
             setup_ = nextSetup();
             applySetup(setup_);
-            tapAt(240, 176 + 23);
+            tapAt(at::decisionItem(0, 2).x, at::decisionItem(0, 2).y);
         }
         break;
     }
