@@ -285,8 +285,8 @@ void Autoplay::matchLoaded() {
     stuckState_[0] = stuckState_[1] = -1;
     pauseInFrames_ = 0;
     tutorial_ = A::matchRules > defaultpkg::MatchRule::KNOCKOUT;
-    // Each match from a seed of its own, so that one can be played again alone:
-    // --seed <its seed> --match <its set-up>.
+    // Each match from a seed of its own, so that a match can be set going again alone
+    // from the same draws: --seed <its seed> --match <its set-up>.
     matchSeed_ = options_.seed + matchNumber_ - 1;
     defaultpkg::Clock::_Random->setSeed(matchSeed_);
     pilot_->reseed(matchSeed_);
