@@ -22,8 +22,8 @@
 // same frames (the measured heap, RSS and CPU figures aside).
 
 #include <chrono>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
