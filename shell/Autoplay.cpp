@@ -335,24 +335,27 @@ void Autoplay::recordMatch() {
         std::ofstream out(options_.report, records_.size() == 1 ? std::ios::trunc : std::ios::app);
         out << line << "\n";
     }
-    // The heap at the outro's list stays flat from the third match on: never more than
-    // 64 KiB above the highest seen before at the same venue (each venue keeps its own
-    // arena loaded, and a larger one raises the heap once, when it is first played).
+    // The heap at the outro's list stays flat from the third match on (the first two
+    // load for good what every match uses): never more than 64 KiB above the highest
+    // seen before at the same venue from the third on (each venue keeps its own arena
+    // loaded, and a larger one raises the heap once, when it is first played).
     if (!r.tutorial) {
         int outros = 0;
         for (const MatchRecord& m : records_)
             outros += m.tutorial ? 0 : 1;
-        const auto seen = highestHeap_.find(setup_.venue);
-        if (outros >= 3 && seen != highestHeap_.end() && r.heap > seen->second + kHeapSlack) {
-            char why[200];
-            std::snprintf(why, sizeof why,
-                          "the heap in use grew to %" PRId64
-                          " bytes, past the highest before at venue %d (%" PRId64 ") by more than 64 KiB",
-                          r.heap, setup_.venue, seen->second);
-            fail(why);
+        if (outros >= 3) {
+            const auto seen = highestHeap_.find(setup_.venue);
+            if (seen != highestHeap_.end() && r.heap > seen->second + kHeapSlack) {
+                char why[200];
+                std::snprintf(why, sizeof why,
+                              "the heap in use grew to %" PRId64
+                              " bytes, past the highest before at venue %d (%" PRId64 ") by more than 64 KiB",
+                              r.heap, setup_.venue, seen->second);
+                fail(why);
+            }
+            std::int64_t& highest = highestHeap_[setup_.venue];
+            highest = std::max(highest, r.heap);
         }
-        std::int64_t& highest = highestHeap_[setup_.venue];
-        highest = std::max(highest, r.heap);
     }
 }
 
