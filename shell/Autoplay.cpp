@@ -193,6 +193,7 @@ void Autoplay::install(HeadlessOptions& options) {
     options.framePresented = [this] { framePresented(); };
     // The run ends by the pilot's word: an hour of game time does not stop a soak.
     options.longestRun = 1e9;
+    options.scriptEndsRun = false;
     running = this;
     com::velmora::memory::setCheckFailureHook(&Autoplay::checkFailed);
 }
@@ -257,6 +258,7 @@ void Autoplay::viewEntered(int view) {
     view_ = view;
     viewSince_ = app_->now();
     actions_ = 0;
+    viewCaptured_ = false;
     // The first tap on a screen a moment after it shows, as a reader's.
     nextAction_ = viewSince_ + 0.5 + (pilot_ ? pilot_->draw(5) * 0.1 : 0);
     if (before == View::Game && view != View::Game) {
@@ -386,6 +388,17 @@ void Autoplay::framePresented() {
     check();
     if (failed_)
         return;
+    // A script plays first; the pilot takes over where it ends.
+    if (!app_->scriptDone()) {
+        cpuBefore_ = threadCpuMs();
+        return;
+    }
+    if (options_.sheetEvery > 0 && view_ == View::Game && inMatch_ &&
+        matchFrames_ % std::max(1, static_cast<int>(std::lround(options_.sheetEvery / kFrameSeconds))) == 0) {
+        char name[48];
+        std::snprintf(name, sizeof name, "match-%d-%03.0fs.png", matchNumber_, matchSeconds_);
+        app_->capture(name);
+    }
     if (view_ == View::Game)
         playFrame();
     else if (app_->now() >= nextAction_ && !fingers_->tapping())
@@ -465,8 +478,27 @@ void Autoplay::playFrame() {
     }
 }
 
+// With sheetEvery, the screens around a match go on the contact sheet once each,
+// before the pilot's first tap on them; true when this moment went to the capture.
+bool Autoplay::captureView() {
+    if (options_.sheetEvery <= 0 || viewCaptured_)
+        return false;
+    const char* name = view_ == View::GameIntro            ? "intro"
+                       : view_ == View::MatchOutro         ? "outro"
+                       : view_ == View::MatchOutroDecision ? "outro-list"
+                                                           : nullptr;
+    if (name == nullptr)
+        return false;
+    viewCaptured_ = true;
+    app_->capture("match-" + std::to_string(matchNumber_) + "-" + name + ".png");
+    nextAction_ = app_->now() + 2 * kFrameSeconds;
+    return true;
+}
+
 // Outside the match: the tap each screen wants, again every few seconds while it stays.
 void Autoplay::viewAction() {
+    if (captureView())
+        return;
     double again = 2.0;
     switch (view_) {
     case View::SplashScreen:

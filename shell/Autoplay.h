@@ -59,8 +59,11 @@ struct AutoplayOptions {
     int tutorialEvery = 10;         // every n-th match a tutorial; 0: none
     bool readIntros = true;         // some intros read to their end; false: every one skipped
     bool keepLastFrames = true;     // read back every frame for a failure's last frames
-    std::string report;             // the report's file; empty: the standard output only
-    std::string failureDir = ".";   // where a failure's last frames go
+    // > 0: on the contact sheet, the intro, a match frame every this many seconds of
+    // match time, the outro and its list (named match-<n>-...).
+    double sheetEvery = 0;
+    std::string report;           // the report's file; empty: the standard output only
+    std::string failureDir = "."; // where a failure's last frames go
 };
 
 // A match as the report has it.
@@ -116,6 +119,7 @@ private:
     MatchSetup nextSetup();
     bool nextIsTutorial() const;
     void tapAt(int x, int y);
+    bool captureView();
     bool timeIsUp() const;
     static void checkFailed(const char* message);
 
@@ -136,6 +140,7 @@ private:
     double viewSince_ = 0;
     double nextAction_ = 0;
     int actions_ = 0; // taps in the current view
+    bool viewCaptured_ = false;
     // The match under way.
     int matchNumber_ = 0;
     std::int64_t matchSeed_ = 0;

@@ -185,8 +185,12 @@ void HeadlessApplication::startSegment(int segment, double base) {
         last = std::max(last, at);
         loop.addTimer(at, 0, [this, &command] { runCommand(command); });
     }
-    if (final)
-        loop.addTimer(last + 1.0, 0, [&loop] { loop.quit(); });
+    if (final) {
+        // Past the release of a tap on the last line.
+        loop.addTimer(last + 2 * kTapLength, 0, [this] { scriptDone_ = true; });
+        if (options_.scriptEndsRun)
+            loop.addTimer(last + 1.0, 0, [&loop] { loop.quit(); });
+    }
 }
 
 void HeadlessApplication::beginAwait(const ScriptCommand& command) {
@@ -314,6 +318,10 @@ void HeadlessApplication::stop(bool failed) {
     backends_->loop.quit();
 }
 
+void HeadlessApplication::capture(const std::string& name) {
+    pendingCaptures_.push_back(options_.captureDir.empty() ? name : options_.captureDir + "/" + name);
+}
+
 bool HeadlessApplication::writeAudio() {
     host::VirtualAudioOutput& audio = backends_->audio;
     audio.pullToNow();
@@ -351,6 +359,8 @@ bool HeadlessApplication::willRun() {
                   [&loop] { loop.quit(); });
     if (!options_.script.empty())
         startSegment(0, start);
+    else
+        scriptDone_ = true;
     return true;
 }
 

@@ -44,6 +44,8 @@ struct HeadlessOptions {
     std::function<void()> framePresented;
     std::function<void(int view)> viewEntered;
     double longestRun = 0; // seconds of game time a run may last at most; 0: an hour
+    // false: the run goes on after the script's last command (a pilot takes over there).
+    bool scriptEndsRun = true;
 };
 
 class HeadlessApplication final : public Application {
@@ -71,6 +73,12 @@ public:
     double now();
     // Ends the run after this frame; with `failed` its exit status is 1.
     void stop(bool failed);
+    // True once the script's last command has run and its tap has been let go (at once
+    // without a script).
+    bool scriptDone() const { return scriptDone_; }
+    // Writes the next presented frame to `name` in the capture folder and puts it on the
+    // contact sheet, as the script's capture does.
+    void capture(const std::string& name);
 
 protected:
     host::RunLoop& loop() override;
@@ -116,6 +124,7 @@ private:
     const ScriptCommand* awaiting_ = nullptr;
     std::uint64_t awaitTimer_ = 0;
     bool failed_ = false;
+    bool scriptDone_ = false;
 };
 
 } // namespace shell

@@ -87,7 +87,9 @@ const char* kUsage = "usage: krox [options]\n"
                      "                      the heap stays flat); prints a line per match and a\n"
                      "                      summary; a failed check ends the run with status 1, the\n"
                      "                      seed, the set-up and the last 30 frames as PNG (in the\n"
-                     "                      capture folder); without a limit it plays on\n"
+                     "                      capture folder); without a limit it plays on; with\n"
+                     "                      --script, the script plays first and the pilot takes\n"
+                     "                      over after its last line\n"
                      "  --seed N            autoplay: seeds the game's and the pilot's generators\n"
                      "                      (default 1); a seed gives the same matches and frames\n"
                      "  --matches N         autoplay: stop at the end of the N-th match\n"
@@ -99,6 +101,9 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --skill 0-2         autoplay: the pilot's reactions and accuracy (default 1)\n"
                      "  --tutorial-every N  autoplay: every N-th match a tutorial (default 10; 0 none)\n"
                      "  --report FILE       autoplay: also write the lines and the summary to FILE\n"
+                     "  --sheet-every S     autoplay, with --contact-sheet: each match's intro, a frame\n"
+                     "                      every S seconds of match time (1 to 3600), its outro and\n"
+                     "                      the outro's list go on the sheet (match-<n>-...png)\n"
                      "  --bundle DIR        the game's resources (default: the bundle built beside krox)\n"
                      "  --documents DIR     where saves go (default: $XDG_DATA_HOME/krox, else\n"
                      "                      ~/.local/share/krox)\n"
@@ -213,6 +218,11 @@ int main(int argc, char** argv) {
                 return usageError("--tutorial-every needs a count from 0 to 1000000");
             if (std::strcmp(v, "0") == 0)
                 pilot.tutorialEvery = 0;
+        } else if (arg == "--sheet-every") {
+            int seconds = 0;
+            if (!value(v) || !parseCount(v, seconds, 3600))
+                return usageError("--sheet-every needs seconds from 1 to 3600");
+            pilot.sheetEvery = seconds;
         } else if (arg == "--report") {
             if (!value(v))
                 return usageError("--report needs a file");
@@ -239,13 +249,15 @@ int main(int argc, char** argv) {
         return usageError("--script, --frames, --capture-dir, --capture-every, --record-audio and "
                           "--contact-sheet need --headless");
     const bool pilotOptions =
-        pilot.matches || pilot.minutes || !pilot.setups.empty() || !pilot.report.empty();
+        pilot.matches || pilot.minutes || !pilot.setups.empty() || !pilot.report.empty() || pilot.sheetEvery;
     if (pilotOptions && !autoplay)
-        return usageError("--matches, --minutes, --match and --report need --autoplay");
+        return usageError("--matches, --minutes, --match, --report and --sheet-every need --autoplay");
+    if (pilot.sheetEvery && options.contactSheet.empty())
+        return usageError("--sheet-every needs --contact-sheet");
     if (autoplay && !headless)
         return usageError("--autoplay needs --headless");
-    if (autoplay && (!scriptPath.empty() || options.frames))
-        return usageError("--autoplay plays by itself: no --script or --frames");
+    if (autoplay && options.frames)
+        return usageError("--autoplay plays until its matches end: no --frames");
     if (options.captureEvery && options.captureDir.empty())
         return usageError("--capture-every needs --capture-dir");
     if (headless && scale)

@@ -1,5 +1,6 @@
 // The tour scripts/run plays for a new user without a display (shell/demo/tour.txt):
-// every screen it names is entered and captured, and the contact sheet of them all is
+// every screen it names is entered and captured, the autoplay pilot plays a quick match
+// of about a minute from the script's last screen, and the contact sheet of them all is
 // written last.
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@ using krox::test::LibpngImage;
 
 class TourTest : public krox::test::WalkTest {};
 
+// The pilot's options as scripts/run passes them.
+const char* const kTourPilot =
+    "--autoplay --seed 1 --matches 1 --match 6,0,0,0,5 --skill 2 --tutorial-every 0 "
+    "--sheet-every 15";
+
 TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
     std::ifstream in(std::string(KROX_SOURCE_DIR) + "/shell/demo/tour.txt");
     ASSERT_TRUE(in);
@@ -41,13 +47,19 @@ TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
             captures.push_back(operand);
     }
     ASSERT_GE(views.size(), 10u);
+    std::ifstream run(std::string(KROX_SOURCE_DIR) + "/scripts/run");
+    std::stringstream runText;
+    runText << run.rdbuf();
+    ASSERT_NE(runText.str().find(kTourPilot), std::string::npos) << "scripts/run passes other pilot options";
 
     const fs::path folder = frames / "tour", sheet = folder / "tour.png";
-    ASSERT_EQ(runScript(script.str(), 60,
-                        " --capture-dir " + folder.string() + " --contact-sheet " + sheet.string()),
+    ASSERT_EQ(runScript(script.str(), 300,
+                        " --capture-dir " + folder.string() + " --contact-sheet " + sheet.string() + " " +
+                            kTourPilot),
               0)
         << output;
-    // Entered in the order awaited; the game ends itself after the outro.
+    // Entered in the order awaited, then the match the pilot plays from the last of them,
+    // which ends the run at the outro's list.
     std::vector<std::string> entered = allViews();
     auto next = entered.begin();
     for (const std::string& view : views) {
@@ -55,7 +67,19 @@ TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
         ASSERT_NE(next, entered.end()) << view << " was not entered in turn\n" << output;
         ++next;
     }
-    EXPECT_EQ(entered.back(), "Outro") << output;
+    for (const char* view : {"LoadGame", "Game", "MatchOutro", "MatchOutroDecision"}) {
+        next = std::find(next, entered.end(), view);
+        ASSERT_NE(next, entered.end()) << view << " was not entered after the script\n" << output;
+    }
+    EXPECT_EQ(entered.back(), "MatchOutroDecision") << output;
+    // One match, every check held, of about a minute of game time (60 ms frames).
+    ASSERT_NE(output.find("summary: 1 matches played, seed 1, every check held"), std::string::npos)
+        << output;
+    const std::size_t framesAt = output.find(" frames ", output.find("match 1 seed 1 set-up 6,0,0,0,5"));
+    ASSERT_NE(framesAt, std::string::npos) << output;
+    const double seconds = std::stoi(output.substr(framesAt + 8)) * 0.06;
+    EXPECT_GT(seconds, 40) << output;
+    EXPECT_LT(seconds, 120) << output;
     // Each awaited screen is captured under its name ("NN-View[-more].png"), and every
     // capture is a frame.
     auto screenOf = [](const std::string& capture) {
@@ -66,6 +90,16 @@ TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
         EXPECT_TRUE(std::any_of(captures.begin(), captures.end(),
                                 [&](const std::string& c) { return screenOf(c) == view; }))
             << view << " has no capture";
+    // The pilot's captures, as printed: the intro, a frame every 15 s, the outro and its list.
+    std::vector<std::string> match;
+    std::istringstream printed(output);
+    for (std::string line; std::getline(printed, line);)
+        if (line.rfind((folder / "match-1-").string(), 0) == 0)
+            match.push_back(fs::path(line).filename().string());
+    for (const char* name :
+         {"match-1-intro.png", "match-1-015s.png", "match-1-outro.png", "match-1-outro-list.png"})
+        EXPECT_NE(std::find(match.begin(), match.end(), name), match.end()) << name << "\n" << output;
+    captures.insert(captures.end(), match.begin(), match.end());
     for (const std::string& c : captures) {
         LibpngImage image = frame("tour/" + c);
         EXPECT_EQ(image.width, 480) << c;
