@@ -240,8 +240,37 @@ bool WindowedApplication::createDrawable(std::string* error) {
     // A still screen is not drawn into the window again every frame: scaling it up
     // and handing it to the display costs far more than comparing it.
     backends_->gl->setSkipsUnchangedFrames(true);
+    if (framePresented_)
+        backends_->gl->setPresentObserver([this](std::uint64_t) { framePresented_(); });
     host::GLContext::install(backends_->gl.get());
     return true;
+}
+
+void WindowedApplication::viewEntered(int view) {
+    Application::viewEntered(view);
+    if (viewEntered_)
+        viewEntered_(view);
+}
+
+void WindowedApplication::setPilot(std::function<void()> framePresented,
+                                   std::function<void(int)> viewEntered) {
+    framePresented_ = std::move(framePresented);
+    viewEntered_ = std::move(viewEntered);
+}
+
+void WindowedApplication::touch(host::TouchEvent::Phase phase, int id, float x, float y) {
+    host::TouchEvent event{phase, id, 0, 0};
+    host::landscapeToView(x, y, event.x, event.y);
+    deliverTouch(event);
+}
+
+double WindowedApplication::now() {
+    return backends_->loop.clock().now();
+}
+
+void WindowedApplication::stop(bool failed) {
+    failed_ = failed_ || failed;
+    backends_->loop.quit();
 }
 
 void WindowedApplication::setIdleTimerDisabled(bool disabled) {

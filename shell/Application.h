@@ -8,9 +8,11 @@
 // screen, time, touches and sound come from; the delegate, view and view controller
 // are the same for both.
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/FrameGrabber.h"
 #include "platform/Window.h"
 #include "shell/ShellServices.h"
 
@@ -23,6 +25,25 @@ namespace shell {
 
 class kroxAppDelegate;
 class kroxView;
+
+// What a pilot that plays by touch (Autoplay.h) needs of the application it plays in.
+class PilotHost {
+public:
+    virtual ~PilotHost() = default;
+    // A touch at landscape pixels, delivered as the window's or the script's are.
+    virtual void touch(host::TouchEvent::Phase phase, int id, float x, float y) = 0;
+    // The run loop's clock.
+    virtual double now() = 0;
+    // The frame last presented, read back (empty where frames are not kept).
+    virtual host::Frame grabFrame() = 0;
+    // Ends the run after this frame; with `failed` its exit status is 1.
+    virtual void stop(bool failed) = 0;
+    // False while a script still plays before the pilot.
+    virtual bool scriptDone() const = 0;
+    // The next presented frame to `name` in the capture folder and on the contact sheet
+    // (nothing where there is none).
+    virtual void capture(const std::string& name) = 0;
+};
 
 class Application {
 public:
@@ -95,7 +116,10 @@ private:
 // The game in a 480 x 320 window (scaled up on large screens) on the real clock, with
 // the SDL audio device and the arrow keys tilting the accelerometer. Escape is the
 // phone's back key (the right soft key) and F11 switches desktop fullscreen.
-class WindowedApplication final : public Application {
+//
+// A pilot may play in the window, to be watched (krox --autoplay): its touches go the
+// way the mouse's go, and it is told of every presented frame and view entered.
+class WindowedApplication final : public Application, public PilotHost {
 public:
     explicit WindowedApplication(int scale = 0, bool fullscreen = false);
     ~WindowedApplication() override;
@@ -103,15 +127,29 @@ public:
     bool createWindow(std::string* error) override;
     bool createDrawable(std::string* error) override;
     void setIdleTimerDisabled(bool disabled) override;
+    void viewEntered(int view) override;
+
+    // The pilot's callbacks, set before run().
+    void setPilot(std::function<void()> framePresented, std::function<void(int view)> viewEntered);
+    void touch(host::TouchEvent::Phase phase, int id, float x, float y) override;
+    double now() override;
+    host::Frame grabFrame() override { return {}; }
+    void stop(bool failed) override;
+    bool scriptDone() const override { return true; }
+    void capture(const std::string&) override {}
 
 protected:
     host::RunLoop& loop() override;
+    int didTerminate() override { return failed_ ? 1 : 0; }
 
 private:
     struct Backends;
     std::unique_ptr<Backends> backends_;
     int scale_;
     bool fullscreen_;
+    std::function<void()> framePresented_;
+    std::function<void(int)> viewEntered_;
+    bool failed_ = false;
 };
 
 } // namespace shell

@@ -146,7 +146,7 @@ std::string MatchRecord::line(std::int64_t seed, bool measured) const {
 // ---------------------------------------------------------------------------
 
 struct Autoplay::Finger final : Fingers {
-    explicit Finger(HeadlessApplication& app) : app(app) {}
+    explicit Finger(PilotHost& app) : app(app) {}
     void press(int x, int y, int id) override { app.touch(host::TouchEvent::Phase::Began, id, x, y); }
     void move(int x, int y, int id) override { app.touch(host::TouchEvent::Phase::Moved, id, x, y); }
     void release(int x, int y, int id) override { app.touch(host::TouchEvent::Phase::Ended, id, x, y); }
@@ -167,7 +167,7 @@ struct Autoplay::Finger final : Fingers {
     struct Pending {
         int x = 0, y = 0, frames = 0;
     } pending;
-    HeadlessApplication& app;
+    PilotHost& app;
 };
 
 // ---------------------------------------------------------------------------
@@ -194,6 +194,14 @@ void Autoplay::install(HeadlessOptions& options) {
     // The run ends by the pilot's word: an hour of game time does not stop a soak.
     options.longestRun = 1e9;
     options.scriptEndsRun = false;
+    running = this;
+    com::velmora::memory::setCheckFailureHook(&Autoplay::checkFailed);
+}
+
+void Autoplay::playIn(WindowedApplication& app) {
+    options_.keepLastFrames = false;
+    app.setPilot([this] { framePresented(); }, [this](int view) { viewEntered(view); });
+    app_ = &app;
     running = this;
     com::velmora::memory::setCheckFailureHook(&Autoplay::checkFailed);
 }

@@ -38,6 +38,8 @@ namespace shell {
 
 class HeadlessApplication;
 struct HeadlessOptions;
+class PilotHost;
+class WindowedApplication;
 class MatchPilot;
 class TutorialPilot;
 
@@ -90,7 +92,10 @@ public:
     // Installs the pilot's callbacks in the options of the run.
     void install(HeadlessOptions& options);
     // The application of the run, before it runs.
-    void attach(HeadlessApplication& app) { app_ = &app; }
+    void attach(PilotHost& app) { app_ = &app; }
+    // In the window, to be watched: the callbacks and the application at once (no
+    // frames are kept for a failure there).
+    void playIn(WindowedApplication& app);
 
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }
@@ -124,7 +129,7 @@ private:
     static void checkFailed(const char* message);
 
     AutoplayOptions options_;
-    HeadlessApplication* app_ = nullptr;
+    PilotHost* app_ = nullptr;
     std::unique_ptr<MatchPilot> pilot_;
     std::unique_ptr<TutorialPilot> tutorialPilot_;
     std::unique_ptr<Finger> fingers_;

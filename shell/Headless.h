@@ -48,7 +48,7 @@ struct HeadlessOptions {
     bool scriptEndsRun = true;
 };
 
-class HeadlessApplication final : public Application {
+class HeadlessApplication final : public Application, public PilotHost {
 public:
     explicit HeadlessApplication(HeadlessOptions options);
     ~HeadlessApplication() override;
@@ -66,19 +66,19 @@ public:
     const std::vector<std::string>& browserRequests() const;
 
     // A touch as the script's down/move/up/cancel gives it, at landscape pixels.
-    void touch(host::TouchEvent::Phase phase, int id, float x, float y);
+    void touch(host::TouchEvent::Phase phase, int id, float x, float y) override;
     // The frame last presented, read back.
-    host::Frame grabFrame();
+    host::Frame grabFrame() override;
     // The virtual clock's time.
-    double now();
+    double now() override;
     // Ends the run after this frame; with `failed` its exit status is 1.
-    void stop(bool failed);
+    void stop(bool failed) override;
     // True once the script's last command has run and its tap has been let go (at once
     // without a script).
-    bool scriptDone() const { return scriptDone_; }
+    bool scriptDone() const override { return scriptDone_; }
     // Writes the next presented frame to `name` in the capture folder and puts it on the
     // contact sheet, as the script's capture does.
-    void capture(const std::string& name);
+    void capture(const std::string& name) override;
 
 protected:
     host::RunLoop& loop() override;

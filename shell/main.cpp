@@ -79,17 +79,19 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --trace-views       print \"<seconds> view <id> <name>\" for every view the game\n"
                      "                      enters, seconds counted from the start of the run; the\n"
                      "                      intro views (9, 52, 53) add the cut scene they play\n"
-                     "  --autoplay          headless: a developer's pilot plays the player's wrestler\n"
+                     "  --autoplay          a developer's pilot plays the player's wrestler\n"
                      "                      against the game's AI by touch, quick matches with a new\n"
                      "                      set-up each and every tenth a tutorial, checking as it\n"
                      "                      plays (every match ends in 20 minutes of match time, no\n"
                      "                      screen holds the game, the wrestlers stay in the arena,\n"
                      "                      the heap stays flat); prints a line per match and a\n"
                      "                      summary; a failed check ends the run with status 1, the\n"
-                     "                      seed, the set-up and the last 30 frames as PNG (in the\n"
-                     "                      capture folder); without a limit it plays on; with\n"
-                     "                      --script, the script plays first and the pilot takes\n"
-                     "                      over after its last line\n"
+                     "                      seed, the set-up and, headless, the last 30 frames as PNG\n"
+                     "                      (in the capture folder); without a limit it plays on;\n"
+                     "                      with --script, the script plays first and the pilot\n"
+                     "                      takes over after its last line; in the window it plays\n"
+                     "                      on the real clock, to be watched (the mouse still\n"
+                     "                      touches too; closing the window ends it)\n"
                      "  --seed N            autoplay: seeds the game's and the pilot's generators\n"
                      "                      (default 1); a seed gives the same matches and frames\n"
                      "  --matches N         autoplay: stop at the end of the N-th match\n"
@@ -254,8 +256,6 @@ int main(int argc, char** argv) {
         return usageError("--matches, --minutes, --match, --report and --sheet-every need --autoplay");
     if (pilot.sheetEvery && options.contactSheet.empty())
         return usageError("--sheet-every needs --contact-sheet");
-    if (autoplay && !headless)
-        return usageError("--autoplay needs --headless");
     if (autoplay && options.frames)
         return usageError("--autoplay plays until its matches end: no --frames");
     if (options.captureEvery && options.captureDir.empty())
@@ -324,7 +324,14 @@ int main(int argc, char** argv) {
     } else {
         shell::WindowedApplication app(scale, fullscreen);
         app.setTraceViews(traceViews);
+        std::unique_ptr<shell::Autoplay> player;
+        if (autoplay) {
+            player = std::make_unique<shell::Autoplay>(pilot);
+            player->playIn(app);
+        }
         status = app.run();
+        if (player && !player->finish())
+            status = 1;
     }
     host::Files::install(nullptr);
     return status;

@@ -2,7 +2,7 @@
 // would drive it: a mouse click reaches the current screen as a touch in landscape
 // coordinates, with one id for its press and its release; an uncovered window shows
 // its last frame again without waking a paused game. Skipped where Xvfb or xdotool
-// is missing.
+// is missing. The autoplay pilot plays in the window by the same touch path.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/AppCanvas.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/lcdui/Canvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "platform/Files.h"
@@ -23,6 +25,7 @@
 #include "platform/RunLoop.h"
 #include "platform/WindowGLContext.h"
 #include "shell/Application.h"
+#include "shell/Autoplay.h"
 #include "support/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
@@ -327,6 +330,39 @@ TEST_F(WindowTouchTest, FullscreenOptionOpensCoveringTheDisplayAndF11LeavesToAWi
                             [&] { return (windowed = geometry(id)) == "272,224 480x320"; }}});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(failedStep(), "") << "fullscreen " << full << ", windowed " << windowed;
+}
+
+// The pilot in the window (krox --autoplay with a display): its taps take the splash
+// and the menus into the match on the real clock, and its joystick finger moves the
+// player's wrestler there.
+TEST_F(WindowTouchTest, TheAutoplayPilotPlaysInTheWindowByTouch) {
+    using A = defaultpkg::AppZEBKROX;
+    namespace View = defaultpkg::View;
+    shell::AutoplayOptions options;
+    options.seed = 1;
+    options.setups = {{6, 0, 0, 0, 5}};
+    options.skill = 2;
+    options.tutorialEvery = 0;
+    options.readIntros = false;
+    shell::Autoplay pilot(options);
+    shell::WindowedApplication app(1);
+    pilot.playIn(app);
+    auto in = [](int view) { return [view] { return A::_currentView == view; }; };
+    int x = 0, y = 0;
+    int status = run(app, {{"the splash shows", in(View::SplashScreen)},
+                           {"the pilot takes Start: the main menu", in(View::MainMenu)},
+                           {"the pilot takes the menus into the match",
+                            [&] {
+                                if (A::_currentView != View::Game || A::player == nullptr)
+                                    return false;
+                                x = A::player->x, y = A::player->y;
+                                return true;
+                            }},
+                           {"the pilot walks the player's wrestler",
+                            [&] { return std::abs(A::player->x - x) + std::abs(A::player->y - y) > 1024; }}});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(failedStep(), "");
+    EXPECT_FALSE(pilot.failed()) << pilot.failure();
 }
 
 } // namespace
