@@ -71,10 +71,20 @@ void MatchPilot::startMatch() {
 }
 
 void MatchPilot::setState(int s) {
-    if (s == ai::CORNER && s != state_)
-        corner_ = {draw(2) ? CORNER_CENTRE : -CORNER_CENTRE, draw(2) ? CORNER_CENTRE : -CORNER_CENTRE};
+    if (s == ai::CORNER && s != state_) {
+        const bool east = draw(2) != 0;
+        corner_ = cornerTarget(east, draw(2) != 0);
+    }
     state_ = s;
     stateChangeTick_ = A::gameTick;
+}
+
+PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
+    // The corner zone's centre lies outside the ropes; the computer takes it as a ring
+    // point, which is the ring cell next to the post.
+    const std::int64_t centre = A::aiConvertToVector(A::aiConvertToGridIndex(
+        east ? CORNER_CENTRE : -CORNER_CENTRE, south ? CORNER_CENTRE : -CORNER_CENTRE, true));
+    return {A::x(centre), A::y(centre)};
 }
 
 void MatchPilot::forbid(int ticks) {

@@ -32,6 +32,9 @@ public:
     int intention() const { return state_; }
     // A number from 0 to n - 1 from the pilot's generator.
     int draw(int n);
+    // Where the corner intention walks: the centre of the ring cell the computer's own
+    // corner intention aims at, inside the ropes, so that the pilot stays in the ring.
+    static Point cornerTarget(bool east, bool south);
 
 private:
     void setState(int s);
