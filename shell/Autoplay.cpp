@@ -633,8 +633,12 @@ void Autoplay::checkWrestler(Wrestler& w, int index) {
     const bool touching =
         w.isCollision(Flag::TOUCHING) || other.isCollision(Flag::TOUCHING) ||
         std::hypot(double(w.x - other.x), double(w.y - other.y)) <= Arena::CONTACT_DISTANCE + 256;
-    const int limit = (w.isCollision(Flag::IN_RING) ? Arena::RING_LIMIT : Arena::BARRIER_LIMIT) +
-                      (touching ? kPastLimitTouching : 0);
+    int limit = (w.isCollision(Flag::IN_RING) ? Arena::RING_LIMIT : Arena::BARRIER_LIMIT) +
+                (touching ? kPastLimitTouching : 0);
+    // A throw lands its victim 12288 ahead of the thrower; one that does not carry him past
+    // the corner zones' centre leaves him in the ring, on the ropes, until he is pushed back.
+    if (w.state == Wrestler::STATE_THROWN && w.isCollision(Flag::IN_RING))
+        limit = std::max(limit, Arena::CORNER_CENTRE);
     if (std::abs(w.x) > limit || std::abs(w.y) > limit) {
         std::snprintf(why, sizeof why,
                       "%s at (%d, %d) in state %d is past the limit %d (the other at (%d, %d) in state %d)",
