@@ -78,7 +78,7 @@
 //                stage alpha, character, animation table, weapons, World)
 //   stage        the venue's stage and stage-alpha textures, the lightmap, the
 //                light-beam appearance, the extra character's texture, stadium parts
-//   texturepieces  texture pieces drawn into the shared texture buffer, catalogue
+//   texturetiles texture pieces drawn into the shared texture buffer, catalogue
 //                pieces appended to a TexturePieceList
 //   characters   the two match characters' textures and their cache, the preview's
 //                set-up, the extra cut-scene character's look
@@ -1376,7 +1376,7 @@ public:
     static void setVisibleWeapon(std::int32_t type);
 
     // ---------------------------------------------------------------------------
-    // [SECTION] Arena and character loading (engine, stage, texturepieces, characters)
+    // [SECTION] Arena and character loading (engine, stage, texturetiles, characters)
     // ---------------------------------------------------------------------------
     // The stepped loaders: a work call (step 0) performs one step of the first missing
     // piece, adds that step's share to progressBar[1] and returns the piece's whole

@@ -31,7 +31,7 @@ Pieces characterPieces() {
     return pieces;
 }
 
-class TexturePiecesTest : public testing_support::ArenaTest {
+class TextureTilesTest : public testing_support::ArenaTest {
 protected:
     void SetUp() override {
         ArenaTest::SetUp();
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(TexturePiecesTest, TheIndexIsReadOncePerResourceName) {
+TEST_F(TextureTilesTest, TheIndexIsReadOncePerResourceName) {
     A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, false, 16);
     auto index = A::texturePieceIndices;
     ASSERT_TRUE(index);
@@ -68,7 +68,7 @@ TEST_F(TexturePiecesTest, TheIndexIsReadOncePerResourceName) {
     EXPECT_EQ(A::texturePieceIndices->length, 3) << "another name in between: read again";
 }
 
-TEST_F(TexturePiecesTest, AnRgbaTextureStartsTransparentAndAnRgbOneAsItWas) {
+TEST_F(TextureTilesTest, AnRgbaTextureStartsTransparentAndAnRgbOneAsItWas) {
     fillBuffer(0x5A);
     A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, false, 16);
     EXPECT_EQ(pixel(5, 5), 0x5A5A5Au);
@@ -79,7 +79,7 @@ TEST_F(TexturePiecesTest, AnRgbaTextureStartsTransparentAndAnRgbOneAsItWas) {
     EXPECT_EQ(pixel(15, 15), BODY << 8 | 0xFF);
 }
 
-TEST_F(TexturePiecesTest, KneePadsAreDrawnUnlessSkipped) {
+TEST_F(TextureTilesTest, KneePadsAreDrawnUnlessSkipped) {
     for (bool skip : {false, true}) {
         A::skipKneePads = true;
         A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, false, 16);
@@ -92,7 +92,7 @@ TEST_F(TexturePiecesTest, KneePadsAreDrawnUnlessSkipped) {
     }
 }
 
-TEST_F(TexturePiecesTest, ATintMovesTheBaseColour) {
+TEST_F(TextureTilesTest, ATintMovesTheBaseColour) {
     const struct {
         std::int32_t tint;
         std::uint32_t first, second;
@@ -112,7 +112,7 @@ TEST_F(TexturePiecesTest, ATintMovesTheBaseColour) {
     }
 }
 
-TEST_F(TexturePiecesTest, PiecesOutsideTheIndexOrWithoutAnEntryDrawNothing) {
+TEST_F(TextureTilesTest, PiecesOutsideTheIndexOrWithoutAnEntryDrawNothing) {
     for (std::int32_t piece : {2, 82, 1000, -1, 0x7FFFFFFF}) {
         fillBuffer(0x5A);
         A::initTexturePieces(A::CHARACTER_TEXTURE_M3G, true, 16);
@@ -123,7 +123,7 @@ TEST_F(TexturePiecesTest, PiecesOutsideTheIndexOrWithoutAnEntryDrawNothing) {
     }
 }
 
-TEST_F(TexturePiecesTest, AMissingResourceIsReportedAndDrawsNothing) {
+TEST_F(TextureTilesTest, AMissingResourceIsReportedAndDrawsNothing) {
     fillBuffer(0x5A);
     std::vector<std::string> lines = reports([] {
         A::initTexturePieces(A::STAGE_TEXTURE_M3G, false, 16);
@@ -135,7 +135,7 @@ TEST_F(TexturePiecesTest, AMissingResourceIsReportedAndDrawsNothing) {
     EXPECT_EQ(pixel(0, 0), 0x5A5A5Au);
 }
 
-TEST_F(TexturePiecesTest, CataloguePiecesKeepOrTakeTheirTint) {
+TEST_F(TextureTilesTest, CataloguePiecesKeepOrTakeTheirTint) {
     auto row = [](std::vector<std::int32_t> values) {
         auto a = A::Array<std::int32_t>::create(static_cast<std::int32_t>(values.size()));
         for (std::size_t i = 0; i < values.size(); ++i)
