@@ -13,7 +13,7 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/ui/TextBox.h"
-#include "support/SampleGameGLTest.h"
+#include "support/MenuScreensGLTest.h"
 
 namespace {
 
@@ -25,41 +25,10 @@ namespace View = defaultpkg::View;
 // (32, 88).
 constexpr int kRowX = 32, kRowY = 98, kRowHeight = 34;
 
-class AttributeScreensGLTest : public krox::test::SampleGameGLTest {
+class AttributeScreensGLTest : public krox::test::MenuScreensGLTest {
 protected:
-    void SetUp() override {
-        SampleGameGLTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        A::_initTextBoxSupport();
-        A::_initializeViewCommands();
-        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
-        A::initializeCawEditorAndCaws();
-        A::selectedGameMode = 0;
-        A::cawCount = 1;
-        A::selectedCawIndex = 0;
-        A::CAW_NAME[0] = A::getString(defaultpkg::Text::DEFAULT_CAW_NAMES);
-    }
+    AttributeScreensGLTest() : MenuScreensGLTest("career") {}
 
-    host::Frame show(int view, const std::string& name) {
-        A::enterView(view, false);
-        return repaint(name);
-    }
-    host::Frame repaint(const std::string& name) {
-        for (int i = 0; i < 2; ++i) {
-            surface->setColor(0x000000);
-            surface->fillRect(0, 0, 480, 320);
-            A::_paintView(surface);
-        }
-        host::Frame f = frame();
-        A::graphics = nullptr;
-        if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
-            std::filesystem::path dir = std::filesystem::path(directory) / "career";
-            std::filesystem::create_directories(dir);
-            f.writePng((dir / (std::to_string(A::_currentView) + "-" + name + ".png")).string());
-        }
-        return f;
-    }
     static std::string text() { return A::_textBox->_getText()->toUtf8(); }
 };
 

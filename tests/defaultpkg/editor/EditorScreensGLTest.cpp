@@ -17,7 +17,7 @@
 #include "javax/microedition/lcdui/Image.h"
 #include "midp/com/velmora/m3g/OpenGLSurface.h"
 #include "shell/TapPositions.h"
-#include "support/SampleGameGLTest.h"
+#include "support/MenuScreensGLTest.h"
 
 namespace {
 
@@ -28,44 +28,19 @@ using A = AppZEBKROX;
 namespace View = defaultpkg::View;
 namespace at = shell::at;
 
-class EditorScreensGLTest : public krox::test::SampleGameGLTest {
+class EditorScreensGLTest : public krox::test::MenuScreensGLTest {
 protected:
+    EditorScreensGLTest() : MenuScreensGLTest("editor") {}
+
     void SetUp() override {
-        SampleGameGLTest::SetUp();
+        MenuScreensGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        A::_initTextBoxSupport();
-        A::_initializeViewCommands();
-        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
-        A::initializeCawEditorAndCaws();
-        A::selectedGameMode = 0;
-        A::cawCount = 1;
-        A::selectedCawIndex = 0;
         A::Instance->initCareer();
-        A::CAW_NAME[0] = A::getString(defaultpkg::Text::DEFAULT_CAW_NAMES);
         for (int i = 0; i < 8; ++i)
             A::ATTRIBUTE_MAX_POINTS[i] = 10;
     }
 
-    host::Frame show(int view, const std::string& name) {
-        A::enterView(view, false);
-        return repaint(name);
-    }
-    host::Frame repaint(const std::string& name) {
-        for (int i = 0; i < 2; ++i) {
-            surface->setColor(0x000000);
-            surface->fillRect(0, 0, 480, 320);
-            A::_paintView(surface);
-        }
-        host::Frame f = frame();
-        A::graphics = nullptr;
-        if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
-            std::filesystem::path dir = std::filesystem::path(directory) / "editor";
-            std::filesystem::create_directories(dir);
-            f.writePng((dir / (std::to_string(A::_currentView) + "-" + name + ".png")).string());
-        }
-        return f;
-    }
     static std::uint32_t outfitPixel(int outfit, int k, int x, int y) {
         Reference<javax::microedition::lcdui::Image> image = A::getOutfitImage(outfit, k);
         if (image == nullptr)
