@@ -42,6 +42,14 @@ constexpr int kPastLimitTouching = 3072;
 constexpr int kCarriedAhead = 12288;
 constexpr std::int64_t kHeapSlack = 64 * 1024;
 constexpr std::size_t kLastFrames = 30;
+// The pilot's own bookkeeping is in the heap it measures: its per-frame times and its
+// records keep fixed capacities, so that a long match or a long run does not show as
+// growth (a vector doubling at a new longest match moved the heap by up to 128 KiB).
+constexpr std::size_t kFramesKept = static_cast<std::size_t>(kLongestMatch / kFrameSeconds) + 1024;
+constexpr std::size_t kRecordsKept = 4096;
+// Over an hour the heap's growth per match, within each venue, stays below this.
+constexpr double kHeapSlopeLimit = 1024;
+constexpr double kSlopeCheckedMinutes = 60;
 constexpr int kRosterWrestlers = 11;
 constexpr int kVenues = 7;
 constexpr int kDifficulties = 3;
@@ -179,6 +187,8 @@ Autoplay::Autoplay(AutoplayOptions options)
       trace_(std::getenv("KROX_AUTOPLAY_TRACE") ? std::max(1, std::atoi(std::getenv("KROX_AUTOPLAY_TRACE")))
                                                 : 0) {
     lastFrames_.resize(kLastFrames);
+    cpu_.reserve(kFramesKept);
+    records_.reserve(kRecordsKept);
 }
 
 Autoplay::~Autoplay() {
@@ -326,6 +336,7 @@ void Autoplay::recordMatch() {
     MatchRecord r;
     r.number = matchNumber_;
     r.tutorial = tutorial_;
+    r.venue = setup_.venue;
     r.setup = tutorial_ ? std::to_string(setup_.rules) + "," + std::to_string(setup_.venue) + ",-,-,-"
                         : setup_.text();
     r.winner = winner_.empty() ? "none" : winner_;
@@ -677,6 +688,35 @@ void Autoplay::writeLastFrames() {
     }
 }
 
+double heapGrowthPerMatch(const std::vector<MatchRecord>& records) {
+    // Least squares with a level per venue: each match's number and heap are taken
+    // from their venue's means.
+    struct Point {
+        int venue;
+        double x, y;
+    };
+    struct Mean {
+        double n = 0, x = 0, y = 0;
+    };
+    std::vector<Point> points;
+    std::map<int, Mean> means;
+    int outros = 0;
+    for (const MatchRecord& r : records) {
+        if (r.tutorial || ++outros < 3)
+            continue;
+        points.push_back({r.venue, double(outros), double(r.heap)});
+        Mean& m = means[r.venue];
+        m.n += 1, m.x += outros, m.y += double(r.heap);
+    }
+    double sxy = 0, sxx = 0;
+    for (const Point& p : points) {
+        const Mean& m = means[p.venue];
+        const double dx = p.x - m.x / m.n, dy = p.y - m.y / m.n;
+        sxy += dx * dy, sxx += dx * dx;
+    }
+    return sxx > 0 ? sxy / sxx : 0;
+}
+
 std::string Autoplay::summary() const {
     std::ostringstream out;
     std::map<std::string, int> endings, winners;
@@ -710,18 +750,11 @@ std::string Autoplay::summary() const {
                   lengths.empty() ? 0 : *std::max_element(lengths.begin(), lengths.end()));
     out << line;
     if (!heaps.empty()) {
-        // Least squares over the matches from the third on (the first ones load for good).
-        const std::size_t from = heaps.size() > 2 ? 2 : 0;
-        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (std::size_t i = from; i < heaps.size(); ++i) {
-            n += 1, sx += double(i), sy += heaps[i], sxx += double(i) * double(i),
-                sxy += double(i) * heaps[i];
-        }
-        const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
         std::snprintf(
             line, sizeof line,
             "heap at the outro: first %.0f last %.0f highest %.0f bytes, slope %.2f KiB per match\n",
-            heaps.front(), heaps.back(), *std::max_element(heaps.begin(), heaps.end()), slope / 1024);
+            heaps.front(), heaps.back(), *std::max_element(heaps.begin(), heaps.end()),
+            heapGrowthPerMatch(records_) / 1024);
         out << line;
         std::snprintf(line, sizeof line,
                       "rss at the outro: first %" PRId64 " last %" PRId64 " highest %" PRId64 " bytes\n",
@@ -732,6 +765,15 @@ std::string Autoplay::summary() const {
 }
 
 bool Autoplay::finish() {
+    // Over an hour the heap grows by less than a KiB a match.
+    const double growth = heapGrowthPerMatch(records_);
+    if (!failed_ && options_.minutes >= kSlopeCheckedMinutes && growth >= kHeapSlopeLimit) {
+        failed_ = true;
+        char why[160];
+        std::snprintf(why, sizeof why, "the heap grew by %.2f KiB per match, more than %.0f KiB",
+                      growth / 1024, kHeapSlopeLimit / 1024);
+        failure_ = why;
+    }
     const std::string text = summary();
     std::fputs(text.c_str(), stdout);
     if (options_.report.empty())
@@ -742,7 +784,7 @@ bool Autoplay::finish() {
         std::fprintf(stderr, "autoplay: cannot write the report %s\n", options_.report.c_str());
     else
         std::printf("report: %s\n", options_.report.c_str());
-    return static_cast<bool>(out);
+    return static_cast<bool>(out) && !failed_;
 }
 
 } // namespace shell

@@ -72,6 +72,7 @@ struct AutoplayOptions {
 struct MatchRecord {
     int number = 0; // from 1
     std::string setup;
+    int venue = 0;
     bool tutorial = false;
     std::string winner, ending;
     std::int32_t ticks = 0;
@@ -83,6 +84,12 @@ struct MatchRecord {
     // The line, without the measured heap, RSS and CPU figures when `measured` is false.
     std::string line(std::int64_t seed, bool measured = true) const;
 };
+
+// The heap's growth per match in bytes: the least-squares slope over the matches
+// from the third on, tutorials left out, each venue with its own level (a venue's
+// arena stays loaded, so venues differ by up to a megabyte and a mixed order would
+// read as growth or shrinking).
+double heapGrowthPerMatch(const std::vector<MatchRecord>& records);
 
 class Autoplay {
 public:

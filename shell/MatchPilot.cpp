@@ -202,12 +202,18 @@ void MatchPilot::fingers(Fingers& t) {
         goTo({0, 0}, 0);
         return;
     }
-    // The intention, weighed as the computer weighs its own.
-    ai::weighStates({*A::player, *A::opponent, state_, stateChangeTick_, forbidden_, weights_, weaponIndex_});
-    const std::int32_t s = ai::chooseState(weights_, state_, *random_);
-    if (s >= 0 && s != state_) {
-        liftAll(t);
-        setState(s);
+    // The intention, weighed as the computer weighs its own. While the ring is held
+    // for it, it stands: the press itself changes what the rules see (a strike is
+    // prepared in the collar, which takes the grapple's weight away), and a finger
+    // lifted early turns a grapple into a punch.
+    if (!button_) {
+        ai::weighStates(
+            {*A::player, *A::opponent, state_, stateChangeTick_, forbidden_, weights_, weaponIndex_});
+        const std::int32_t s = ai::chooseState(weights_, state_, *random_);
+        if (s >= 0 && s != state_) {
+            liftAll(t);
+            setState(s);
+        }
     }
     if (state_ != ai::WAIT && A::gameTick - stateChangeTick_ > GIVE_UP_TICKS) {
         liftAll(t);

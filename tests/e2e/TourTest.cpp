@@ -25,7 +25,7 @@ class TourTest : public krox::test::WalkTest {};
 
 // The pilot's options as scripts/run passes them.
 const char* const kTourPilot =
-    "--autoplay --seed 1 --matches 1 --match 6,0,0,0,5 --skill 2 --tutorial-every 0 "
+    "--autoplay --seed 2 --matches 1 --match 6,0,0,0,5 --skill 2 --tutorial-every 0 "
     "--sheet-every 15";
 
 TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
@@ -73,9 +73,9 @@ TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
     }
     EXPECT_EQ(entered.back(), "MatchOutroDecision") << output;
     // One match, every check held, of about a minute of game time (60 ms frames).
-    ASSERT_NE(output.find("summary: 1 matches played, seed 1, every check held"), std::string::npos)
+    ASSERT_NE(output.find("summary: 1 matches played, seed 2, every check held"), std::string::npos)
         << output;
-    const std::size_t framesAt = output.find(" frames ", output.find("match 1 seed 1 set-up 6,0,0,0,5"));
+    const std::size_t framesAt = output.find(" frames ", output.find("match 1 seed 2 set-up 6,0,0,0,5"));
     ASSERT_NE(framesAt, std::string::npos) << output;
     const double seconds = std::stoi(output.substr(framesAt + 8)) * 0.06;
     EXPECT_GT(seconds, 40) << output;

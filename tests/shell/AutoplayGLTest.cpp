@@ -1,11 +1,14 @@
 // The autoplay in process, as the sanitizer builds run it: from the boot through the
 // menus into a time-limit match with its intro skipped, played by the pilot to its
-// outro's list, every check holding.
+// outro's list, every check holding. The pilot's own grapples are counted: its press
+// on the ring must carry through to the grapple, not fall back to a punch.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/match/Wrestler.h"
 #include "platform/Files.h"
 #include "shell/Autoplay.h"
 #include "shell/Headless.h"
@@ -27,6 +30,18 @@ TEST(AutoplayGLTest, OneMatchPlaysItselfInProcess) {
         shell::Autoplay autoplay(pilot);
         shell::HeadlessOptions options;
         autoplay.install(options);
+        int grapples = 0;
+        bool grappling = false;
+        const auto presented = options.framePresented;
+        options.framePresented = [&] {
+            presented();
+            using W = defaultpkg::Wrestler;
+            const W* player = defaultpkg::AppZEBKROX::player.get();
+            const bool now =
+                player && (player->state == W::STATE_GRAPPLE || player->state == W::STATE_HARD_GRAPPLE);
+            grapples += now && !grappling;
+            grappling = now;
+        };
         shell::HeadlessApplication app(options);
         autoplay.attach(app);
         EXPECT_EQ(app.run(), 0) << autoplay.failure();
@@ -37,6 +52,8 @@ TEST(AutoplayGLTest, OneMatchPlaysItselfInProcess) {
         EXPECT_NE(match.winner, "none");
         EXPECT_TRUE(match.ending == "time" || match.ending == "count-out") << match.ending;
         EXPECT_GT(match.frames, 1000) << "a time-limit match lasts minutes";
+        // Five at this seed; one while a press for a grapple fell back to a punch.
+        EXPECT_GE(grapples, 3);
     }
     host::Files::install(nullptr);
 }
