@@ -10,98 +10,228 @@
 //   3D      the pass from bindTarget to releaseTarget (paintGameM3G's submission);
 //   2D      the rest of the frame's painting and the present;
 //   GL      the thread CPU time spent inside the GL library's draw, clear, flush,
-//           finish and read-back calls, interposed here (not by the tests' recorder,
-//           whose redundancy queries would distort the times); it is taken out of
-//           the parts above and reported apart: it is not ours.
+//           finish and read-back calls, interposed here (replay/GLInterpose.cpp, not
+//           the tests' recorder, whose redundancy queries would distort the times);
+//           it is taken out of the parts above and reported apart: it is not ours.
+// The peer, in the same run: before every 50th measured frame an extra frame, not
+// measured, captures the GL calls of its 3D pass (bindTarget to releaseTarget) with
+// the data they point at (replay/GLStream.h); right after it they are replayed from
+// the state the pass began with as direct calls to the GL library, into a framebuffer
+// of our own, timed like the frame (calls + GL); then the state the frame ended with is
+// set back, so the game's frames go on as without the replay. The replay, the least any
+// renderer pays to issue those calls, is set against the next measured frame's 3D pass
+// (3D submit + GL in 3D): the ratio ours / replay.
 // Prints median and 99th percentile of each part and of logic + 2D + 3D, the worst
-// frames, and the closing line.
+// frames, the replayed frames, and the closing line.
+//
+// KROX_MATCH_HASHES=file writes a hash of every frame's pixels there, and
+// KROX_MATCH_REPLAY=0 captures without replaying: two runs that differ only in the
+// second show whether the replay disturbs the frames after it.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "Main.h"
+#include "com/velmora/m3g/OpenGL.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/AppCanvas.h"
 #include "defaultpkg/matchview/Pass3D.h"
 #include "platform/Files.h"
 #include "platform/RunLoop.h"
+#include "platform/gl.h"
+#include "replay/GLSnapshot.h"
+#include "replay/GLStream.h"
+#include "replay/RealGL.h"
 #include "shell/Autoplay.h"
 #include "shell/Headless.h"
 
 namespace {
 
 using A = defaultpkg::AppZEBKROX;
-
-double cpuMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::replay::cpuMs;
+using bench::replay::glCalls;
+using bench::replay::glClock;
+using bench::replay::GLSnapshot;
+using bench::replay::realGL;
 
 // The current frame's marks.
 struct Marks {
-    bool on = false, in3D = false;
-    double gl = 0, gl3D = 0, bind = -1, release = -1;
+    bool on = false;
+    double bind = -1, release = -1;
+    std::uint64_t callsAtBind = 0, callsAtRelease = 0;
 } marks;
 
-void* realGL(const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (!f) {
-        std::fprintf(stderr, "match_frame: %s not found in the GL library\n", name);
-        std::abort();
-    }
-    return f;
-}
+// The extra frame's capture: opened at its first bindTarget, marked at each release.
+struct Capturing {
+    bool on = false, began = false;
+    bench::replay::Capture capture;
+    std::vector<std::uint8_t> passImage; // the framebuffer at the pass's end
+} capturing;
 
-template <class F> void timedGL(F&& call) {
-    if (!marks.on)
-        return call();
-    const double t = cpuMs();
-    call();
-    const double d = cpuMs() - t;
-    marks.gl += d;
-    if (marks.in3D)
-        marks.gl3D += d;
+// The colour buffer's pixels, RGBA.
+void readPixels(std::vector<std::uint8_t>& into) {
+    const GLint w = com::velmora::m3g::OpenGL::backingWidth, h = com::velmora::m3g::OpenGL::backingHeight;
+    into.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    realGL().glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
 }
 
 // The 3D pass of the match frame, timed at its ends.
 class TimedPass final : public defaultpkg::Pass3D {
 public:
     void bindTarget(Ref<java::lang::Object> target, bool depthBuffer, std::int32_t hints) override {
-        if (marks.on && marks.bind < 0)
+        if (capturing.on && !capturing.began) {
+            capturing.began = true;
+            capturing.capture.begin();
+        }
+        if (marks.on && marks.bind < 0) {
             marks.bind = cpuMs();
-        marks.in3D = true;
+            marks.callsAtBind = glCalls;
+        }
+        glClock.in3D = true;
         Pass3D::bindTarget(target, depthBuffer, hints);
     }
     void releaseTarget() override {
         Pass3D::releaseTarget();
-        marks.in3D = false;
-        if (marks.on)
+        glClock.in3D = false;
+        if (marks.on) {
             marks.release = cpuMs();
+            marks.callsAtRelease = glCalls;
+        }
+        if (capturing.began) {
+            capturing.capture.mark();
+            readPixels(capturing.passImage);
+        }
     }
 };
 
 struct Sample {
     double logic, twoD, threeD, gl, gl3D, ours;
     int frame;
+    std::uint64_t calls3D;
+};
+
+// A replayed frame and the measured frame after it.
+struct Replayed {
+    int frame;
+    std::size_t calls, added;
+    double total, gl;
+    std::size_t copied;
+    double differingPixels; // share of the pass's image the replay drew otherwise
+    Sample next;
 };
 
 struct Run {
     shell::HeadlessApplication* app = nullptr;
     std::vector<Sample> samples;
     int frame = 0;
+    long iteration = 0;
+    bool replay = true;
+    std::FILE* hashes = nullptr;
+    GLuint framebuffer = 0, renderbuffers[2] = {};
+    std::vector<Replayed> replays;
+    bool pending = false; // the last replay awaits its measured frame
+    std::vector<std::string> dropped;
+    std::vector<std::string> stateFaults;
 } run;
+
+constexpr long kCaptureEvery = 50;
+
+// The framebuffer the replays draw into: the screen's size and formats.
+GLuint replayFramebuffer() {
+    if (run.framebuffer)
+        return run.framebuffer;
+    namespace gl = host::gl;
+    const GLint w = com::velmora::m3g::OpenGL::backingWidth, h = com::velmora::m3g::OpenGL::backingHeight;
+    GLint framebuffer = 0, renderbuffer = 0;
+    realGL().glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+    realGL().glGetIntegerv(GL_RENDERBUFFER_BINDING_OES, &renderbuffer);
+    gl::glGenFramebuffersOES(1, &run.framebuffer);
+    gl::glGenRenderbuffersOES(2, run.renderbuffers);
+    gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, run.framebuffer);
+    gl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, run.renderbuffers[0]);
+    gl::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, gl::extensions().rgb8 ? GL_RGB8_OES : GL_RGB565_OES, w,
+                                 h);
+    gl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                     run.renderbuffers[0]);
+    gl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, run.renderbuffers[1]);
+    gl::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, w, h);
+    gl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                     run.renderbuffers[1]);
+    if (gl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES) {
+        std::fprintf(stderr, "match_frame: the replay's framebuffer is incomplete\n");
+        std::abort();
+    }
+    gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
+    gl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, static_cast<GLuint>(renderbuffer));
+    return run.framebuffer;
+}
+
+void writeHash() {
+    if (!run.hashes)
+        return;
+    std::vector<std::uint8_t> pixels;
+    readPixels(pixels);
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : pixels)
+        h = (h ^ b) * 1099511628211ull;
+    std::fprintf(run.hashes, "%d %016llx\n", run.frame, static_cast<unsigned long long>(h));
+}
+
+// An extra frame, not measured: its 3D pass captured, then replayed.
+void captureFrame(host::VirtualRunLoop& loop) {
+    loop.virtualClock().advance(0.06);
+    const bool inMatch = A::_currentView == defaultpkg::View::Game;
+    capturing.on = true;
+    capturing.began = false;
+    A::appCanvas->_repaintGraphics();
+    capturing.on = false;
+    capturing.capture.end();
+    const bool began = capturing.began;
+    capturing.began = false;
+    ++run.frame;
+    writeHash();
+    if (!inMatch || !began)
+        return;
+    bench::replay::Capture& capture = capturing.capture;
+    if (!capture.replayable()) {
+        run.dropped.push_back(std::to_string(run.frame) + ": " + capture.why());
+        return;
+    }
+    if (!run.replay)
+        return;
+    const GLuint target = replayFramebuffer();
+    const GLSnapshot ended = GLSnapshot::take();
+    Replayed r{};
+    r.frame = run.frame;
+    r.added = capture.addedCalls();
+    r.calls = capture.calls() - r.added;
+    r.copied = capture.copiedBytes();
+    capture.replay(static_cast<GLint>(target), &r.total, &r.gl);
+    std::vector<std::uint8_t> image;
+    readPixels(image);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 3 < image.size() && image.size() == capturing.passImage.size(); i += 4)
+        differing += image[i] != capturing.passImage[i] || image[i + 1] != capturing.passImage[i + 1] ||
+                     image[i + 2] != capturing.passImage[i + 2];
+    r.differingPixels =
+        image.empty() ? 1 : static_cast<double>(differing) / static_cast<double>(image.size() / 4);
+    ended.apply();
+    const GLSnapshot after = GLSnapshot::take();
+    if (const char* field = after.firstDifference(ended))
+        run.stateFaults.push_back(std::to_string(run.frame) + ": " + field);
+    run.replays.push_back(r);
+    run.pending = true;
+}
 
 // One frame as the run loop's ticker makes it, 60 ms of virtual time on.
 void matchFrame(benchmark::State& state) {
@@ -109,27 +239,38 @@ void matchFrame(benchmark::State& state) {
     TimedPass pass;
     defaultpkg::usePass3D(&pass);
     for (auto _ : state) {
+        if (run.iteration++ % kCaptureEvery == 0)
+            captureFrame(loop);
         loop.virtualClock().advance(0.06);
         marks = Marks{};
         marks.on = true;
+        glClock = bench::replay::GLClock{};
+        glClock.on = true;
         const bool inMatch = A::_currentView == defaultpkg::View::Game;
         const double start = cpuMs();
         A::appCanvas->_repaintGraphics();
         const double end = cpuMs();
         marks.on = false;
+        glClock.on = false;
         state.SetIterationTime((end - start) / 1e3);
         ++run.frame;
+        writeHash();
+        const bool pending = run.pending;
+        run.pending = false;
         if (!inMatch || marks.bind < 0 || marks.release < 0)
             continue; // a pause or the match's end: not a match frame
         Sample s;
-        s.gl = marks.gl;
-        s.gl3D = marks.gl3D;
+        s.gl = glClock.total;
+        s.gl3D = glClock.total3D;
         s.logic = marks.bind - start;
-        s.threeD = marks.release - marks.bind - marks.gl3D;
-        s.twoD = end - marks.release - (marks.gl - marks.gl3D);
+        s.threeD = marks.release - marks.bind - glClock.total3D;
+        s.twoD = end - marks.release - (glClock.total - glClock.total3D);
         s.ours = s.logic + s.twoD + s.threeD;
         s.frame = run.frame;
+        s.calls3D = marks.callsAtRelease - marks.callsAtBind;
         run.samples.push_back(s);
+        if (pending)
+            run.replays.back().next = s;
     }
     defaultpkg::usePass3D(nullptr);
     state.counters["match_frames"] = static_cast<double>(run.samples.size());
@@ -140,6 +281,53 @@ double quantile(std::vector<double> v, double q) {
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// The replayed frames, and the ratio's quantile q; 0 when none was paired.
+double reportReplays(double q) {
+    std::vector<const Replayed*> paired;
+    for (const Replayed& r : run.replays)
+        if (r.next.frame > 0)
+            paired.push_back(&r);
+    if (q == 0.5) {
+        for (const std::string& d : run.dropped)
+            std::printf("capture not replayed, frame %s\n", d.c_str());
+        for (const std::string& f : run.stateFaults)
+            std::printf("GL state not restored after the replay of frame %s\n", f.c_str());
+        if (!run.replay)
+            std::printf("replays off (KROX_MATCH_REPLAY=0)\n");
+    }
+    if (paired.empty())
+        return 0;
+    std::vector<double> total, gl, ours, ratio, differing;
+    for (const Replayed* r : paired) {
+        total.push_back(r->total);
+        gl.push_back(r->gl);
+        ours.push_back(r->next.threeD + r->next.gl3D);
+        ratio.push_back(ours.back() / r->total);
+        differing.push_back(r->differingPixels);
+    }
+    if (q == 0.5) {
+        std::printf("\n%zu replays of a frame's 3D pass (ms; ours: the next frame's 3D submit + GL in 3D)\n",
+                    paired.size());
+        std::printf(
+            "  frame  calls (+added)  next's  KiB copied  replay (GL)      ours (GL)        ratio  image\n");
+        for (const Replayed* r : paired)
+            std::printf("  %5d  %5zu (+%3zu)   %6llu  %10.1f  %6.3f (%6.3f)  %6.3f (%6.3f)  %5.2f  %s\n",
+                        r->frame, r->calls, r->added, static_cast<unsigned long long>(r->next.calls3D),
+                        static_cast<double>(r->copied) / 1024, r->total, r->gl, r->next.threeD + r->next.gl3D,
+                        r->next.gl3D, (r->next.threeD + r->next.gl3D) / r->total,
+                        r->differingPixels == 0 ? "same" : "differs");
+        std::printf("  replay     median %6.3f  p99 %6.3f  (GL median %6.3f)\n", quantile(total, 0.5),
+                    quantile(total, 0.99), quantile(gl, 0.5));
+        std::printf("  ours + GL  median %6.3f  p99 %6.3f\n", quantile(ours, 0.5), quantile(ours, 0.99));
+        std::printf("  ratio      median %6.2f  p99 %6.2f\n", quantile(ratio, 0.5), quantile(ratio, 0.99));
+        std::printf("  replayed images differing from the pass's: %zu of %zu (largest share %.4f)\n",
+                    static_cast<std::size_t>(
+                        std::count_if(differing.begin(), differing.end(), [](double d) { return d > 0; })),
+                    differing.size(), quantile(differing, 1.0));
+    }
+    return quantile(ratio, q);
 }
 
 void report() {
@@ -169,48 +357,27 @@ void report() {
     for (std::size_t i = 0; i < std::min<std::size_t>(5, worst.size()); ++i)
         std::printf("  %5d: %.3f + %.3f + %.3f, %.3f\n", worst[i].frame, worst[i].logic, worst[i].twoD,
                     worst[i].threeD, worst[i].gl);
-    std::printf("match frame: logic + 2D + 3D submit %.3f ms median, %.3f ms p99; GL library %.3f ms; "
-                "ours + GL / replay n/a\n",
+    const double ratios[2] = {reportReplays(0.5), reportReplays(0.99)};
+    std::printf("match frame: logic + 2D + 3D submit %.3f ms median, %.3f ms p99; GL library %.3f ms; ",
                 quantile(column(&Sample::ours), 0.5), quantile(column(&Sample::ours), 0.99),
                 quantile(column(&Sample::gl), 0.5));
+    if (ratios[0] > 0)
+        std::printf("ours + GL / replay %.2fx median, %.2fx p99 (%s 1.25x)\n", ratios[0], ratios[1],
+                    ratios[0] <= 1.25 ? "within" : "over");
+    else
+        std::printf("ours + GL / replay n/a\n");
 }
 
 } // namespace
-
-// The GL library's calls that do the drawing work, timed.
-extern "C" {
-void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    static auto f = reinterpret_cast<void (*)(GLenum, GLint, GLsizei)>(realGL("glDrawArrays"));
-    timedGL([&] { f(mode, first, count); });
-}
-void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    static auto f =
-        reinterpret_cast<void (*)(GLenum, GLsizei, GLenum, const void*)>(realGL("glDrawElements"));
-    timedGL([&] { f(mode, count, type, indices); });
-}
-void glClear(GLbitfield mask) {
-    static auto f = reinterpret_cast<void (*)(GLbitfield)>(realGL("glClear"));
-    timedGL([&] { f(mask); });
-}
-void glFlush() {
-    static auto f = reinterpret_cast<void (*)()>(realGL("glFlush"));
-    timedGL([&] { f(); });
-}
-void glFinish() {
-    static auto f = reinterpret_cast<void (*)()>(realGL("glFinish"));
-    timedGL([&] { f(); });
-}
-void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) {
-    static auto f = reinterpret_cast<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>(
-        realGL("glReadPixels"));
-    timedGL([&] { f(x, y, width, height, format, type, pixels); });
-}
-}
 
 int main(int argc, char** argv) {
     if (!bench::initialise(&argc, argv))
         return 1;
     const char* frames = std::getenv("KROX_MATCH_FRAMES");
+    const char* replay = std::getenv("KROX_MATCH_REPLAY");
+    run.replay = !replay || std::string(replay) != "0";
+    if (const char* hashes = std::getenv("KROX_MATCH_HASHES"))
+        run.hashes = std::fopen(hashes, "w");
     const int count = frames ? std::max(1, std::atoi(frames)) : 2000;
     benchmark::RegisterBenchmark("match_frame", matchFrame)
         ->Iterations(count)
@@ -251,6 +418,8 @@ int main(int argc, char** argv) {
     const int status = app.run();
     run.app = nullptr;
     benchmark::Shutdown();
+    if (run.hashes)
+        std::fclose(run.hashes);
     host::Files::install(nullptr);
     std::filesystem::remove_all(documents);
     if (!measured) {
