@@ -142,6 +142,7 @@ struct Run {
     bool pending = false; // the last replay awaits its measured frame
     std::vector<std::string> dropped;
     std::vector<std::string> stateFaults;
+    std::string firstStream; // the calls of the first replayed pass, by function
 } run;
 
 constexpr long kCaptureEvery = 50;
@@ -231,6 +232,21 @@ void captureFrame(host::VirtualRunLoop& loop) {
         run.stateFaults.push_back(std::to_string(run.frame) + ": " + field);
     run.replays.push_back(r);
     run.pending = true;
+    if (run.firstStream.empty()) {
+        const std::vector<std::size_t> counts = capture.callsByFunction();
+        std::vector<int> order;
+        for (int f = 0; f < bench::replay::kFunctions; ++f)
+            if (counts[static_cast<std::size_t>(f)])
+                order.push_back(f);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
+        });
+        run.firstStream = "calls of the pass of frame " + std::to_string(r.frame) + ":";
+        for (int f : order)
+            run.firstStream += std::string(" ") +
+                               bench::replay::functionName(static_cast<bench::replay::Fn>(f)) + " " +
+                               std::to_string(counts[static_cast<std::size_t>(f)]);
+    }
 }
 
 // One frame as the run loop's ticker makes it, 60 ms of virtual time on.
@@ -322,6 +338,7 @@ double reportReplays(double q) {
                     quantile(total, 0.99), quantile(gl, 0.5));
         std::printf("  ours + GL  median %6.3f  p99 %6.3f\n", quantile(ours, 0.5), quantile(ours, 0.99));
         std::printf("  ratio      median %6.2f  p99 %6.2f\n", quantile(ratio, 0.5), quantile(ratio, 0.99));
+        std::printf("  %s\n", run.firstStream.c_str());
         std::printf("  replayed images differing from the pass's: %zu of %zu (largest share %.4f)\n",
                     static_cast<std::size_t>(
                         std::count_if(differing.begin(), differing.end(), [](double d) { return d > 0; })),

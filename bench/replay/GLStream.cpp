@@ -397,6 +397,90 @@ void Capture::drawElements(Op op, GLsizei count, GLenum type, const void* indice
     append(op);
 }
 
+std::vector<std::size_t> Capture::callsByFunction() const {
+    std::vector<std::size_t> counts(kFunctions);
+    for (const Op& op : ops_)
+        if (!op.added)
+            ++counts[static_cast<std::size_t>(op.fn)];
+    return counts;
+}
+
+const char* functionName(Fn fn) {
+    static const char* const names[kFunctions] = {
+        "glActiveTexture",
+        "glAlphaFuncx",
+        "glBindBuffer",
+        "glBindTexture",
+        "glBlendFunc",
+        "glBufferData",
+        "glBufferSubData",
+        "glClear",
+        "glClearColor",
+        "glClearColorx",
+        "glClearDepthf",
+        "glClientActiveTexture",
+        "glColor4x",
+        "glColorMask",
+        "glColorPointer",
+        "glCompressedTexImage2D",
+        "glCopyTexSubImage2D",
+        "glCullFace",
+        "glDeleteBuffers",
+        "glDeleteTextures",
+        "glDepthFunc",
+        "glDepthMask",
+        "glDepthRangef",
+        "glDepthRangex",
+        "glDisable",
+        "glDisableClientState",
+        "glDrawArrays",
+        "glDrawElements",
+        "glEnable",
+        "glEnableClientState",
+        "glFinish",
+        "glFlush",
+        "glFogx",
+        "glFogxv",
+        "glGenBuffers",
+        "glGenTextures",
+        "glGetError",
+        "glGetIntegerv",
+        "glHint",
+        "glLightModelx",
+        "glLightModelxv",
+        "glLightx",
+        "glLightxv",
+        "glLoadIdentity",
+        "glLoadMatrixf",
+        "glMaterialx",
+        "glMaterialxv",
+        "glMatrixMode",
+        "glMultMatrixf",
+        "glNormalPointer",
+        "glOrthof",
+        "glPixelStorei",
+        "glPolygonOffsetx",
+        "glPopMatrix",
+        "glPushMatrix",
+        "glReadPixels",
+        "glRotatef",
+        "glScissor",
+        "glShadeModel",
+        "glTexCoordPointer",
+        "glTexEnvx",
+        "glTexEnvxv",
+        "glTexImage2D",
+        "glTexParameteri",
+        "glTexParameteriv",
+        "glTexParameterx",
+        "glTexSubImage2D",
+        "glTranslatef",
+        "glVertexPointer",
+        "glViewport",
+    };
+    return names[static_cast<int>(fn)];
+}
+
 // [SECTION] Replay
 
 void Capture::replay(GLint target, double* total, double* glMs) {

@@ -117,6 +117,10 @@ enum class Fn : std::uint8_t {
     Viewport,
 };
 
+constexpr int kFunctions = static_cast<int>(Fn::Viewport) + 1;
+// The GL name of the function ("glEnable").
+const char* functionName(Fn fn);
+
 // One call: integer arguments (floats as their bits) in order, and the one pointer
 // argument, which points into the capture, is a buffer offset, or is filled in from
 // `slot` (a copied client array) when the capture closes.
@@ -147,6 +151,8 @@ public:
     const std::string& why() const { return why_; }
     std::size_t calls() const { return ops_.size(); }
     std::size_t copiedBytes() const { return copied_; }
+    // How many calls of each function the stream holds, those of the program only.
+    std::vector<std::size_t> callsByFunction() const;
     // Pointer calls the stream holds that the program did not make: where it rewrote a
     // client array under a pointer between two draws, the replay points at a second copy.
     std::size_t addedCalls() const { return added_; }
