@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 #include "replay/GLStream.h"
 #include "replay/RealGL.h"
@@ -150,9 +149,8 @@ GLenum glGetError() {
 void glGetIntegerv(GLenum pname, GLint* params) {
     if (Capture* c = counted()) {
         // The answer lands in the capture on a replay; GL writes at most 16 values.
-        const GLint scratch[16] = {};
         Op op = call(Fn::GetIntegerv, pname);
-        op.data = c->keep(scratch, sizeof scratch);
+        op.data = c->scratch(16 * sizeof(GLint));
         c->append(op);
     }
     realGL().glGetIntegerv(pname, params);
@@ -346,7 +344,7 @@ void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum 
         // Room for the pixels whatever the pack alignment.
         const std::size_t bytes = imageBytes(w, h, GL_RGBA, GL_UNSIGNED_BYTE, 8) + 8;
         Op op = call(Fn::ReadPixels, x, y, w, h, format, type);
-        op.data = bytes ? c->keep(std::vector<std::uint8_t>(bytes).data(), bytes) : nullptr;
+        op.data = c->scratch(bytes);
         c->append(op);
     }
     timedGL([&] { realGL().glReadPixels(x, y, w, h, format, type, pixels); });

@@ -246,6 +246,11 @@ const void* Capture::keep(const void* data, std::size_t bytes) {
     return kept_.back().get();
 }
 
+void* Capture::scratch(std::size_t bytes) {
+    kept_.push_back(std::make_unique<std::uint8_t[]>(bytes ? bytes : 1));
+    return kept_.back().get();
+}
+
 void Capture::fail(const std::string& why) {
     if (why_.empty())
         why_ = why;

@@ -169,6 +169,8 @@ public:
     void append(const Op& op);
     // Copies `bytes` into the capture; the copy lives as long as it.
     const void* keep(const void* data, std::size_t bytes);
+    // Zeroed room for what a replayed call writes back.
+    void* scratch(std::size_t bytes);
     void fail(const std::string& why);
     void draw(Op op, GLint first, GLsizei count);
     void drawElements(Op op, GLsizei count, GLenum type, const void* indices);
