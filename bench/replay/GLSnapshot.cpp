@@ -306,13 +306,48 @@ void GLSnapshot::apply(GLint framebufferOverride) const {
     X(arrayBuffer)                                                                                           \
     X(elementBuffer)                                                                                         \
     X(activeTexture)                                                                                         \
-    X(clientActiveTexture) X(units) X(matrixMode) X(stackDepths) X(modelview) X(projection) X(color)         \
-        X(normal) X(lights) X(lightModelAmbient) X(lightModelTwoSide) X(materials) X(fogMode) X(fogDensity)  \
-            X(fogStart) X(fogEnd) X(fogColor) X(hints) X(blend) X(alphaFunc) X(depthFunc) X(depthMask)       \
-                X(colorMask) X(alphaRef) X(depthRange) X(clearDepth) X(clearColor) X(stencil)                \
-                    X(clearStencil) X(cullFace) X(frontFace) X(shadeModel) X(logicOp) X(polygonOffset)       \
-                        X(lineWidth) X(pointSize) X(viewport) X(scissor) X(packAlignment) X(unpackAlignment) \
-                            X(framebuffer) X(renderbuffer)
+    X(clientActiveTexture)                                                                                   \
+    X(units)                                                                                                 \
+    X(matrixMode)                                                                                            \
+    X(stackDepths)                                                                                           \
+    X(modelview)                                                                                             \
+    X(projection)                                                                                            \
+    X(color)                                                                                                 \
+    X(normal)                                                                                                \
+    X(lights)                                                                                                \
+    X(lightModelAmbient)                                                                                     \
+    X(lightModelTwoSide)                                                                                     \
+    X(materials)                                                                                             \
+    X(fogMode)                                                                                               \
+    X(fogDensity)                                                                                            \
+    X(fogStart)                                                                                              \
+    X(fogEnd)                                                                                                \
+    X(fogColor)                                                                                              \
+    X(hints)                                                                                                 \
+    X(blend)                                                                                                 \
+    X(alphaFunc)                                                                                             \
+    X(depthFunc)                                                                                             \
+    X(depthMask)                                                                                             \
+    X(colorMask)                                                                                             \
+    X(alphaRef)                                                                                              \
+    X(depthRange)                                                                                            \
+    X(clearDepth)                                                                                            \
+    X(clearColor)                                                                                            \
+    X(stencil)                                                                                               \
+    X(clearStencil)                                                                                          \
+    X(cullFace)                                                                                              \
+    X(frontFace)                                                                                             \
+    X(shadeModel)                                                                                            \
+    X(logicOp)                                                                                               \
+    X(polygonOffset)                                                                                         \
+    X(lineWidth)                                                                                             \
+    X(pointSize)                                                                                             \
+    X(viewport)                                                                                              \
+    X(scissor)                                                                                               \
+    X(packAlignment)                                                                                         \
+    X(unpackAlignment)                                                                                       \
+    X(framebuffer)                                                                                           \
+    X(renderbuffer)
 
 const char* GLSnapshot::firstDifference(const GLSnapshot& other) const {
 #define KROX_COMPARE_FIELD(field)                                                                            \
