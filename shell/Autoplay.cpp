@@ -640,9 +640,13 @@ void Autoplay::checkWrestler(Wrestler& w, int index) {
         return;
     }
     // The flag is the wrestler's own step's; the opponent's step may have pushed it into
-    // contact since, so their distance counts as well.
+    // contact since, so their distance counts as well. A strike prepared in the collar
+    // draws both to the contact position from near, also after the clamp.
+    const auto collar = [](Wrestler& a) {
+        return a.state == Wrestler::STATE_COLLAR && a.isCollision(Flag::NEAR);
+    };
     const bool touching =
-        w.isCollision(Flag::TOUCHING) || other.isCollision(Flag::TOUCHING) ||
+        w.isCollision(Flag::TOUCHING) || other.isCollision(Flag::TOUCHING) || collar(w) || collar(other) ||
         std::hypot(double(w.x - other.x), double(w.y - other.y)) <= Arena::CONTACT_DISTANCE + 256;
     int limit = (w.isCollision(Flag::IN_RING) ? Arena::RING_LIMIT : Arena::BARRIER_LIMIT) +
                 (touching ? kPastLimitTouching : 0);

@@ -15,6 +15,10 @@ using A = defaultpkg::AppZEBKROX;
 using Wrestler = defaultpkg::Wrestler;
 
 constexpr int STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
+// The grapple pad whose hard-grapple move leaves the opponent on its stomach.
+constexpr int HARD_GRAPPLE_MOVE_2_PAD = 2;
+static_assert((defaultpkg::TouchControl::GRAPPLE_PAD_ACTIONS[HARD_GRAPPLE_MOVE_2_PAD] &
+               A::ACTION_HARD_GRAPPLE_MOVE_2) != 0);
 // An intention not carried out in this many ticks is given up and rests a while, as
 // the computer's do when their target cannot be reached.
 constexpr std::int32_t GIVE_UP_TICKS = 400;
@@ -85,6 +89,16 @@ PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
     const std::int64_t centre = A::aiConvertToVector(A::aiConvertToGridIndex(
         east ? CORNER_CENTRE : -CORNER_CENTRE, south ? CORNER_CENTRE : -CORNER_CENTRE, true));
     return {A::x(centre), A::y(centre)};
+}
+
+int MatchPilot::grapplePad(int collarMode) {
+    // Where only holds win, a hard grapple takes the move that leaves the opponent on
+    // its stomach, ready for the hold, as a player who knows the rules would; else any.
+    const bool holdsWin = A::matchRules == defaultpkg::MatchRule::SUBMISSION ||
+                          A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS;
+    if (holdsWin && collarMode == 3 && !mistaken())
+        return HARD_GRAPPLE_MOVE_2_PAD;
+    return draw(4);
 }
 
 void MatchPilot::forbid(int ticks) {
@@ -164,7 +178,7 @@ void MatchPilot::fingers(Fingers& t) {
     case 3: // in a grapple: one of the grapple pads
         letGo(t, true);
         if (!pad_)
-            grapplePad_ = draw(4);
+            grapplePad_ = grapplePad(p.collarMode);
         tapPad(t, GRAPPLE_PADS[static_cast<std::size_t>(grapplePad_)]);
         return;
     default:
@@ -192,9 +206,10 @@ void MatchPilot::fingers(Fingers& t) {
     }
     lastX_ = p.x;
     lastY_ = p.y;
-    // Both outside, nobody is counted out and the computer never goes back: a player
-    // climbs in after a while to win by the count, whatever else it wanted.
-    if (inRing(*A::player) || inRing(*A::opponent))
+    // Both outside where the count decides, nobody is counted out and the computer
+    // never goes back: a player climbs in after a while to win by the count, whatever
+    // else it wanted. Where no count runs, the match is won outside as well.
+    if (inRing(*A::player) || inRing(*A::opponent) || !countsOut())
         bothOutsideSince_ = A::gameTick;
     if (A::gameTick - bothOutsideSince_ > BOTH_OUTSIDE_TICKS) {
         if (state_ != ai::RETURN_TO_RING)

@@ -38,6 +38,7 @@ public:
 
 private:
     void setState(int s);
+    int grapplePad(int collarMode);
     void forbid(int ticks);
     bool mistaken();
     // Walks towards (x, y), crossing the ropes by the ring commands where the point lies
