@@ -15,10 +15,6 @@ using A = defaultpkg::AppZEBKROX;
 using Wrestler = defaultpkg::Wrestler;
 
 constexpr int STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
-// The grapple pad whose hard-grapple move leaves the opponent on its stomach.
-constexpr int HARD_GRAPPLE_MOVE_2_PAD = 2;
-static_assert((defaultpkg::TouchControl::GRAPPLE_PAD_ACTIONS[HARD_GRAPPLE_MOVE_2_PAD] &
-               A::ACTION_HARD_GRAPPLE_MOVE_2) != 0);
 // An intention not carried out in this many ticks is given up and rests a while, as
 // the computer's do when their target cannot be reached.
 constexpr std::int32_t GIVE_UP_TICKS = 400;
@@ -70,6 +66,9 @@ void MatchPilot::startMatch() {
     bothOutsideSince_ = 0;
     situation_ = -1;
     reactFrames_ = 0;
+    arrowTick_ = -1;
+    arrowFrames_ = 0;
+    misread_ = false;
     joystick_ = button_ = pad_ = running_ = swiping_ = false;
     cooldown_ = 0;
 }
@@ -89,16 +88,6 @@ PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
     const std::int64_t centre = A::aiConvertToVector(A::aiConvertToGridIndex(
         east ? CORNER_CENTRE : -CORNER_CENTRE, south ? CORNER_CENTRE : -CORNER_CENTRE, true));
     return {A::x(centre), A::y(centre)};
-}
-
-int MatchPilot::grapplePad(int collarMode) {
-    // Where only holds win, a hard grapple takes the move that leaves the opponent on
-    // its stomach, ready for the hold, as a player who knows the rules would; else any.
-    const bool holdsWin = A::matchRules == defaultpkg::MatchRule::SUBMISSION ||
-                          A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS;
-    if (holdsWin && collarMode == 3 && !mistaken())
-        return HARD_GRAPPLE_MOVE_2_PAD;
-    return draw(4);
 }
 
 void MatchPilot::forbid(int ticks) {
@@ -167,7 +156,19 @@ void MatchPilot::fingers(Fingers& t) {
     case 4:
     case 5: // a struggle: the arrow's pad, held
         letGo(t, true);
-        battle(t, mistaken());
+        // A new arrow takes the reaction time to see, the finger still on the last pad,
+        // and now and then it is misread until the next one: a player loses a struggle
+        // by a wrong arrow, not by a frame's slip.
+        if (A::battleDirectionChangeTick != arrowTick_) {
+            arrowTick_ = A::battleDirectionChangeTick;
+            arrowFrames_ = REACTION[skill_];
+            misread_ = mistaken();
+        }
+        if (arrowFrames_ > 0) {
+            --arrowFrames_;
+            return;
+        }
+        battle(t, misread_);
         return;
     case 6: // the reversal window
         letGo(t, true);
@@ -178,7 +179,7 @@ void MatchPilot::fingers(Fingers& t) {
     case 3: // in a grapple: one of the grapple pads
         letGo(t, true);
         if (!pad_)
-            grapplePad_ = grapplePad(p.collarMode);
+            grapplePad_ = draw(4);
         tapPad(t, GRAPPLE_PADS[static_cast<std::size_t>(grapplePad_)]);
         return;
     default:

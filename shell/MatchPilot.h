@@ -38,7 +38,6 @@ public:
 
 private:
     void setState(int s);
-    int grapplePad(int collarMode);
     void forbid(int ticks);
     bool mistaken();
     // Walks towards (x, y), crossing the ropes by the ring commands where the point lies
@@ -51,6 +50,11 @@ private:
     std::int32_t state_ = 0, stateChangeTick_ = 0, weaponIndex_ = -1;
     int skill_;
     int situation_ = -1, reactFrames_ = 0;
+    // The struggle's arrow as last seen: when it changed, the frames until the pilot
+    // reacts, and whether it misread it.
+    std::int32_t arrowTick_ = -1;
+    int arrowFrames_ = 0;
+    bool misread_ = false;
     int grapplePad_ = 0;
     std::int32_t bothOutsideSince_ = 0;
     int lastX_ = 0, lastY_ = 0, unmoved_ = 0;
