@@ -324,6 +324,12 @@ void MatchPilot::intend(Fingers& t) {
                 forbid(RESTING_TICKS);
                 setState(ai::WAIT);
             }
+        } else if (p.isCollision(Flag::ON_WEAPON)) {
+            // On it but not offered (the opponent is close): given up for a while, as the
+            // computer does; walking on would only push against the opponent.
+            releaseJoystick(t);
+            forbid(RESTING_TICKS);
+            setState(ai::WAIT);
         } else {
             goTo({A::weaponX[weaponIndex_], A::weaponY[weaponIndex_]}, 0);
         }
