@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "com/velmora/memory/Allocation.h"
 #include "com/velmora/memory/Checks.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
@@ -47,7 +48,7 @@ constexpr std::size_t kLastFrames = 30;
 // growth (a vector doubling at a new longest match moved the heap by up to 128 KiB).
 constexpr std::size_t kFramesKept = static_cast<std::size_t>(kLongestMatch / kFrameSeconds) + 1024;
 constexpr std::size_t kRecordsKept = 4096;
-// Over an hour the heap's growth per match, within each venue, stays below this.
+// Over an hour the own heap's growth per match, within each venue, stays below this.
 constexpr double kHeapSlopeLimit = 1024;
 constexpr double kSlopeCheckedMinutes = 60;
 constexpr int kRosterWrestlers = 11;
@@ -144,8 +145,8 @@ std::string MatchRecord::line(std::int64_t seed, bool measured) const {
                           number, seed, setup.c_str(), winner.c_str(), ending.c_str(), ticks, frames);
     if (measured)
         std::snprintf(out + n, sizeof out - n,
-                      " heap %" PRId64 " rss %" PRId64 " cpu-median %.2f cpu-p99 %.2f", heap, rss, cpuMedian,
-                      cpuP99);
+                      " heap %" PRId64 " own-heap %" PRId64 " rss %" PRId64 " cpu-median %.2f cpu-p99 %.2f",
+                      heap, ownHeap, rss, cpuMedian, cpuP99);
     return out;
 }
 
@@ -345,6 +346,7 @@ void Autoplay::recordMatch() {
     r.frames = matchFrames_;
     r.matchSeconds = matchSeconds_;
     r.heap = heapInUse();
+    r.ownHeap = com::velmora::memory::bytesInUse();
     r.rss = residentBytes();
     r.cpuMedian = percentile(cpu_, 0.5);
     r.cpuP99 = percentile(cpu_, 0.99);
@@ -356,7 +358,7 @@ void Autoplay::recordMatch() {
         std::ofstream out(options_.report, records_.size() == 1 ? std::ios::trunc : std::ios::app);
         out << line << "\n";
     }
-    // The heap at the outro's list stays flat from the third match on (the first two
+    // The own heap at the outro's list stays flat from the third match on (the first two
     // load for good what every match uses): never more than 64 KiB above the highest
     // seen before at the same venue from the third on (each venue keeps its own arena
     // loaded, and a larger one raises the heap once, when it is first played).
@@ -366,16 +368,16 @@ void Autoplay::recordMatch() {
             outros += m.tutorial ? 0 : 1;
         if (outros >= 3) {
             const auto seen = highestHeap_.find(setup_.venue);
-            if (seen != highestHeap_.end() && r.heap > seen->second + kHeapSlack) {
+            if (seen != highestHeap_.end() && r.ownHeap > seen->second + kHeapSlack) {
                 char why[200];
                 std::snprintf(why, sizeof why,
-                              "the heap in use grew to %" PRId64
+                              "the own heap grew to %" PRId64
                               " bytes, past the highest before at venue %d (%" PRId64 ") by more than 64 KiB",
-                              r.heap, setup_.venue, seen->second);
+                              r.ownHeap, setup_.venue, seen->second);
                 fail(why);
             }
             std::int64_t& highest = highestHeap_[setup_.venue];
-            highest = std::max(highest, r.heap);
+            highest = std::max(highest, r.ownHeap);
         }
     }
 }
@@ -708,9 +710,9 @@ double heapGrowthPerMatch(const std::vector<MatchRecord>& records) {
     for (const MatchRecord& r : records) {
         if (r.tutorial || ++outros < 3)
             continue;
-        points.push_back({r.venue, double(outros), double(r.heap)});
+        points.push_back({r.venue, double(outros), double(r.ownHeap)});
         Mean& m = means[r.venue];
-        m.n += 1, m.x += outros, m.y += double(r.heap);
+        m.n += 1, m.x += outros, m.y += double(r.ownHeap);
     }
     double sxy = 0, sxx = 0;
     for (const Point& p : points) {
@@ -725,7 +727,7 @@ std::string Autoplay::summary() const {
     std::ostringstream out;
     std::map<std::string, int> endings, winners;
     std::vector<double> lengths;
-    std::vector<double> heaps;
+    std::vector<double> heaps, ownHeaps;
     std::int64_t firstRss = 0, lastRss = 0, highRss = 0;
     for (const MatchRecord& r : records_) {
         ++endings[r.ending];
@@ -734,6 +736,7 @@ std::string Autoplay::summary() const {
         ++winners[r.winner];
         lengths.push_back(r.matchSeconds);
         heaps.push_back(double(r.heap));
+        ownHeaps.push_back(double(r.ownHeap));
         if (firstRss == 0)
             firstRss = r.rss;
         lastRss = r.rss;
@@ -754,11 +757,16 @@ std::string Autoplay::summary() const {
                   lengths.empty() ? 0 : *std::max_element(lengths.begin(), lengths.end()));
     out << line;
     if (!heaps.empty()) {
+        const auto highest = [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        };
         std::snprintf(
             line, sizeof line,
-            "heap at the outro: first %.0f last %.0f highest %.0f bytes, slope %.2f KiB per match\n",
-            heaps.front(), heaps.back(), *std::max_element(heaps.begin(), heaps.end()),
-            heapGrowthPerMatch(records_) / 1024);
+            "own heap at the outro: first %.0f last %.0f highest %.0f bytes, slope %.2f KiB per match\n",
+            ownHeaps.front(), ownHeaps.back(), highest(ownHeaps), heapGrowthPerMatch(records_) / 1024);
+        out << line;
+        std::snprintf(line, sizeof line, "heap at the outro: first %.0f last %.0f highest %.0f bytes\n",
+                      heaps.front(), heaps.back(), highest(heaps));
         out << line;
         std::snprintf(line, sizeof line,
                       "rss at the outro: first %" PRId64 " last %" PRId64 " highest %" PRId64 " bytes\n",
@@ -769,12 +777,12 @@ std::string Autoplay::summary() const {
 }
 
 bool Autoplay::finish() {
-    // Over an hour the heap grows by less than a KiB a match.
+    // Over an hour the own heap grows by less than a KiB a match.
     const double growth = heapGrowthPerMatch(records_);
     if (!failed_ && options_.minutes >= kSlopeCheckedMinutes && growth >= kHeapSlopeLimit) {
         failed_ = true;
         char why[160];
-        std::snprintf(why, sizeof why, "the heap grew by %.2f KiB per match, more than %.0f KiB",
+        std::snprintf(why, sizeof why, "the own heap grew by %.2f KiB per match, more than %.0f KiB",
                       growth / 1024, kHeapSlopeLimit / 1024);
         failure_ = why;
     }

@@ -13,10 +13,12 @@
 // stays more than 30 s of match time in a state only its opponent ends; that the
 // wrestlers stay within the arena's limits (3072 past them while the two touch; a
 // carried wrestler 12288 ahead of its carrier); that no effect is refused for a full
-// table; and, from the third match on, that the heap in use at the outro's list does
-// not grow past the highest value before it at the same venue by more than 64 KiB. A failed check (or a
-// failed runtime check, which aborts) prints the seed, the set-up and the reason and
-// writes the last 30 frames as PNG.
+// table; and, from the third match on, that the program's own heap at the outro's list
+// (the blocks of its allocation operators: the GL driver's own caches grow in doubling
+// slabs as new state combinations appear) does not grow past the highest value before
+// it at the same venue by more than 64 KiB, and over an hour by a KiB a match. A failed
+// check (or a failed runtime check, which aborts) prints the seed, the set-up and the
+// reason and writes the last 30 frames as PNG.
 //
 // The report has a line per match and a summary; a seed gives the same matches and the
 // same frames (the measured heap, RSS and CPU figures aside).
@@ -78,14 +80,15 @@ struct MatchRecord {
     std::int32_t ticks = 0;
     int frames = 0;
     double matchSeconds = 0;
-    std::int64_t heap = 0, rss = 0;
+    std::int64_t heap = 0, rss = 0;   // the whole process's: mallinfo2's in-use plus mapped
+    std::int64_t ownHeap = 0;         // the program's own allocations
     double cpuMedian = 0, cpuP99 = 0; // ms of the main thread per match frame
 
     // The line, without the measured heap, RSS and CPU figures when `measured` is false.
     std::string line(std::int64_t seed, bool measured = true) const;
 };
 
-// The heap's growth per match in bytes: the least-squares slope over the matches
+// The own heap's growth per match in bytes: the least-squares slope over the matches
 // from the third on, tutorials left out, each venue with its own level (a venue's
 // arena stays loaded, so venues differ by up to a megabyte and a mixed order would
 // read as growth or shrinking).

@@ -22,7 +22,7 @@ std::vector<shell::MatchRecord> records(const std::vector<Match>& matches) {
         shell::MatchRecord r;
         r.number = static_cast<int>(out.size()) + 1;
         r.venue = m.venue;
-        r.heap = m.heap;
+        r.ownHeap = m.heap;
         r.tutorial = m.tutorial;
         out.push_back(r);
     }

@@ -1,7 +1,9 @@
 #include "com/velmora/memory/Allocation.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace {
@@ -9,6 +11,23 @@ namespace {
 // Per thread: the helper threads of the GL driver and the audio device allocate on
 // their own, and a count of the caller's thread is what a test asks about.
 thread_local std::uint64_t allocations = 0;
+// Bytes of the blocks live through these operators, on every thread: the program's
+// own heap, apart from what C libraries (the GL driver's caches) allocate themselves.
+std::atomic<std::int64_t> liveBytes{0};
+
+void* counted(void* block) {
+    if (block)
+        liveBytes.fetch_add(static_cast<std::int64_t>(::malloc_usable_size(block)),
+                            std::memory_order_relaxed);
+    return block;
+}
+
+void release(void* block) {
+    if (block)
+        liveBytes.fetch_sub(static_cast<std::int64_t>(::malloc_usable_size(block)),
+                            std::memory_order_relaxed);
+    std::free(block);
+}
 
 void* allocateZeroed(std::size_t size) {
     ++allocations;
@@ -16,7 +35,7 @@ void* allocateZeroed(std::size_t size) {
     void* block = std::calloc(size ? size : 1, 1);
     if (!block)
         throw std::bad_alloc();
-    return block;
+    return counted(block);
 }
 
 void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
@@ -27,13 +46,17 @@ void* allocateZeroedAligned(std::size_t size, std::align_val_t alignment) {
     if (!block)
         throw std::bad_alloc();
     std::memset(block, 0, rounded);
-    return block;
+    return counted(block);
 }
 
 } // namespace
 
 std::uint64_t com::velmora::memory::allocationCount() noexcept {
     return allocations;
+}
+
+std::int64_t com::velmora::memory::bytesInUse() noexcept {
+    return liveBytes.load(std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {
@@ -44,11 +67,11 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
-    return std::calloc(size ? size : 1, 1);
+    return counted(std::calloc(size ? size : 1, 1));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     ++allocations;
-    return std::calloc(size ? size : 1, 1);
+    return counted(std::calloc(size ? size : 1, 1));
 }
 void* operator new(std::size_t size, std::align_val_t a) {
     return allocateZeroedAligned(size, a);
@@ -58,34 +81,34 @@ void* operator new[](std::size_t size, std::align_val_t a) {
 }
 
 void operator delete(void* block) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
+    release(block);
 }
 
 void* operator new(std::size_t size, const char*, int) {
@@ -99,15 +122,15 @@ void* operator new[](std::size_t size, com::velmora::memory::Unzeroed) {
     void* block = std::malloc(size ? size : 1);
     if (!block)
         throw std::bad_alloc();
-    return block;
+    return counted(block);
 }
 void operator delete[](void* block, com::velmora::memory::Unzeroed) noexcept {
-    std::free(block);
+    release(block);
 }
 
 void operator delete(void* block, const char*, int) noexcept {
-    std::free(block);
+    release(block);
 }
 void operator delete[](void* block, const char*, int) noexcept {
-    std::free(block);
+    release(block);
 }

@@ -10,7 +10,8 @@
 //
 // allocationCount() counts the calls of the global allocation functions made on the
 // calling thread, so a test can tell that a path allocates nothing: read it before
-// and after, on the same thread.
+// and after, on the same thread. bytesInUse() is the program's own heap, without what
+// C libraries allocate by malloc (the GL driver's caches among them).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,9 @@ inline constexpr Unzeroed unzeroed{};
 
 // Global allocations (every form of operator new) made so far on this thread.
 std::uint64_t allocationCount() noexcept;
+// Bytes (as the C library sizes the blocks) of everything allocated by these operators
+// and not yet released, on every thread.
+std::int64_t bytesInUse() noexcept;
 } // namespace com::velmora::memory
 
 void* operator new(std::size_t size, const char* file, int line);
