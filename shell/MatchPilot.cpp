@@ -90,6 +90,26 @@ PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
     return {A::x(centre), A::y(centre)};
 }
 
+int MatchPilot::finishingIntention() {
+    Wrestler& p = *A::player;
+    Wrestler& o = *A::opponent;
+    const std::int32_t rules = A::matchRules;
+    if (o.health != 0 || !p.isProperty(defaultpkg::WrestlerProperty::STANDING) ||
+        rules == defaultpkg::MatchRule::KNOCKOUT || rules > defaultpkg::MatchRule::KNOCKOUT)
+        return -1;
+    const bool anywhere =
+        rules == defaultpkg::MatchRule::STREET_FIGHT || rules == defaultpkg::MatchRule::WEAPONS;
+    if (!anywhere && !inRing(o))
+        return -1;
+    const bool holdsOnly =
+        rules == defaultpkg::MatchRule::SUBMISSION || rules == defaultpkg::MatchRule::TIMED_HOLDS;
+    if (o.state == Wrestler::STATE_LYING_ON_BACK && !holdsOnly)
+        return ai::PIN;
+    if (o.state == Wrestler::STATE_LYING_ON_STOMACH)
+        return ai::SUBMISSION;
+    return -1;
+}
+
 void MatchPilot::forbid(int ticks) {
     forbidden_[state_] = A::gameTick + ticks;
 }
@@ -217,6 +237,14 @@ void MatchPilot::fingers(Fingers& t) {
             liftAll(t), setState(ai::RETURN_TO_RING);
         goTo({0, 0}, 0);
         return;
+    }
+    // An opponent down without health where a pin or a hold counts: a player goes to
+    // finish the match whatever else it wanted (the computer's weights leave it waiting
+    // or showing off as often, and matches between the two ran past twenty minutes).
+    const int finish = finishingIntention();
+    if (finish >= 0 && finish != state_ && !button_) {
+        liftAll(t);
+        setState(finish);
     }
     // The intention, weighed as the computer weighs its own. While the ring is held
     // for it, it stands: the press itself changes what the rules see (a strike is

@@ -38,6 +38,9 @@ public:
 
 private:
     void setState(int s);
+    // PIN or SUBMISSION where the opponent lies without health and the rules let it be
+    // finished; -1 otherwise.
+    static int finishingIntention();
     void forbid(int ticks);
     bool mistaken();
     // Walks towards (x, y), crossing the ropes by the ring commands where the point lies
