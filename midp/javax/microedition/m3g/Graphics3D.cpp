@@ -222,7 +222,7 @@ void Graphics3D::addRenderingItem(Sprite3D* sprite, Reference<Transform> transfo
     item->layer = appearance->getLayer();
     item->blended = appearance->getCompositingMode() &&
                     appearance->getCompositingMode()->blending != CompositingMode::REPLACE;
-    item->texture = nullptr;
+    item->textureSerial = 0;
     item->vertexBuffer = nullptr;
     item->indexBuffer = nullptr;
     item->appearance = appearance;
@@ -255,7 +255,7 @@ void Graphics3D::merge(RenderingItem* const* from, RenderingItem** to, std::int3
             return l->layer < r->layer;
         if (l->blended != r->blended)
             return !l->blended;
-        return reinterpret_cast<std::uintptr_t>(l->texture) < reinterpret_cast<std::uintptr_t>(r->texture);
+        return l->textureSerial < r->textureSerial;
     };
     std::int32_t left = first, leftEnd = first + half, right = leftEnd, end = first + count;
     for (std::int32_t out = first; out < end; ++out) {

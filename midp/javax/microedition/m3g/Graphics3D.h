@@ -107,8 +107,8 @@ public:
     // appearance's layer and blending).
     void addRenderingItem(Sprite3D* sprite, com::velmora::memory::Reference<Transform> transform);
     // Merge sort of items[first .. first + count - 1] into sortedItems at the same
-    // positions: layer ascending, opaque before blended, lower texture address first;
-    // equal keys take the right half's item first.
+    // positions: layer ascending, opaque before blended, then by texture serial (the
+    // texture made first first, none as 0); equal keys take the right half's item first.
     void sortRenderingItems(std::int32_t first, std::int32_t count);
     // Sorts and draws the queue, releasing each item's transform; empties it.
     void renderItems();

@@ -66,7 +66,7 @@ void Graphics3D::addRenderingItem(Mesh* mesh, std::int32_t submesh, Reference<Tr
     item->layer = appearance->getLayer();
     item->blended =
         appearance->compositingMode && appearance->compositingMode->blending != CompositingMode::REPLACE;
-    item->texture = appearance->texture.get();
+    item->textureSerial = appearance->texture ? appearance->texture->serial : 0;
     item->vertexBuffer = mesh->vertexBuffer.get();
     item->indexBuffer = mesh->indexBuffers[submesh].get();
     item->appearance = appearance;

@@ -16,7 +16,6 @@ class IndexBuffer;
 class Mesh;
 class SkinnedMesh;
 class Sprite3D;
-class Texture2D;
 class VertexBuffer;
 
 struct RenderingItem {
@@ -28,7 +27,9 @@ struct RenderingItem {
     std::int32_t scope;
     std::int32_t layer; // sort key 1
     bool blended;       // sort key 2: blending other than REPLACE
-    Texture2D* texture; // sort key 3: slot 0 of a mesh item's appearance
+    // Sort key 3: the serial of the texture in slot 0 of a mesh item's appearance, 0
+    // without one; never an address, which would make the order differ between runs.
+    std::uint64_t textureSerial;
     // A mesh item's submesh as queued, so that drawing need not reach into the mesh.
     VertexBuffer* vertexBuffer;
     IndexBuffer* indexBuffer;

@@ -37,6 +37,8 @@ std::int32_t powerOfTwoBelow(std::int32_t n) {
     return n > 0 ? std::int32_t(1) << (bitLength(n) - 1) : 0;
 }
 
+std::uint64_t texturesMade = 0;
+
 } // namespace
 
 // [SECTION] Levels
@@ -95,7 +97,7 @@ void Texture2D::Texture::generateMipMaps() {
 Texture2D::Texture2D()
     : wrapS(WRAP_REPEAT), wrapT(WRAP_REPEAT), levelFilter(FILTER_BASE_LEVEL), imageFilter(FILTER_NEAREST),
       blending(FUNC_MODULATE), blendColor(0), format(0), baseLevel(nullptr), samplerIndex(0), levels{},
-      levelsDirty(true), nextUser(nullptr), glTextureName(0) {}
+      levelsDirty(true), nextUser(nullptr), glTextureName(0), serial(++texturesMade) {}
 
 Texture2D::Texture2D(Reference<Image2D> value) : Texture2D() {
     setImage(std::move(value));

@@ -132,6 +132,10 @@ public:
     bool levelsDirty;
     Texture2D* nextUser;        // the next user of the image (Image2D::textureUsers)
     unsigned int glTextureName; // 0 until the first bindTexture
+    // 1 for the first texture made, counting up: the renderer groups its queue by this
+    // rather than by address, so that the drawing order, and with it the pixels where
+    // items meet at equal depth, is the same from run to run.
+    const std::uint64_t serial;
 
 private:
     void updateSamplerIndex();

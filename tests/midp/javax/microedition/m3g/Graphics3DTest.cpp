@@ -17,6 +17,7 @@
 #include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Mesh.h"
 #include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/Texture2D.h"
 #include "javax/microedition/m3g/World.h"
@@ -33,11 +34,11 @@ struct SortKey {
     const char* name;
     int layer;
     bool blended;
-    std::uintptr_t texture;
+    std::uint64_t textureSerial;
 };
 
-// Queues one sprite item per key (sprites carry no texture; the key's is set on the
-// record), sorts, and names the items in sorted order.
+// Queues one sprite item per key (sprites carry no texture; the key's serial is set on
+// the record), sorts, and names the items in sorted order.
 std::string sortedNames(const std::vector<SortKey>& keys) {
     Reference<Graphics3D> g3d = Graphics3D::getInstance();
     std::vector<Reference<Sprite3D>> sprites;
@@ -51,7 +52,7 @@ std::string sortedNames(const std::vector<SortKey>& keys) {
         }
         sprites.push_back(new Sprite3D(false, blankImage(2, 2), look));
         g3d->addRenderingItem(sprites.back().get(), new Transform());
-        g3d->items[g3d->itemCount - 1]->texture = reinterpret_cast<Texture2D*>(key.texture);
+        g3d->items[g3d->itemCount - 1]->textureSerial = key.textureSerial;
     }
     g3d->sortRenderingItems(0, g3d->itemCount);
     std::string names;
@@ -62,7 +63,7 @@ std::string sortedNames(const std::vector<SortKey>& keys) {
     }
     for (std::int32_t i = 0; i < g3d->itemCount; ++i) {
         g3d->items[i]->transform = nullptr;
-        g3d->items[i]->texture = nullptr;
+        g3d->items[i]->textureSerial = 0;
     }
     g3d->itemCount = 0;
     return names;
@@ -79,7 +80,7 @@ TEST(Graphics3DQueue, SortsByLayerThenBlendingThenTexture) {
          {{"a", 0, true, 0x10}, {"b", 0, false, 0x90}, {"c", 0, false, 0x50}},
          "cba"},
         {"a lower layer's blended item first", {{"a", 1, false, 0}, {"b", 0, true, 0}}, "ba"},
-        {"texture addresses ascending",
+        {"texture serials ascending",
          {{"a", 0, false, 0x30}, {"b", 0, false, 0x10}, {"c", 0, false, 0x20}},
          "bca"},
         {"equal keys: the right half first", {{"a", 0, false, 0}, {"b", 0, false, 0}}, "ba"},
@@ -92,6 +93,39 @@ TEST(Graphics3DQueue, SortsByLayerThenBlendingThenTexture) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(sortedNames(c.keys), c.order) << c.what;
+}
+
+// Mesh items go by the order their textures were made, not by where they lie in
+// memory: the newer texture most likely reuses one of the blocks freed just before it
+// (more than the allocator's per-thread cache keeps), below the older one, where an
+// order by address would put it first. Addresses change from run to run, and with them
+// the drawing order and the pixels where items meet at equal depth.
+TEST(Graphics3DQueue, MeshItemsFollowTheOrderTheirTexturesWereMade) {
+    std::vector<Reference<Texture2D>> freed(16);
+    for (auto& texture : freed)
+        texture = new Texture2D();
+    Reference<Texture2D> older(new Texture2D());
+    freed.clear();
+    Reference<Texture2D> newer(new Texture2D());
+    EXPECT_LT(older->serial, newer->serial);
+    auto looks = Mesh::Appearances::create(4);
+    Texture2D* textures[4] = {newer.get(), older.get(), newer.get(), nullptr};
+    for (int i = 0; i < 4; ++i) {
+        looks[i] = new Appearance();
+        looks[i]->setTexture(0, textures[i]);
+    }
+    Reference<Mesh> mesh(new Mesh(nullptr, Mesh::IndexBuffers::create(4), looks));
+    Reference<Graphics3D> g3d = Graphics3D::getInstance();
+    for (int i = 0; i < 4; ++i)
+        g3d->addRenderingItem(mesh.get(), i, new Transform(), -1, nullptr);
+    g3d->sortRenderingItems(0, g3d->itemCount);
+    std::string order;
+    for (std::int32_t i = 0; i < g3d->itemCount; ++i)
+        order += std::to_string(g3d->sortedItems[i]->submesh);
+    EXPECT_EQ(order, "3120") << "none, the older texture, then the newer's two (equal keys: right first)";
+    for (std::int32_t i = 0; i < g3d->itemCount; ++i)
+        g3d->items[i]->transform = nullptr;
+    g3d->itemCount = 0;
 }
 
 TEST(Graphics3DQueue, NineItemsGrowThePoolToSixteenAndRenderingEmptiesIt) {

@@ -67,7 +67,7 @@ TEST(Sprite3D, QueuedOnlyWithAnAppearance) {
     EXPECT_EQ(item->scope, 5);
     EXPECT_EQ(item->layer, 2);
     EXPECT_TRUE(item->blended);
-    EXPECT_EQ(item->texture, nullptr);
+    EXPECT_EQ(item->textureSerial, 0u);
     EXPECT_FALSE(g3d->items[1]->blended);
     // Records are kept for the next frame.
     for (std::int32_t i = 0; i < g3d->itemCount; ++i)
