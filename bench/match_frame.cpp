@@ -26,8 +26,7 @@
 //
 // KROX_MATCH_HASHES=file writes a hash of every frame's pixels there, and
 // KROX_MATCH_REPLAY=0 captures without replaying: two runs that differ only in the
-// second show whether the replay disturbs the frames after it. Run both under
-// `setarch -R`: with addresses randomised the game's frames differ between runs.
+// second show whether the replay disturbs the frames after it.
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // by FIGHT or Rematch, then reaches a tutorial through the menus and plays it to its
 // end; every check holds and each match gets its report line. Played again with the
 // same seed and one match, the first match's line (the measured figures aside) and its
-// frames come out the same (to a stray pixel of the software renderer).
+// frames come out the same, pixel for pixel.
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,6 @@ std::vector<std::string> matchLines(const std::string& text) {
             out.push_back(line);
     return out;
 }
-
-// Frames of one match are the same but for a stray pixel or two of the crowd, which the
-// software renderer now and then draws differently when the machine is busy.
-constexpr int kStrayPixels = 16;
 
 // How many pixels of two frames differ; every one when either cannot be read.
 int differingPixels(const fs::path& a, const fs::path& b) {
@@ -171,7 +167,7 @@ TEST(AutoplayTest, TheFirstMatchReplaysAlone) {
     EXPECT_GE(frames.size(), 8u) << "a frame every 15 s of the boot, the menus and the match";
     for (const fs::path& frame : frames) {
         ASSERT_TRUE(fs::exists(whole().dir / "frames" / frame)) << frame;
-        EXPECT_LE(differingPixels(alone.dir / "frames" / frame, whole().dir / "frames" / frame), kStrayPixels)
+        EXPECT_EQ(differingPixels(alone.dir / "frames" / frame, whole().dir / "frames" / frame), 0)
             << frame << " differs";
     }
     fs::remove_all(alone.dir);
