@@ -18,6 +18,9 @@
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/Wrestler.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/Texture2D.h"
 #include "platform/Files.h"
 #include "shell/Headless.h"
 #include "shell/MatchPilot.h"
@@ -83,6 +86,20 @@ bool carried(Wrestler& w) {
 std::int64_t heapInUse() {
     const struct mallinfo2 m = ::mallinfo2();
     return static_cast<std::int64_t>(m.uordblks + m.hblkhd);
+}
+
+// The light beams draw from the first venue's stage cut-out image and keep it when a
+// later venue builds its own; from then on the heap holds both.
+std::int64_t beamsKeptImage() {
+    const auto image = [](const A::Ref<A::Appearance>& a) -> javax::microedition::m3g::Image2D* {
+        if (a == nullptr || a->getTexture(0) == nullptr)
+            return nullptr;
+        return a->getTexture(0)->getImage().get();
+    };
+    javax::microedition::m3g::Image2D* beams = image(A::m3gLightmapAppearance);
+    if (beams == nullptr || beams == image(A::m3gStageAlphaAppearance))
+        return 0;
+    return std::int64_t{beams->getWidth()} * beams->getHeight() * 4;
 }
 
 std::int64_t residentBytes() {
@@ -347,6 +364,7 @@ void Autoplay::recordMatch() {
     r.matchSeconds = matchSeconds_;
     r.heap = heapInUse();
     r.ownHeap = com::velmora::memory::bytesInUse();
+    r.keptByDesign = beamsKeptImage();
     r.rss = residentBytes();
     r.cpuMedian = percentile(cpu_, 0.5);
     r.cpuP99 = percentile(cpu_, 0.99);
@@ -360,24 +378,23 @@ void Autoplay::recordMatch() {
     }
     // The own heap at the outro's list stays flat from the third match on (the first two
     // load for good what every match uses): never more than 64 KiB above the highest
-    // seen before at the same venue from the third on (each venue keeps its own arena
-    // loaded, and a larger one raises the heap once, when it is first played).
+    // seen before from the third on. The arenas' textures live in the GL driver, so the
+    // level does not depend on the venue; what the beams keep by design is left out.
     if (!r.tutorial) {
         int outros = 0;
         for (const MatchRecord& m : records_)
             outros += m.tutorial ? 0 : 1;
         if (outros >= 3) {
-            const auto seen = highestHeap_.find(setup_.venue);
-            if (seen != highestHeap_.end() && r.ownHeap > seen->second + kHeapSlack) {
+            const std::int64_t level = r.ownHeap - r.keptByDesign;
+            if (highestLevel_ >= 0 && level > highestLevel_ + kHeapSlack) {
                 char why[200];
                 std::snprintf(why, sizeof why,
-                              "the own heap grew to %" PRId64
-                              " bytes, past the highest before at venue %d (%" PRId64 ") by more than 64 KiB",
-                              r.ownHeap, setup_.venue, seen->second);
+                              "the own heap grew to %" PRId64 " bytes, past the highest before (%" PRId64
+                              ") by more than 64 KiB",
+                              level, highestLevel_);
                 fail(why);
             }
-            std::int64_t& highest = highestHeap_[setup_.venue];
-            highest = std::max(highest, r.ownHeap);
+            highestLevel_ = std::max(highestLevel_, level);
         }
     }
 }
@@ -710,9 +727,10 @@ double heapGrowthPerMatch(const std::vector<MatchRecord>& records) {
     for (const MatchRecord& r : records) {
         if (r.tutorial || ++outros < 3)
             continue;
-        points.push_back({r.venue, double(outros), double(r.ownHeap)});
+        const double level = double(r.ownHeap - r.keptByDesign);
+        points.push_back({r.venue, double(outros), level});
         Mean& m = means[r.venue];
-        m.n += 1, m.x += outros, m.y += double(r.ownHeap);
+        m.n += 1, m.x += outros, m.y += level;
     }
     double sxy = 0, sxx = 0;
     for (const Point& p : points) {

@@ -16,7 +16,7 @@
 // table; and, from the third match on, that the program's own heap at the outro's list
 // (the blocks of its allocation operators: the GL driver's own caches grow in doubling
 // slabs as new state combinations appear) does not grow past the highest value before
-// it at the same venue by more than 64 KiB, and over an hour by a KiB a match. A failed
+// it by more than 64 KiB, and over an hour by a KiB a match. A failed
 // check (or a failed runtime check, which aborts) prints the seed, the set-up and the
 // reason and writes the last 30 frames as PNG.
 //
@@ -80,8 +80,11 @@ struct MatchRecord {
     std::int32_t ticks = 0;
     int frames = 0;
     double matchSeconds = 0;
-    std::int64_t heap = 0, rss = 0;   // the whole process's: mallinfo2's in-use plus mapped
-    std::int64_t ownHeap = 0;         // the program's own allocations
+    std::int64_t heap = 0, rss = 0; // the whole process's: mallinfo2's in-use plus mapped
+    std::int64_t ownHeap = 0;       // the program's own allocations
+    // Of those, held by design since a later venue's stage cut-outs replaced the first
+    // ones: the light beams keep the first image (a one-time step, not a leak).
+    std::int64_t keptByDesign = 0;
     double cpuMedian = 0, cpuP99 = 0; // ms of the main thread per match frame
 
     // The line, without the measured heap, RSS and CPU figures when `measured` is false.
@@ -174,7 +177,7 @@ private:
     std::vector<double> cpu_;
     double cpuBefore_ = -1;
     int pauseInFrames_ = 0;
-    std::map<int, std::int64_t> highestHeap_; // by venue
+    std::int64_t highestLevel_ = -1; // the own heap's, from the third match on
 };
 
 } // namespace shell
