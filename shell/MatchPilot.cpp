@@ -42,10 +42,6 @@ bool countsOut() {
     }
 }
 
-bool insideRopes(PilotHands::Point p) {
-    return std::abs(p.x) < defaultpkg::Arena::ROPE_SQUARE && std::abs(p.y) < defaultpkg::Arena::ROPE_SQUARE;
-}
-
 } // namespace
 
 MatchPilot::MatchPilot(std::int64_t seed, int skill) : skill_(std::clamp(skill, 0, 2)) {
@@ -127,24 +123,8 @@ bool MatchPilot::goTo(Point to, int reach) {
         walkTo(t, {0, 0});
         return false;
     }
-    if (wantIn != inRing(p)) {
-        // Across the ropes: to the ring's edge on the target's side, then its command.
-        if (wantIn ? p.canEnterRing() : p.canExitRing()) {
-            releaseJoystick(t);
-            if (cooldown_ == 0 &&
-                (wantIn ? A::Instance->hook_showEnterRing() : A::Instance->hook_showExitRing()))
-                t.ringCommand(wantIn), cooldown_ = 10;
-            return false;
-        }
-        if (wantIn) {
-            walkTo(t, {0, 0});
-        } else if (std::abs(to.x) >= std::abs(to.y)) {
-            walkTo(t, {to.x > 0 ? EDGE : -EDGE, std::clamp(to.y, -RING / 2, RING / 2)});
-        } else {
-            walkTo(t, {std::clamp(to.x, -RING / 2, RING / 2), to.y > 0 ? EDGE : -EDGE});
-        }
+    if (crossRopesTowards(t, to))
         return false;
-    }
     const double dx = to.x - p.x, dy = to.y - p.y;
     if (dx * dx + dy * dy <= double(reach) * reach) {
         releaseJoystick(t);

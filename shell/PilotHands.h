@@ -133,6 +133,33 @@ protected:
         t.move(x, y, JOYSTICK_FINGER);
     }
 
+    static bool insideRopes(Point p) {
+        return std::abs(p.x) < defaultpkg::Arena::ROPE_SQUARE &&
+               std::abs(p.y) < defaultpkg::Arena::ROPE_SQUARE;
+    }
+
+    // Where `to` lies across the ropes from the player: to the ring's edge on its side,
+    // then the ring command once offered. False when no crossing is needed.
+    bool crossRopesTowards(Fingers& t, Point to) {
+        Wrestler& p = *A::player;
+        const bool wantIn = insideRopes(to);
+        if (wantIn == p.isCollision(defaultpkg::CollisionFlag::IN_RING))
+            return false;
+        if (wantIn ? p.canEnterRing() : p.canExitRing()) {
+            releaseJoystick(t);
+            if (cooldown_ == 0 &&
+                (wantIn ? A::Instance->hook_showEnterRing() : A::Instance->hook_showExitRing()))
+                t.ringCommand(wantIn), cooldown_ = 10;
+        } else if (wantIn) {
+            walkTo(t, {0, 0});
+        } else if (std::abs(to.x) >= std::abs(to.y)) {
+            walkTo(t, {to.x > 0 ? EDGE : -EDGE, std::clamp(to.y, -RING / 2, RING / 2)});
+        } else {
+            walkTo(t, {std::clamp(to.x, -RING / 2, RING / 2), to.y > 0 ? EDGE : -EDGE});
+        }
+        return true;
+    }
+
     void releaseJoystick(Fingers& t) {
         if (joystick_)
             t.release(JOYSTICK_X, JOYSTICK_Y, JOYSTICK_FINGER);

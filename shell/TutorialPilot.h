@@ -56,7 +56,12 @@ public:
         }
         if (!at(g->place)) {
             releaseButton(t);
-            walkTo(t, target(g->place));
+            // Thrown out of the ring, it climbs back in for a place inside (the corners'
+            // targets lie past the ropes, and are walked to from inside).
+            const Point to = target(g->place);
+            if (A::player->isCollision(defaultpkg::CollisionFlag::IN_RING) || !insideRopes(to) ||
+                !crossRopesTowards(t, to))
+                walkTo(t, to);
             return;
         }
         if (runs) {
