@@ -49,6 +49,17 @@ public:
             act(t, Touch::TAP);
             return;
         }
+        // Thrown out of the ring while the opponent is inside, it climbs back in first for
+        // what is done in the ring (the ring's, the ropes' and the weapon's places are
+        // reached from where it stands).
+        const bool inRingPlace = g->place == Place::HERE || g->place == Place::OPPONENT ||
+                                 g->place == Place::AWAY || g->place == Place::CORNER;
+        if (inRingPlace && !A::player->isCollision(defaultpkg::CollisionFlag::IN_RING) &&
+            A::opponent->isCollision(defaultpkg::CollisionFlag::IN_RING)) {
+            releaseButton(t);
+            crossRopesTowards(t, {0, 0});
+            return;
+        }
         const bool runs = g->touch == Touch::RUN_TAP || g->touch == Touch::RUN_HOLD;
         if (runs && (running(*A::player) || running_)) {
             run(t);
@@ -56,12 +67,7 @@ public:
         }
         if (!at(g->place)) {
             releaseButton(t);
-            // Thrown out of the ring, it climbs back in for a place inside (the corners'
-            // targets lie past the ropes, and are walked to from inside).
-            const Point to = target(g->place);
-            if (A::player->isCollision(defaultpkg::CollisionFlag::IN_RING) || !insideRopes(to) ||
-                !crossRopesTowards(t, to))
-                walkTo(t, to);
+            walkTo(t, target(g->place));
             return;
         }
         if (runs) {
