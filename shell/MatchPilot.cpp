@@ -87,16 +87,10 @@ PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
 }
 
 int MatchPilot::finishingIntention() {
-    Wrestler& p = *A::player;
-    Wrestler& o = *A::opponent;
+    const Wrestler& o = *A::opponent;
+    if (o.health != 0 || !ai::mayPinOrHold(*A::player, o))
+        return -1;
     const std::int32_t rules = A::matchRules;
-    if (o.health != 0 || !p.isProperty(defaultpkg::WrestlerProperty::STANDING) ||
-        rules == defaultpkg::MatchRule::KNOCKOUT || rules > defaultpkg::MatchRule::KNOCKOUT)
-        return -1;
-    const bool anywhere =
-        rules == defaultpkg::MatchRule::STREET_FIGHT || rules == defaultpkg::MatchRule::WEAPONS;
-    if (!anywhere && !inRing(o))
-        return -1;
     const bool holdsOnly =
         rules == defaultpkg::MatchRule::SUBMISSION || rules == defaultpkg::MatchRule::TIMED_HOLDS;
     if (o.state == Wrestler::STATE_LYING_ON_BACK && !holdsOnly)

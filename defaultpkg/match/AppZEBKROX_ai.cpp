@@ -73,18 +73,6 @@ bool onTheCorner(const Wrestler& w) {
     return isIn(w, {Wrestler::STATE_CLIMB_CORNER, Wrestler::STATE_ON_CORNER});
 }
 
-// Pins and holds are weighed: never in a knockout match or the third tutorial,
-// anywhere in street fights and weapons matches, otherwise only with the opponent in
-// the ring; and only by a standing wrestler.
-bool mayPinOrHold(const Wrestler& self, const Wrestler& other) {
-    const std::int32_t rules = A::matchRules;
-    if (rules == MatchRule::KNOCKOUT || rules == MatchRule::TUTORIAL_3)
-        return false;
-    if (rules != MatchRule::STREET_FIGHT && rules != MatchRule::WEAPONS && !inRing(other))
-        return false;
-    return has(self, STANDING);
-}
-
 // The pin's and the hold's weight: more the further ahead and the weaker the opponent.
 std::int32_t finishingWeight(std::int32_t lead, const Wrestler& other) {
     std::int32_t w = 10;
@@ -280,7 +268,7 @@ private:
 
     // True when the rules force the pin or the hold.
     bool pinOrHold() {
-        if (!mayPinOrHold(o_, p_))
+        if (!ai::mayPinOrHold(o_, p_))
             return false;
         const std::int32_t rules = A::matchRules;
         // Time-limit matches score pins and holds, timed-holds matches holds, so the
@@ -327,6 +315,18 @@ private:
 } // namespace
 
 namespace ai {
+
+// Pins and holds are possible: never in a knockout match or the third tutorial,
+// anywhere in street fights and weapons matches, otherwise only with the opponent in
+// the ring; and only by a standing wrestler.
+bool mayPinOrHold(const Wrestler& self, const Wrestler& other) {
+    const std::int32_t rules = A::matchRules;
+    if (rules == MatchRule::KNOCKOUT || rules == MatchRule::TUTORIAL_3)
+        return false;
+    if (rules != MatchRule::STREET_FIGHT && rules != MatchRule::WEAPONS && !inRing(other))
+        return false;
+    return has(self, STANDING);
+}
 
 void weighStates(const Side& side) {
     Weighing(side).weigh();

@@ -59,6 +59,11 @@ struct Side {
 // Fills side.weights for this tick.
 void weighStates(const Side& side);
 
+// Whether `self` may pin or hold `other` under the match's rules: never in a knockout
+// match or the third tutorial, anywhere in street fights and weapons matches,
+// otherwise only with `other` in the ring; and only standing.
+bool mayPinOrHold(const Wrestler& self, const Wrestler& other);
+
 // The state to set now: the first forced one (even when it is `current`); else, when
 // `current` has no positive weight, a draw among the positive weights in proportion
 // to them; -1 keeps `current`.
