@@ -38,7 +38,7 @@ protected:
         return repaint(name);
     }
     // Paints two frames of the current view on a cleared screen and returns the second.
-    host::Frame repaint(const std::string& name) {
+    host::Frame paintFrame() {
         using A = defaultpkg::AppZEBKROX;
         for (int i = 0; i < 2; ++i) {
             surface->setColor(0x000000);
@@ -47,6 +47,12 @@ protected:
         }
         host::Frame f = frame();
         A::graphics = nullptr;
+        return f;
+    }
+    // paintFrame, kept under `name` in the test's folder of $KROX_KEEP_FRAMES.
+    host::Frame repaint(const std::string& name) {
+        using A = defaultpkg::AppZEBKROX;
+        host::Frame f = paintFrame();
         if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
             std::filesystem::path dir = std::filesystem::path(directory) / folder_;
             std::filesystem::create_directories(dir);

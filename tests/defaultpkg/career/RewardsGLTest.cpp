@@ -18,7 +18,7 @@
 #include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "midp/com/velmora/m3g/OpenGLSurface.h"
-#include "support/SampleGameGLTest.h"
+#include "support/MenuScreensGLTest.h"
 
 namespace {
 
@@ -27,34 +27,19 @@ using com::velmora::memory::Reference;
 using A = defaultpkg::AppZEBKROX;
 namespace View = defaultpkg::View;
 
-class RewardsGLTest : public krox::test::SampleGameGLTest {
+class RewardsGLTest : public krox::test::MenuScreensGLTest {
 protected:
+    RewardsGLTest() : MenuScreensGLTest("career") {}
+
     void SetUp() override {
-        SampleGameGLTest::SetUp();
+        MenuScreensGLTest::SetUp();
         if (HasFatalFailure())
             return;
-        A::_initTextBoxSupport();
-        A::_initializeViewCommands();
-        A::_applicationSuperState = A::SUPER_STATE_RUNNING;
-        A::initializeCawEditorAndCaws();
         A::calcFameStars();
-        A::selectedGameMode = 0;
-        A::cawCount = 1;
-        A::selectedCawIndex = 0;
-        A::CAW_NAME[0] = A::getString(defaultpkg::Text::DEFAULT_CAW_NAMES);
         A::_clock->_time = 100000;
     }
 
-    host::Frame paint() {
-        for (int i = 0; i < 2; ++i) {
-            surface->setColor(0x000000);
-            surface->fillRect(0, 0, 480, 320);
-            A::_paintView(surface);
-        }
-        host::Frame f = frame();
-        A::graphics = nullptr;
-        return f;
-    }
+    host::Frame paint() { return paintFrame(); }
     static std::uint32_t outfitPixel(int outfit, int k, int x, int y) {
         Reference<javax::microedition::lcdui::Image> image = A::getOutfitImage(outfit, k);
         if (image == nullptr)
