@@ -13,6 +13,7 @@ namespace {
 
 using A = defaultpkg::AppZEBKROX;
 using Wrestler = defaultpkg::Wrestler;
+namespace Property = defaultpkg::WrestlerProperty;
 
 constexpr int STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
 // An intention not carried out in this many ticks is given up and rests a while, as
@@ -29,6 +30,17 @@ constexpr int MISTAKES[3] = {30, 15, 5};
 bool inRing(Wrestler& w) {
     return w.isCollision(Flag::IN_RING);
 }
+
+// Only holds win or score: no pin counts.
+bool holdsOnly() {
+    return A::matchRules == defaultpkg::MatchRule::SUBMISSION ||
+           A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS;
+}
+
+// The grapple pad whose hard grapple move leaves the opponent on its stomach.
+constexpr int STOMACH_PAD = 2;
+static_assert((defaultpkg::TouchControl::GRAPPLE_PAD_ACTIONS[STOMACH_PAD] & A::ACTION_HARD_GRAPPLE_MOVE_2) !=
+              0);
 
 bool countsOut() {
     switch (A::matchRules) {
@@ -87,13 +99,17 @@ PilotHands::Point MatchPilot::cornerTarget(bool east, bool south) {
 }
 
 int MatchPilot::finishingIntention() {
-    const Wrestler& o = *A::opponent;
-    if (o.health != 0 || !ai::mayPinOrHold(*A::player, o))
+    Wrestler& o = *A::opponent;
+    Wrestler& p = *A::player;
+    // Where only holds win, a hold needs the opponent on its stomach, which few moves
+    // leave it: a standing opponent still reeling is grappled hard for the move that
+    // does.
+    if (holdsOnly() && o.isProperty(Property::STANDING) && p.isProperty(Property::STANDING) &&
+        (o.isProperty(Property::KNOCKED) || A::gameTick < o.recoveryUntilTick) && inRing(p) && inRing(o))
+        return ai::GRAPPLE;
+    if (o.health != 0 || !ai::mayPinOrHold(p, o))
         return -1;
-    const std::int32_t rules = A::matchRules;
-    const bool holdsOnly =
-        rules == defaultpkg::MatchRule::SUBMISSION || rules == defaultpkg::MatchRule::TIMED_HOLDS;
-    if (o.state == Wrestler::STATE_LYING_ON_BACK && !holdsOnly)
+    if (o.state == Wrestler::STATE_LYING_ON_BACK && !holdsOnly())
         return ai::PIN;
     if (o.state == Wrestler::STATE_LYING_ON_STOMACH)
         return ai::SUBMISSION;
@@ -172,8 +188,10 @@ void MatchPilot::fingers(Fingers& t) {
     case 2:
     case 3: // in a grapple: one of the grapple pads
         letGo(t, true);
+        // Where only holds win, a hard grapple goes for the move that leaves the
+        // opponent on its stomach, where a hold can be put on.
         if (!pad_)
-            grapplePad_ = draw(4);
+            grapplePad_ = p.collarMode == 3 && holdsOnly() && !mistaken() ? STOMACH_PAD : draw(4);
         tapPad(t, GRAPPLE_PADS[static_cast<std::size_t>(grapplePad_)]);
         return;
     default:

@@ -39,7 +39,8 @@ public:
 private:
     void setState(int s);
     // PIN or SUBMISSION where the opponent lies without health and the rules let it be
-    // finished; -1 otherwise.
+    // finished; where only holds win, GRAPPLE while a grapple would be a hard one;
+    // -1 otherwise.
     static int finishingIntention();
     void forbid(int ticks);
     bool mistaken();

@@ -208,8 +208,10 @@ TEST(WrestlerContentTest, BadTableRowsFailNamingTheirLine) {
     }
     BrokenCopy moves;
     moves.edit("tables/14-moves.tbl", "rows 29", "rows 30");
-    EXPECT_EQ(moves.error().rfind("tables/14-moves.tbl:14: table MoveTable has 30 rows, not 29", 0), 0u)
-        << moves.error();
+    const std::string header =
+        "tables/14-moves.tbl:" + std::to_string(moves.lineOf("tables/14-moves.tbl", "table Table.MOVES")) +
+        ": ";
+    EXPECT_EQ(moves.error().rfind(header + "table MoveTable has 30 rows, not 29", 0), 0u) << moves.error();
     BrokenCopy rows;
     rows.edit("tables/16-action-states.tbl", "rows 92", "rows 93");
     EXPECT_EQ(
