@@ -72,7 +72,7 @@ protected:
     }
 
     // Where to head for `to`: round the ring by its corners outside, and beside the
-    // opponent when it stands in the way.
+    // opponent when it stands in the way, on a side the ring's limit leaves open.
     static Point steer(Point to) {
         Wrestler& p = *A::player;
         const Wrestler& o = *A::opponent;
@@ -112,7 +112,18 @@ protected:
         double px = -dy / length, py = dx / length;
         if (cx * px + cy * py < 0)
             px = -px, py = -py;
-        return {o.x + static_cast<int>(px * (CLEAR + 4000)), o.y + static_cast<int>(py * (CLEAR + 4000))};
+        // Round the opponent on the near side; in the ring, where that side lies past the
+        // ring's limit (the opponent close to the ropes), round the other, and where both
+        // do, straight on past it.
+        const bool inRing = p.isCollision(defaultpkg::CollisionFlag::IN_RING);
+        for (const int side : {1, -1}) {
+            const Point beside{o.x + static_cast<int>(side * px * (CLEAR + 4000)),
+                               o.y + static_cast<int>(side * py * (CLEAR + 4000))};
+            if (!inRing || (std::abs(beside.x) <= defaultpkg::Arena::RING_LIMIT &&
+                            std::abs(beside.y) <= defaultpkg::Arena::RING_LIMIT))
+                return beside;
+        }
+        return to;
     }
 
     // The joystick pushed towards `to`: its angle on the screen is the walk's in the ring.

@@ -89,6 +89,51 @@ public:
         A::collarAngle = A::min(512, (A::gameTick - A::gameActionButtonPressedTick + 1) * 512 / span);
     }
 
+    // Where the pilot walks for a gesture's place (a corner's centre lies outside the
+    // ropes: the walk ends on entering its zone).
+    static Point target(Place place) {
+        const Wrestler& p = *A::player;
+        const Wrestler& o = *A::opponent;
+        const int corner = defaultpkg::Arena::CORNER_CENTRE;
+        switch (place) {
+        case Place::OPPONENT:
+            return {o.x, o.y};
+        case Place::AWAY:
+            // Across the ring from the opponent.
+            return {o.x > 0 ? -24000 : 24000, o.y > 0 ? -12000 : 12000};
+        case Place::CORNER: {
+            // The nearest corner from which the opponent lies in diving reach (with room
+            // to spare: the corner is entered short of its post); else the opponent's.
+            constexpr int reach = defaultpkg::Arena::DIVE_REACH - 8000, post = defaultpkg::Arena::RING_LIMIT;
+            Point best{o.x > 0 ? corner : -corner, o.y > 0 ? corner : -corner};
+            double shortest = 1e18;
+            for (const int sx : {-1, 1})
+                for (const int sy : {-1, 1}) {
+                    if (std::hypot(o.x - sx * post, o.y - sy * post) > reach)
+                        continue;
+                    const double way = std::hypot(p.x - sx * post, p.y - sy * post);
+                    if (way < shortest)
+                        shortest = way, best = {sx * corner, sy * corner};
+                }
+            return best;
+        }
+        case Place::ROPES: {
+            // The ring's edge on the weapon's side.
+            const int wx = A::weaponX[0], wy = A::weaponY[0];
+            if (std::abs(wx) >= std::abs(wy))
+                return {wx > 0 ? EDGE : -EDGE, std::clamp(wy, -RING / 2, RING / 2)};
+            return {std::clamp(wx, -RING / 2, RING / 2), wy > 0 ? EDGE : -EDGE};
+        }
+        case Place::WEAPON:
+            return {A::weaponX[0], A::weaponY[0]};
+        case Place::RING:
+            return {0, 0};
+        case Place::HERE:
+            break;
+        }
+        return {p.x, p.y};
+    }
+
 private:
     static bool at(Place place) {
         Wrestler& p = *A::player;
@@ -110,35 +155,6 @@ private:
             return p.canEnterRing();
         }
         return true;
-    }
-
-    static Point target(Place place) {
-        const Wrestler& p = *A::player;
-        const Wrestler& o = *A::opponent;
-        const int corner = defaultpkg::Arena::CORNER_CENTRE;
-        switch (place) {
-        case Place::OPPONENT:
-            return {o.x, o.y};
-        case Place::AWAY:
-            // Across the ring from the opponent.
-            return {o.x > 0 ? -24000 : 24000, o.y > 0 ? -12000 : 12000};
-        case Place::CORNER:
-            return {o.x > 0 ? corner : -corner, o.y > 0 ? corner : -corner};
-        case Place::ROPES: {
-            // The ring's edge on the weapon's side.
-            const int wx = A::weaponX[0], wy = A::weaponY[0];
-            if (std::abs(wx) >= std::abs(wy))
-                return {wx > 0 ? EDGE : -EDGE, std::clamp(wy, -RING / 2, RING / 2)};
-            return {std::clamp(wx, -RING / 2, RING / 2), wy > 0 ? EDGE : -EDGE};
-        }
-        case Place::WEAPON:
-            return {A::weaponX[0], A::weaponY[0]};
-        case Place::RING:
-            return {0, 0};
-        case Place::HERE:
-            break;
-        }
-        return {p.x, p.y};
     }
 
     void act(Fingers& t, Touch touch) {

@@ -1,0 +1,92 @@
+// Where the pilots walk: round an opponent in the way on a side the ring leaves open,
+// and to a corner the tutorial's dive can be taken from.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "shell/TutorialPilot.h"
+#include "support/MatchFixture.h"
+
+namespace {
+
+using defaultpkg::Arena::DIVE_REACH;
+using defaultpkg::Arena::RING_LIMIT;
+using Point = shell::PilotHands::Point;
+
+struct Hands : shell::PilotHands {
+    using PilotHands::steer;
+};
+
+class PilotHandsTest : public testing_support::MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startMatch(defaultpkg::MatchRule::STANDARD);
+    }
+    static void stand(Point player, Point opponent) {
+        testing_support::place(*A::player, player.x, player.y, 0);
+        testing_support::place(*A::opponent, opponent.x, opponent.y, 256);
+        testing_support::collide();
+    }
+    static bool insideLimit(Point p) { return std::abs(p.x) <= RING_LIMIT && std::abs(p.y) <= RING_LIMIT; }
+};
+
+TEST_F(PilotHandsTest, AnOpponentInTheWayIsRoundedOnASideInsideTheRing) {
+    struct Case {
+        const char* what;
+        Point player, opponent, to;
+        int sideY; // the sign of the detour's y beside the opponent; 0: straight on
+    };
+    const Case cases[] = {
+        // Room on both sides: the near one.
+        {"mid-ring, path just south of it", {-20000, 3000}, {0, 0}, {20000, 3000}, 1},
+        // The opponent close to the east ropes, the player along them heading south: the
+        // near side lies past the ring's limit, so round the west of it.
+        {"against the ropes", {34413, 2705}, {21057, -5}, {40960, -40960}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand(c.player, c.opponent);
+        const Point p = Hands::steer(c.to);
+        EXPECT_TRUE(insideLimit(p)) << p.x << "," << p.y;
+        EXPECT_FALSE(p.x == c.to.x && p.y == c.to.y) << "the opponent stands in the way";
+        if (c.sideY != 0)
+            EXPECT_EQ(p.y > c.opponent.y, c.sideY > 0) << p.y;
+        else
+            EXPECT_LT(p.x, c.opponent.x) << p.x;
+    }
+}
+
+TEST_F(PilotHandsTest, TheTutorialsCornerIsTheNearestTheDiveReachesTheOpponentFrom) {
+    struct Case {
+        const char* what;
+        Point player, opponent;
+        int cornerX, cornerY; // signs
+    };
+    const Case cases[] = {
+        // Both east corners reach an opponent by the east ropes: the one on the player's
+        // side, not past the opponent.
+        {"opponent by the east ropes", {34413, 2705}, {21057, -5}, 1, 1},
+        // Both west corners reach an opponent west of the centre: the player's, north,
+        // where the opponent's own quadrant would be south.
+        {"opponent west of the centre", {-20000, 25000}, {-10000, 0}, -1, 1},
+        // Only the corner of the opponent's quadrant reaches it.
+        {"opponent in a corner", {-20000, 20000}, {30000, -30000}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand(c.player, c.opponent);
+        const Point p = shell::TutorialPilot::target(shell::TutorialPilot::Place::CORNER);
+        EXPECT_EQ(p.x > 0, c.cornerX > 0);
+        EXPECT_EQ(p.y > 0, c.cornerY > 0);
+        EXPECT_LE(std::hypot(c.opponent.x - (p.x > 0 ? RING_LIMIT : -RING_LIMIT),
+                             c.opponent.y - (p.y > 0 ? RING_LIMIT : -RING_LIMIT)),
+                  DIVE_REACH);
+    }
+}
+
+} // namespace
