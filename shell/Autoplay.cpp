@@ -485,11 +485,12 @@ void Autoplay::playFrame() {
         Wrestler& o = *A::opponent;
         std::printf(
             "trace %d: pilot %d f%d b%d cm%d p st%d pr%x j%d (%d,%d) h%d sta%d fl%x av%x | o st%d (%d,%d) "
-            "h%d sta%d fl%x ai%d\n",
+            "h%d sta%d fl%x ai%d | tut %d act %d done %d at %d dlg %d\n",
             matchFrames_, pilot_->intention(), pilot_->fingersDown(), int(A::gameActionButtonPressed),
             p.collarMode, p.state, p.properties, int(A::gameKeys), p.x, p.y, p.health, p.stamina,
             p.collisionFlags, p.availableActions, o.state, o.x, o.y, o.health, o.stamina, o.collisionFlags,
-            A::aiState);
+            A::aiState, A::tutorialState, A::tutorialAction, int(A::tutorialCompleteTick != 0x7FFFFFFF),
+            A::tutorialActionTick, int(A::tutorialDialogueRequested));
     }
     // The fingers are lifted a few frames before: a finger let go as the pause menu
     // shows would choose the item under it.

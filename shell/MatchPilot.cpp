@@ -22,7 +22,6 @@ constexpr std::int32_t GIVE_UP_TICKS = 400;
 constexpr std::int32_t RESTING_TICKS = 72;
 constexpr int AWAY = 40000;
 constexpr std::int32_t BOTH_OUTSIDE_TICKS = 500; // 15 s
-constexpr int UNMOVED_FRAMES = 15;
 // Reaction frames and mistakes in a hundred, by skill.
 constexpr int REACTION[3] = {6, 3, 1};
 constexpr int MISTAKES[3] = {30, 15, 5};
@@ -205,20 +204,8 @@ void MatchPilot::fingers(Fingers& t) {
         tap(t);
         return;
     }
-    // A finger held on the joystick that has not moved the standing wrestler for a while
-    // is lifted and put down again, as a player would.
-    if (joystick_ && (p.state == Wrestler::STATE_STAND || p.state == Wrestler::STATE_WALK) && p.x == lastX_ &&
-        p.y == lastY_) {
-        if (++unmoved_ > UNMOVED_FRAMES) {
-            releaseJoystick(t);
-            unmoved_ = 0;
-            return;
-        }
-    } else {
-        unmoved_ = 0;
-    }
-    lastX_ = p.x;
-    lastY_ = p.y;
+    if (liftStalledJoystick(t))
+        return;
     // Both outside where the count decides, nobody is counted out and the computer
     // never goes back: a player climbs in after a while to win by the count, whatever
     // else it wanted. Where no count runs, the match is won outside as well.

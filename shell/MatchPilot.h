@@ -61,7 +61,6 @@ private:
     bool misread_ = false;
     int grapplePad_ = 0;
     std::int32_t bothOutsideSince_ = 0;
-    int lastX_ = 0, lastY_ = 0, unmoved_ = 0;
     Point corner_{0, 0};
     Fingers* t_ = nullptr;
 };

@@ -327,7 +327,29 @@ protected:
             }
     }
 
+    // A finger held on the joystick that has not moved the standing wrestler for a while
+    // (a press the game dropped, as the hint's tap does) is lifted, to be put down again
+    // by the next walk, as a player would. True when it was lifted.
+    bool liftStalledJoystick(Fingers& t) {
+        const Wrestler& p = *A::player;
+        const bool upright = p.state == Wrestler::STATE_STAND || p.state == Wrestler::STATE_WALK;
+        if (joystick_ && upright && p.x == lastX_ && p.y == lastY_) {
+            if (++unmoved_ > UNMOVED_FRAMES) {
+                releaseJoystick(t);
+                unmoved_ = 0;
+                return true;
+            }
+        } else {
+            unmoved_ = 0;
+        }
+        lastX_ = p.x;
+        lastY_ = p.y;
+        return false;
+    }
+
+    static constexpr int UNMOVED_FRAMES = 15;
     bool joystick_ = false, button_ = false, pad_ = false, running_ = false, swiping_ = false;
+    int lastX_ = 0, lastY_ = 0, unmoved_ = 0;
     int padX_ = 0, padY_ = 0;
     int pressedAt_ = 0;
     int cooldown_ = 0;

@@ -67,6 +67,8 @@ public:
         }
         if (!at(g->place)) {
             releaseButton(t);
+            if (liftStalledJoystick(t))
+                return;
             walkTo(t, target(g->place));
             return;
         }

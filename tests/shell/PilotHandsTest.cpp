@@ -16,7 +16,19 @@ using defaultpkg::Arena::RING_LIMIT;
 using Point = shell::PilotHands::Point;
 
 struct Hands : shell::PilotHands {
+    using PilotHands::liftStalledJoystick;
     using PilotHands::steer;
+    using PilotHands::UNMOVED_FRAMES;
+    using PilotHands::walkTo;
+};
+
+// What the fingers did, press by press.
+struct LoggedFingers : shell::Fingers {
+    int presses = 0, moves = 0, releases = 0;
+    void press(int, int, int) override { ++presses; }
+    void move(int, int, int) override { ++moves; }
+    void release(int, int, int) override { ++releases; }
+    void ringCommand(bool) override {}
 };
 
 class PilotHandsTest : public testing_support::MatchFixture {
@@ -58,6 +70,32 @@ TEST_F(PilotHandsTest, AnOpponentInTheWayIsRoundedOnASideInsideTheRing) {
             EXPECT_EQ(p.y > c.opponent.y, c.sideY > 0) << p.y;
         else
             EXPECT_LT(p.x, c.opponent.x) << p.x;
+    }
+}
+
+// A press the game dropped (the hint's tap does) leaves the finger down and the
+// wrestler standing: the finger is lifted after a while and the next walk presses anew.
+TEST_F(PilotHandsTest, AJoystickThatMovesNothingIsLiftedAndPressedAgain) {
+    stand({0, 30000}, {0, -30000});
+    Hands hands;
+    LoggedFingers fingers;
+    hands.walkTo(fingers, {20000, 30000});
+    ASSERT_EQ(fingers.presses, 1);
+    int lifted = 0;
+    for (int frame = 0; frame < Hands::UNMOVED_FRAMES + 2 && lifted == 0; ++frame) {
+        if (hands.liftStalledJoystick(fingers))
+            lifted = frame + 1;
+        else
+            hands.walkTo(fingers, {20000, 30000});
+    }
+    EXPECT_EQ(lifted, Hands::UNMOVED_FRAMES + 2);
+    EXPECT_EQ(fingers.releases, 1);
+    hands.walkTo(fingers, {20000, 30000});
+    EXPECT_EQ(fingers.presses, 2);
+    // A wrestler that moves keeps the finger down.
+    for (int frame = 0; frame < 3 * Hands::UNMOVED_FRAMES; ++frame) {
+        A::player->x += 100;
+        EXPECT_FALSE(hands.liftStalledJoystick(fingers));
     }
 }
 
