@@ -101,10 +101,10 @@ int MatchPilot::finishingIntention() {
     Wrestler& o = *A::opponent;
     Wrestler& p = *A::player;
     // Where only holds win, a hold needs the opponent on its stomach, which few moves
-    // leave it: a standing opponent still reeling is grappled hard for the move that
-    // does.
+    // leave it: a standing opponent still reeling (a grapple now is a hard one) is
+    // grappled for the move that does.
     if (holdsOnly() && o.isProperty(Property::STANDING) && p.isProperty(Property::STANDING) &&
-        (o.isProperty(Property::KNOCKED) || A::gameTick < o.recoveryUntilTick) && inRing(p) && inRing(o))
+        p.isHardGrapple() && inRing(p) && inRing(o))
         return ai::GRAPPLE;
     if (o.health != 0 || !ai::mayPinOrHold(p, o))
         return -1;
