@@ -9,8 +9,6 @@
 // folder of its area:
 // defaultpkg/
 //   staticdata   the statics' definitions, class initialiser and finaliser
-//   pending      hooks and services whose subsystems are not built yet, grouped by
-//                area: each does nothing visible until its subsystem replaces it
 // framework/
 //   framework    start, pause, resume, destroy; main loop and frame; small members
 //   viewhandler  views, transitions, junctions, timeouts, operation/predicate dispatch
@@ -128,6 +126,7 @@
 //                and answers, the event confirmation and the summary
 //   rewards      the fame stars, the rewards animation and its screen
 //   timeline     the career timeline: both scales, the magma bar and the stars
+//   statspanel   the character menu's attribute bars
 // editor/        created wrestlers, the editor, colour picker, attributes and styles
 //   caw          the created-wrestler slots, the item tree, default names, lock tests
 //   unlocks      unlocking items, their new marks and counts, the unlock screens
@@ -139,7 +138,6 @@
 //                declining them, the working copy, the preview's delayed reload
 //   cawsave      saving and deleting a slot, the character menu and its screens
 //   keyboard     the name keyboard's keys, typing and the name check
-//   statspanel   the character menu's attribute bars
 //   attributes   attribute points owed, assigned and spent, the wrestling style, and
 //                the style and attribute screens with the rows' bars
 //   colorpicker  the colour picker's grids, touches, hooks and the picked-colour load
@@ -2074,10 +2072,6 @@ public:
     // One keyboard key: 0 idle, 1 highlighted, 3 pressed (popped up 55 px).
     static void paintKey(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t id,
                          std::int32_t state);
-
-    // ---------------------------------------------------------------------------
-    // [SECTION] Services of subsystems not built yet (pending)
-    // ---------------------------------------------------------------------------
 
     // ---------------------------------------------------------------------------
     // [SECTION] Interface operations implemented by the game's subsystems

@@ -290,9 +290,10 @@ bool AppZEBKROX::_loadNextImageImpl() {
         _shouldSkipOutfitImageData = true;
     }
     // resourceBuffer holds PNG d exactly while _hasCachedImageData is set, since moving
-    // to another PNG clears it; the Part's further test of the earlier specs' images
-    // (_hasAlreadyLoadedImageData) always holds then, except after a PNG that did not
-    // decode, where it would read the next PNG's bytes as this one's.
+    // to another PNG clears it, so the flag and samePng are the whole reuse test. Asking
+    // _hasAlreadyLoadedImageData as well (an earlier spec of this PNG loaded) adds
+    // nothing but a fault: after a PNG that did not decode, it would read the next PNG's
+    // bytes as this one's.
     bool reuse = _hasCachedImageData && samePng;
     bool loaded = false;
     if (_outfitImagesToLoad[cursor] == 1 && _outfitImages[cursor] == nullptr) {

@@ -274,7 +274,7 @@ TEST_F(EditorWalkTest, TheCharacterMenuAndARenamedWrestler) {
         << "the name over the preview";
 }
 
-// P7's start: a first career from an empty documents folder, by touch. The new
+// A first career from an empty documents folder, by touch. The new
 // character's editor shapes the skin, the hair style, the hair colour and the name,
 // saves on its right icon key and reaches the career menu; back to the main menu and
 // Exit. A restart lists the wrestler beside the new-wrestler entry, and the game file
@@ -398,7 +398,8 @@ TEST_F(EditorWalkTest, AFirstCareerByTouch) {
     EXPECT_EQ(slot.hair[1], 1 + (12 << 8));
 }
 
-// P9 on a slot saved with a tinted shirt: the character menu's outfit group, another
+// A shirt colour declined in the editor, on a slot saved with a tinted shirt: the
+// character menu's outfit group, another
 // free shirt previewed and selected, a shade of the shirt colour previewed and
 // declined (the preview loads the stored colour again), the picker opened again on
 // the stored colour, and the editor closed without saving: the character menu comes

@@ -206,7 +206,7 @@ protected:
     }
 };
 
-// P2: the exhibition by touch: the player's pick after two arrow steps (one preview
+// The exhibition by touch: the player's pick after two arrow steps (one preview
 // load), the opponent's pick past the player's own (locked, grey, no load, Select not
 // offered), difficulty, rules 3, venue 1, the summary, into the match; the entrance
 // skipped, the match left to the computer until the clock ends it, the rematch list,
@@ -305,8 +305,8 @@ TEST_F(MatchWalkTest, ExhibitionPlayedThrough) {
     expectMatchBehind(walk, "ConfirmQuitToMenu", {20, 20});
 }
 
-// P2's back keys: from the difficulty back to the opponent's pick (Leave offered), back
-// to the player's pick, and out to the game modes.
+// The exhibition set-up's back keys: from the difficulty back to the opponent's pick
+// (Leave offered), back to the player's pick, and out to the game modes.
 TEST_F(MatchWalkTest, ExhibitionBackKeys) {
     Walk walk("select", "exhibition-back", kWalkSeconds);
     walk.boot()
@@ -330,7 +330,7 @@ TEST_F(MatchWalkTest, ExhibitionBackKeys) {
     expectDots(frame(walk.captureOf("WrestlerSubMenu", 3)), 0, -1, "picking the player again");
 }
 
-// P3: the quick match: its summary and back, again, then into the match, its entrance
+// The quick match: its summary and back, again, then into the match, its entrance
 // skipped, and out through the pause menu's quit.
 TEST_F(MatchWalkTest, QuickMatch) {
     Walk walk("select", "quick", kMatchWalkSeconds);

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-// P1: from the first frame to the main menu, every screen captured: the platform
+// The boot, from the first frame to the main menu, every screen captured: the platform
 // initialisation's bar on white, the white splash load, the four splashes and the
 // Start button, the black pause, the menu's load with its full bar, the menu.
 TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
@@ -103,7 +103,7 @@ TEST_F(MenuWalkTest, BootThroughTheSplashesToTheMainMenu) {
     expectMenu(walk, "MainMenu", 5);
 }
 
-// P1 and P6: the main menu, the help chapters one by one, both about pages, and back.
+// The main menu, the help chapters one by one, both about pages, and back.
 TEST_F(MenuWalkTest, HelpAndAbout) {
     Walk walk("menu-flow", "help", kMenuWalkSeconds);
     walk.boot().tap(at::menuItem(3, 5), "HelpMenu");
@@ -125,8 +125,8 @@ TEST_F(MenuWalkTest, HelpAndAbout) {
     EXPECT_TRUE(close(pixel(menu, 0, 0), pixel(frame(walk.captureOf("AboutView")), 0, 0)));
 }
 
-// P5: sound off and on again, the volume down and up, a reset declined and then done,
-// and the way out through the options save, which leaves the options record.
+// The options: sound off and on again, the volume down and up, a reset declined and
+// then done, and the way out through the options save, which leaves the options record.
 TEST_F(MenuWalkTest, Options) {
     Walk walk("menu-flow", "options", kMenuWalkSeconds);
     const Point sound = at::listItem(1, 3), reset = at::listItem(2, 3);
@@ -207,7 +207,7 @@ TEST_F(MenuWalkTest, ARuleAnswersTheResetQuestionEachTime) {
     EXPECT_NE(first.argb, frame(walk.captureOf("OptionsMenu", 1)).argb);
 }
 
-// P3, P7, P12: the game modes, the tutorial list and back, the quick match's summary
+// The play menus: the game modes, the tutorial list and back, the quick match's summary
 // and back, the career as far as its first alert.
 TEST_F(MenuWalkTest, PlayMenus) {
     Walk walk("menu-flow", "play", kMenuWalkSeconds);
@@ -228,7 +228,7 @@ TEST_F(MenuWalkTest, PlayMenus) {
     expectGreyGradient(walk, "Summary");
 }
 
-// P11: the main menu's exit through the outro's load and the outro with its logo ends
+// The main menu's exit through the outro's load and the outro with its logo ends
 // the program with status 0.
 TEST_F(MenuWalkTest, ExitThroughTheOutro) {
     Walk walk("menu-flow", "exit", kMenuWalkSeconds);

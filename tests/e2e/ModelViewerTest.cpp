@@ -129,6 +129,22 @@ TEST_F(ModelViewerTest, FramesFollowTheAnimationAndBadInputIsSaid) {
     EXPECT_EQ(view("--software --window " + scene("arm"), &output), 2);
 }
 
+// --out makes its folder, parents and all, as krox --capture-dir does; a path that
+// cannot be a folder is said and fails the run.
+TEST_F(ModelViewerTest, TheOutFolderIsMadeWhenMissing) {
+    std::string output;
+    const fs::path made = dir / "made" / "here";
+    for (const char* path : {"", "--software "}) {
+        fs::remove_all(dir / "made");
+        ASSERT_EQ(view("--out " + made.string() + " " + path + scene("cube"), &output), 0) << path << output;
+        EXPECT_TRUE(fs::is_regular_file(made / "frame-0000.png")) << path;
+    }
+    std::ofstream(dir / "a-file") << "not a folder";
+    EXPECT_EQ(view("--out " + (dir / "a-file").string() + " " + scene("cube"), &output), 1);
+    EXPECT_NE(output.find("cannot create the folder " + (dir / "a-file").string()), std::string::npos)
+        << output;
+}
+
 TEST_F(ModelViewerTest, ExternalImagesAreFoundBesideTheFileOrInTheBundle) {
     const bundle::exported::Model crate = bundle::exported::crate();
     const std::string out = "--out " + dir.string() + " ";

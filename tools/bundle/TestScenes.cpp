@@ -823,12 +823,8 @@ void writeTestScenes(const std::string& directory) {
     }
 }
 
-void writeFuzzSeeds(const std::string& directory) {
-    const std::string m3gDir = directory + "/m3g", texDir = directory + "/tex";
-    std::error_code ec;
-    std::filesystem::create_directories(m3gDir, ec);
-    std::filesystem::create_directories(texDir, ec);
-
+std::vector<Seed> fuzzSeeds() {
+    std::vector<Seed> seeds;
     const m3g::File arm = armScene();
     const std::size_t half = arm.objects.size() / 2;
     const std::vector<m3g::SectionLayout> split = {{m3g::Compression::Stored, half},
@@ -836,10 +832,10 @@ void writeFuzzSeeds(const std::string& directory) {
     for (const NamedScene& scene : testScenes()) {
         if (scene.name == "character")
             continue; // too large to mutate usefully
-        writeFile(m3gDir + "/" + scene.name + ".m3g", m3g::write(scene.file, m3g::Compression::Stored));
-        writeFile(m3gDir + "/" + scene.name + "-zlib.m3g", m3g::write(scene.file, m3g::Compression::Zlib));
+        seeds.push_back({"m3g/" + scene.name + ".m3g", m3g::write(scene.file, m3g::Compression::Stored)});
+        seeds.push_back({"m3g/" + scene.name + "-zlib.m3g", m3g::write(scene.file, m3g::Compression::Zlib)});
     }
-    writeFile(m3gDir + "/arm-split.m3g", m3g::write(arm, split));
+    seeds.push_back({"m3g/arm-split.m3g", m3g::write(arm, split)});
     m3g::Defects length, checksum, cut, forward;
     length.lengthDelta[arm.firstObjectIndex()] = 1;
     checksum.checksumXor[2] = 0x10000;
@@ -848,10 +844,10 @@ void writeFuzzSeeds(const std::string& directory) {
     m3g::File ahead = arm;
     std::get<m3g::World>(ahead.objects.back()).activeCamera =
         ahead.indexOf(ahead.objects.size()); // itself + 1
-    writeFile(m3gDir + "/bad-length.m3g", m3g::writeDefective(arm, split, length));
-    writeFile(m3gDir + "/bad-checksum.m3g", m3g::writeDefective(arm, split, checksum));
-    writeFile(m3gDir + "/truncated.m3g", m3g::writeDefective(arm, split, cut));
-    writeFile(m3gDir + "/forward-reference.m3g", m3g::writeDefective(ahead, split, forward));
+    seeds.push_back({"m3g/bad-length.m3g", m3g::writeDefective(arm, split, length)});
+    seeds.push_back({"m3g/bad-checksum.m3g", m3g::writeDefective(arm, split, checksum)});
+    seeds.push_back({"m3g/truncated.m3g", m3g::writeDefective(arm, split, cut)});
+    seeds.push_back({"m3g/forward-reference.m3g", m3g::writeDefective(ahead, split, forward)});
 
     // Texture pieces, each file behind the fuzz target's 8-byte prefix: piece (u16 BE),
     // tint (u32 BE), texture size code, alpha flag.
@@ -884,8 +880,9 @@ void writeFuzzSeeds(const std::string& directory) {
         std::vector<std::uint8_t> bytes(sizeof prefix + file.size());
         std::copy(std::begin(prefix), std::end(prefix), bytes.begin());
         std::copy(file.begin(), file.end(), bytes.begin() + sizeof prefix);
-        writeFile(texDir + "/seed-" + std::to_string(seed) + ".bin", bytes);
+        seeds.push_back({"tex/seed-" + std::to_string(seed) + ".bin", bytes});
     }
+    return seeds;
 }
 
 } // namespace bundle::scenes

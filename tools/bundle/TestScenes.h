@@ -123,9 +123,13 @@ std::vector<NamedScene> testScenes();
 // Writes the files named at the top into `directory` (created when missing).
 void writeTestScenes(const std::string& directory);
 
-// Writes fuzzing seeds: m3g/ (the small scenes stored, zlib and split, and a few
-// damaged files) and tex/ (encoded textures with the fuzz target's parameter
-// prefix) under `directory`.
-void writeFuzzSeeds(const std::string& directory);
+// Seeds of the fuzz targets by path under fuzz/corpus/: m3g/ (the small scenes stored,
+// zlib and split, and a few damaged files) and tex/ (encoded textures behind the fuzz
+// target's parameter prefix).
+struct Seed {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+std::vector<Seed> fuzzSeeds();
 
 } // namespace bundle::scenes

@@ -2,7 +2,7 @@
 //
 //   krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]
 //   krox_bundle --test-scenes <directory>   the procedural M3G test scenes (TestScenes.h)
-//   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and tex fuzz targets
+//   krox_bundle --help
 //
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
 // table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its
@@ -20,7 +20,8 @@
 // arena's models and texture pieces of data/models/stage*.txt and data/tex/stage.txt
 // with their checks (Stage.h). Any error names its source file and line and fails the
 // build. --outfit-sheet also writes a contact sheet of every
-// sprite as the game recolours it, for people to look at.
+// sprite as the game recolours it, for people to look at. A successful run prints one
+// line: how many files it wrote and where.
 
 #include <algorithm>
 #include <cstdio>
@@ -51,13 +52,37 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const char kUsage[] = "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
+                      "       krox_bundle --test-scenes <directory>\n"
+                      "Builds the sample bundle from the readable sources in <data directory> (the\n"
+                      "repository's data/); --outfit-sheet also draws every sprite into one PNG.\n"
+                      "--test-scenes writes the procedural M3G scenes of the 3D library's tests.\n";
+
+// "N files (S KiB) in DIR": what a run left in its output folder.
+void printWritten(const std::string& directory, const char* what) {
+    std::error_code ec;
+    std::uintmax_t files = 0, bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(directory, ec))
+        if (entry.is_regular_file(ec)) {
+            ++files;
+            bytes += entry.file_size(ec);
+        }
+    std::printf("krox_bundle: %ju %s (%ju KiB) in %s\n", files, what, (bytes + 1023) / 1024,
+                directory.c_str());
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     bool sheet = argc == 5 && std::string(argv[3]) == "--outfit-sheet";
     if (argc != 3 && !sheet) {
-        std::fprintf(stderr,
-                     "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
-                     "       krox_bundle --test-scenes <directory>\n"
-                     "       krox_bundle --fuzz-seeds <directory>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string data = argv[1];
@@ -65,10 +90,7 @@ int main(int argc, char** argv) {
     try {
         if (data == "--test-scenes") {
             bundle::scenes::writeTestScenes(out);
-            return 0;
-        }
-        if (data == "--fuzz-seeds") {
-            bundle::scenes::writeFuzzSeeds(out);
+            printWritten(out, "scene files");
             return 0;
         }
         std::error_code ec;
@@ -120,6 +142,7 @@ int main(int argc, char** argv) {
             if (!host::writePng(argv[4], width, height, rgba.data(), false, &error))
                 throw bundle::Error(error);
         }
+        printWritten(out, "files");
     } catch (const bundle::Error& error) {
         // One line per problem when a check found several.
         std::string message = error.what();

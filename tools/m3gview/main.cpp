@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/lcdui/Graphics.h"
+#include "platform/Files.h"
 #include "platform/FrameGrabber.h"
 #include "platform/HeadlessGLContext.h"
 #include "platform/PngWriter.h"
@@ -35,8 +35,9 @@ const char* kUsage = "usage: krox_m3gview [options] FILE\n"
                      "has a scheme (\"http://...\") is refused, as is one found in neither folder.\n"
                      "\n"
                      "options:\n"
-                     "  --out DIR       write frames as DIR/frame-NNNN.png without a display (default\n"
-                     "                  without --window: the current folder)\n"
+                     "  --out DIR       write frames as DIR/frame-NNNN.png without a display, making\n"
+                     "                  DIR when it is missing (default without --window: the current\n"
+                     "                  folder)\n"
                      "  --time MS       world time of the first frame in milliseconds (default 0)\n"
                      "  --frames N      how many frames to write (default 1)\n"
                      "  --step MS       world time between frames (default 100)\n"
@@ -166,11 +167,6 @@ int showWindow(const std::string& file, const std::string& bundle, int time) {
     return 0;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -220,10 +216,10 @@ int main(int argc, char** argv) {
     }
     if (file.empty())
         return usageError("no file given");
-    if (!window && !isDirectory(out))
-        return usageError("--out must name an existing directory");
     if (window && software)
         return usageError("--software writes frames; it cannot show a window");
+    if (!window && !host::makeDirectories(out))
+        return failure("cannot create the folder " + out);
     if (software)
         return writeSoftwareFrames(file, bundle, out, time, frames, step);
     return window ? showWindow(file, bundle, time) : writeFrames(file, bundle, out, time, frames, step);

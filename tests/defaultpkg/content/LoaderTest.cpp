@@ -312,8 +312,8 @@ TEST_F(LoaderTest, KindsLoadInOrderHighPriorityFirstAndLowPriorityLast) {
             kinds.push_back(kind);
     }
     EXPECT_EQ(std::string(kinds.begin(), kinds.end()), "HSTL");
-    // The Part's example: id 11 runs three times and counts once; the high pass asks
-    // for id 0 and passes it over; the low pass runs it.
+    // Custom resource 11 takes three steps (characterSteps) and counts once; the
+    // high-priority pass asks for id 0 and passes it over; the low-priority pass runs it.
     EXPECT_EQ(game->log, (std::vector<std::string>{"H0-", "H11", "H11", "H11", "L0"}));
     EXPECT_EQ(game->seen.front(), (std::pair{0, 0}));           // the models before anything else
     EXPECT_EQ(game->seen.back(), (std::pair{STRING_COUNT, 2})); // the saved data after everything

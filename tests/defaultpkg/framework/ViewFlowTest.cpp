@@ -92,7 +92,8 @@ const std::string& compiledDatabase() {
     return path;
 }
 
-// P1 with the splash screens: InitialWait to the last splash, and on to the main menu.
+// The boot with the splash screens: InitialWait to the last splash, and on to the main
+// menu.
 const Path kBootToSplash = {
     {kTimeout, {}, {V::EnterInitialLoad}, {}},
     {T::PLATFORM_INITIALIZED, {on(P::isSplashScreensToShow)}, {V::StartSplashShow}, {}},
@@ -107,7 +108,7 @@ const Path kBootFromSplash = {
     {T::LOADED, {}, {V::MainMenu}, {"enterMenu"}},
 };
 
-// A quick match from the main menu to the match view (P3).
+// A quick match from the main menu to the match view.
 const Path kToQuickMatch = {
     {choose(C::PLAY), {}, {V::GameModeMenu}, {}},
     {C::CHOOSE, {}, {V::Summary}, {"initGameMode", "randomizeRestExhibitionParameters"}},
@@ -116,7 +117,7 @@ const Path kToQuickMatch = {
     {T::LOADED, {}, {V::Game}, {"startGameLogic", "enterGame"}},
 };
 
-// From the main menu into an existing career's menu (P10's first steps).
+// From the main menu into an existing career's menu: a career's first steps.
 const Path kToCareerMenu = {
     {choose(C::PLAY), {}, {V::GameModeMenu}, {}},
     {C::CHOOSE,

@@ -59,8 +59,9 @@ protected:
     }
 };
 
-// The Part's six pixels, the whole lightmap against the formula written out, and
-// nothing outside columns 0-271 of rows 0-255 touched.
+// Six pixels worked out by hand across the hue bands, the grey columns and the last row,
+// the whole lightmap against the formula written out, and nothing outside columns
+// 0-271 of rows 0-255 touched.
 TEST_F(StageTest, Lightmap) {
     std::fill(A::textureBuffer->elements, A::textureBuffer->elements + A::textureBuffer->length,
               std::int8_t{0x5A});

@@ -280,8 +280,7 @@ TEST_F(ActionRingTest, AFifthGrappleMoveIsNotShown) {
 TEST_F(ActionRingTest, ReversalPadsOpenCloseAndShowTheReversedOne) {
     opponent().state = Wrestler::STATE_COLLAR;
     player().collarMode = 6;
-    if (!player().canReverse())
-        GTEST_SKIP() << "Wrestler::canReverse is still the stub of its block";
+    ASSERT_TRUE(player().canReverse()) << "the set-up is a reversible collar";
     opponent().reverseDirections = 1 | 8; // right and up
     std::vector<std::vector<int>> openings;
     for (int i = 0; i < 4; ++i) {
@@ -458,8 +457,7 @@ TEST_F(ActionRingTest, ALongLockUpTremblesAndAHardGrappleShowsItsOwnIcon) {
     EXPECT_EQ(drawn(kBase)[0].rect.x, 380) << "not while lifting";
 
     opponent().setProperty(Property::KNOCKED, true);
-    if (!player().isHardGrapple())
-        GTEST_SKIP() << "Wrestler::isHardGrapple is still the stub of its block";
+    ASSERT_TRUE(player().isHardGrapple()) << "a knocked opponent makes the grapple a hard one";
     for (int i = 0; i < 7; ++i)
         ringFrame(1, kFree);
     EXPECT_GE(order(kIcons, 7 + 18, 308), 0);
