@@ -119,7 +119,10 @@ bool ModelView::load(const std::string& nameOrPath, const std::string& bundleDir
     std::string path = resolve(nameOrPath, bundleDirectory);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = "cannot open " + path;
+        // A name that is no file was looked up in the bundle: say both.
+        *error = path == nameOrPath
+                     ? "cannot open " + path
+                     : "cannot open " + nameOrPath + ": no such file, nor " + path + " in the bundle";
         return false;
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
