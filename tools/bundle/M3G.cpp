@@ -2,32 +2,11 @@
 
 #include <type_traits>
 
+#include "com/velmora/m3g/M3GTypeNames.h"
+
 namespace bundle::m3g {
 
 namespace {
-
-constexpr const char* kTypeNames[] = {"AnimationController",
-                                      "AnimationTrack",
-                                      "Appearance",
-                                      "Background",
-                                      "Camera",
-                                      "CompositingMode",
-                                      "Fog",
-                                      "PolygonMode",
-                                      "Group",
-                                      "Image2D",
-                                      "TriangleStripArray",
-                                      "Light",
-                                      "Material",
-                                      "Mesh",
-                                      "MorphingMesh",
-                                      "SkinnedMesh",
-                                      "Texture2D",
-                                      "Sprite3D",
-                                      "KeyframeSequence",
-                                      "VertexArray",
-                                      "VertexBuffer",
-                                      "World"};
 
 void nodeReferences(const Node& node, std::vector<Index>& out) {
     if (node.hasAlignment) {
@@ -54,8 +33,8 @@ std::uint8_t typeOf(const Object& object) {
 }
 
 std::string typeName(std::uint8_t type) {
-    if (type >= 1 && type <= 22)
-        return kTypeNames[type - 1];
+    if (type >= 1 && type <= com::velmora::m3g::kLastM3GType)
+        return com::velmora::m3g::kM3GTypeNames[type];
     return "type " + std::to_string(type);
 }
 
