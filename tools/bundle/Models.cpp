@@ -25,14 +25,6 @@ float number(const Line& line, const std::string& word) {
     line.fail("\"" + word + "\" is not a number");
 }
 
-std::int16_t quantise(float v, float scale, const std::string& where) {
-    long q = std::lround(v / scale);
-    if (q < -32768 || q > 32767)
-        throw Error(where + ": a value of " + std::to_string(v) + " does not fit 16 bits at scale " +
-                    std::to_string(scale));
-    return static_cast<std::int16_t>(q);
-}
-
 // A clip as key frames of every bone: times in ms and per key the bones' rotations and
 // the root's translation.
 struct Track {
@@ -93,34 +85,13 @@ m3g::File assemble(const Geometry& g, const std::vector<Track>& tracks) {
         }
     }
 
-    m3g::VertexArray positions, texCoords;
-    positions.componentCount = 3;
-    texCoords.componentCount = 2;
-    for (const Vertex& v : g.vertices) {
-        for (float c : v.position)
-            positions.values.push_back(quantise(c, kPositionScale, g.file));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.u)));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.v)));
-    }
-    m3g::VertexBuffer vb;
-    vb.positions = f.add(positions);
-    vb.positionScale = kPositionScale;
-    vb.texCoordArrays = {{f.add(texCoords), {0, 0, 0}, 1.0f / static_cast<float>(g.atlas)}};
-    m3g::Index buffer = f.add(vb);
-    m3g::Index appearance = f.add(m3g::Appearance{});
+    const m3g::Index buffer = addVertexBuffer(f, g, kPositionScale);
+    const m3g::Index appearance = f.add(m3g::Appearance{});
 
     m3g::SkinnedMesh mesh;
     mesh.userID = kMeshUserId;
     mesh.vertexBuffer = buffer;
-    for (const auto& strips : g.strips) {
-        m3g::TriangleStripArray t;
-        t.encoding = 130;
-        for (const auto& strip : strips) {
-            t.indices.insert(t.indices.end(), strip.begin(), strip.end());
-            t.stripLengths.push_back(static_cast<std::uint32_t>(strip.size()));
-        }
-        mesh.submeshes.push_back({f.add(t), appearance});
-    }
+    mesh.submeshes = addSubmeshes(f, g, appearance);
 
     // Bones from the last up, so that children stand before their parents.
     std::vector<m3g::Index> bone(bones);
