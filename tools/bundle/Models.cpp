@@ -14,17 +14,6 @@ namespace {
 
 constexpr float kPositionScale = 1.0f / 8192;
 
-float number(const Line& line, const std::string& word) {
-    try {
-        std::size_t used = 0;
-        float value = std::stof(word, &used);
-        if (used == word.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    line.fail("\"" + word + "\" is not a number");
-}
-
 // A clip as key frames of every bone: times in ms and per key the bones' rotations and
 // the root's translation.
 struct Track {
@@ -167,9 +156,10 @@ std::vector<Track> weaponTracks(const Geometry& weapons, const Geometry& charact
         const std::string& key = line.words[0];
         if (key == "grip") {
             line.expectWords(7, "grip <x y z> <rx ry rz>");
-            gripAt = {number(line, line.words[1]), number(line, line.words[2]), number(line, line.words[3])};
-            gripTurn = fromEuler(number(line, line.words[4]), number(line, line.words[5]),
-                                 number(line, line.words[6]));
+            gripAt = {parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                      parseFloat(line, line.words[3])};
+            gripTurn = fromEuler(parseFloat(line, line.words[4]), parseFloat(line, line.words[5]),
+                                 parseFloat(line, line.words[6]));
             haveGrip = true;
             free = nullptr;
         } else if (key == "hold") {
@@ -210,16 +200,16 @@ std::vector<Track> weaponTracks(const Geometry& weapons, const Geometry& charact
                 line.fail("a clip lasts at least 1 ms");
         } else if (free) {
             line.expectWords(7, "<time in %> <rx> <ry> <rz> <x> <y> <z>");
-            float percent = number(line, key);
+            float percent = parseFloat(line, key);
             int time = static_cast<int>(std::lround(percent * free->length / 100.0f));
             if (percent < 0 || percent > 100 ||
                 (free->keys.empty() ? time != 0 : time <= free->keys.back().time))
                 line.fail("key times start at 0 % and rise to at most 100 %");
             Pose pose;
-            pose.rotation = {fromEuler(number(line, line.words[1]), number(line, line.words[2]),
-                                       number(line, line.words[3]))};
-            pose.rootTranslation = {number(line, line.words[4]), number(line, line.words[5]),
-                                    number(line, line.words[6])};
+            pose.rotation = {fromEuler(parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                                       parseFloat(line, line.words[3]))};
+            pose.rootTranslation = {parseFloat(line, line.words[4]), parseFloat(line, line.words[5]),
+                                    parseFloat(line, line.words[6])};
             free->keys.push_back({time, pose});
         } else {
             line.fail("unknown line \"" + key + "\"");
