@@ -1,7 +1,6 @@
 // krox_m3gview: a developer tool that shows an M3G file through the game's renderer,
 // either as PNG frames written headless or animated in a window.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -51,16 +50,6 @@ const char* kUsage = "usage: krox_m3gview [options] FILE\n"
                      "\n"
                      "Exit status: 0 on success, 1 when the file cannot be shown or a frame cannot be\n"
                      "written, 2 for a usage error.\n";
-
-bool parseInt(const char* text, int& out, long least, long most) {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno || !*text || *end || value < least || value > most)
-        return false;
-    out = static_cast<int>(value);
-    return true;
-}
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "krox_m3gview: %s (see krox_m3gview --help)\n", why.c_str());
@@ -192,15 +181,15 @@ int main(int argc, char** argv) {
             out = v;
             ++i;
         } else if (arg == "--time") {
-            if (!v || !parseInt(v, time, 0, 100000000))
+            if (!v || !host::parseWholeNumber(v, 0, 100000000, time))
                 return usageError("--time needs milliseconds from 0 to 100000000");
             ++i;
         } else if (arg == "--frames") {
-            if (!v || !parseInt(v, frames, 1, 100000))
+            if (!v || !host::parseWholeNumber(v, 1, 100000, frames))
                 return usageError("--frames needs a count from 1 to 100000");
             ++i;
         } else if (arg == "--step") {
-            if (!v || !parseInt(v, step, 0, 1000000))
+            if (!v || !host::parseWholeNumber(v, 0, 1000000, step))
                 return usageError("--step needs milliseconds from 0 to 1000000");
             ++i;
         } else if (arg == "--bundle") {
