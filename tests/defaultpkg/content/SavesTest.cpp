@@ -199,8 +199,15 @@ TEST_F(SavesTest, GameFileSlotsAreLaidOutAsDocumented) {
     EXPECT_EQ(Bytes(slot.begin() + sig + 13, slot.begin() + sig + 17), (Bytes{0x80, 0, 0, 1})); // seed
     EXPECT_EQ(slot[sig + 17], 11); // last opponent
     EXPECT_EQ(sig + 18, SLOT);
-    // Slot 0, not in use, is written as well: an empty name is twelve spaces.
-    EXPECT_EQ(Bytes(all.begin(), all.begin() + 4), (Bytes{0, 0, 0, 32}));
+    // Slot 0, not in use, is written as well: an empty name is twelve spaces. The top
+    // bytes of its first unit, which the name's readers skip, count the slots in use.
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 8), (Bytes{0x4B, 0, 0, 32, 0, 0, 0, 32}));
+    AppZEBKROX::cawCount = 2;
+    AppZEBKROX::storeGameFile(AppZEBKROX::resourceBuffer, 0);
+    EXPECT_EQ(buffer(2), (Bytes{0x4B, 2}));
+    Bytes counted = all;
+    counted[1] = 2;
+    EXPECT_EQ(buffer(5 * SLOT), counted);
 }
 
 TEST_F(SavesTest, GameFileReadsBackNamesAndSignedValues) {
@@ -629,8 +636,14 @@ TEST_F(SavesTest, CombinedSaveRollsBackWhenEitherStoreFails) {
 
 TEST_F(SavesTest, ResetWritesZeroCountAndRollsBackOnlyItsOwnFailure) {
     makeSlotLists();
-    for (bool fail : {false, true}) {
+    const struct {
+        const char* what;
+        bool noSpace;           // neither store can be written
+        bool optionsUnreadable; // the game file is written, the options are not
+    } cases[] = {{"written", false, false}, {"no space", true, false}, {"the options fail", false, true}};
+    for (const auto& c : cases) {
         AppZEBKROX::cawCount = 4;
+        AppZEBKROX::cheatsUsed = false;
         ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
         ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
         const std::string gameFile = file("kroxkroxgf");
@@ -639,17 +652,29 @@ TEST_F(SavesTest, ResetWritesZeroCountAndRollsBackOnlyItsOwnFailure) {
         AppZEBKROX::selectedVenueList = 3;
         AppZEBKROX::selectedMatchRulesList = 1;
         AppZEBKROX::saveFailed = false;
-        platform.files.setFreeSpace(fail ? 0 : -1);
+        platform.files.setFreeSpace(c.noSpace ? 0 : -1);
+        if (c.optionsUnreadable)
+            platform.files.denyReading(path("kroxgd"));
+        testing::internal::CaptureStderr();
         AppZEBKROX::Instance->execute_resetGame();
+        const std::string err = testing::internal::GetCapturedStderr();
         platform.files.setFreeSpace(-1);
-        EXPECT_EQ(AppZEBKROX::saveFailed, fail);
-        EXPECT_EQ(record("kroxgd"), fail ? (Bytes{4, 0, 3}) : (Bytes{0, 0, 3}));
-        EXPECT_EQ(AppZEBKROX::cawCount, fail ? 4 : 0);
-        EXPECT_EQ(AppZEBKROX::cheatsUsed, fail);
+        platform.files.allowAll();
+        const bool fail = c.noSpace || c.optionsUnreadable;
+        EXPECT_EQ(AppZEBKROX::saveFailed, fail) << c.what;
+        EXPECT_EQ(err.empty(), !fail) << c.what << ": " << err;
+        EXPECT_EQ(record("kroxgd"), fail ? (Bytes{4, 0, 3}) : (Bytes{0, 0, 3})) << c.what;
+        EXPECT_EQ(AppZEBKROX::cawCount, fail ? 4 : 0) << c.what;
+        EXPECT_EQ(AppZEBKROX::cheatsUsed, fail) << c.what;
         EXPECT_EQ(AppZEBKROX::selectedDifficultyList + AppZEBKROX::selectedVenueList +
                       AppZEBKROX::selectedMatchRulesList,
-                  0);
-        EXPECT_EQ(file("kroxkroxgf"), gameFile); // only the options are reset
+                  0)
+            << c.what;
+        // The game file's count (after the store's 3 bytes and the mark) goes to 0 with
+        // the options; the slots stay as they were.
+        std::string reset = gameFile;
+        reset[4] = 0;
+        EXPECT_EQ(file("kroxkroxgf"), fail ? gameFile : reset) << c.what;
     }
     // An earlier failed job of the same load does not undo a reset that was written.
     AppZEBKROX::cawCount = 2;
@@ -692,6 +717,8 @@ protected:
         testing_support::SampleBundle::installDatabase(platform);
         SavesTest::SetUp();
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+        databaseRead = true;
+        AppZEBKROX::initializeCawEditorAndCaws(); // as the start-up does before its load
     }
     // Loads `group` a frame at a time; the trigger it posted, or -1.
     int load(int group) {
@@ -724,6 +751,7 @@ TEST_F(SavesLoaderTest, SaveAndResetLoadsPostTheirTriggers) {
     defaultpkg::StaticData::__clinit();
     AppZEBKROX::Instance = new AppZEBKROX();
     ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+    AppZEBKROX::initializeCawEditorAndCaws();
     ASSERT_EQ(AppZEBKROX::_musicVolumeLevel, 3);
     load(LOAD_MENU_FIRST);
     EXPECT_EQ(AppZEBKROX::cawCount, 2);

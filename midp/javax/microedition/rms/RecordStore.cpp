@@ -110,8 +110,9 @@ Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStor
 
     Bytes bytes;
     if (!readWhole(*file, bytes)) {
-        // A file that exists but cannot be read is not replaced by an empty store.
-        if (!createIfNecessary || file->exists())
+        // A file that exists but cannot be read is not replaced by an empty store, nor
+        // is one the system will not say is missing.
+        if (!createIfNecessary || file->presence() != host::Files::Presence::MISSING)
             return nullptr;
         if (static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace()) <= 0)
             return nullptr;
@@ -125,6 +126,34 @@ Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStor
         new RecordStore(recordStoreName, fileName, createIfNecessary, contents.present()));
     store->damaged = !contents.whole();
     return store;
+}
+
+Reference<RecordStore> RecordStore::createRecordStore(Reference<String> recordStoreName,
+                                                      ArrayReference<std::int8_t> data, std::int32_t offset,
+                                                      std::int32_t numBytes) {
+    if (!recordStoreName || numBytes < 0 || numBytes > RecordStoreFile::MAX_RECORD_LENGTH)
+        return nullptr;
+    const std::uint8_t* bytes = nullptr;
+    if (numBytes > 0) {
+        KROX_CHECK_NOT_NULL(data.get());
+        if (!data)
+            return nullptr;
+        KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + numBytes, data->length);
+        if (offset < 0 || static_cast<std::int64_t>(offset) + numBytes > data->length)
+            return nullptr;
+        bytes = reinterpret_cast<const std::uint8_t*>(data->elements + offset);
+    }
+    Reference<String> fileName = withSuffix(recordStoreName, u".rs");
+    Reference<File> file = documentsFile(fileName);
+    if (!file->path || file->presence() != host::Files::Presence::MISSING)
+        return nullptr;
+    if (static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace()) <= 0)
+        return nullptr;
+    const std::span<const std::uint8_t> record{bytes, static_cast<std::size_t>(numBytes)};
+    Bytes whole;
+    if (!RecordStoreFile::encode({&record, 1}, whole) || !replaceWhole(*file, whole))
+        return nullptr;
+    return Reference<RecordStore>(new RecordStore(recordStoreName, fileName, true, 1));
 }
 
 long long RecordStore::getSizeAvailable() {
@@ -173,7 +202,7 @@ bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> n
     // but cannot be read whole is not rewritten from a part of it.
     Reference<File> file = documentsFile(fileName);
     Bytes old;
-    if (!readWhole(*file, old) && file->exists())
+    if (!readWhole(*file, old) && file->presence() != host::Files::Presence::MISSING)
         return false;
     RecordStoreFile contents(std::move(old));
 
