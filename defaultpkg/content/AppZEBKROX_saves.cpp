@@ -307,8 +307,8 @@ std::int32_t gameFileSlotLength(std::int32_t slot) {
 constexpr std::int8_t SLOTS_IN_USE_MARK = 0x4B;
 
 // What a game file says of the slots in use: its own count (`counted`) or, for one
-// written before the count, the slots up to the last that has a name; -1 when the game
-// file cannot be read whole.
+// written before the count, the slots up to the last that has a name; none when there
+// is no game file; -1 when the game file cannot be read whole.
 struct SlotsHeld {
     std::int32_t count;
     bool counted;
@@ -340,7 +340,11 @@ SlotsHeld slotsInGameFile() {
         return {-1, false};
     AppZEBKROX::Ref<RecordStore> store =
         RecordStore::openRecordStore(Config::PROJECT_NAME + AppZEBKROX::GAME_FILE_STORE, false);
-    if (!store || store->isDamaged() || store->getNumRecords() == 0)
+    // No game file was ever saved: no slot holds a wrestler, whatever the options say.
+    if ((!store && presenceOf(AppZEBKROX::GAME_FILE_STORE) == host::Files::Presence::MISSING) ||
+        (store && !store->isDamaged() && store->getNumRecords() == 0))
+        return {0, true};
+    if (!store || store->isDamaged())
         return {-1, false};
     Bytes record = Bytes::create(length + 1);
     const std::int32_t read = store->getRecord(1, record, 0);
