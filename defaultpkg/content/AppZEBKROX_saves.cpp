@@ -458,16 +458,18 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
     Ref<RecordStore> store = RecordStore::openRecordStore(Config::PROJECT_NAME + key, false);
     // Why a saved record was not applied; "" for one applied or never saved.
     std::string problem;
+    bool unreadable = false;
     bool hidden = false; // the folder's own line at start said it
     bool applied = false;
     if (!store) {
         // Only a store that does not exist was never saved.
         const host::Files::Presence presence = presenceOf(key);
-        if (presence != host::Files::Presence::MISSING)
-            problem = "cannot be read" + because() + "; the defaults apply, and it is left as it is";
+        unreadable = presence != host::Files::Presence::MISSING;
+        if (unreadable)
+            problem = "cannot be read" + because();
         hidden = documentsUnreadable && presence == host::Files::Presence::UNKNOWN;
     } else if (store->isDamaged()) {
-        problem = "is damaged and was not read; the defaults apply until the next save replaces it";
+        problem = "is damaged and was not read";
     } else if (store->getNumRecords() != 0) {
         const std::int32_t expected = savedRecordLength(key);
         if (expected < 0) {
@@ -479,7 +481,7 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
         const std::int32_t length = store->getRecord(1, resourceBuffer, 0);
         applied = length == expected && (kind != Store::OPTIONS || optionsInRange(resourceBuffer));
         if (!applied)
-            problem = "is damaged and was not read; the defaults apply until the next save replaces it";
+            problem = "is damaged and was not read";
     }
     if (store)
         store->closeRecordStore();
@@ -488,11 +490,10 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
     else
         Instance->restoringPersistentDataFailed(key);
     const std::string kept = kind == Store::OPTIONS ? reconcileCawCount(applied) : std::string();
-    if (!problem.empty() && !hidden) {
-        if (!kept.empty())
-            problem.insert(problem.find("; the defaults apply") + std::strlen("; the defaults apply"), kept);
-        reportProblem(storeFile(key) + " " + problem);
-    }
+    // A damaged file is replaced by the next save; one that cannot be read is not.
+    if (!problem.empty() && !hidden)
+        reportProblem(storeFile(key) + " " + problem + "; the defaults apply" + kept +
+                      (unreadable ? ", and it is left as it is" : " until the next save replaces it"));
 }
 
 std::int32_t AppZEBKROX::storePersistentData(Ref<String> key, Array<std::int8_t> buffer,
