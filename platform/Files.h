@@ -159,8 +159,8 @@ public:
         readDenied_.clear();
         writeDenied_.clear();
     }
-    // Called after each file written for a save is closed ("written") and each
-    // replace ("replaced"), with the path: a test stops the process at such a step.
+    // Called after each file opened for writing is closed ("written") and each replace
+    // ("replaced"), with the path: a test stops the process at such a step of a save.
     void watch(std::function<void(const char* step, const std::string& path)> watcher) {
         watcher_ = std::move(watcher);
     }
