@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "support/RealClock.h"
 
 namespace {
 
@@ -28,7 +31,9 @@ TEST(SdlAudioOutputTest, OpensQuietlyAndPlaysBuffersOnTheMainLoop) {
         }
         ASSERT_TRUE(queue->start());
         queue->stop(false);
-        loop.runUntil(loop.clock().now() + 0.3);
+        // 40 ms of sound and its notices: waited for, however slowly the device plays.
+        krox::test::waitOnRealClock([&] { return returned == 2 && running.size() == 2; },
+                                    [&] { loop.runUntil(loop.clock().now() + 0.05); });
         EXPECT_TRUE(output.open());
         EXPECT_FALSE(output.driverName().empty());
         EXPECT_EQ(output.silent(), output.driverName() == "dummy");
