@@ -3,8 +3,8 @@
 // (standard rules, venue 0, difficulty 1, roster wrestlers 0 and 5, seed 1) by the
 // autoplay pilot, which goes on playing the player's wrestler while the frames are
 // measured. Warmed to the match view once per process; then each benchmark iteration
-// is one frame of view 5 (KROX_MATCH_FRAMES of them, default 2000), timed on the main
-// thread's CPU clock and split into:
+// is one frame of view 5 (KROX_MATCH_FRAMES of them per repetition, default 2000),
+// timed on the main thread's CPU clock and split into:
 //   logic   the frame up to the 3D pass: the pointer update and operation 9 (the
 //           match step with the controls and the AI), and the camera;
 //   3D      the pass from bindTarget to releaseTarget (paintGameM3G's submission);
@@ -21,8 +21,15 @@
 // set back, so the game's frames go on as without the replay. The replay, the least any
 // renderer pays to issue those calls, is set against the next measured frame's 3D pass
 // (3D submit + GL in 3D): the ratio ours / replay.
-// Prints median and 99th percentile of each part and of logic + 2D + 3D, the worst
-// frames, the replayed frames, and the closing line.
+// Between two frames the game's run loop runs the 60 ms as it would in the game, with
+// only the game's own frame timer held (the benchmark paints the frame itself): the
+// audio output's pump pulls the sound every 10 ms, fades go on. Where the match is
+// left (its end, a pause the pilot takes) the game runs on by its own timer, not
+// measured, until the pilot has it in a match again (the same set-up each time), so
+// every repetition measures as many match frames as the first.
+// Prints median and 99th percentile of each part and of logic + 2D + 3D over every
+// repetition, the worst frames, the replayed frames, and the closing line (the ratio's
+// median over every replay of every repetition, its p99 beside it).
 //
 // KROX_MATCH_HASHES=file writes a hash of every frame's pixels there, and
 // KROX_MATCH_REPLAY=0 captures without replaying: two runs that differ only in the
@@ -54,6 +61,7 @@
 #include "replay/RealGL.h"
 #include "shell/Autoplay.h"
 #include "shell/Headless.h"
+#include "shell/ShellServices.h"
 
 namespace {
 
@@ -143,6 +151,8 @@ struct Run {
     std::vector<std::string> dropped;
     std::vector<std::string> stateFaults;
     std::string firstStream; // the calls of the first replayed pass, by function
+    int repetitions = 0;
+    shell::Autoplay* autoplay = nullptr;
 } run;
 
 constexpr long kCaptureEvery = 50;
@@ -188,9 +198,30 @@ void writeHash() {
     std::fprintf(run.hashes, "%d %016llx\n", run.frame, static_cast<unsigned long long>(h));
 }
 
+bool matchRunning() {
+    return A::_currentView == defaultpkg::View::Game && A::matchState == A::MATCH_STATE_STARTED;
+}
+
+// The 60 ms up to the next frame, run as the game's run loop runs them (the audio
+// output's pump, fades, the pilot's timers) with the game's frame timer held. Out of a
+// match, the game first runs on by its own timer until it is in one again.
+// False when the pilot failed or no match came back within ten minutes of game time.
+bool untilNextFrame(host::VirtualRunLoop& loop) {
+    for (double waited = 0; !matchRunning(); waited += 0.06) {
+        if (run.autoplay->failed() || waited > 600)
+            return false;
+        loop.runFor(0.06);
+    }
+    shell::beginIgnoringTimer();
+    loop.runFor(0.06);
+    shell::endIgnoringTimer();
+    return true;
+}
+
 // An extra frame, not measured: its 3D pass captured, then replayed.
-void captureFrame(host::VirtualRunLoop& loop) {
-    loop.virtualClock().advance(0.06);
+bool captureFrame(host::VirtualRunLoop& loop) {
+    if (!untilNextFrame(loop))
+        return false;
     const bool inMatch = A::_currentView == defaultpkg::View::Game;
     capturing.on = true;
     capturing.began = false;
@@ -202,14 +233,14 @@ void captureFrame(host::VirtualRunLoop& loop) {
     ++run.frame;
     writeHash();
     if (!inMatch || !began)
-        return;
+        return true;
     bench::replay::Capture& capture = capturing.capture;
     if (!capture.replayable()) {
         run.dropped.push_back(std::to_string(run.frame) + ": " + capture.why());
-        return;
+        return true;
     }
     if (!run.replay)
-        return;
+        return true;
     const GLuint target = replayFramebuffer();
     const GLSnapshot ended = GLSnapshot::take();
     Replayed r{};
@@ -247,6 +278,7 @@ void captureFrame(host::VirtualRunLoop& loop) {
                                bench::replay::functionName(static_cast<bench::replay::Fn>(f)) + " " +
                                std::to_string(counts[static_cast<std::size_t>(f)]);
     }
+    return true;
 }
 
 // One frame as the run loop's ticker makes it, 60 ms of virtual time on.
@@ -254,10 +286,12 @@ void matchFrame(benchmark::State& state) {
     auto& loop = static_cast<host::VirtualRunLoop&>(run.app->runLoop());
     TimedPass pass;
     defaultpkg::usePass3D(&pass);
+    const std::size_t before = run.samples.size();
     for (auto _ : state) {
-        if (run.iteration++ % kCaptureEvery == 0)
-            captureFrame(loop);
-        loop.virtualClock().advance(0.06);
+        if ((run.iteration++ % kCaptureEvery == 0 && !captureFrame(loop)) || !untilNextFrame(loop)) {
+            state.SkipWithError("the pilot did not bring the game back into a match");
+            break;
+        }
         marks = Marks{};
         marks.on = true;
         glClock = bench::replay::GLClock{};
@@ -274,7 +308,7 @@ void matchFrame(benchmark::State& state) {
         const bool pending = run.pending;
         run.pending = false;
         if (!inMatch || marks.bind < 0 || marks.release < 0)
-            continue; // a pause or the match's end: not a match frame
+            continue; // the frame that ends the match: not a match frame
         Sample s;
         s.gl = glClock.total;
         s.gl3D = glClock.total3D;
@@ -289,7 +323,8 @@ void matchFrame(benchmark::State& state) {
             run.replays.back().next = s;
     }
     defaultpkg::usePass3D(nullptr);
-    state.counters["match_frames"] = static_cast<double>(run.samples.size());
+    state.counters["match_frames"] = static_cast<double>(run.samples.size() - before);
+    ++run.repetitions;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -297,6 +332,11 @@ double quantile(std::vector<double> v, double q) {
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+std::size_t pairedReplays() {
+    return static_cast<std::size_t>(std::count_if(run.replays.begin(), run.replays.end(),
+                                                  [](const Replayed& r) { return r.next.frame > 0; }));
 }
 
 // The replayed frames, and the ratio's quantile q; 0 when none was paired.
@@ -364,7 +404,8 @@ void report() {
         double Sample::*part;
     } parts[] = {{"logic", &Sample::logic},   {"2D", &Sample::twoD},       {"3D submit", &Sample::threeD},
                  {"GL library", &Sample::gl}, {"GL in 3D", &Sample::gl3D}, {"ours", &Sample::ours}};
-    std::printf("\n%zu match frames (ms of main-thread CPU per frame)\n", all.size());
+    std::printf("\n%zu match frames of %d repetition%s (ms of main-thread CPU per frame)\n", all.size(),
+                run.repetitions, run.repetitions == 1 ? "" : "s");
     for (const auto& p : parts)
         std::printf("  %-10s median %6.3f  p99 %6.3f  max %6.3f\n", p.name, quantile(column(p.part), 0.5),
                     quantile(column(p.part), 0.99), quantile(column(p.part), 1.0));
@@ -379,8 +420,10 @@ void report() {
                 quantile(column(&Sample::ours), 0.5), quantile(column(&Sample::ours), 0.99),
                 quantile(column(&Sample::gl), 0.5));
     if (ratios[0] > 0)
-        std::printf("ours + GL / replay %.2fx median, %.2fx p99 (%s 1.25x)\n", ratios[0], ratios[1],
-                    ratios[0] <= 1.25 ? "within" : "over");
+        std::printf(
+            "ours + GL / replay %.2fx median, %.2fx p99 over %zu replays of %d repetition%s (%s 1.25x)\n",
+            ratios[0], ratios[1], pairedReplays(), run.repetitions, run.repetitions == 1 ? "" : "s",
+            ratios[0] <= 1.25 ? "within" : "over");
     else
         std::printf("ours + GL / replay n/a\n");
 }
@@ -406,11 +449,14 @@ int main(int argc, char** argv) {
     host::Files::install(&files);
     shell::AutoplayOptions pilot;
     pilot.seed = 1;
-    pilot.setups = {{0, 0, 1, 0, 5}};
+    // The same match each time the repetitions need another (no tutorials between).
+    pilot.setups.assign(64, shell::MatchSetup{0, 0, 1, 0, 5});
+    pilot.tutorialEvery = 0;
     pilot.readIntros = false;
     pilot.keepLastFrames = false;
     pilot.failureDir = documents + "/failure";
     shell::Autoplay autoplay(pilot);
+    run.autoplay = &autoplay;
     shell::HeadlessOptions options;
     autoplay.install(options);
     // Two seconds into the match the benchmarks run, inside the run loop, then it ends.

@@ -39,9 +39,10 @@ std::unique_ptr<AudioQueue> AudioOutput::newQueue(const AudioFormat& format,
     return queue;
 }
 
-void AudioOutput::startPump(double period) {
+void AudioOutput::startPump(double period, double tolerance) {
     if (!pumping())
-        pumpTimer_.start(period, period, [this] { pump(); });
+        pumpTimer_.start(
+            period, period, [this] { pump(); }, tolerance);
 }
 
 bool AudioOutput::anyRunning() const {

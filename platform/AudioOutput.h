@@ -130,9 +130,10 @@ protected:
     // Called by the pump timer.
     virtual void pump() = 0;
 
-    // Runs pump() on the main run loop every `period` seconds from now + period until
-    // stopPump() (see LoopTimer for why neither touches an earlier loop).
-    void startPump(double period);
+    // Runs pump() on the main run loop every `period` seconds from now + period, each
+    // within `tolerance` seconds of its date, until stopPump() (see LoopTimer for why
+    // neither touches an earlier loop).
+    void startPump(double period, double tolerance = 0);
     void stopPump() { pumpTimer_.cancel(); }
     bool pumping() const { return pumpTimer_.isActive(); }
 

@@ -19,9 +19,10 @@ public:
     LoopTimer& operator=(const LoopTimer&) = delete;
 
     // Fires `callback` on RunLoop::main() first `delay` seconds from now, then every
-    // `interval` seconds (once when interval <= 0); cancels a running timer first.
+    // `interval` seconds (once when interval <= 0), each time within `tolerance`
+    // seconds of its date (RunLoop::addTimer); cancels a running timer first.
     // The callback may cancel or restart the timer.
-    void start(double delay, double interval, std::function<void()> callback);
+    void start(double delay, double interval, std::function<void()> callback, double tolerance = 0);
     void cancel() { token_.reset(); }
     // Scheduled and not cancelled, on the loop that is main now.
     bool isActive() const { return token_ && loop_ == &RunLoop::main(); }

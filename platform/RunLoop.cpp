@@ -1,5 +1,6 @@
 #include "platform/RunLoop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <time.h>
 
@@ -19,15 +20,25 @@ void RunLoop::install(RunLoop* loop) {
     Clock::install(loop ? &loop->clock() : nullptr);
 }
 
-RunLoop::TimerId RunLoop::addTimer(double fireDate, double interval, Callback callback) {
+RunLoop::TimerId RunLoop::addTimer(double fireDate, double interval, Callback callback, double tolerance) {
     TimerId id = nextId_++;
-    timers_.emplace(id, Timer{fireDate, interval > 0 ? interval : 0.0, nextOrder_++,
-                              std::make_shared<Callback>(std::move(callback))});
+    timers_.emplace(id, Timer{fireDate, interval > 0 ? interval : 0.0, tolerance > 0 ? tolerance : 0.0,
+                              nextOrder_++, std::make_shared<Callback>(std::move(callback))});
     return id;
 }
 
 void RunLoop::invalidate(TimerId id) {
     timers_.erase(id);
+}
+
+void RunLoop::skipFiringsUntil(TimerId id, double time) {
+    auto it = timers_.find(id);
+    if (it == timers_.end() || it->second.interval <= 0)
+        return;
+    // One interval at a time: the dates a punctual timer would have reached, to the bit.
+    Timer& timer = it->second;
+    while (timer.fireDate <= time)
+        timer.fireDate += timer.interval;
 }
 
 double RunLoop::fireDate(TimerId id) const {
@@ -58,6 +69,13 @@ std::map<RunLoop::TimerId, RunLoop::Timer>::iterator RunLoop::nextTimer() {
     return best;
 }
 
+double RunLoop::wakeDate() const {
+    double wake = kForever;
+    for (const auto& [id, timer] : timers_)
+        wake = std::min(wake, timer.fireDate + timer.tolerance);
+    return wake;
+}
+
 void RunLoop::fire(std::map<TimerId, Timer>::iterator it, double now) {
     // Keep the callback alive on our side: it may invalidate its own timer.
     std::shared_ptr<Callback> callback = it->second.callback;
@@ -75,10 +93,11 @@ void RunLoop::fire(std::map<TimerId, Timer>::iterator it, double now) {
 }
 
 void RunLoop::runUntil(double limit) {
-    // Whether a timer fired since outside events were last looked for. A timer that is
-    // due again at once (its callback, or another's, outlasted the interval) would
-    // otherwise keep the loop from ever waiting, and the window's input would starve.
-    bool firedSincePump = false;
+    // When outside events were last looked for. A timer that fell due since then (its
+    // own callback or another's ran past its date) waits for them to be looked for
+    // again; without that, a timer due again at once would keep the loop from ever
+    // waiting, and the window's input would starve.
+    double pumped = clock_.now();
     while (!quitRequested_) {
         if (runPostedEvent())
             continue;
@@ -86,20 +105,20 @@ void RunLoop::runUntil(double limit) {
         auto next = nextTimer();
         double due = next == timers_.end() ? kForever : next->second.fireDate;
         if (due <= now && due <= limit) {
-            if (firedSincePump) {
-                firedSincePump = false;
+            if (due > pumped) {
                 waitUntil(now); // a deadline already passed: delivers what is pending, no waiting
+                pumped = now;
                 continue;
             }
             fire(next, now);
-            firedSincePump = true;
             continue;
         }
         if (now >= limit)
             break;
-        firedSincePump = false;
-        if (!waitUntil(due < limit ? due : limit))
+        const double wake = wakeDate();
+        if (!waitUntil(wake < limit ? wake : limit))
             break;
+        pumped = clock_.now();
     }
     quitRequested_ = false;
 }

@@ -7,9 +7,15 @@
 // now, never in a burst. Due timers fire in the order of their fire dates (ties in
 // the order they were added). Posted events run before the next due timer.
 //
-// Outside events (the window's) are looked for whenever the loop waits, and between
-// two timers when the second is already due on the first's return: a timer whose
-// callback outlasts its interval never keeps input from arriving.
+// A timer may be given a tolerance (as the phone's timers can): it is due from its fire
+// date on, but the loop need not wake for it before fire date + tolerance; until then
+// it fires at the first wake that comes for something else, so a periodic chore rides
+// on the frames instead of waking the loop by itself.
+//
+// Outside events (the window's) are looked for whenever the loop waits, and before a
+// timer that fell due after they were last looked for: a timer whose callback outlasts
+// its interval never keeps input from arriving. Timers due when the loop woke fire
+// back to back.
 //
 // RealRunLoop waits on the real clock (or on the window's event pump, once a window
 // exists). VirtualRunLoop never sleeps: waiting sets its VirtualClock to the next
@@ -39,11 +45,16 @@ public:
 
     Clock& clock() const { return clock_; }
 
-    // interval <= 0 makes a one-shot timer, invalidated after it fires.
-    TimerId addTimer(double fireDate, double interval, Callback callback);
+    // interval <= 0 makes a one-shot timer, invalidated after it fires; see above for
+    // the tolerance (seconds, 0: the loop wakes at the fire date).
+    TimerId addTimer(double fireDate, double interval, Callback callback, double tolerance = 0);
     // No callback of the timer runs after this; harmless for unknown or spent ids
     // and from inside the timer's own callback.
     void invalidate(TimerId id);
+    // Moves a repeating timer's next fire date on along its interval to the first date
+    // after `time`, as if it had fired on each date in between: for a callback that
+    // knows those firings would do nothing, so the loop does not wake for them.
+    void skipFiringsUntil(TimerId id, double time);
     bool isValid(TimerId id) const { return timers_.count(id) != 0; }
     double fireDate(TimerId id) const;
     std::size_t timerCount() const { return timers_.size(); }
@@ -74,12 +85,15 @@ private:
     struct Timer {
         double fireDate;
         double interval;
+        double tolerance;
         std::uint64_t order;
         std::shared_ptr<Callback> callback;
     };
 
     bool runPostedEvent();
     std::map<TimerId, Timer>::iterator nextTimer();
+    // The latest time the loop may sleep to: the earliest fire date + tolerance.
+    double wakeDate() const;
     void fire(std::map<TimerId, Timer>::iterator it, double now);
 
     Clock& clock_;

@@ -14,8 +14,14 @@ namespace host {
 
 namespace {
 
+// The ring is topped up to kAhead seconds whenever the loop wakes (the pump is due
+// kPumpPeriod after the last one), and the loop wakes for it by itself only when
+// kPumpPeriod + kPumpTolerance have passed with no frame or event: then the ring still
+// holds 120 - 55 - 23 (the device's read of 1024 frames) = 42 ms, the margin for a
+// late main thread.
 constexpr double kPumpPeriod = 0.01;
-constexpr double kAhead = 0.1;               // seconds mixed ahead of the device
+constexpr double kPumpTolerance = 0.045;
+constexpr double kAhead = 0.12;              // seconds mixed ahead of the device
 constexpr std::uint64_t kRingFrames = 16384; // power of two, about 0.37 s
 
 // ALSA (and sndio, which sits on it here) print several lines to stderr when asked for
@@ -122,7 +128,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::open() {
     if (opened_)
-        return device_ != nullptr;
+        return !driver_.empty();
     opened_ = true;
     quietAlsa();
     auto device = std::make_unique<Device>();
@@ -143,15 +149,24 @@ bool SdlAudioOutput::open() {
     }
     if (!ok)
         ok = device->openWith("dummy", format_);
-    if (ok)
-        device_ = std::move(device);
-    silent_ = !ok || driverName() == "dummy";
-    return ok;
+    if (!ok)
+        return false;
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "?";
+    silent_ = driver_ == "dummy";
+    if (silent_) {
+        // The dummy device only throws the samples away, from a thread that wakes 43
+        // times a second: the pump plays into nothing at the same pace without it.
+        SDL_CloseAudioDevice(device->id);
+        SDL_AudioQuit();
+        return true;
+    }
+    device_ = std::move(device);
+    return true;
 }
 
 std::string SdlAudioOutput::driverName() const {
-    const char* name = device_ ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name ? name : "";
+    return driver_;
 }
 
 void SdlAudioOutput::wake() {
@@ -160,7 +175,7 @@ void SdlAudioOutput::wake() {
     open();
     lastPump_ = RunLoop::main().clock().now();
     pump();
-    startPump(kPumpPeriod);
+    startPump(kPumpPeriod, kPumpTolerance);
 }
 
 void SdlAudioOutput::pump() {
@@ -170,7 +185,12 @@ void SdlAudioOutput::pump() {
         std::uint64_t queued = device_->queuedFrames();
         frames = queued < target ? target - queued : 0;
     } else {
+        // Played into nothing at the real pace, but never more in one go than a device
+        // would hold: a main thread held up for seconds loses that time, as a device's
+        // underrun would, instead of mixing it all at once when it comes back.
         double now = RunLoop::main().clock().now();
+        if (now - lastPump_ > kAhead)
+            lastPump_ = now - kAhead;
         frames = static_cast<std::uint64_t>(std::max(0.0, (now - lastPump_) * format_.sampleRate));
         lastPump_ += static_cast<double>(frames) / format_.sampleRate;
     }

@@ -166,6 +166,7 @@ void SdlWindow::setFullscreen(bool on) {
     fullscreen_ = on;
     if (on) {
         SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
         placed_ = true;
         if (windowManagerFullscreens()) {
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -182,8 +183,10 @@ void SdlWindow::setFullscreen(bool on) {
     }
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
         SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, kScreenWidth * scale_, kScreenHeight * scale_);
-    // A window opened fullscreen has had no place yet: the middle of the display.
+    // The size the player gave the window; a window opened fullscreen has had none yet.
+    SDL_SetWindowSize(window, placed_ ? windowedWidth_ : kScreenWidth * scale_,
+                      placed_ ? windowedHeight_ : kScreenHeight * scale_);
+    // Nor a place: the middle of the display.
     SDL_SetWindowPosition(window, placed_ ? windowedX_ : static_cast<int>(SDL_WINDOWPOS_CENTERED),
                           placed_ ? windowedY_ : static_cast<int>(SDL_WINDOWPOS_CENTERED));
 }

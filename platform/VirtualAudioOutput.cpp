@@ -26,6 +26,16 @@ void VirtualAudioOutput::pullToNow() {
         return;
     std::uint64_t n = due - frames_;
     std::size_t samples = static_cast<std::size_t>(n) * static_cast<std::size_t>(format_.channels);
+    // While a queue runs the pump pulls every period; a pull after a long quiet spell
+    // (the pump stops with the last queue) is that spell's silence, not mixed.
+    if (!anyRunning()) {
+        if (recording_)
+            recorded_.insert(recorded_.end(), samples, 0);
+        else
+            recorded_.clear(), recordedFrom_ = due;
+        frames_ = due;
+        return;
+    }
     scratch_.resize(samples);
     render(scratch_.data(), static_cast<int>(n));
     if (recording_)

@@ -112,8 +112,8 @@ public:
 
     // Desktop fullscreen: the window covers the display, the screen at the largest
     // whole scale that fits, centred on black. Through the window manager where one
-    // offers it, else by the window itself. Leaving it gives the window back its size
-    // and place.
+    // offers it, else by the window itself. Leaving it gives the window back the size
+    // and place it had (a window opened fullscreen: its opening size, in the middle).
     void setFullscreen(bool on);
     bool fullscreen() const;
 
@@ -157,8 +157,8 @@ private:
     NativeHandles handles_;
     int scale_ = 1;
     bool fullscreen_ = false;
-    bool placed_ = false; // windowedX_, windowedY_ hold the window's place before fullscreen
-    int windowedX_ = 0, windowedY_ = 0;
+    bool placed_ = false; // windowed* hold the window's place and size before fullscreen
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     ScreenPlacement placement_;
     WindowHandler handler_;
     bool exposed_ = false;

@@ -26,6 +26,7 @@
 #include "platform/WindowGLContext.h"
 #include "shell/Application.h"
 #include "shell/Autoplay.h"
+#include "support/RealClock.h"
 #include "support/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,8 @@ public:
     std::vector<std::pair<bool, int>> keys; // (pressed, code)
 };
 
-// One step of a run: called every 20 ms of the run loop until it answers true.
+// One step of a run: called every 20 ms of the run loop until it answers true, or
+// until the real-clock tests' patience (support/RealClock.h) runs out.
 struct Step {
     std::string what;
     std::function<bool()> done;
@@ -80,7 +82,7 @@ protected:
     }
 
     // Runs the application through the steps, in order, once it has launched; a step
-    // not done within 20 seconds ends the run. Returns the run's exit status.
+    // not done within kRealClockPatience ends the run. Returns the run's exit status.
     int run(shell::Application& app, std::vector<Step> steps) {
         host::RunLoop& loop = app.runLoop();
         std::size_t at = 0;
@@ -96,7 +98,7 @@ protected:
                 stepStart = 0;
                 if (++at == steps.size())
                     loop.quit();
-            } else if (loop.clock().now() - stepStart > 20) {
+            } else if (loop.clock().now() - stepStart > krox::test::kRealClockPatience) {
                 failed_ = steps[at].what;
                 at = steps.size();
                 loop.quit();
@@ -111,18 +113,7 @@ protected:
         return display_->xdotool(arguments, output);
     }
     // The window's place and size as "x,y WxH".
-    static std::string geometry(const std::string& id) {
-        std::string text;
-        if (!xdotool("getwindowgeometry --shell " + id, &text))
-            return "";
-        auto value = [&](const std::string& name) {
-            std::size_t at = text.find(name + "=");
-            return at == std::string::npos
-                       ? std::string()
-                       : text.substr(at + name.size() + 1, text.find('\n', at) - at - name.size() - 1);
-        };
-        return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
-    }
+    static std::string geometry(const std::string& id) { return display_->geometry(id); }
     // The window of the running game, once it has the focus ("" until then).
     static std::string windowId() {
         std::string id, focus;

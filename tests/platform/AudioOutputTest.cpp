@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "platform/VirtualAudioOutput.h"
@@ -174,6 +175,35 @@ TEST_F(AudioOutputTest, UnderrunIsSilentAndALateBufferPlaysFromTheMomentItComes)
     EXPECT_EQ(played[at], 7);
     EXPECT_EQ(played[at + 9], 7);
     EXPECT_EQ(played[at + 10], 0);
+}
+
+// The game's loop never mixes more than one pump period in one go while a queue plays,
+// frames or no frames, nor before a queue that starts after a long quiet spell.
+TEST_F(AudioOutputTest, WhileAQueuePlaysEachPullIsAtMostOnePumpPeriod) {
+    std::unique_ptr<AudioQueue> queue = output.newQueue({22050.0, 1}, [&](AudioQueue& q, AudioBuffer& b) {
+        q.enqueue(&b); // a loop of music, refilled as it plays
+    });
+    for (int i = 0; i < 3; ++i)
+        queue->enqueue(filled(*queue, std::vector<std::int16_t>(2205, 5)));
+    std::uint64_t largest = 0, last = 0;
+    loop.setEventPump([&] {
+        if (queue->isRunning())
+            largest = std::max(largest, output.framesPlayed() - last);
+        last = output.framesPlayed();
+    });
+    loop.addTimer(loop.clock().now() + 0.06, 0.06, [] {}); // the game's frames
+    queue->start();
+    loop.runFor(2);
+    queue->stop(true);
+    loop.runFor(60);
+    queue->enqueue(filled(*queue, std::vector<std::int16_t>(2205, 5)));
+    queue->start(); // the quiet spell is counted, not mixed
+    last = output.framesPlayed();
+    loop.runFor(1);
+    loop.setEventPump(nullptr);
+    EXPECT_GT(output.framesPlayed(), 63u * 22050u - 2);
+    EXPECT_LE(largest, 221u); // 10 ms at 22050 Hz, rounded up
+    EXPECT_EQ(output.recorded()[output.frameAt(loop.clock().now() - 0.5)], 5);
 }
 
 TEST_F(AudioOutputTest, QueueMayBeDestroyedFromItsOwnCallbackAndOutlivingTheOutputIsHarmless) {

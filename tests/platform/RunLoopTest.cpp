@@ -92,6 +92,32 @@ TEST(RunLoopTest, ATimerOutlastingItsIntervalStillLetsWindowEventsThroughInOrder
     }
 }
 
+// A chore due every tick with a tolerance of 2.5 ticks fires at the frames' wakes
+// (before the frame: its date is earlier) and, once the frames stop, wakes the loop by
+// itself only at its date + tolerance.
+TEST(RunLoopTest, ATimerWithAToleranceRidesOnOtherWakes) {
+    VirtualRunLoop loop;
+    Log log{loop, loop.clock().now(), {}};
+    const double t = log.start;
+    int frames = 0;
+    RunLoop::TimerId frame = 0;
+    frame = loop.addTimer(t + 3 * kTick, 3 * kTick, [&] {
+        log.note("frame")();
+        if (++frames == 2)
+            loop.invalidate(frame);
+    });
+    loop.addTimer(t + kTick, kTick, log.note("chore"), 2.5 * kTick);
+    loop.runFor(12.75 * kTick);
+
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"chore", 3}, {"frame", 3}, {"chore", 6}, {"frame", 6}, {"chore", 9.5}, {"chore", 12.5}};
+    ASSERT_EQ(log.entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.entries[i].first, expected[i].first) << i;
+        EXPECT_NEAR(log.entries[i].second, expected[i].second * kTick * 1000, 1e-3) << i;
+    }
+}
+
 TEST(RunLoopTest, CallbacksMayInvalidateThemselvesAndOthers) {
     VirtualRunLoop loop;
     double t = loop.clock().now();

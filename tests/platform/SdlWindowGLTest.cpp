@@ -15,6 +15,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
+#include "support/RealClock.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -57,16 +58,13 @@ protected:
     }
 
     bool xdotool(const std::string& arguments) { return display_->xdotool(arguments); }
+    // The window's place and size on the server, "x,y WxH".
+    std::string geometry() const { return display_->geometry(id); }
 
-    // Delivers the window's events until `done` holds; false after ten seconds without.
+    // Delivers the window's events until `done` holds; false when the real-clock
+    // tests' patience ran out first.
     bool pumpUntil(const std::function<bool()>& done) {
-        const double giveUp = loop.clock().now() + 10.0;
-        while (!done()) {
-            if (loop.clock().now() > giveUp)
-                return false;
-            window->pump(loop, loop.clock().now() + 0.05);
-        }
-        return true;
+        return krox::test::waitOnRealClock(done, [&] { window->pump(loop, loop.clock().now() + 0.05); });
     }
     bool focused() const { return !events.empty() && events.back() == "focus gained"; }
     // SDL drops a click that comes within 10 ms of a focus change (the click that
@@ -161,6 +159,22 @@ TEST_F(SdlWindowGLTest, APressInterruptedByAFocusChangeIsCancelledAndTheNextClic
     EXPECT_EQ(touches[0].phase, Phase::Began);
     EXPECT_EQ(touches[0].x, 300);
     EXPECT_EQ(touches[1].phase, Phase::Ended);
+}
+
+// Leaving fullscreen gives back the size and place the player had given the window,
+// not the size it opened at.
+TEST_F(SdlWindowGLTest, LeavingFullscreenRestoresThePlayersSizeAndPlace) {
+    open(1);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // The window learns of the move before the size (the server's events come in order).
+    ASSERT_TRUE(xdotool("windowmove --sync " + id + " 30 40 windowsize --sync " + id + " 700 400"));
+    ASSERT_TRUE(pumpUntil([&] { return window->placement().x == (700 - 480) / 2; }));
+    ASSERT_EQ(geometry(), "30,40 700x400");
+    window->setFullscreen(true);
+    ASSERT_TRUE(pumpUntil([&] { return geometry() == "0,0 1920x1080"; })) << geometry();
+    window->setFullscreen(false);
+    EXPECT_TRUE(pumpUntil([&] { return geometry() == "30,40 700x400"; })) << geometry();
 }
 
 TEST_F(SdlWindowGLTest, TheIconIsTheWindowsIconOnTheServer) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
 #include "platform/gl.h"
+#include "support/RealClock.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -53,12 +55,10 @@ protected:
         window.reset();
     }
 
-    // Lets the window see its pending events (a size the server gave it).
-    void pumpFor(double seconds) {
+    // Delivers the window's events until `done` holds (a size the server gave it).
+    bool pumpUntil(const std::function<bool()>& done) {
         host::RealRunLoop loop;
-        const double end = loop.clock().now() + seconds;
-        while (loop.clock().now() < end)
-            window->pump(loop, end);
+        return krox::test::waitOnRealClock(done, [&] { window->pump(loop, loop.clock().now() + 0.05); });
     }
 
     static krox::test::VirtualDisplay* display_;
@@ -140,7 +140,7 @@ TEST_F(WindowGLContextGLTest, AWindowOfAnotherSizeShowsTheScreenAtAWholeScaleCen
     std::string id;
     ASSERT_TRUE(display_->xdotool("search --sync --name '^krox test$'", &id));
     ASSERT_TRUE(display_->xdotool("windowsize --sync " + id.substr(0, id.find('\n')) + " 1900 1000"));
-    pumpFor(0.2);
+    ASSERT_TRUE(pumpUntil([&] { return window->placement().width == 1440; }));
     drawNoise();
     host::Frame screen = host::FrameGrabber::grab(*context);
     ASSERT_TRUE(context->present(framebuffer));

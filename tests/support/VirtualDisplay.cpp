@@ -13,6 +13,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "support/RealClock.h"
+
 extern char** environ;
 
 namespace krox::test {
@@ -60,13 +62,15 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
         return;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_t server =
-        spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, ends[1]);
+    // -noreset: by default the server starts over whenever its last client leaves, as
+    // between two tests, and refuses the next test's window while it does.
+    pid_t server = spawnWith(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, ends[1]);
     ::close(ends[1]);
     // The server writes its display number once it accepts connections.
     std::string number;
     pollfd ready{ends[0], POLLIN, 0};
-    while (server > 0 && ::poll(&ready, 1, 20000) > 0) {
+    while (server > 0 && ::poll(&ready, 1, static_cast<int>(kRealClockPatience * 1000)) > 0) {
         char c;
         if (::read(ends[0], &c, 1) != 1 || c == '\n')
             break;
@@ -117,6 +121,19 @@ bool VirtualDisplay::xdotool(const std::string& arguments, std::string* output) 
     if (output)
         *output = text;
     return status == 0;
+}
+
+std::string VirtualDisplay::geometry(const std::string& window) const {
+    std::string text;
+    if (!xdotool("getwindowgeometry --shell " + window, &text))
+        return "";
+    auto value = [&](const std::string& name) {
+        std::size_t at = text.find(name + "=");
+        return at == std::string::npos
+                   ? std::string()
+                   : text.substr(at + name.size() + 1, text.find('\n', at) - at - name.size() - 1);
+    };
+    return value("X") + "," + value("Y") + " " + value("WIDTH") + "x" + value("HEIGHT");
 }
 
 std::vector<std::uint32_t> VirtualDisplay::windowIcon(const std::string& window) const {

@@ -34,6 +34,10 @@ public:
     // succeeded; its standard output goes to `output`.
     bool xdotool(const std::string& arguments, std::string* output = nullptr) const;
 
+    // A window's place and size as "x,y WxH" (xdotool's window id); "" when xdotool
+    // cannot tell.
+    std::string geometry(const std::string& window) const;
+
     // The icon a window shows (its _NET_WM_ICON: width, height, then 0xAARRGGBB pixels
     // rows top first); empty when it has none. `window` is the id as xdotool prints it.
     std::vector<std::uint32_t> windowIcon(const std::string& window) const;

@@ -42,15 +42,21 @@ void Timer::schedule(Reference<TimerTask> task, long long delay, long long perio
     task->setTimer(this);
 }
 
+// The checks before a task's due time would find it not yet passed: the run loop skips
+// them (skipFiringsUntil) rather than waking five times a period for nothing. The
+// check that runs the task comes at the same moment either way.
 void Timer::timerExecuted(TimerNode* node) {
     if (!node->task)
         return;
     if (host::ShellServices::current().isIgnoringTimer())
         return;
     double now = host::RunLoop::main().clock().now();
-    if (now <= node->due)
+    if (now <= node->due) {
+        host::RunLoop::main().skipFiringsUntil(node->runLoopTimer, node->due);
         return;
+    }
     node->due = now + static_cast<double>(node->period) / 1111.0;
+    host::RunLoop::main().skipFiringsUntil(node->runLoopTimer, node->due);
     Reference<TimerTask> task = node->task;
     if (node->period <= 0) {
         // A task without a period is done once it runs: its node goes first, so the

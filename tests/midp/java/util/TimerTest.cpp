@@ -45,6 +45,19 @@ TEST_F(TimerTest, PeriodicTaskRunsOncePerPeriodAfterItsDelay) {
     EXPECT_EQ(t->runs, (std::vector<int>{60, 120, 180, 240, 300}));
 }
 
+// The checks that find the task not yet due are skipped: the loop wakes for the first
+// check (12 ms), each run and the end of the run, not 25 times.
+TEST_F(TimerTest, TheLoopWakesOnlyForTheChecksThatRunATask) {
+    auto t = task();
+    timer->schedule(t, 60, 60);
+    int wakes = 0;
+    platform.loop.setEventPump([&] { ++wakes; });
+    platform.loop.runFor(0.310);
+    platform.loop.setEventPump(nullptr);
+    EXPECT_EQ(t->runs, (std::vector<int>{60, 120, 180, 240, 300}));
+    EXPECT_EQ(wakes, 7);
+}
+
 TEST_F(TimerTest, ZeroDelayRunsAtTheFirstCheck) {
     auto t = task();
     timer->schedule(t, 0, 60);

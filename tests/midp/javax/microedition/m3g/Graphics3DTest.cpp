@@ -17,9 +17,11 @@
 #include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Image2D.h"
+#include "javax/microedition/m3g/IndexBuffer.h"
 #include "javax/microedition/m3g/Mesh.h"
 #include "javax/microedition/m3g/Sprite3D.h"
 #include "javax/microedition/m3g/Texture2D.h"
+#include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 #include "support/M3GFixtures.h"
 
