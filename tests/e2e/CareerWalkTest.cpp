@@ -3,10 +3,11 @@
 // wrestler the career asks first (view 49) and "No" goes back to the game modes; with
 // a slot saved by SavedGames the career goes to the wrestler menu's load instead.
 //
-// Two events are walked whole: a new career's first, through its three cut scenes and
-// their decisions to the save, and a career match lost by the keypad's cheat through
-// the fame tally, the rewards at a title star and the unlock's notice. Rule captures
-// are named career/<walk>-<label>-<n>.png.
+// Three events are walked whole: a new career's first, through its three cut scenes
+// and their decisions to the save; a career match lost by the keypad's cheat through
+// the fame tally, the rewards at a title star and the unlock's notice; and a finished
+// career's next event, the final again, through its closing scene and the credits to
+// the save. Rule captures are named career/<walk>-<label>-<n>.png.
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,15 @@ protected:
         EXPECT_TRUE(close(pixel(f, 40, 44), 0xE3E3E3, 2)) << capture << ": the panel's rim";
         EXPECT_TRUE(close(pixel(f, 40, 45), 0x111111, 2)) << capture << ": its body";
     }
-    // A copy of the built bundle with the cheats on; empty when its krox.cfg has not the
-    // line to turn.
-    fs::path bundleWithCheats() const {
+    // `slot`, every attribute point it is owed assigned, saved as the one created
+    // wrestler, and a copy of the built bundle with the cheats on; empty when the save
+    // failed or the bundle's krox.cfg has not the line to turn.
+    fs::path savedWithCheats(testing_support::SavedSlot& slot) const {
+        for (int owed = testing_support::SavedGames::attributePointsOwed(slot), i = 0; owed > 0; --owed, ++i)
+            ++slot.attributes[i % slot.attributes.size()];
+        if (testing_support::SavedGames::attributePointsUnassigned(slot) != 0 ||
+            testing_support::SavedGames::write((dir / "documents").string(), {{slot}}) != "")
+            return {};
         const fs::path bundle = dir / "bundle";
         fs::copy(testing_support::SampleBundle::directory(), bundle, fs::copy_options::recursive);
         std::ifstream in(bundle / "krox.cfg");
@@ -286,11 +293,7 @@ TEST_F(CareerWalkTest, ALostCareerMatchPassesATitleStar) {
     slot.style = 0;
     slot.summerMatches = 2;
     slot.fame = star - kLossFame / 2;
-    for (int owed = testing_support::SavedGames::attributePointsOwed(slot), i = 0; owed > 0; --owed, ++i)
-        ++slot.attributes[i % slot.attributes.size()];
-    ASSERT_EQ(testing_support::SavedGames::attributePointsUnassigned(slot), 0);
-    ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
-    const fs::path bundle = bundleWithCheats();
+    const fs::path bundle = savedWithCheats(slot);
     ASSERT_FALSE(bundle.empty());
 
     Walk walk("career", "lost-match", kCareerWalkSeconds);
@@ -366,11 +369,7 @@ TEST_F(CareerWalkTest, AFinishedCareersNextEventIsTheFinalAgain) {
     slot.matchesWon = 20;
     slot.titleMatches = 3;
     slot.titlesWon = 1;
-    for (int owed = testing_support::SavedGames::attributePointsOwed(slot), i = 0; owed > 0; --owed, ++i)
-        ++slot.attributes[i % slot.attributes.size()];
-    ASSERT_EQ(testing_support::SavedGames::attributePointsUnassigned(slot), 0);
-    ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
-    const fs::path bundle = bundleWithCheats();
+    const fs::path bundle = savedWithCheats(slot);
     ASSERT_FALSE(bundle.empty());
 
     Walk walk("career", "finished", kCareerWalkSeconds);
