@@ -376,6 +376,8 @@ public:
     static void _setPointer(std::int32_t x, std::int32_t y, std::int32_t type);
     // Once per frame before painting: pressed (1) -> held (2) -> released (4) -> gone.
     static void _updatePointerState();
+    // A new view ends every touch begun before it: none may act on it (enterView).
+    static void _dropPointerTracks();
     // History entry n of track t (0 the oldest kept), in the current frame's coordinates.
     static std::int32_t getPointerX(std::int32_t track, std::int32_t n);
     static std::int32_t getPointerY(std::int32_t track, std::int32_t n);

@@ -258,7 +258,7 @@ bool Autoplay::nextIsTutorial() const {
 }
 
 MatchSetup Autoplay::nextSetup() {
-    const std::size_t index = static_cast<std::size_t>(matchNumber_);
+    const std::size_t index = static_cast<std::size_t>(setupsMade_++);
     if (index < options_.setups.size())
         return options_.setups[index];
     MatchSetup s;
@@ -285,6 +285,12 @@ void Autoplay::applySetup(const MatchSetup& s) {
     A::currentCutScene = defaultpkg::CutScene::MATCH_INTRO;
 }
 
+// The set-up the game holds, as the summary shows it.
+MatchSetup Autoplay::shownSetup() {
+    return {A::matchRules, A::matchVenue, A::difficultyLevel, A::player->characterIndex,
+            A::opponent->characterIndex};
+}
+
 void Autoplay::tapAt(int x, int y) {
     fingers_->tap(x, y);
     ++actions_;
@@ -301,6 +307,16 @@ void Autoplay::viewEntered(int view) {
     if (before == View::Game && view != View::Game) {
         pilot_->liftAll(*fingers_);
         tutorialPilot_->liftAll(*fingers_);
+    }
+    // Leading, the pilot puts its set-up in place before the summary is built from it,
+    // so that the summary shows the match it plays; a summary a script brought up is
+    // played as it shows.
+    if (view == View::Summary) {
+        ownSummary_ = pilot_ && app_->scriptDone();
+        if (ownSummary_) {
+            setup_ = nextSetup();
+            applySetup(setup_);
+        }
     }
     if (view == View::LoadGame)
         matchLoaded();
@@ -558,9 +574,9 @@ void Autoplay::viewAction() {
         tapAt(p.x, p.y);
         break;
     }
-    case View::Summary:
-        setup_ = nextSetup();
-        applySetup(setup_);
+    case View::Summary: // Fight
+        if (!ownSummary_)
+            setup_ = shownSetup();
         tapAt(at::centreButton.x, at::centreButton.y);
         break;
     case View::GameIntro:

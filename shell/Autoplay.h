@@ -3,10 +3,11 @@
 // pilot plays the player's wrestler against the game's own AI through the touch screen
 // only (MatchPilot.h; the tutorials with TutorialPilot.h), and outside the match moves
 // on as a player would, by taps at the screens' places (TapPositions.h): the splash's
-// Start, the menus into a quick match, the summary's FIGHT with its set-up, the intro
-// skipped or read, the outro skipped, and at the outro's list a new set-up drawn from
-// the pilot's seed and "Rematch" taken. Every n-th match is a tutorial, reached through
-// the menus; now and then the pilot pauses the match and goes back to it.
+// Start, the menus into a quick match, its set-up put in place as the summary opens (so
+// that the summary shows it) and the summary's FIGHT (a summary a script brought up is
+// fought as it shows), the intro skipped or read, the outro skipped, and at the
+// outro's list a new set-up drawn from the pilot's seed and "Rematch" taken. Every n-th match is a tutorial,
+// reached through the menus; now and then the pilot pauses the match and goes back to it.
 //
 // While it plays it checks that every match ends in 20 minutes of match time; that no
 // view but the match holds the game more than 60 s (the intro 120 s); that no wrestler
@@ -58,7 +59,7 @@ struct AutoplayOptions {
     std::int64_t seed = 1;
     int matches = 0;                // stop at the outro of this many; 0: no limit
     double minutes = 0;             // stop at the first outro after this much wall-clock time
-    std::vector<MatchSetup> setups; // the first matches' set-ups; then drawn from the seed
+    std::vector<MatchSetup> setups; // the pilot's first set-ups; then drawn from the seed
     int skill = 1;                  // 0-2
     int tutorialEvery = 10;         // every n-th match a tutorial; 0: none
     bool readIntros = true;         // some intros read to their end; false: every one skipped
@@ -135,6 +136,7 @@ private:
     void recordMatch();
     void applySetup(const MatchSetup& setup);
     MatchSetup nextSetup();
+    static MatchSetup shownSetup();
     bool nextIsTutorial() const;
     void tapAt(int x, int y);
     bool captureView();
@@ -163,6 +165,8 @@ private:
     int matchNumber_ = 0;
     std::int64_t matchSeed_ = 0;
     MatchSetup setup_;
+    int setupsMade_ = 0;      // the pilot's own set-ups so far, --match's first
+    bool ownSummary_ = false; // the summary shown holds the pilot's set-up
     bool tutorial_ = false;
     int tutorialRule_ = 7;
     bool inMatch_ = false, decided_ = false, recorded_ = false;

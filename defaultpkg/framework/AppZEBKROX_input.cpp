@@ -210,6 +210,10 @@ void AppZEBKROX::_setPointer(std::int32_t x, std::int32_t y, std::int32_t type, 
     if (t == _pointerCount) {
         if (type != PRESSED)
             return;
+        // The finger aimed at what the screen still shows, the view before: the touch
+        // is dropped whole, its moves and release finding no track.
+        if (_viewUnseen && !suspended())
+            return;
         // A ninth touch takes over the first track.
         t = _pointerCount < POINTER_TRACKS ? _pointerCount++ : 0;
         std::int32_t* d = track(t);
@@ -293,6 +297,14 @@ void AppZEBKROX::_updatePointerState() {
         px = getPointerX(0, latest);
         py = getPointerY(0, latest);
     }
+}
+
+void AppZEBKROX::_dropPointerTracks() {
+    for (std::int32_t t = 0; t < _pointerCount; ++t) {
+        std::int32_t* d = track(t);
+        d[STATE] = d[NEW_PRESS] = d[RELEASE_PENDING] = 0;
+    }
+    _pointerCount = 0;
 }
 
 std::int32_t AppZEBKROX::getPointerX(std::int32_t t, std::int32_t n) {

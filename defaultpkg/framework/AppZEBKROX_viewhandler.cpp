@@ -192,6 +192,13 @@ void AppZEBKROX::enterView(std::int32_t view, bool back) {
             x = next;
         }
     }
+    if (view != current) {
+        // A touch begun on the view being left is not the new view's: its release, or
+        // a tap landing before the new view is first shown, would act on whatever the
+        // new view has in that place.
+        _dropPointerTracks();
+        _viewUnseen = true;
+    }
     _inTransition = true;
     exitCurrentView();
     _currentView = view;

@@ -42,6 +42,7 @@ void AppZEBKROX::_paintView(Ref<Graphics> g) {
     postPaint();
     _fullRepaintPublic = false;
     _viewAlreadyPainted = true;
+    _viewUnseen = false;
 }
 
 void AppZEBKROX::prePaint(Ref<Graphics> g) {

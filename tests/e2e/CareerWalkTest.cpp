@@ -3,10 +3,11 @@
 // wrestler the career asks first (view 49) and "No" goes back to the game modes; with
 // a slot saved by SavedGames the career goes to the wrestler menu's load instead.
 //
-// Two events are walked whole: a new career's first, through its three cut scenes and
-// their decisions to the save, and a career match lost by the keypad's cheat through
-// the fame tally, the rewards at a title star and the unlock's notice. Rule captures
-// are named career/<walk>-<label>-<n>.png.
+// Three events are walked whole: a new career's first, through its three cut scenes
+// and their decisions to the save; a career match lost by the keypad's cheat through
+// the fame tally, the rewards at a title star and the unlock's notice; and a finished
+// career's next event, the final again, through its closing scene and the credits to
+// the save. Rule captures are named career/<walk>-<label>-<n>.png.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,26 @@ protected:
         const LibpngImage f = frame(capture);
         EXPECT_TRUE(close(pixel(f, 40, 44), 0xE3E3E3, 2)) << capture << ": the panel's rim";
         EXPECT_TRUE(close(pixel(f, 40, 45), 0x111111, 2)) << capture << ": its body";
+    }
+    // `slot`, every attribute point it is owed assigned, saved as the one created
+    // wrestler, and a copy of the built bundle with the cheats on; empty when the save
+    // failed or the bundle's krox.cfg has not the line to turn.
+    fs::path savedWithCheats(testing_support::SavedSlot& slot) const {
+        for (int owed = testing_support::SavedGames::attributePointsOwed(slot), i = 0; owed > 0; --owed, ++i)
+            ++slot.attributes[i % slot.attributes.size()];
+        if (testing_support::SavedGames::attributePointsUnassigned(slot) != 0 ||
+            testing_support::SavedGames::write((dir / "documents").string(), {{slot}}) != "")
+            return {};
+        const fs::path bundle = dir / "bundle";
+        fs::copy(testing_support::SampleBundle::directory(), bundle, fs::copy_options::recursive);
+        std::ifstream in(bundle / "krox.cfg");
+        std::string cfg((std::istreambuf_iterator<char>(in)), {});
+        const std::string off = "Enable-Cheats: false";
+        if (cfg.find(off) == std::string::npos)
+            return {};
+        cfg.replace(cfg.find(off), off.size(), "Enable-Cheats: TRUE");
+        std::ofstream(bundle / "krox.cfg") << cfg;
+        return bundle;
     }
     // Seconds from the first entry into `from` to the first entry into `to` after it.
     double gap(const std::string& from, const std::string& to) const {
@@ -272,20 +293,8 @@ TEST_F(CareerWalkTest, ALostCareerMatchPassesATitleStar) {
     slot.style = 0;
     slot.summerMatches = 2;
     slot.fame = star - kLossFame / 2;
-    for (int owed = testing_support::SavedGames::attributePointsOwed(slot), i = 0; owed > 0; --owed, ++i)
-        ++slot.attributes[i % slot.attributes.size()];
-    ASSERT_EQ(testing_support::SavedGames::attributePointsUnassigned(slot), 0);
-    ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
-    const fs::path bundle = dir / "bundle";
-    fs::copy(testing_support::SampleBundle::directory(), bundle, fs::copy_options::recursive);
-    {
-        std::ifstream in(bundle / "krox.cfg");
-        std::string cfg((std::istreambuf_iterator<char>(in)), {});
-        const std::string off = "Enable-Cheats: false";
-        ASSERT_NE(cfg.find(off), std::string::npos) << cfg;
-        cfg.replace(cfg.find(off), off.size(), "Enable-Cheats: TRUE");
-        std::ofstream(bundle / "krox.cfg") << cfg;
-    }
+    const fs::path bundle = savedWithCheats(slot);
+    ASSERT_FALSE(bundle.empty());
 
     Walk walk("career", "lost-match", kCareerWalkSeconds);
     toCareerMenu(walk)
@@ -340,6 +349,74 @@ TEST_F(CareerWalkTest, ALostCareerMatchPassesATitleStar) {
     EXPECT_EQ(saved->slots[0].summerMatches, 3);
     EXPECT_EQ(saved->slots[0].matches, 1);
     EXPECT_EQ(saved->slots[0].matchesWon, 0);
+    EXPECT_TRUE(saved->cheatsUsed) << "the lose code, saved with the career";
+}
+
+// A finished career (stage 25, its fame past the last threshold) still offers its next
+// event: the final again. Its entrance skipped, the lines before it, the match lost by
+// the keypad's code, at the cap no tally and no fame; the closing scene of a lost final,
+// the credits skipped, the save and the career menu again. The final counts as a title
+// match; stage, brand and fame stay; the code used is saved with the career.
+TEST_F(CareerWalkTest, AFinishedCareersNextEventIsTheFinalAgain) {
+    constexpr int kCap = 37000; // row 24 of the built table 13
+    testing_support::SavedSlot slot;
+    slot.name = "ACE";
+    slot.stage = 25;
+    slot.brand = 0;
+    slot.style = 0;
+    slot.fame = kCap + 150;
+    slot.matches = 40;
+    slot.matchesWon = 20;
+    slot.titleMatches = 3;
+    slot.titlesWon = 1;
+    const fs::path bundle = savedWithCheats(slot);
+    ASSERT_FALSE(bundle.empty());
+
+    Walk walk("career", "finished", kCareerWalkSeconds);
+    toCareerMenu(walk)
+        .tap(at::careerListItem(0, 3), "EventConfirmation")
+        .tap(at::centreButton, "LoadGame", false)
+        .await("OpenGame", false, 20)
+        .await("GameIntro")
+        .tap(at::forwardKey, "OpenGame", false) // the entrance skipped
+        .await("GameIntro", true, 20)
+        .on("GameIntro", tapCommand(at::centreButton), 1, 1)
+        .await("Game", true, 60)
+        .off("GameIntro")
+        .typeCode("Game", "*5673#k", 3)
+        .onTap("MatchOutro", at::forwardKey, 1)
+        .await("MatchOutro", true, 30)
+        .await("OpenGame", false, 30)
+        .await("GameIntro", false, 20)
+        .on("GameIntro", tapCommand(at::centreButton), 1, 1)
+        .await("EndingCredits", true, 60)
+        .off("GameIntro")
+        .tap(at::forwardKey, "SaveGame", false)
+        .await("LoadCareerMenu", false, 20)
+        .await("CareerMenu")
+        .quit();
+    ASSERT_EQ(run(walk, " --bundle " + bundle.string()), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    EXPECT_EQ(cutScenesEntered(), (std::vector<int>{defaultpkg::CutScene::WINTER_TITLE_INTRO,
+                                                    defaultpkg::CutScene::WINTER_TITLE_BEFORE,
+                                                    defaultpkg::CutScene::WINTER_TITLE_LOST}))
+        << output;
+    expectPanel(walk.captureOf("EventConfirmation"));
+    expectLetterbox(walk.captureOf("GameIntro", 1));
+
+    const auto saved = testing_support::SavedGames::read((dir / "documents").string());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->slots.size(), 1u);
+    const testing_support::SavedSlot& after = saved->slots[0];
+    EXPECT_EQ(after.stage, 25);
+    EXPECT_EQ(after.brand, 0);
+    EXPECT_EQ(after.fame, slot.fame) << "no fame past the cap";
+    EXPECT_EQ(after.matches, slot.matches + 1);
+    EXPECT_EQ(after.matchesWon, slot.matchesWon);
+    EXPECT_EQ(after.titleMatches, slot.titleMatches + 1);
+    EXPECT_EQ(after.titlesWon, slot.titlesWon);
+    EXPECT_TRUE(saved->cheatsUsed) << "the lose code, saved with the career";
 }
 
 } // namespace

@@ -370,6 +370,40 @@ TEST_F(MatchWalkTest, TheTutorialsLoadAndOpening) {
     expectLoadAndOpening(walk);
 }
 
+// Taps meant for a cut scene act on it alone. Next and Skip share their places with the
+// match's Hint and Pause: the dialogue is tapped on with Next while a second finger rests
+// on Skip; as the last Next brings the match back, a quick second tap lands on Next's
+// place before the match shows and the resting finger lifts over Pause. Neither opens
+// the hint or pauses; the hint waiting then opens for a tap on the match as shown.
+TEST_F(MatchWalkTest, ATapOnACutSceneDoesNotCarryIntoTheMatch) {
+    Walk walk("match", "carried-tap", kMatchWalkSeconds);
+    const auto point = [](Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu")
+        .tap(at::menuItem(3, 4), "TutorialSelect")
+        .tap(at::menuItem(1, 3), "LoadGame", false)
+        .await("OpenGame", false, 30)
+        .await("Game", false, 60)
+        .await("GameIntro", false, 60)
+        .on("GameIntro", "down 5 " + point(at::forwardKey), 0.5)
+        .on("GameIntro", "tap " + point(at::centreButton), 1.5, 1.5)
+        .on("Game", "tap " + point(at::centreButton), 0.02)
+        .on("Game", "up 5 " + point(at::forwardKey), 0.3)
+        .onCapture("Game", "back", 0.45)
+        .await("Game", false, 60)
+        .off("GameIntro")
+        .tap(at::centreButton, "Hint")
+        .off("Game")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    // The match as the scene left it, its Hint button up at the centre as Next was.
+    const LibpngImage back = frame(walk.ruleCapture("back", 1));
+    const LibpngImage hint = frame(walk.captureOf("Hint"));
+    EXPECT_GT(differing(back, hint, 0, 0, 480, 280), 1000) << "the hint's panel over the match";
+}
+
 // The whole walk: the match, its first dialogue (Next until the match is back), the
 // hint it offers, the pause menu with the sound switch, the in-match help's two
 // chapters, back into the match and out through the quit question to the main menu.

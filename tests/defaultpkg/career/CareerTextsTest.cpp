@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <set>
 #include <string>
@@ -297,6 +298,19 @@ TEST_F(CareerTextsTest, TheSummarysFiveTags) {
     A::matchVenue = 5;
     EXPECT_EQ(A::Instance->getTextForView_Summary()->toUtf8(),
               "{c}Ace|{c}against|{c}Rook||Difficulty: Hard|Rules: Submission|Venue: Maxoreon");
+}
+
+// A title star is a stage of the career that fame reaches, after a match won or lost
+// alike: the unlock notice at one claims no title.
+TEST_F(CareerTextsTest, TheNoticeOfACareerStageReachedClaimsNoTitle) {
+    for (int kind = 0; kind < 4; ++kind)
+        A::REWARD_ICON_COUNT[kind] = kind == 3 ? 1 : 0;
+    std::string notice = A::Instance->getTextForView_SomethingUnlocked()->toUtf8();
+    EXPECT_NE(notice, "");
+    for (char& c : notice)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(notice.find("champion"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("title"), std::string::npos) << notice;
 }
 
 } // namespace

@@ -227,11 +227,16 @@ TEST_F(EditorListsTest, ApplyAndDeclineRebuildOnlyWhatThePreviewLacks) {
     EXPECT_EQ(A::CAW_SIGNATURE_MOVE[0], 4);
 }
 
-TEST_F(EditorListsTest, TheReloadViewLastsASecondAndRecordsTheShownItem) {
+// The camera is placed as the editor is entered; a reload inside it keeps the framing the
+// editor has eased the camera to (here the face's).
+TEST_F(EditorListsTest, TheReloadViewLastsASecondRecordsTheShownItemAndKeepsTheCamera) {
     A::unlockCawItemsByFame(1 << 30, false);
     openList(2, 0);
     A::selectedCawEditorSubMenuList = 1;
     A::cawItemLoaded = false;
+    const std::vector<int> framed = {130, 100, 280, 165};
+    A::cawCameraY = framed[0], A::cawCameraDistance = framed[1];
+    A::cawCameraAngle = framed[2], A::cawLookAtY = framed[3];
     game->hook_initLoadCawItem();
     EXPECT_EQ(A::player->outfit[0], 1); // the highlighted choice, not yet applied
     EXPECT_EQ(A::CAW_OUTFIT[0][0], 0);
@@ -249,6 +254,8 @@ TEST_F(EditorListsTest, TheReloadViewLastsASecondAndRecordsTheShownItem) {
     EXPECT_GT(ended - start, 1000);
     EXPECT_TRUE(A::cawItemLoaded);
     EXPECT_EQ(A::lastCawItemLoaded, A::cawSecondLevelStartId + 1);
+    EXPECT_EQ(std::vector<int>({A::cawCameraY, A::cawCameraDistance, A::cawCameraAngle, A::cawLookAtY}),
+              framed);
 }
 
 TEST_F(EditorListsTest, TheWorkingCopyTellsChanges) {

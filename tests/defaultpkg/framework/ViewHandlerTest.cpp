@@ -322,6 +322,49 @@ TEST_F(ViewHandlerTest, FrameOrderTickViewTickKeyClearingPaintTrigger) {
     EXPECT_EQ(std::count(game->log.begin(), game->log.end(), "op:initialize"), 0);
 }
 
+// A touch belongs to the view it began on: the view it leads to sees neither its release
+// nor a tap that lands before that view is first shown; the next tap it sees.
+TEST_F(ViewHandlerTest, ATouchNeverReachesTheViewAfterTheOneItBeganOn) {
+    constexpr int PRESS = 1, RELEASE = 4;
+    startInMenu();
+    frame();
+    // "view: (touch id, state)..." as each painter sees the tracks.
+    Log seen;
+    auto record = [&] {
+        std::string line = std::to_string(AppZEBKROX::_currentView) + ":";
+        for (int t = 0; t < AppZEBKROX::_pointerCount; ++t)
+            line += " " + std::to_string(AppZEBKROX::_pointerData[t][1]) + "/" +
+                    std::to_string(AppZEBKROX::_pointerData[t][0]);
+        seen.push_back(line);
+    };
+    auto pointerFrame = [&] {
+        AppZEBKROX::_updatePointerState();
+        frame();
+    };
+    game->onPaint[kMenu] = [&] {
+        record();
+        if (AppZEBKROX::_pointerCount > 0)
+            AppZEBKROX::_lastTrigger = 6; // a press on the menu leads to the options
+    };
+    game->onPaint[kOptions] = record;
+    AppZEBKROX::_setPointer(240, 300, PRESS, 1);
+    pointerFrame();
+    EXPECT_EQ(AppZEBKROX::_currentView, kOptions);
+    EXPECT_EQ(AppZEBKROX::_pointerCount, 0);
+    // Its release, and a quick second tap before the options were painted.
+    AppZEBKROX::_setPointer(240, 300, RELEASE, 1);
+    AppZEBKROX::_setPointer(240, 300, PRESS, 2);
+    AppZEBKROX::_setPointer(240, 300, RELEASE, 2);
+    pointerFrame();
+    pointerFrame();
+    // A tap on the options as shown, held while the view is entered again.
+    AppZEBKROX::_setPointer(240, 300, PRESS, 3);
+    pointerFrame();
+    AppZEBKROX::enterView(kOptions, false);
+    pointerFrame();
+    EXPECT_EQ(seen, (Log{"18: 1/1", "1:", "1:", "1: 3/1", "1: 3/2"}));
+}
+
 TEST_F(ViewHandlerTest, ASuspendedFramePaintsAndFiresButDoesNotTick) {
     startInMenu();
     AppZEBKROX::_applicationSuperState = AppZEBKROX::SUPER_STATE_SUSPENDED;
