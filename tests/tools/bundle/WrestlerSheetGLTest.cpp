@@ -5,10 +5,12 @@
 // knee height. Checks: the standing figure's height is that of 1.9 units within 5 %;
 // the feet stay on one row in standing, walking and running; no pose leaves the bind
 // pose's bounds grown by an arm's reach (a skinning spike would); a chair held in
-// the punch follows the hand and one lies flat on the floor.
+// the weapon strike follows the hand and one lies flat on the floor. The finishers
+// and the chair strike are checked by where the bodies and the chair go.
 //
 // The model sheet (looks 0, 3, 7, 12 in clips 0, 5, 8, 32, 42, 60, 89 at mid-clip,
-// then the weapons) is kept as content/wrestler-sheet.png under $KROX_KEEP_FRAMES.
+// then the weapons) is kept as content/wrestler-sheet.png under $KROX_KEEP_FRAMES, the
+// finishers' sheet as content/finisher-sheet.png.
 
 #include <gtest/gtest.h>
 
@@ -94,13 +96,15 @@ protected:
         ASSERT_TRUE(character && weapons);
         tex = readBundleFile("character.tex");
         ASSERT_FALSE(tex.empty());
-        app = new Appearance();
         Reference<CompositingMode> replace = new CompositingMode();
         replace->setBlending(CompositingMode::REPLACE);
-        app->setCompositingMode(replace);
         Reference<PolygonMode> cull = new PolygonMode();
         cull->setCulling(PolygonMode::CULL_BACK);
-        app->setPolygonMode(cull);
+        for (Reference<Appearance>* a : {&app, &partnerApp}) {
+            *a = new Appearance();
+            (*a)->setCompositingMode(replace);
+            (*a)->setPolygonMode(cull);
+        }
         weaponApp = new Appearance();
         weapons->getVertexBuffer()->setDefaultColor(static_cast<std::int32_t>(0xFFB8B8C0));
         camera = new Camera();
@@ -136,8 +140,10 @@ protected:
         return controller->getActiveIntervalEnd();
     }
 
-    // The texture and submeshes of roster look `entry`.
-    void dress(int entry) {
+    // The texture and submeshes of roster look `entry`, on the character or on another
+    // mesh of it with its own appearance.
+    void dress(int entry) { dress(entry, *character, *app); }
+    void dress(int entry, SkinnedMesh& mesh, Appearance& appearance) {
         ArrayReference<std::int32_t> header = AppZEBKROX::CHARACTERS[2 * entry];
         ArrayReference<std::int32_t> pieces = AppZEBKROX::CHARACTERS[2 * entry + 1];
         std::vector<std::uint8_t> rgb(256 * 256 * 3, 0);
@@ -150,10 +156,10 @@ protected:
         Reference<Texture2D> texture = new Texture2D(new Image2D(Image2D::RGB, 256, 256, bytes));
         texture->setBlending(Texture2D::FUNC_REPLACE);
         texture->setFiltering(Texture2D::FILTER_NEAREST, Texture2D::FILTER_LINEAR);
-        app->setTexture(0, texture);
+        appearance.setTexture(0, texture);
         const auto mask = static_cast<std::uint32_t>(header[0]);
-        for (std::int32_t k = 0; k < character->getSubmeshCount(); ++k)
-            character->setAppearance(k, (mask >> (k + 1)) & 1 ? app : nullptr);
+        for (std::int32_t k = 0; k < mesh.getSubmeshCount(); ++k)
+            mesh.setAppearance(k, (mask >> (k + 1)) & 1 ? &appearance : nullptr);
     }
 
     // Renders the character (and optionally the weapons) at the origin.
@@ -221,34 +227,44 @@ protected:
         return f;
     }
 
+    // The camera of the move sheets: to the figures' left, a little above them,
+    // looking at the middle between the two (0.9 up, 0.5 along z), from the
+    // receiver's side (+z) or, `behind`, from the performer's.
+    void sheetCamera(Graphics3D& g3d, bool behind = false) {
+        Reference<Transform> eye = new Transform();
+        eye->postTranslate(2.8f, 1.4f, behind ? -1.2f : 2.2f);
+        eye->postRotate(behind ? 121.3f : 58.7f, 0, 1, 0);
+        eye->postRotate(-8.7f, 1, 0, 0);
+        g3d.setCamera(camera, eye);
+    }
+
     // Both figures of a two-body move at `percent` of its clips (`clip` performs,
-    // clip + 1 receives), seen from the side: the camera 5 units to the figures'
-    // left, level with their middle.
-    host::Frame renderMove(int clip, int percent) {
+    // clip + 1 receives), seen by sheetCamera.
+    host::Frame renderMove(int clip, int percent, bool behind) {
         Reference<Graphics3D> g3d = Graphics3D::getInstance();
         surface->setClip(0, 0, kWidth, kHeight);
         g3d->bindTarget(surface, true, 0);
         g3d->clear(background);
-        Reference<Transform> eye = new Transform();
-        eye->postTranslate(5, 1.0f, 0.5f);
-        eye->postRotate(90, 0, 1, 0);
-        g3d->setCamera(camera, eye);
+        sheetCamera(*g3d, behind);
+        // The performer (the character, look 0) and the receiver (a second mesh of it,
+        // look 7, 1 unit in front, facing back).
         for (int k = 0; k < 2; ++k) {
-            const std::int32_t end = activate(*character, 1000 + clip + k);
-            character->animate(std::min(end * percent / 100, end - 1));
+            SkinnedMesh& mesh = k == 0 ? *character : *partner;
+            const std::int32_t end = activate(mesh, 1000 + clip + k);
+            mesh.animate(std::min(end * percent / 100, end - 1));
             Reference<Transform> place = new Transform();
             if (k == 1) {
                 place->postTranslate(0, 0, 1);
                 place->postRotate(180, 0, 1, 0);
             }
-            g3d->render(character, place);
+            g3d->render(Reference<Node>(&mesh), place);
         }
         g3d->releaseTarget();
         return frame();
     }
 
-    Reference<SkinnedMesh> character, weapons;
-    Reference<Appearance> app, weaponApp;
+    Reference<SkinnedMesh> character, weapons, partner;
+    Reference<Appearance> app, weaponApp, partnerApp;
     Reference<Camera> camera;
     Reference<Background> background;
     std::vector<std::uint8_t> tex;
@@ -304,9 +320,9 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
         }
     }
 
-    // A chair in the right hand in the punch, at the wrestler's model time.
+    // A chair in the right hand in the weapon strike, at the wrestler's model time.
     dress(0);
-    const std::int32_t end = activate(*character, 1025);
+    const std::int32_t end = activate(*character, 1038);
     character->animate(end / 2);
     const std::int32_t held = activate(*weapons, 3);
     weapons->animate(std::min(end / 2, held - 1));
@@ -355,6 +371,9 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
 // $KROX_KEEP_FRAMES.
 TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
     dress(0);
+    partner = load("character.m3g");
+    ASSERT_TRUE(partner);
+    dress(7, *partner, *partnerApp);
     constexpr int kPiledriver = 89, kSpinningSlam = 91, kNeckbreaker = 93, kPowerbomb = 95;
     // Impacts at 2900, 2100, 1350 and 1900 ms of 3500 (Wrestler::FINISHER_MOVE_INTERVALS).
     constexpr int kPiledriverImpact = 83, kSlamImpact = 60, kNeckbreakerImpact = 39, kPowerbombImpact = 54;
@@ -421,7 +440,7 @@ TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
         EXPECT_TRUE(lyingOnBack(r)) << reportFigure(r);
         EXPECT_GT(receiver(kSpinningSlam, 50).pelvis.y, 0.6f) << "in the air before the impact";
         const Figure p = performer(kSpinningSlam, 100);
-        EXPECT_LT(p.pelvis.y, 0.4f) << "the performer lies: " << reportFigure(p);
+        EXPECT_TRUE(p.pelvis.y < 0.5f && p.chest.y < 0.5f) << "the performer lies: " << reportFigure(p);
         EXPECT_TRUE(lyingOnBack(receiver(kSpinningSlam, 100)));
     }
     // Neckbreaker: the performer takes the receiver's head on its shoulder and drops
@@ -455,8 +474,9 @@ TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
         EXPECT_TRUE(lyingOnBack(receiver(kPowerbomb, 100)));
     }
 
-    // The sheet: each finisher at eight times, the chair strike below.
-    constexpr int kCellWidth = 240, kCellHeight = 190, kTimes = 8;
+    // The sheet: each finisher at eight times (the neckbreaker, whose wrestlers turn
+    // away from the receiver's side, seen from the performer's), the chair strike below.
+    constexpr int kCellWidth = 240, kCellHeight = 300, kTimes = 8;
     const int moves[] = {kPiledriver, kSpinningSlam, kNeckbreaker, kPowerbomb};
     host::Frame sheet;
     sheet.width = kCellWidth * kTimes;
@@ -476,7 +496,8 @@ TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
     };
     for (std::size_t m = 0; m < std::size(moves); ++m)
         for (int t = 0; t < kTimes; ++t)
-            paste(renderMove(moves[m], t * 100 / (kTimes - 1)), t, static_cast<int>(m));
+            paste(renderMove(moves[m], t * 100 / (kTimes - 1), moves[m] == kNeckbreaker), t,
+                  static_cast<int>(m));
 
     // The chair strike (clip 38 with the weapon's controller 3): the chair rises over
     // the head, then swings down in front; its far end turns through more than a
@@ -515,10 +536,7 @@ TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
         surface->setClip(0, 0, kWidth, kHeight);
         g3d->bindTarget(surface, true, 0);
         g3d->clear(background);
-        Reference<Transform> eye = new Transform();
-        eye->postTranslate(5, 1.0f, 0.5f);
-        eye->postRotate(90, 0, 1, 0);
-        g3d->setCamera(camera, eye);
+        sheetCamera(*g3d);
         g3d->render(character, new Transform());
         for (std::int32_t k = 0; k < 3; ++k)
             weapons->setAppearance(k, k == 0 ? weaponApp : nullptr);
