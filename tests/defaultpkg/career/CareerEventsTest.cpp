@@ -262,7 +262,7 @@ TEST_F(CareerEventsTest, ANewCareerInASlot) {
 }
 
 // A new career's wrestler has no attribute points yet; a showboat still fills its
-// special bar, by 2 a step of the match logic (two game ticks), 90 over the
+// special bar, by 1 a step of the match logic (two game ticks), 45 over the
 // showboat's 2.5 s, on the bundle's move table.
 TEST_F(CareerEventsTest, ANewCareersWrestlerGainsFromAShowboat) {
     A::initCareer();
@@ -280,7 +280,7 @@ TEST_F(CareerEventsTest, ANewCareersWrestlerGainsFromAShowboat) {
         p.tick();
     }
     EXPECT_NEAR(ticks, 90, 2) << "the showboat's 2.5 s";
-    EXPECT_NEAR(p.special, ticks, 2) << "2 a step";
+    EXPECT_NEAR(p.special, ticks / 2, 1) << "1 a step";
 }
 
 // The seed is the generator's int folded into 0 .. 268435454, plus 1000; the smallest

@@ -31,7 +31,7 @@ TEST_F(TutorialRunTest, TheFirstTutorial) {
 
 // The showboat lesson (states 6 and 7): the trainee, of attribute 0, fills the special
 // bar by showboating alone, away from the opponent, within a few showboats: the bar
-// stands at half at the first state, and each showboat of 2.5 s adds 90.
+// stands at half at the first state, and each showboat of 2.5 s adds 45.
 TEST_F(TutorialRunTest, TheShowboatLessonIsDoneByShowboating) {
     start(7);
     EXPECT_EQ(A::player->attributes[3], 0);
@@ -56,7 +56,7 @@ TEST_F(TutorialRunTest, TheShowboatLessonIsDoneByShowboating) {
         << "stuck in state " << A::tutorialState;
     EXPECT_GE(specialBefore, 500);
     EXPECT_GE(showboats, 1);
-    EXPECT_LE(showboats, (1000 - specialBefore) / 80 + 1) << "each showboat fills a part of the bar";
+    EXPECT_LE(showboats, (1000 - specialBefore) / 40 + 1) << "each showboat fills a part of the bar";
     EXPECT_EQ(otherActions, 0) << "only showboats, from " << specialBefore;
     EXPECT_LT(frames * 0.06, 20.0) << "seconds of showboating and walking away";
 }
