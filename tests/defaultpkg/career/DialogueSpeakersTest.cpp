@@ -22,6 +22,7 @@
 #include "defaultpkg/match/TutorialSteps.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "defaultpkg/ui/TextBox.h"
+#include "support/IntroFixture.h"
 #include "support/SampleGameTest.h"
 #include "support/Strings.h"
 #include "tools/bundle/Strings.h"
@@ -98,14 +99,6 @@ protected:
         A::gameClock->_time = 1000;
     }
 
-    static void introFrame() {
-        A::_clock->_time += 60;
-        A::gameClock->_time += 60;
-        A::Instance->hook_tickGameIntro();
-        if (A::_textBox)
-            A::_textBox->_tick();
-    }
-
     // Notes the intro's text box when a new one is up.
     void note(std::vector<Shown>& shown) {
         if (!A::introTBoxOn || A::introTBox == nullptr || A::introTBox.get() == lastBox)
@@ -126,7 +119,7 @@ protected:
         A::launchCutScene(id);
         note(shown);
         for (int f = 0; f < 2000; ++f) {
-            introFrame();
+            testing_support::directIntroFrame();
             note(shown);
             if (A::_lastTrigger == Trigger::LOADED) {
                 A::Instance->hook_exitIntroState();

@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,8 +22,7 @@
 #include "defaultpkg/match/Wrestler.h"
 #include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
-#include "support/SampleArena.h"
-#include "support/SampleGameGLTest.h"
+#include "support/ArenaFrames.h"
 
 namespace {
 
@@ -33,7 +30,6 @@ using A = defaultpkg::AppZEBKROX;
 using java::lang::String;
 namespace View = defaultpkg::View;
 
-constexpr int kScreenWidth = 480, kScreenHeight = 320;
 // A pixel is the texts' when they change it to the brightness of a glyph's body
 // (luminance 0-255; the glyphs' faint edges and their dark rims aside) ...
 constexpr int kGlyphBody = 200;
@@ -48,33 +44,29 @@ int lum(std::uint32_t argb) {
     return (299 * int(argb >> 16 & 0xFF) + 587 * int(argb >> 8 & 0xFF) + 114 * int(argb & 0xFF)) / 1000;
 }
 
-class TextOverArenaGLTest : public krox::test::SampleGameGLTest {
+class TextOverArenaGLTest : public testing_support::ArenaFramesFixture {
 protected:
+    TextOverArenaGLTest() : ArenaFramesFixture("text-over-arena") {}
+
     void SetUp() override {
-        SampleGameGLTest::SetUp();
+        ArenaFramesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(testing_support::loadSampleEngine());
-        A::graphics = surface;
         A::_applicationSuperState = A::SUPER_STATE_RUNNING;
         A::_clock->_time = 1000;
         A::gameClock->_time = 1000;
-        A::gameTick = 0;
         A::tickNumber = 10;
         A::cameraFlashProbability = A::cameraFlashProbabilityTarget = 0;
         A::additionalModelSwitched = false;
         A::_lastTrigger = defaultpkg::Trigger::NONE;
-        keep = std::getenv("KROX_KEEP_FRAMES");
-        if (keep)
-            std::filesystem::create_directories(std::filesystem::path(keep) / "text-over-arena");
     }
 
     void venue(int v, int player, int opponent) {
-        testing_support::loadSampleVenue(v);
+        dressVenue(v);
         A::SCENE = defaultpkg::entrance::sceneOfVenue(v);
         A::createSceneLights();
-        testing_support::dressFromRoster(*A::player, player);
-        testing_support::dressFromRoster(*A::opponent, opponent);
+        dressWrestler(*A::player, player);
+        dressWrestler(*A::opponent, opponent);
         A::player->name = new String(u"TRAINEE");
         A::opponent->name = new String(u"GORVAN");
     }
@@ -93,14 +85,11 @@ protected:
     // `with` and `without` the texts: every bright pixel the texts change must have a
     // much darker one within two pixels in `with`.
     void expectReadable(const host::Frame& with, const host::Frame& without, const std::string& name) {
-        if (keep) {
-            const std::filesystem::path folder = std::filesystem::path(keep) / "text-over-arena";
-            EXPECT_TRUE(with.writePng((folder / (name + ".png")).string()));
-            EXPECT_TRUE(without.writePng((folder / (name + "-without-texts.png")).string()));
-        }
+        keepFrame(with, name);
+        keepFrame(without, name + "-without-texts");
         int texts = 0, standing = 0;
-        for (int y = 2; y < kScreenHeight - 2; ++y)
-            for (int x = 2; x < kScreenWidth - 2; ++x) {
+        for (int y = 2; y < kHeight - 2; ++y)
+            for (int x = 2; x < kWidth - 2; ++x) {
                 const int l = lum(with.pixel(x, y));
                 if (l < kGlyphBody || (with.pixel(x, y) & 0xFFFFFF) == (without.pixel(x, y) & 0xFFFFFF))
                     continue;
@@ -115,8 +104,6 @@ protected:
         EXPECT_GE(standing, kReadableShare * texts)
             << name << ": " << standing << " of the texts' " << texts << " pixels stand out";
     }
-
-    const char* keep = nullptr;
 };
 
 // Tutorial 1's first dialogue as the match hands it over: the trainer close, the gym's
@@ -192,7 +179,7 @@ TEST_F(TextOverArenaGLTest, TheOutrosFameTally) {
         if (A::_clock->getTime() - A::fameCalculatorStateStartTime >= A::fameCalculatorStateDuration)
             A::advanceFameCalculatorState(0);
         A::prePaint(surface);
-        A::_enterScreenFrame(0, 0, kScreenWidth, kScreenHeight);
+        A::_enterScreenFrame(0, 0, kWidth, kHeight);
         A::paintFameCalculator();
         A::_endIf();
     }

@@ -85,6 +85,21 @@ struct Point3 {
     float x = 0, y = 0, z = 0;
 };
 
+// A cell of a sheet: the frame's `width` x `height` pixels centred across it from row
+// `top` down, pasted at cell (`column`, `row`).
+void pasteCell(host::Frame& sheet, const host::Frame& f, int column, int row, int width, int height,
+               int top) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = f.pixel(kWidth / 2 - width / 2 + x, top + y);
+            std::uint8_t* out =
+                &sheet.rgba[(std::size_t(row * height + y) * sheet.width + column * width + x) * 4];
+            out[0] = std::uint8_t(p >> 16);
+            out[1] = std::uint8_t(p >> 8);
+            out[2] = std::uint8_t(p);
+        }
+}
+
 class WrestlerSheetGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
@@ -280,16 +295,7 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
     sheet.height = kCellHeight * (static_cast<int>(std::size(looks)) + 1);
     sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 0xFF);
     auto paste = [&](const host::Frame& f, int column, int row) {
-        for (int y = 0; y < kCellHeight; ++y)
-            for (int x = 0; x < kCellWidth; ++x) {
-                std::uint32_t p = f.pixel(kWidth / 2 - kCellWidth / 2 + x, kFloorRow + 22 - kCellHeight + y);
-                std::uint8_t* out =
-                    &sheet.rgba[(std::size_t(row * kCellHeight + y) * sheet.width + column * kCellWidth + x) *
-                                4];
-                out[0] = std::uint8_t(p >> 16);
-                out[1] = std::uint8_t(p >> 8);
-                out[2] = std::uint8_t(p);
-            }
+        pasteCell(sheet, f, column, row, kCellWidth, kCellHeight, kFloorRow + 22 - kCellHeight);
     };
 
     // An arm's reach around the bind pose's bounds (about 0.9 wide, 1.95 high).
@@ -483,16 +489,7 @@ TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
     sheet.height = kCellHeight * (static_cast<int>(std::size(moves)) + 1);
     sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 0xFF);
     auto paste = [&](const host::Frame& f, int column, int row) {
-        for (int y = 0; y < kCellHeight; ++y)
-            for (int x = 0; x < kCellWidth; ++x) {
-                std::uint32_t p = f.pixel(kWidth / 2 - kCellWidth / 2 + x, kHeight / 2 - kCellHeight / 2 + y);
-                std::uint8_t* out =
-                    &sheet.rgba[(std::size_t(row * kCellHeight + y) * sheet.width + column * kCellWidth + x) *
-                                4];
-                out[0] = std::uint8_t(p >> 16);
-                out[1] = std::uint8_t(p >> 8);
-                out[2] = std::uint8_t(p);
-            }
+        pasteCell(sheet, f, column, row, kCellWidth, kCellHeight, kHeight / 2 - kCellHeight / 2);
     };
     for (std::size_t m = 0; m < std::size(moves); ++m)
         for (int t = 0; t < kTimes; ++t)
