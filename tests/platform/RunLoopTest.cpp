@@ -82,9 +82,9 @@ TEST(RunLoopTest, ATimerOutlastingItsIntervalStillLetsWindowEventsThroughInOrder
     });
     loop.run();
 
-    const std::vector<std::pair<std::string, double>> expected = {
-        {"frame", 1}, {"press", 4}, {"release", 4}, {"frame", 4}, {"key", 7},
-        {"close", 7}, {"frame", 7}, {"frame", 10}};
+    const std::vector<std::pair<std::string, double>> expected = {{"frame", 1}, {"press", 4}, {"release", 4},
+                                                                  {"frame", 4}, {"key", 7},   {"close", 7},
+                                                                  {"frame", 7}, {"frame", 10}};
     ASSERT_EQ(log.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(log[i].first, expected[i].first) << i;
