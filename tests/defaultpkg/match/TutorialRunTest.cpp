@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "support/TutorialFixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(TutorialRunTest, TheShowboatLessonIsDoneByShowboating) {
     ASSERT_TRUE(play(6000,
                      [&] {
                          const defaultpkg::Wrestler& p = *A::player;
-                         if (A::tutorialState == 7 && A::tutorialCompleteTick == NOT_SCHEDULED) {
+                         if (A::tutorialState == 7 && A::tutorialCompleteTick == defaultpkg::NOT_SCHEDULED) {
                              if (specialBefore < 0)
                                  specialBefore = p.special;
                              ++frames;
