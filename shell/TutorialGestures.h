@@ -53,7 +53,7 @@ inline constexpr std::array<Gesture, 25> kGestures = {{
     {466, Place::OPPONENT, Touch::HOLD},        // 5 grapple
     {467, Place::HERE, Touch::GRAPPLE_PAD},     // 5 the grapple move
     {473, Place::AWAY, Touch::TAP},             // 6 showboat
-    {474, Place::OPPONENT, Touch::TAP},         // 7 strike to fill the bar
+    {474, Place::AWAY, Touch::TAP},             // 7 showboat until the bar is full
     {477, Place::OPPONENT, Touch::HOLD},        // 8 the finisher
     {458, Place::OPPONENT, Touch::TAP},         // 9, 10 kick the fallen opponent
     {483, Place::OPPONENT, Touch::HOLD},        // 11 pin

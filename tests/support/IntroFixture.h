@@ -5,9 +5,9 @@
 // no earlier test resets (the light scene, the crowd flashes, the extra character's
 // look, the trigger).
 //
-// introFrame() is one frame of the intro view on stepped clocks: both clocks advance
-// 60 ms, the director (operation 7) runs, the view's text box ticks, then the effects
-// driver with masks 1 and 6.
+// introFrame() is one frame of the intro view on stepped clocks: directIntroFrame()
+// (both clocks advance 60 ms, the director, operation 7, runs, the view's text box
+// ticks), then the effects driver with masks 1 and 6.
 // runIntro() plays frames until the scene posts trigger 92, moving on from the
 // declaration's text (state 1) as a player would after a second, and notes every
 // intro state entered with the wrestler entering.
@@ -38,9 +38,21 @@ struct IntroStep {
     }
 };
 
+// One frame of the intro view's director on stepped clocks: both clocks advance 60 ms,
+// operation 7 runs, then the view's text box ticks, as the view handler ticks it.
+constexpr int kIntroFrameMs = 60;
+inline void directIntroFrame() {
+    using A = defaultpkg::AppZEBKROX;
+    A::_clock->_time += kIntroFrameMs;
+    A::gameClock->_time += kIntroFrameMs;
+    A::Instance->hook_tickGameIntro();
+    if (A::_textBox)
+        A::_textBox->_tick();
+}
+
 class IntroFixture : public MatchFixture {
 protected:
-    static constexpr int INTRO_FRAME_MS = 60;
+    static constexpr int INTRO_FRAME_MS = kIntroFrameMs;
 
     void SetUp() override {
         MatchFixture::SetUp();
@@ -68,11 +80,7 @@ protected:
     }
 
     static void introFrame() {
-        A::_clock->_time += INTRO_FRAME_MS;
-        A::gameClock->_time += INTRO_FRAME_MS;
-        A::Instance->hook_tickGameIntro();
-        if (A::_textBox)
-            A::_textBox->_tick(); // as the view handler ticks the view's box
+        directIntroFrame();
         A::fxPaint(1);
         A::fxPaint(6);
     }

@@ -4,7 +4,8 @@
 // operations 14 and 2), played on frames of the match view.
 //
 // play() runs frames with TutorialPilot's fingers until the tutorial posts trigger 69
-// (or a frame limit), noting each tutorial state entered; a dialogue it asks for
+// (or a frame limit), noting each tutorial state entered (and running a test's look
+// after each frame); a dialogue it asks for
 // (trigger 70) is shown as the match view hands it over: the tutorial's cut scene
 // runs its lines, the player moving on from each, and its view is left again.
 // KROX_TUTORIAL_TRACE=1 prints a line a frame: the tutorial's state, text, bubble and
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -48,10 +50,13 @@ protected:
     }
 
     // Frames of the pilot until trigger 69; false when `frames` ran out first.
-    bool play(int frames) {
+    // `look` runs after each frame's match step.
+    bool play(int frames, const std::function<void()>& look = {}) {
         for (int f = 0; f < frames; ++f) {
             const int before = A::tutorialState;
             touchMatchFrame([&](PointerScript& t) { pilot.fingers(t); });
+            if (look)
+                look();
             if (A::tutorialState != before)
                 states.push_back(A::tutorialState);
             if (std::getenv("KROX_TUTORIAL_TRACE"))

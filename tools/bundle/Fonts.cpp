@@ -508,7 +508,13 @@ CompiledFonts compileFonts(const std::string& path) {
                 s.line.fail("outfit " + std::to_string(outfit) + " already holds another slot's glyphs");
             record.bytes = bitmap.record;
             record.widths = bitmap.widths;
-            fonts.sheets.push_back({outfit, bitmap.sheet});
+            HandedOverSheet plain = bitmap.sheet;
+            if (s.values.count("outline")) {
+                SlotSource withoutOutline = s;
+                withoutOutline.values.erase("outline");
+                plain = compileBitmap(withoutOutline, set, m->second).sheet;
+            }
+            fonts.sheets.push_back({outfit, bitmap.sheet, plain});
         }
         fonts.file.records.push_back(record);
     }

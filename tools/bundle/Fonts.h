@@ -93,6 +93,9 @@ struct CompiledFonts {
     struct Sheet {
         int outfit = 0;
         HandedOverSheet sheet;
+        // The same glyphs without the slot's outline: what a texture paints when it
+        // writes the font's letters in a colour of its own (Textures.h).
+        HandedOverSheet plain;
     };
     std::vector<Sheet> sheets;
 };

@@ -88,7 +88,24 @@ void checkEntry(const StringEntry& entry) {
         checkName(entry.source, entry.text);
 }
 
-// "<id> [<n> ...]:" at the start of `raw`; the rest of the line goes to `text`.
+// The speaker mark "(<speaker>)" at the end of a head, taken off it.
+Speaker takeSpeaker(const Line& where, std::string& head) {
+    head = trim(head);
+    if (head.empty() || head.back() != ')')
+        return Speaker::None;
+    std::size_t open = head.rfind('(');
+    if (open == std::string::npos)
+        where.fail("\")\" without \"(\" before the colon");
+    const std::string word = trim(head.substr(open + 1, head.size() - open - 2));
+    head = head.substr(0, open);
+    for (Speaker s : {Speaker::Player, Speaker::Opponent, Speaker::Suit, Speaker::Panel})
+        if (word == speakerName(s))
+            return s;
+    where.fail("\"" + word + "\" is not a speaker (player, opponent, suit or panel)");
+}
+
+// "<id> [<n> ...] (<speaker>):" at the start of `raw`; the rest of the line goes to
+// `text`.
 StringEntry parseHead(const Line& where, const std::string& raw, std::string& text) {
     std::size_t colon = raw.find(':');
     if (colon == std::string::npos)
@@ -97,6 +114,7 @@ StringEntry parseHead(const Line& where, const std::string& raw, std::string& te
     text = trim(raw.substr(colon + 1));
     StringEntry entry;
     entry.source = where;
+    entry.speaker = takeSpeaker(where, head);
     std::size_t bracket = head.find('[');
     std::string id = trim(head.substr(0, bracket));
     if (!isDigits(id) || id.size() > 3 || std::stoi(id) >= STRING_COUNT)
@@ -117,6 +135,22 @@ StringEntry parseHead(const Line& where, const std::string& raw, std::string& te
 }
 
 } // namespace
+
+const char* speakerName(Speaker s) {
+    switch (s) {
+    case Speaker::Player:
+        return "player";
+    case Speaker::Opponent:
+        return "opponent";
+    case Speaker::Suit:
+        return "suit";
+    case Speaker::Panel:
+        return "panel";
+    case Speaker::None:
+        break;
+    }
+    return "";
+}
 
 std::vector<StringEntry> readStrings(const std::string& path) {
     std::istringstream in(readFile(path));

@@ -7,6 +7,10 @@
 //   <id>: <text>
 //   <id> [<n> ...]: <text>     the placeholders the code fills in; each must appear in
 //                              the text, and the text may use no others
+//   <id> (<speaker>): <text>   a cut scene's line and who says it: player, opponent,
+//                              suit (the person in a suit standing in for the
+//                              opponent) or panel (a question or an alert, no name);
+//                              after the placeholders when both are given
 //       <more text>            an indented line continues the text, joined by one space
 //   # comment                  a line whose first non-blank character is '#'
 //
@@ -40,11 +44,17 @@ inline constexpr int STRING_COUNT = 533;
 inline constexpr const char* STRING_FILE_NAME = "kroxen";
 inline constexpr const char* STRING_CHECK_FILE_NAME = "$check";
 
+// Who says a cut scene's line (the mark of en.txt); None for other texts.
+enum class Speaker : std::uint8_t { None, Player, Opponent, Suit, Panel };
+// The mark's word; "" for None.
+const char* speakerName(Speaker s);
+
 struct StringEntry {
     int id = -1;
     std::string text;
     std::vector<int> placeholders;
     Line source; // the entry's first line (no words)
+    Speaker speaker = Speaker::None;
 };
 
 // Reads en.txt: the syntax, id range, duplicates and the text rules above.

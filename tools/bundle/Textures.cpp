@@ -63,8 +63,9 @@ std::uint32_t parseColour(const Line& line, const PieceSource& piece, const std:
     return out;
 }
 
-// Draws `text` lines: capitals of a glyph sheet (characters 33-126 are its glyphs 0..,
-// 16 a row), each pixel with more than half alpha in the palette colour.
+// Draws `text` lines: capitals of a glyph sheet without its outline (characters 33-126
+// are its glyphs 0.., 16 a row), each pixel with more than half alpha in the palette
+// colour.
 void drawText(const Line& line, const PieceSource& piece, const CompiledFonts* fonts, Canvas& canvas) {
     if (line.words.size() < 6)
         line.fail("text <outfit> <x> <y> <colour> <TEXT>");
@@ -75,7 +76,7 @@ void drawText(const Line& line, const PieceSource& piece, const CompiledFonts* f
                               [&](const CompiledFonts::Sheet& s) { return s.outfit == outfit; });
     if (sheet == fonts->sheets.end())
         line.fail("outfit " + line.words[1] + " is not a glyph sheet of data/fonts.txt");
-    const HandedOverSheet& s = sheet->sheet;
+    const HandedOverSheet& s = sheet->plain;
     int x = static_cast<int>(parseNumber(line, line.words[2]));
     const int y = static_cast<int>(parseNumber(line, line.words[3]));
     int colour = piece.palette.find(line.words[4]);

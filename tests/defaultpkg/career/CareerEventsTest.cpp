@@ -261,6 +261,28 @@ TEST_F(CareerEventsTest, ANewCareerInASlot) {
     EXPECT_EQ(A::player->body[1], 0x0300);
 }
 
+// A new career's wrestler has no attribute points yet; a showboat still fills its
+// special bar, by 1 a step of the match logic (two game ticks), 45 over the
+// showboat's 2.5 s, on the bundle's move table.
+TEST_F(CareerEventsTest, ANewCareersWrestlerGainsFromAShowboat) {
+    A::initCareer();
+    game->hook_initCareerEvent();
+    defaultpkg::Wrestler& p = *A::player;
+    for (std::int32_t k = 0; k < p.attributes->length; ++k)
+        EXPECT_EQ(p.attributes[k], 0) << k;
+    p.init();
+    A::opponent->init();
+    p.special = 0;
+    p.setState(defaultpkg::Wrestler::STATE_SHOWBOAT);
+    int ticks = 0;
+    for (; ticks < 400 && p.state == defaultpkg::Wrestler::STATE_SHOWBOAT; ticks += 2) {
+        A::gameTick += 2;
+        p.tick();
+    }
+    EXPECT_NEAR(ticks, 90, 2) << "the showboat's 2.5 s";
+    EXPECT_NEAR(p.special, ticks / 2, 1) << "1 a step";
+}
+
 // The seed is the generator's int folded into 0 .. 268435454, plus 1000; the smallest
 // int, which has no positive counterpart, folds like any other.
 TEST_F(CareerEventsTest, TheSeedOfANewCareer) {

@@ -130,7 +130,7 @@ TEST_F(CareerTextsTest, DialogueQuestionAndCommentByViewAndShot) {
     A::currentCutSceneLine = 0;
     A::isCutSceneInteractiveDecision = false;
     A::useManInSuitInDialog = false;
-    EXPECT_EQ(intro(), "Welcome to the gym, Ace.");
+    EXPECT_EQ(intro(), "Welcome to the gym, Ace. Every wrestler starts here.");
     EXPECT_EQ(talker(), "Ace:");
     A::cameraNum = 13;
     intro();
@@ -154,7 +154,10 @@ TEST_F(CareerTextsTest, DialogueQuestionAndCommentByViewAndShot) {
     const struct {
         int answer, comment;
         std::string text;
-    } brand[] = {{0, 0, "Welcome to Zorvande!"}, {1, 0, "Welcome to Vrek!"}, {0, 1, s(383)}, {1, 1, s(384)}};
+    } brand[] = {{0, 0, "Zorvande it is. I am ready."},
+                 {1, 0, "Vrek it is. I am ready."},
+                 {0, 1, s(383)},
+                 {1, 1, s(384)}};
     for (const auto& c : brand) {
         A::selectedIntroDecisionList = c.answer;
         A::currentGameIntroDecisionComment = c.comment;
@@ -174,7 +177,7 @@ TEST_F(CareerTextsTest, DialogueQuestionAndCommentByViewAndShot) {
     A::currentCutSceneType = 3;
     A::currentCutSceneFirstLine = 357;
     A::playerTalking = false;
-    EXPECT_EQ(intro(), "Good work, Ace. Ready for more?");
+    EXPECT_EQ(intro(), "Ace, running attacks, dives and holds win matches too.");
     EXPECT_EQ(talker(), "Rook:");
 }
 

@@ -154,6 +154,31 @@ TEST_F(ArenaFramesGLTest, AnInvisibleWrestlerDrawsNothing) {
     EXPECT_GT(silhouette(matchFrame(true, true), world).pixels, 1000);
 }
 
+// The training gym's walls hide the crowd that the shots' masks show at every venue:
+// under each shot that places the camera (11, 17 and 18 keep the one before), the
+// frame is the same with the stage's alpha parts and without (kept as gym-shot<n>).
+TEST_F(ArenaFramesGLTest, NoCrowdShowsAtTheTrainingGym) {
+    dressVenue(6);
+    A::player->visible = A::opponent->visible = false;
+    const int masks = A::stadiumAlphaPartsMask;
+    for (int shot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 19}) {
+        SCOPED_TRACE("shot " + std::to_string(shot));
+        A::setCamera(shot, 256);
+        for (int i = 0; i < 200; ++i)
+            A::tickCamera(100);
+        showStadium();
+        const host::Frame with = matchFrame(false, false);
+        A::stadiumAlphaPartsMask = 0;
+        showStadium();
+        const Silhouette crowd = silhouette(with, matchFrame(false, false));
+        A::stadiumAlphaPartsMask = masks;
+        EXPECT_EQ(crowd.pixels, 0) << "at " << crowd.left << "-" << crowd.right << " x " << crowd.top << "-"
+                                   << crowd.bottom;
+        keepFrame(with, "gym-shot" + std::to_string(shot));
+    }
+    A::player->visible = A::opponent->visible = true;
+}
+
 TEST_F(ArenaFramesGLTest, EntranceShotsShowTheEnteringWrestler) {
     using namespace defaultpkg::entrance;
     dressWrestler(*A::player, 0);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "support/TutorialFixture.h"
 
 namespace {
@@ -27,6 +28,38 @@ TEST_F(TutorialRunTest, TheFirstTutorial) {
                                             {11, 479, 2}, {12, 482, 1}};
     EXPECT_EQ(dialogues, expected);
     EXPECT_EQ(A::tutorialAction, -1);
+}
+
+// The showboat lesson (states 6 and 7): the trainee, of attribute 0, fills the special
+// bar by showboating alone, away from the opponent, within a few showboats: the bar
+// stands at half at the first state, and each showboat of 2.5 s adds 45.
+TEST_F(TutorialRunTest, TheShowboatLessonIsDoneByShowboating) {
+    start(7);
+    EXPECT_EQ(A::player->attributes[3], 0);
+    int showboats = 0, otherActions = 0, frames = 0, lastState = -1, specialBefore = -1;
+    ASSERT_TRUE(play(6000,
+                     [&] {
+                         const defaultpkg::Wrestler& p = *A::player;
+                         if (A::tutorialState == 7 && A::tutorialCompleteTick == defaultpkg::NOT_SCHEDULED) {
+                             if (specialBefore < 0)
+                                 specialBefore = p.special;
+                             ++frames;
+                             if (p.state != lastState) {
+                                 if (p.state == defaultpkg::Wrestler::STATE_SHOWBOAT)
+                                     ++showboats;
+                                 else if (p.state != defaultpkg::Wrestler::STATE_STAND &&
+                                          p.state != defaultpkg::Wrestler::STATE_WALK)
+                                     ++otherActions;
+                             }
+                         }
+                         lastState = p.state;
+                     }))
+        << "stuck in state " << A::tutorialState;
+    EXPECT_GE(specialBefore, 500);
+    EXPECT_GE(showboats, 1);
+    EXPECT_LE(showboats, (1000 - specialBefore) / 40 + 1) << "each showboat fills a part of the bar";
+    EXPECT_EQ(otherActions, 0) << "only showboats, from " << specialBefore;
+    EXPECT_LT(frames * 0.06, 20.0) << "seconds of showboating and walking away";
 }
 
 TEST_F(TutorialRunTest, TheSecondTutorial) {

@@ -120,8 +120,8 @@ TEST_F(OutroTest, BlackLogoAddressAndTextInOrderWithoutOverlap) {
 
 TEST_F(OutroTest, ALongClosingTextWrapsToItsBoxAndIsCentredInIt) {
     A::_loadedStrings[442] = new java::lang::String(
-        u"Thanks for playing. This closing line is long on purpose, so that it has to be broken "
-        u"into three lines of the small font, each of them centred in the box.");
+        u"Thanks for playing. This closing line is long on purpose, so that it breaks into "
+        u"three lines of the outlined font, each centred in the box.");
     paint();
     const Ink text = inkIn(kText);
     ASSERT_GE(text.right, 0) << g->listing();

@@ -76,6 +76,8 @@ TEST_F(FontsBuilderTest, TheSampleFontsHaveTheRecordsAndMapsTheGameExpects) {
     EXPECT_TRUE(fonts.file.sets[0].languages[0].empty());
 
     const int outfits[8] = {107, 108, 109, -1, 108, -1, -1, 110};
+    // The spacing below the lines: none where the outline's rows keep them apart.
+    const int bottoms[8] = {2, 2, 0, 0, 2, 0, 0, 0};
     for (int slot : {0, 1, 2, 4, 7}) {
         SCOPED_TRACE(slot);
         const FontRecordData& r = fonts.file.records[slot];
@@ -84,7 +86,7 @@ TEST_F(FontsBuilderTest, TheSampleFontsHaveTheRecordsAndMapsTheGameExpects) {
         EXPECT_GT(r.bytes[1], 0);                       // W
         EXPECT_NEAR(r.bytes[2], r.bytes[1] / 2.0, 2.0); // G about W / 2
         EXPECT_EQ(r.bytes[3], 0);                       // T
-        EXPECT_EQ(r.bytes[4], 2);                       // B
+        EXPECT_EQ(r.bytes[4], bottoms[slot]);           // B
         EXPECT_LT(r.bytes[5], 0);                       // L: the rows below the baseline
         EXPECT_EQ(r.bytes[6], 0);
         EXPECT_EQ((r.bytes[7] & 0xFF) | r.bytes[8] << 8, outfits[slot]);
@@ -104,14 +106,29 @@ TEST_F(FontsBuilderTest, TheSampleFontsHaveTheRecordsAndMapsTheGameExpects) {
     EXPECT_EQ(fonts.file.records[6].bytes, (std::vector<std::int8_t>{0, 0, -1, -1, -1, 0, 0}));
 
     // Sheets of 16 glyphs a row that decode; slot 2's lines are at most 15 pixels high.
+    // Every sheet is outlined: each glyph's ink has a dark rim, and the sheet without
+    // the outline (for the textures) has the ink alone, in cells a row smaller each way.
     ASSERT_EQ(fonts.sheets.size(), 4u);
     for (const CompiledFonts::Sheet& s : fonts.sheets) {
         SCOPED_TRACE(s.outfit);
         EXPECT_EQ(s.sheet.width, 16 * s.sheet.tileWidth);
         EXPECT_EQ(s.sheet.height, 6 * s.sheet.tileHeight);
         if (s.outfit == 109) {
-            EXPECT_LE(s.sheet.tileHeight + 0 + 2, 15);
+            EXPECT_LE(s.sheet.tileHeight + 0 + 0, 15);
         }
+        EXPECT_GE(s.sheet.tileWidth, s.plain.tileWidth + 1);
+        EXPECT_EQ(s.plain.tileHeight + 2, s.sheet.tileHeight);
+        int light = 0, dark = 0, plainDark = 0;
+        for (std::size_t i = 0; i < s.sheet.rgba.size(); i += 4) {
+            if (s.sheet.rgba[i + 3] < 200)
+                continue;
+            (s.sheet.rgba[i] > 128 ? light : dark) += 1;
+        }
+        for (std::size_t i = 0; i < s.plain.rgba.size(); i += 4)
+            plainDark += s.plain.rgba[i + 3] >= 200 && s.plain.rgba[i] <= 128;
+        EXPECT_GT(2 * dark, light) << "an opaque dark rim round the light glyphs";
+        EXPECT_GT(light, 500);
+        EXPECT_EQ(plainDark, 0);
         Bytes png = host::encodePng(s.sheet.width, s.sheet.height, s.sheet.rgba.data(), true);
         EXPECT_TRUE(javax::microedition::lcdui::PngDecoder::decode(png.data(), png.size()));
         // The tile of "H" (glyph 39) has ink; the space has no glyph.

@@ -54,6 +54,7 @@ TEST_F(StringsBuilderTest, EntriesWithPlaceholdersContinuationsAndComments) {
                                                                            "150: A.B-C\n"
                                                                            "9:\n"));
     ASSERT_EQ(strings.size(), 5u);
+    EXPECT_EQ(strings[0].speaker, bundle::Speaker::None);
     EXPECT_EQ(strings[0].id, 7);
     EXPECT_EQ(strings[0].text, "Seven");
     EXPECT_EQ(strings[1].text, "{h}Page {0}|of {1}, # not a comment last line");
@@ -62,6 +63,24 @@ TEST_F(StringsBuilderTest, EntriesWithPlaceholdersContinuationsAndComments) {
     EXPECT_EQ(strings[2].text, "Only {c}continued {}");
     EXPECT_EQ(strings[3].text, "A.B-C");
     EXPECT_EQ(strings[4].text, "");
+}
+
+// A cut scene's line says who speaks it, after its placeholders.
+TEST_F(StringsBuilderTest, SpeakerMarks) {
+    std::vector<StringEntry> strings = bundle::readStrings(write("en.txt", "354 [0] (opponent): Hi, {0}.\n"
+                                                                           "355 ( player ):  Hello.\n"
+                                                                           "360 (panel): Yes?\n"
+                                                                           "376 (suit): Two offers.\n"
+                                                                           "451: (not a mark) text\n"));
+    ASSERT_EQ(strings.size(), 5u);
+    const bundle::Speaker expected[] = {bundle::Speaker::Opponent, bundle::Speaker::Player,
+                                        bundle::Speaker::Panel, bundle::Speaker::Suit, bundle::Speaker::None};
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(strings[i].speaker, expected[i]) << strings[i].id;
+    EXPECT_EQ(strings[0].placeholders, std::vector<int>{0});
+    EXPECT_EQ(strings[1].text, "Hello.");
+    EXPECT_EQ(strings[4].text, "(not a mark) text");
+    EXPECT_STREQ(bundle::speakerName(bundle::Speaker::Suit), "suit");
 }
 
 TEST_F(StringsBuilderTest, BadEntriesNameTheirLine) {
@@ -90,6 +109,9 @@ TEST_F(StringsBuilderTest, BadEntriesNameTheirLine) {
         {"150: Braxo\n", "en.txt:1: a name is 1 to 12 characters of A-Z, \".\" and \"-\""},
         {"145: ABCDEFGHIJKLM\n", "en.txt:1: a name is 1 to 12 characters"},
         {"160: TWO WORDS\n", "en.txt:1: a name is 1 to 12 characters"},
+        {"1 (narrator): a\n", "en.txt:1: \"narrator\" is not a speaker (player, opponent, suit or panel)"},
+        {"1 player): a\n", "en.txt:1: \")\" without \"(\" before the colon"},
+        {"1 (player) [0]: {0}\n", "en.txt:1: \"1 (player)\" is not a string id"},
     };
     for (const auto& c : cases) {
         std::string error = stringsError(c.text);

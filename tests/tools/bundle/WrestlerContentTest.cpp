@@ -185,7 +185,7 @@ TEST(WrestlerContentTest, BadTableRowsFailNamingTheirLine) {
          "move 15: the stamina damage is 0 to 100"},
         {"14-moves.tbl", "9:    500   2   3   4", "9:    500   2   3   101",
          "move 9: the stamina cost is 0 to 100"},
-        {"14-moves.tbl", "5:    500   0   0   0   16", "5:    500   0   0   0   -1",
+        {"14-moves.tbl", "5:    500   0   0   0   20", "5:    500   0   0   0   -1",
          "move 5: the special gain is 0 to 100"},
         {"14-moves.tbl", "23:  2000  25  20   5    0   40", "23:  2000  25  20   5    0   101",
          "move 23: the knock is 0 to 100"},

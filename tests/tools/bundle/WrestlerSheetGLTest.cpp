@@ -5,10 +5,12 @@
 // knee height. Checks: the standing figure's height is that of 1.9 units within 5 %;
 // the feet stay on one row in standing, walking and running; no pose leaves the bind
 // pose's bounds grown by an arm's reach (a skinning spike would); a chair held in
-// the punch follows the hand and one lies flat on the floor.
+// the weapon strike follows the hand and one lies flat on the floor. The finishers
+// and the chair strike are checked by where the bodies and the chair go.
 //
 // The model sheet (looks 0, 3, 7, 12 in clips 0, 5, 8, 32, 42, 60, 89 at mid-clip,
-// then the weapons) is kept as content/wrestler-sheet.png under $KROX_KEEP_FRAMES.
+// then the weapons) is kept as content/wrestler-sheet.png under $KROX_KEEP_FRAMES, the
+// finishers' sheet as content/finisher-sheet.png.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/CompositingMode.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Loader.h"
 #include "javax/microedition/m3g/PolygonMode.h"
@@ -77,6 +80,26 @@ Box silhouette(const host::Frame& f) {
     return b;
 }
 
+// A point of the model's frame.
+struct Point3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// A cell of a sheet: the frame's `width` x `height` pixels centred across it from row
+// `top` down, pasted at cell (`column`, `row`).
+void pasteCell(host::Frame& sheet, const host::Frame& f, int column, int row, int width, int height,
+               int top) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = f.pixel(kWidth / 2 - width / 2 + x, top + y);
+            std::uint8_t* out =
+                &sheet.rgba[(std::size_t(row * height + y) * sheet.width + column * width + x) * 4];
+            out[0] = std::uint8_t(p >> 16);
+            out[1] = std::uint8_t(p >> 8);
+            out[2] = std::uint8_t(p);
+        }
+}
+
 class WrestlerSheetGLTest : public krox::test::SampleGameGLTest {
 protected:
     void SetUp() override {
@@ -88,13 +111,15 @@ protected:
         ASSERT_TRUE(character && weapons);
         tex = readBundleFile("character.tex");
         ASSERT_FALSE(tex.empty());
-        app = new Appearance();
         Reference<CompositingMode> replace = new CompositingMode();
         replace->setBlending(CompositingMode::REPLACE);
-        app->setCompositingMode(replace);
         Reference<PolygonMode> cull = new PolygonMode();
         cull->setCulling(PolygonMode::CULL_BACK);
-        app->setPolygonMode(cull);
+        for (Reference<Appearance>* a : {&app, &partnerApp}) {
+            *a = new Appearance();
+            (*a)->setCompositingMode(replace);
+            (*a)->setPolygonMode(cull);
+        }
         weaponApp = new Appearance();
         weapons->getVertexBuffer()->setDefaultColor(static_cast<std::int32_t>(0xFFB8B8C0));
         camera = new Camera();
@@ -130,8 +155,10 @@ protected:
         return controller->getActiveIntervalEnd();
     }
 
-    // The texture and submeshes of roster look `entry`.
-    void dress(int entry) {
+    // The texture and submeshes of roster look `entry`, on the character or on another
+    // mesh of it with its own appearance.
+    void dress(int entry) { dress(entry, *character, *app); }
+    void dress(int entry, SkinnedMesh& mesh, Appearance& appearance) {
         ArrayReference<std::int32_t> header = AppZEBKROX::CHARACTERS[2 * entry];
         ArrayReference<std::int32_t> pieces = AppZEBKROX::CHARACTERS[2 * entry + 1];
         std::vector<std::uint8_t> rgb(256 * 256 * 3, 0);
@@ -144,10 +171,10 @@ protected:
         Reference<Texture2D> texture = new Texture2D(new Image2D(Image2D::RGB, 256, 256, bytes));
         texture->setBlending(Texture2D::FUNC_REPLACE);
         texture->setFiltering(Texture2D::FILTER_NEAREST, Texture2D::FILTER_LINEAR);
-        app->setTexture(0, texture);
+        appearance.setTexture(0, texture);
         const auto mask = static_cast<std::uint32_t>(header[0]);
-        for (std::int32_t k = 0; k < character->getSubmeshCount(); ++k)
-            character->setAppearance(k, (mask >> (k + 1)) & 1 ? app : nullptr);
+        for (std::int32_t k = 0; k < mesh.getSubmeshCount(); ++k)
+            mesh.setAppearance(k, (mask >> (k + 1)) & 1 ? &appearance : nullptr);
     }
 
     // Renders the character (and optionally the weapons) at the origin.
@@ -179,8 +206,80 @@ protected:
         return render(true, false);
     }
 
-    Reference<SkinnedMesh> character, weapons;
-    Reference<Appearance> app, weaponApp;
+    // A joint of the character in its mesh's frame: the bone reached from the root
+    // (the pelvis) by child indexes, and a point in that bone's frame.
+    static Point3 at(SkinnedMesh& mesh, const std::vector<int>& path, Point3 local = {}) {
+        Node* bone = mesh.getSkeleton()->getChild(0);
+        for (int child : path)
+            bone = bone != nullptr && bone->instanceOf(Group::CLASS_ID)
+                       ? static_cast<Group*>(bone)->getChild(child)
+                       : nullptr;
+        EXPECT_NE(bone, nullptr);
+        Transform t;
+        if (bone == nullptr || !bone->getTransformTo(&mesh, t))
+            return {};
+        t.transform(local.x, local.y, local.z);
+        return local;
+    }
+    // Bones by their paths from the pelvis (character.txt's order of children).
+    static inline const std::vector<int> PELVIS{}, CHEST{0, 0}, HEAD{0, 0, 0, 0}, HAND_R{0, 0, 2, 0, 0},
+        FOOT_L{1, 0, 0}, FOOT_R{2, 0, 0};
+    // Where the parts of one figure are.
+    struct Figure {
+        Point3 pelvis, chest, headTop, handR, footL, footR;
+        float lowest() const { return std::min({pelvis.y, chest.y, headTop.y, footL.y, footR.y}); }
+    };
+    // The character in clip `clip` at `percent` of it; `partner` places it as the
+    // receiver of a two-body move: 1 unit in front (+z), facing back.
+    Figure figureAt(int clip, int percent, bool partner) {
+        const std::int32_t end = activate(*character, 1000 + clip);
+        character->animate(std::min(end * percent / 100, end - 1));
+        Figure f{at(*character, PELVIS), at(*character, CHEST),  at(*character, HEAD, {0, 0.22f, 0}),
+                 at(*character, HAND_R), at(*character, FOOT_L), at(*character, FOOT_R)};
+        if (partner)
+            for (Point3* p : {&f.pelvis, &f.chest, &f.headTop, &f.handR, &f.footL, &f.footR})
+                *p = {-p->x, p->y, 1 - p->z};
+        return f;
+    }
+
+    // The camera of the move sheets: to the figures' left, a little above them,
+    // looking at the middle between the two (0.9 up, 0.5 along z), from the
+    // receiver's side (+z) or, `behind`, from the performer's.
+    void sheetCamera(Graphics3D& g3d, bool behind = false) {
+        Reference<Transform> eye = new Transform();
+        eye->postTranslate(2.8f, 1.4f, behind ? -1.2f : 2.2f);
+        eye->postRotate(behind ? 121.3f : 58.7f, 0, 1, 0);
+        eye->postRotate(-8.7f, 1, 0, 0);
+        g3d.setCamera(camera, eye);
+    }
+
+    // Both figures of a two-body move at `percent` of its clips (`clip` performs,
+    // clip + 1 receives), seen by sheetCamera.
+    host::Frame renderMove(int clip, int percent, bool behind) {
+        Reference<Graphics3D> g3d = Graphics3D::getInstance();
+        surface->setClip(0, 0, kWidth, kHeight);
+        g3d->bindTarget(surface, true, 0);
+        g3d->clear(background);
+        sheetCamera(*g3d, behind);
+        // The performer (the character, look 0) and the receiver (a second mesh of it,
+        // look 7, 1 unit in front, facing back).
+        for (int k = 0; k < 2; ++k) {
+            SkinnedMesh& mesh = k == 0 ? *character : *partner;
+            const std::int32_t end = activate(mesh, 1000 + clip + k);
+            mesh.animate(std::min(end * percent / 100, end - 1));
+            Reference<Transform> place = new Transform();
+            if (k == 1) {
+                place->postTranslate(0, 0, 1);
+                place->postRotate(180, 0, 1, 0);
+            }
+            g3d->render(Reference<Node>(&mesh), place);
+        }
+        g3d->releaseTarget();
+        return frame();
+    }
+
+    Reference<SkinnedMesh> character, weapons, partner;
+    Reference<Appearance> app, weaponApp, partnerApp;
     Reference<Camera> camera;
     Reference<Background> background;
     std::vector<std::uint8_t> tex;
@@ -196,16 +295,7 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
     sheet.height = kCellHeight * (static_cast<int>(std::size(looks)) + 1);
     sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 0xFF);
     auto paste = [&](const host::Frame& f, int column, int row) {
-        for (int y = 0; y < kCellHeight; ++y)
-            for (int x = 0; x < kCellWidth; ++x) {
-                std::uint32_t p = f.pixel(kWidth / 2 - kCellWidth / 2 + x, kFloorRow + 22 - kCellHeight + y);
-                std::uint8_t* out =
-                    &sheet.rgba[(std::size_t(row * kCellHeight + y) * sheet.width + column * kCellWidth + x) *
-                                4];
-                out[0] = std::uint8_t(p >> 16);
-                out[1] = std::uint8_t(p >> 8);
-                out[2] = std::uint8_t(p);
-            }
+        pasteCell(sheet, f, column, row, kCellWidth, kCellHeight, kFloorRow + 22 - kCellHeight);
     };
 
     // An arm's reach around the bind pose's bounds (about 0.9 wide, 1.95 high).
@@ -236,9 +326,9 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
         }
     }
 
-    // A chair in the right hand in the punch, at the wrestler's model time.
+    // A chair in the right hand in the weapon strike, at the wrestler's model time.
     dress(0);
-    const std::int32_t end = activate(*character, 1025);
+    const std::int32_t end = activate(*character, 1038);
     character->animate(end / 2);
     const std::int32_t held = activate(*weapons, 3);
     weapons->animate(std::min(end / 2, held - 1));
@@ -276,6 +366,186 @@ TEST_F(WrestlerSheetGLTest, RosterLooksInTheirClipsAndTheWeapons) {
         std::filesystem::create_directories(std::filesystem::path(directory) / "content");
         EXPECT_TRUE(
             sheet.writePng((std::filesystem::path(directory) / "content" / "wrestler-sheet.png").string()));
+    }
+}
+
+// The four finishers (clips 89 + 2k perform, 90 + 2k receive) show the moves strings
+// 134-137 name, and a chair struck with swings over the head. Each is checked by where
+// the bodies are at the clip's landmarks (percent of its 3.5 s; the impact is where
+// the finisher's hit lands); the sheet (each finisher at eight times, seen from the
+// side, then the chair strike) is kept as content/finisher-sheet.png under
+// $KROX_KEEP_FRAMES.
+TEST_F(WrestlerSheetGLTest, FinishersShowTheirMovesAndAChairIsSwung) {
+    dress(0);
+    partner = load("character.m3g");
+    ASSERT_TRUE(partner);
+    dress(7, *partner, *partnerApp);
+    constexpr int kPiledriver = 89, kSpinningSlam = 91, kNeckbreaker = 93, kPowerbomb = 95;
+    // Impacts at 2900, 2100, 1350 and 1900 ms of 3500 (Wrestler::FINISHER_MOVE_INTERVALS).
+    constexpr int kPiledriverImpact = 83, kSlamImpact = 60, kNeckbreakerImpact = 39, kPowerbombImpact = 54;
+    auto performer = [&](int clip, int percent) { return figureAt(clip, percent, false); };
+    auto receiver = [&](int clip, int percent) { return figureAt(clip + 1, percent, true); };
+    auto upsideDown = [](const Figure& f) { return f.headTop.y < f.pelvis.y - 0.5f; };
+    auto lyingOnBack = [](const Figure& f) {
+        return f.pelvis.y < 0.35f && f.chest.y < 0.4f && f.headTop.y < 0.45f;
+    };
+    auto standing = [](const Figure& f) { return f.headTop.y > 1.6f && f.pelvis.y > 0.8f; };
+    auto reportFigure = [](const Figure& f) {
+        auto p = [](const Point3& q) {
+            return "(" + std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z) + ")";
+        };
+        return "pelvis " + p(f.pelvis) + " chest " + p(f.chest) + " head " + p(f.headTop) + " hand " +
+               p(f.handR) + " feet " + p(f.footL) + p(f.footR);
+    };
+
+    // Piledriver: the receiver hangs upside down against the performer, who drops to
+    // sit or kneel and drives the head into the mat; then the performer stands over
+    // the receiver lying on its back.
+    {
+        SCOPED_TRACE("piledriver");
+        int upside = 0;
+        for (int t = 30; t <= kPiledriverImpact; t += 5)
+            upside += upsideDown(receiver(kPiledriver, t));
+        EXPECT_GE(upside, 5) << "upside down for a while before the impact";
+        const Figure r = receiver(kPiledriver, kPiledriverImpact),
+                     p = performer(kPiledriver, kPiledriverImpact);
+        EXPECT_TRUE(upsideDown(r)) << reportFigure(r);
+        EXPECT_LT(r.headTop.y, 0.2f) << "the head on the mat: " << reportFigure(r);
+        EXPECT_LT(p.pelvis.y, 0.7f) << "the performer sits or kneels: " << reportFigure(p);
+        EXPECT_TRUE(lyingOnBack(receiver(kPiledriver, 100))) << reportFigure(receiver(kPiledriver, 100));
+        EXPECT_TRUE(standing(performer(kPiledriver, 100))) << reportFigure(performer(kPiledriver, 100));
+    }
+    // Spinning slam: the receiver is lifted and carried level, the performer turns
+    // round before the slam, and the receiver lands on its back with the performer
+    // falling on it, face down.
+    {
+        SCOPED_TRACE("spinning slam");
+        const Figure lifted = receiver(kSpinningSlam, 35);
+        EXPECT_GT(lifted.pelvis.y, 1.0f) << "lifted: " << reportFigure(lifted);
+        EXPECT_LT(std::abs(lifted.headTop.y - std::max(lifted.footL.y, lifted.footR.y)), 0.45f)
+            << "carried level: " << reportFigure(lifted);
+        // The performer's facing (its pelvis's forward axis) turns through a half
+        // turn at least between the lift and the slam.
+        auto facing = [&](int t) {
+            activate(*character, 1000 + kSpinningSlam);
+            const std::int32_t end = activate(*character, 1000 + kSpinningSlam);
+            character->animate(std::min(end * t / 100, end - 1));
+            const Point3 o = at(*character, PELVIS), ahead = at(*character, PELVIS, {0, 0, 1});
+            return std::atan2(ahead.x - o.x, ahead.z - o.z);
+        };
+        float turned = 0, last = facing(20);
+        for (int t = 22; t <= kSlamImpact; t += 2) {
+            const float now = facing(t);
+            float d = now - last;
+            d -= 6.2831853f * std::round(d / 6.2831853f);
+            turned += d;
+            last = now;
+        }
+        EXPECT_GT(std::abs(turned), 3.0f) << "the performer spins round";
+        const Figure r = receiver(kSpinningSlam, kSlamImpact);
+        EXPECT_TRUE(lyingOnBack(r)) << reportFigure(r);
+        EXPECT_GT(receiver(kSpinningSlam, 50).pelvis.y, 0.6f) << "in the air before the impact";
+        const Figure p = performer(kSpinningSlam, 100);
+        EXPECT_TRUE(p.pelvis.y < 0.5f && p.chest.y < 0.5f) << "the performer lies: " << reportFigure(p);
+        EXPECT_TRUE(lyingOnBack(receiver(kSpinningSlam, 100)));
+    }
+    // Neckbreaker: the performer takes the receiver's head on its shoulder and drops
+    // back, both landing on their backs at the impact.
+    {
+        SCOPED_TRACE("neckbreaker");
+        const Figure before = receiver(kNeckbreaker, 20), performerBefore = performer(kNeckbreaker, 20);
+        EXPECT_LT(std::hypot(before.headTop.x - performerBefore.chest.x,
+                             before.headTop.z - performerBefore.chest.z),
+                  0.5f)
+            << "the head at the performer's shoulder: " << reportFigure(before) << " / "
+            << reportFigure(performerBefore);
+        const Figure r = receiver(kNeckbreaker, kNeckbreakerImpact + 6),
+                     p = performer(kNeckbreaker, kNeckbreakerImpact + 6);
+        EXPECT_TRUE(lyingOnBack(r)) << reportFigure(r);
+        EXPECT_TRUE(lyingOnBack(p)) << reportFigure(p);
+        EXPECT_TRUE(lyingOnBack(receiver(kNeckbreaker, 100)));
+        EXPECT_TRUE(lyingOnBack(performer(kNeckbreaker, 100)));
+    }
+    // Powerbomb: the receiver is lifted onto the performer's shoulders, sitting above
+    // its head, then driven back first into the mat.
+    {
+        SCOPED_TRACE("powerbomb");
+        float highest = 0;
+        for (int t = 20; t < kPowerbombImpact; t += 5)
+            highest = std::max(highest, receiver(kPowerbomb, t).pelvis.y);
+        EXPECT_GT(highest, 1.8f) << "the receiver sits above the performer's head";
+        const Figure r = receiver(kPowerbomb, kPowerbombImpact);
+        EXPECT_TRUE(lyingOnBack(r)) << reportFigure(r);
+        EXPECT_LT(std::abs(r.pelvis.z - 0.5f), 1.0f) << "in front of the performer: " << reportFigure(r);
+        EXPECT_TRUE(lyingOnBack(receiver(kPowerbomb, 100)));
+    }
+
+    // The sheet: each finisher at eight times (the neckbreaker, whose wrestlers turn
+    // away from the receiver's side, seen from the performer's), the chair strike below.
+    constexpr int kCellWidth = 240, kCellHeight = 300, kTimes = 8;
+    const int moves[] = {kPiledriver, kSpinningSlam, kNeckbreaker, kPowerbomb};
+    host::Frame sheet;
+    sheet.width = kCellWidth * kTimes;
+    sheet.height = kCellHeight * (static_cast<int>(std::size(moves)) + 1);
+    sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 0xFF);
+    auto paste = [&](const host::Frame& f, int column, int row) {
+        pasteCell(sheet, f, column, row, kCellWidth, kCellHeight, kHeight / 2 - kCellHeight / 2);
+    };
+    for (std::size_t m = 0; m < std::size(moves); ++m)
+        for (int t = 0; t < kTimes; ++t)
+            paste(renderMove(moves[m], t * 100 / (kTimes - 1), moves[m] == kNeckbreaker), t,
+                  static_cast<int>(m));
+
+    // The chair strike (clip 38 with the weapon's controller 3): the chair rises over
+    // the head, then swings down in front; its far end turns through more than a
+    // quarter turn about the hands, where a thrust would keep its direction.
+    const std::int32_t strikeEnd = activate(*character, 1038);
+    const std::int32_t held = activate(*weapons, 3);
+    EXPECT_EQ(held, strikeEnd) << "the chair's keys are the strike's";
+    auto chairAt = [&](int percent) {
+        const std::int32_t t = std::min(strikeEnd * percent / 100, strikeEnd - 1);
+        character->animate(t);
+        weapons->animate(std::min(t, held - 1));
+        Node* grip = weapons->getSkeleton()->getChild(0);
+        Transform m;
+        EXPECT_TRUE(grip->getTransformTo(weapons.get(), m));
+        Point3 hands, far{0, -0.8f, 0.2f};
+        m.transform(hands.x, hands.y, hands.z);
+        m.transform(far.x, far.y, far.z);
+        return std::pair{hands, far};
+    };
+    const auto [upHands, upFar] = chairAt(40);
+    const auto [downHands, downFar] = chairAt(75);
+    const Figure raised = figureAt(38, 40, false);
+    EXPECT_GT(upFar.y, raised.headTop.y) << "the chair over the head";
+    const float upAngle = std::atan2(upFar.y - upHands.y, upFar.z - upHands.z);
+    const float downAngle = std::atan2(downFar.y - downHands.y, downFar.z - downHands.z);
+    EXPECT_GT(std::abs(upAngle - downAngle), 1.6f) << "a swing: " << upAngle << " to " << downAngle;
+    EXPECT_GT(downFar.z, downHands.z) << "down in front";
+    for (int t = 0; t < 5; ++t) {
+        Reference<Graphics3D> g3d = Graphics3D::getInstance();
+        const int percent = t * 25;
+        const std::int32_t time = std::min(strikeEnd * percent / 100, strikeEnd - 1);
+        activate(*character, 1038);
+        character->animate(time);
+        activate(*weapons, 3);
+        weapons->animate(std::min(time, held - 1));
+        surface->setClip(0, 0, kWidth, kHeight);
+        g3d->bindTarget(surface, true, 0);
+        g3d->clear(background);
+        sheetCamera(*g3d);
+        g3d->render(character, new Transform());
+        for (std::int32_t k = 0; k < 3; ++k)
+            weapons->setAppearance(k, k == 0 ? weaponApp : nullptr);
+        g3d->render(weapons, new Transform());
+        g3d->releaseTarget();
+        paste(frame(), t, static_cast<int>(std::size(moves)));
+    }
+
+    if (const char* directory = std::getenv("KROX_KEEP_FRAMES")) {
+        std::filesystem::create_directories(std::filesystem::path(directory) / "content");
+        EXPECT_TRUE(
+            sheet.writePng((std::filesystem::path(directory) / "content" / "finisher-sheet.png").string()));
     }
 }
 
