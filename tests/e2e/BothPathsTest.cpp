@@ -18,6 +18,7 @@
 #include "platform/FrameGrabber.h"
 #include "support/Golden.h"
 #include "support/PngFixtures.h"
+#include "support/RealClock.h"
 #include "tools/bundle/TestScenes.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ protected:
     host::Frame frame(const std::string& scene, bool software) {
         const fs::path out = dir / (software ? "software" : "gl");
         fs::create_directories(out);
-        std::string command = "timeout 60 " + std::string(KROX_BINARY_DIR) +
+        std::string command = krox::test::killAfterPatience() + std::string(KROX_BINARY_DIR) +
                               "/tools/m3gview/krox_m3gview --out " + out.string() +
                               (software ? " --software " : " ") + std::string(KROX_BINARY_DIR) +
                               "/test-scenes/" + scene + ".m3g > /dev/null";

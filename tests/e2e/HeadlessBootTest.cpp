@@ -16,6 +16,7 @@
 #include "shell/Headless.h"
 #include "shell/kroxAppDelegate.h"
 #include "support/PngFixtures.h"
+#include "support/RealClock.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,8 @@ protected:
     // Runs krox with the arguments; the exit status, or -1 when it did not exit. A run
     // that hangs is ended after a minute.
     int krox(const std::string& arguments, std::string* output = nullptr, const std::string& prefix = "") {
-        std::string command = prefix + "timeout 60 " + binaryDir + "/shell/krox " + arguments + " > " +
-                              (dir / "out.txt").string() + " 2>&1";
+        std::string command = prefix + krox::test::killAfterPatience() + binaryDir + "/shell/krox " +
+                              arguments + " > " + (dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         if (output) {
             std::ifstream in(dir / "out.txt");

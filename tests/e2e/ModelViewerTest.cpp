@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/PngFixtures.h"
+#include "support/RealClock.h"
 #include "tools/bundle/ExportedModels.h"
 
 namespace fs = std::filesystem;
@@ -36,9 +37,10 @@ protected:
     // The exit status of krox_m3gview with the arguments (-1 when it did not exit), run
     // in `folder` when one is given.
     int view(const std::string& arguments, std::string* output = nullptr, const fs::path& folder = {}) {
-        std::string command = (folder.empty() ? "" : "cd " + folder.string() + " && ") + "timeout 60 " +
-                              std::string(KROX_BINARY_DIR) + "/tools/m3gview/krox_m3gview " + arguments +
-                              " > " + (dir / "out.txt").string() + " 2>&1";
+        std::string command = (folder.empty() ? "" : "cd " + folder.string() + " && ") +
+                              krox::test::killAfterPatience() + std::string(KROX_BINARY_DIR) +
+                              "/tools/m3gview/krox_m3gview " + arguments + " > " +
+                              (dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         if (output) {
             std::ifstream in(dir / "out.txt");

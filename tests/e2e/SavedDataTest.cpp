@@ -21,6 +21,7 @@
 #include "platform/RunLoop.h"
 #include "shell/Headless.h"
 #include "shell/Script.h"
+#include "support/RealClock.h"
 #include "support/SavedGames.h"
 #include "support/TempDirectory.h"
 #include "support/Unprivileged.h"
@@ -237,7 +238,7 @@ TEST_F(SavedDataTest, TheProgramSaysAtStartWhenTheFolderWillNotTakeSaves) {
         // The child's stderr comes back in `output`: the program writes there.
         const int status = testing_support::runUnprivileged(
             [&] {
-                const std::string command = "timeout 60 " + std::string(KROX_BINARY_DIR) +
+                const std::string command = krox::test::killAfterPatience() + std::string(KROX_BINARY_DIR) +
                                             "/shell/krox --headless --frames 3 --documents " +
                                             folder.string() + " 1>&2";
                 const int run = std::system(command.c_str());

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "support/PngFixtures.h"
+#include "support/RealClock.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +34,10 @@ protected:
     // Runs krox headless on the script; the exit status, the output in `output`.
     int run(const std::string& script, std::string* output) {
         std::ofstream(dir / "script.txt") << script;
-        std::string command = "timeout 60 " + binaryDir + "/shell/krox --headless --trace-views --script " +
-                              (dir / "script.txt").string() + " --documents " + (dir / "documents").string() +
-                              " --capture-dir " + (dir / "frames").string() + " > " +
-                              (dir / "out.txt").string() + " 2>&1";
+        std::string command =
+            krox::test::killAfterPatience() + binaryDir + "/shell/krox --headless --trace-views --script " +
+            (dir / "script.txt").string() + " --documents " + (dir / "documents").string() +
+            " --capture-dir " + (dir / "frames").string() + " > " + (dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(dir / "out.txt");
         output->assign(std::istreambuf_iterator<char>(in), {});

@@ -8,12 +8,19 @@
 // test ever waits this long, and its verdict still comes from its checks.
 
 #include <functional>
+#include <string>
 
 #include "platform/Clock.h"
 
 namespace krox::test {
 
 inline constexpr double kRealClockPatience = 120.0;
+
+// The prefix that ends a child program (a headless game, the model viewer) still running
+// after kRealClockPatience seconds: a guard against a hang, not a measure of speed.
+inline std::string killAfterPatience() {
+    return "timeout " + std::to_string(static_cast<int>(kRealClockPatience)) + " ";
+}
 
 // Runs `turn` (which lets the awaited thing happen for a moment: pumps a window's
 // events, runs a loop) until `done` holds; false when the patience ran out first.
