@@ -12,11 +12,20 @@
 //
 // The track list stays sorted by target property (equal properties in the order
 // added), so the animation step finds the tracks of one property in one pass. All
-// tracks of one property add into the sample buffer of the group's first track,
-// so they must share one component count (asserted in debug builds; the file reader
-// rejects files that break it). applyAnimation allocates nothing.
+// tracks of one property add into one sample buffer of this object's, sized by the
+// first track's sequence, so they must share one component count (asserted in debug
+// builds; the file reader rejects files that break it). applyAnimation allocates
+// nothing: the buffers are made when the track list changes.
+//
+// The animation step visits controllers, not tracks: a plan, made again when the track
+// list or any track's controller changes, groups the tracks by controller, so a
+// controller of weight 0 or outside its active interval costs one test and adds only
+// its time to activation to the validity, and only the tracks of the contributing
+// controllers are sampled. The result is the per-track walk's: samples add in list
+// order, a property is updated when its weights sum above 0.
 
 #include <cstdint>
+#include <memory>
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
@@ -118,10 +127,19 @@ public:
     std::int32_t animationTrackCapacity;
 
 private:
+    struct AnimationPlan;
+
+    // The plan of the current track list, made again when it is stale.
+    AnimationPlan& animationPlan();
+    // After a change of the track list: the plan is made again at the next step, with
+    // room for the tracks reserved now, so the step itself allocates nothing.
+    void trackListChanged();
     // Where a track of `property` goes: after every track whose property is not greater.
     std::int32_t trackInsertionIndex(std::int32_t property) const;
     // The component count of the tracks of `property`, -1 when there are none.
     std::int32_t componentCountOf(std::int32_t property) const;
+
+    std::unique_ptr<AnimationPlan> plan;
 };
 
 } // namespace javax::microedition::m3g
