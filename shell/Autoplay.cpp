@@ -14,6 +14,7 @@
 
 #include "com/velmora/memory/Allocation.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
@@ -204,6 +205,9 @@ Autoplay::Autoplay(AutoplayOptions options)
     : options_(std::move(options)), started_(std::chrono::steady_clock::now()),
       trace_(std::getenv("KROX_AUTOPLAY_TRACE") ? std::max(1, std::atoi(std::getenv("KROX_AUTOPLAY_TRACE")))
                                                 : 0) {
+    // KROX_HEAP_OWNERS=1: each match's line is followed by the own heap by owner.
+    if (std::getenv("KROX_HEAP_OWNERS"))
+        com::velmora::memory::HeapOwner::setTracking(true);
     lastFrames_.resize(kLastFrames);
     cpu_.reserve(kFramesKept);
     records_.reserve(kRecordsKept);
@@ -369,7 +373,9 @@ void Autoplay::recordMatch() {
     r.cpuMedian = percentile(cpu_, 0.5);
     r.cpuP99 = percentile(cpu_, 0.99);
     records_.push_back(r);
-    const std::string line = r.line(matchSeed_);
+    std::string line = r.line(matchSeed_);
+    if (com::velmora::memory::HeapOwner::isTracking())
+        line += "\n" + com::velmora::memory::HeapOwner::breakdown();
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!options_.report.empty()) {
@@ -413,8 +419,10 @@ void Autoplay::framePresented() {
     }
     if (failed_)
         return;
-    if (options_.keepLastFrames)
+    if (options_.keepLastFrames) {
+        const com::velmora::memory::HeapOwner::Scope frames(com::velmora::memory::HeapOwner::FRAMES);
         lastFrames_[nextFrame_ % kLastFrames] = app_->grabFrame();
+    }
     ++nextFrame_;
     fingers_->frame();
     if (view_ == View::Game && inMatch_) {

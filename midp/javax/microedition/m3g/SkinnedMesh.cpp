@@ -7,6 +7,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
@@ -40,6 +41,7 @@ void SkinnedMesh::needWeights(std::int32_t n) {
     if (boneInfluenceCount >= n)
         return;
     const std::int32_t size = boneInfluences ? std::max(2 * boneInfluenceCount, n) : n;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     auto* table = new BoneInfluence[static_cast<std::size_t>(size)];
     if (boneInfluences)
         std::memcpy(table, boneInfluences,

@@ -7,6 +7,7 @@
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "com/velmora/m3g/PixelSamplers.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 #include "platform/gl.h"
 
@@ -63,6 +64,7 @@ void Texture2D::Texture::setSize(std::int32_t w, std::int32_t h) {
 }
 
 void Texture2D::Texture::generateMipMaps() {
+    const com::velmora::memory::HeapOwner::Scope textures(com::velmora::memory::HeapOwner::TEXTURES);
     for (Texture* level = this; level->width > 1 || level->height > 1; level = level->next) {
         const std::int32_t nw = level->width == 1 ? 1 : level->width / 2;
         const std::int32_t nh = level->height == 1 ? 1 : level->height / 2;
@@ -200,6 +202,7 @@ void Texture2D::setImage(Reference<Image2D> value) {
         baseLevel->setSize(lw, lh);
         baseLevel->ownsData = lw != w || lh != h;
         if (baseLevel->ownsData) {
+            const com::velmora::memory::HeapOwner::Scope textures(com::velmora::memory::HeapOwner::TEXTURES);
             baseLevel->data = new std::uint8_t[std::size_t(baseLevel->stride) * lh];
             copyCorner();
         }

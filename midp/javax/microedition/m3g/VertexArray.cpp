@@ -7,6 +7,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 
 using com::velmora::m3g::M3GInputStream;
 using com::velmora::m3g::M3GObjectList;
@@ -107,6 +108,7 @@ void VertexArray::allocate(std::int32_t numVertices, std::int32_t numComponents,
     vertexCount = numVertices;
     componentCount = numComponents;
     componentSize = size;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     const auto values = static_cast<std::size_t>(numVertices) * static_cast<std::size_t>(numComponents);
     if (size == 1)
         byteData = new std::int8_t[values]();

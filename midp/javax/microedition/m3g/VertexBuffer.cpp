@@ -6,6 +6,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 
 using com::velmora::m3g::GL;
@@ -51,6 +52,7 @@ void VertexBuffer::reserveVertices(std::int32_t n) {
     if (vertices && n <= vertexCapacity)
         return;
     delete[] vertices;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     vertices = new Vertex[static_cast<std::size_t>(n)];
     vertexCapacity = n;
 }

@@ -10,6 +10,7 @@
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/Utils.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
@@ -129,6 +130,7 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
                                 const Transform* meshTransform) {
     if (checkVersions() || !glData) {
         delete[] glData;
+        const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
         glData = new InterleavedVertex[static_cast<std::size_t>(builtVertexCount)]();
         setAllDirty();
     }
