@@ -75,8 +75,8 @@ std::int64_t HeapOwner::bytesOf(Kind owner) {
 }
 
 const char* HeapOwner::nameOf(Kind owner) {
-    static const char* const names[KINDS] = {"other", "textures", "images", "models", "tables",
-                                             "texts", "sounds",   "fonts",  "frames"};
+    static const char* const names[KINDS] = {"other",  "textures", "images", "models",
+                                             "tables", "texts",    "sounds", "fonts"};
     return owner < KINDS ? names[owner] : "other";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // HeapOwner: what the program's own heap (bytesInUse) holds, by owner: the pixels of
-// textures and of 2D images, model data, the bundle's tables and texts, sounds,
-// fonts, and the frames a developer's tool keeps.
+// textures and of 2D images, model data, the bundle's tables and texts, sounds and
+// fonts.
 //
 // While a Scope is open on a thread, the blocks that thread allocates through the
 // program's operators are charged to the scope's owner (the innermost open scope
@@ -28,7 +28,6 @@ public:
         TEXTS,    // the bundle's strings
         SOUNDS,   // decoded sounds and the audio queues' buffers
         FONTS,    // bitmap fonts
-        FRAMES,   // frames a developer's tool keeps (the autoplay's last frames)
         KINDS
     };
 

@@ -244,7 +244,9 @@ void Texture2D::copyCorner() {
 void Texture2D::updateMipmaps() {
     if (levelsDirty)
         copyCorner();
-    if (!levelsDirty || levelFilter == FILTER_BASE_LEVEL || !baseLevel)
+    // The OpenGL ES path keeps no levels after their upload: made again here.
+    const bool dropped = baseLevel && !baseLevel->next && (baseLevel->width > 1 || baseLevel->height > 1);
+    if ((!levelsDirty && !dropped) || levelFilter == FILTER_BASE_LEVEL || !baseLevel)
         return;
     baseLevel->generateMipMaps();
     for (Texture* level = baseLevel; level; level = level->next) {
@@ -321,12 +323,13 @@ void Texture2D::bindTexture() {
     } else {
         baseLevel->generateMipMaps();
         std::int32_t i = 0;
-        for (Texture* level = baseLevel; level; level = level->next, ++i) {
+        for (Texture* level = baseLevel; level; level = level->next, ++i)
             glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(fmt), level->width, level->height, 0, fmt,
                          GL_UNSIGNED_BYTE, level->data);
-            if (i < kLevelSlots)
-                levels[i] = level;
-        }
+        // GL has them now; nothing here reads them again (the software path makes its
+        // own when it needs them), and a change of the image makes them anew.
+        freeLevels(false);
+        resetSlots();
     }
     levelsDirty = false;
 }
