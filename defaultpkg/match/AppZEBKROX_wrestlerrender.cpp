@@ -117,7 +117,7 @@ void renderHeldWeapon(const A::Ref<Wrestler>& wrestler, std::int32_t modelTime) 
     const std::int32_t id = heldWeaponController(wrestler->animation);
     if (id < 0)
         return;
-    const A::Ref<AnimationController> controller = findController(A::m3gWeapon, id);
+    const A::Ref<AnimationController> controller = A::getWeaponAnimation(id);
     if (controller == nullptr)
         return;
     if (wrestler->weaponIndex >= 0 && wrestler->weaponIndex < A::weaponType->length)
@@ -134,6 +134,17 @@ void AppZEBKROX::setAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> contro
         return;
     if (const Ref<AnimationController> found = findController(mesh, controller->getUserID()))
         activate(mesh, found);
+}
+
+void AppZEBKROX::activateAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller) {
+    if (mesh != nullptr && controller != nullptr)
+        activate(mesh, controller);
+}
+
+AppZEBKROX::Ref<AnimationController> AppZEBKROX::getWeaponAnimation(std::int32_t userId) {
+    if (m3gWeaponAnims != nullptr && userId >= 0 && userId < m3gWeaponAnims->length)
+        return m3gWeaponAnims[userId];
+    return m3gWeapon == nullptr ? nullptr : findController(m3gWeapon, userId);
 }
 
 std::int32_t AppZEBKROX::getModelTime(std::int32_t end, std::int32_t length, bool loops, std::int32_t time) {

@@ -31,18 +31,6 @@ float AnimationController::getPosition(std::int32_t worldTime) const {
     return refSequenceTime + speed * static_cast<float>(wrappingDifference(worldTime, refWorldTime));
 }
 
-bool AnimationController::isActive(std::int32_t t) const {
-    if (activeIntervalStart == activeIntervalEnd)
-        return true;
-    return activeIntervalStart <= t && t < activeIntervalEnd;
-}
-
-std::int32_t AnimationController::timeToActivation(std::int32_t t) const {
-    if (activeIntervalStart > t)
-        return timeUntil(activeIntervalStart, t);
-    return t < activeIntervalEnd ? 0 : FOREVER;
-}
-
 std::int32_t AnimationController::timeToDeactivation(std::int32_t t) const {
     return t < activeIntervalEnd ? timeUntil(activeIntervalEnd, t) : FOREVER;
 }

@@ -7,6 +7,7 @@
 // do not overflow); a time to activation or deactivation that does not fit is
 // FOREVER.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "javax/microedition/m3g/Object3D.h"
@@ -22,9 +23,18 @@ public:
     // refSequenceTime + speed * (worldTime - refWorldTime).
     float getPosition(std::int32_t worldTime) const;
     // Always when start equals end; otherwise start <= t < end.
-    bool isActive(std::int32_t t) const;
-    // start - t before the interval, 0 inside it, FOREVER after it.
-    std::int32_t timeToActivation(std::int32_t t) const;
+    bool isActive(std::int32_t t) const {
+        return activeIntervalStart == activeIntervalEnd ||
+               (activeIntervalStart <= t && t < activeIntervalEnd);
+    }
+    // start - t before the interval, 0 inside it, FOREVER after it. (Inline: the
+    // animation step asks it of every controller that adds nothing.)
+    std::int32_t timeToActivation(std::int32_t t) const {
+        if (activeIntervalStart > t)
+            return static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t(activeIntervalStart) - t, FOREVER));
+        return t < activeIntervalEnd ? 0 : FOREVER;
+    }
     // end - t before the end, FOREVER after it.
     std::int32_t timeToDeactivation(std::int32_t t) const;
     float getWeight() const { return weight; }

@@ -210,20 +210,23 @@ void KeyframeSequence::read(M3GInputStream* s, M3GObjectList* objects) {
     if (encoding != 0)
         p += 8 * cc;
     float* values = keyframeValues;
-    for (std::int32_t k = 0; k < keyframes; ++k) {
+    for (std::int32_t k = 0; k < keyframes; ++k, values += components) {
         keyframeTimes[k] = static_cast<std::int32_t>(u32(p));
         p += 4;
-        for (std::int32_t c = 0; c < components; ++c, ++values) {
-            if (encoding == 0) {
-                *values = f32(p);
-                p += 4;
-            } else if (encoding == 1) {
-                *values = f32(biases + 4 * c) + static_cast<float>(*p++) / 255.0f * f32(scales + 4 * c);
-            } else { // UInt16, as the format stores it: 0..65535
-                *values = f32(biases + 4 * c) +
-                          static_cast<float>(p[0] | p[1] << 8) / 65535.0f * f32(scales + 4 * c);
-                p += 2;
-            }
+        switch (encoding) {
+        case 0:
+            for (std::int32_t c = 0; c < components; ++c, p += 4)
+                values[c] = f32(p);
+            break;
+        case 1:
+            for (std::int32_t c = 0; c < components; ++c, ++p)
+                values[c] = f32(biases + 4 * c) + static_cast<float>(*p) / 255.0f * f32(scales + 4 * c);
+            break;
+        default: // UInt16, as the format stores it: 0..65535
+            for (std::int32_t c = 0; c < components; ++c, p += 2)
+                values[c] = f32(biases + 4 * c) +
+                            static_cast<float>(p[0] | p[1] << 8) / 65535.0f * f32(scales + 4 * c);
+            break;
         }
     }
     if (s->failed())
