@@ -107,14 +107,21 @@ public:
     // The transform from stored components to mesh coordinates: the position scale on
     // the diagonal, the bias (when there is one) as translation.
     void positionTransform(Transform& out) const;
-    // The skinning pass of `skinned` over this buffer's positions, then every vertex
-    // skinned into `out` (getVertexCount() records), with the normals when asked.
+    // The skinning pass of `skinned` over this buffer's positions, then the vertices
+    // of the submeshes its last render queued (every vertex when that render is not the
+    // positions' last change) skinned into `out`, with the normals when asked.
     void skin(SkinnedMesh& skinned, bool withNormals, InterleavedVertex* out);
-    // Skins `count` vertices into `out` (stride 28): 16.16 positions from the stored
-    // components, and with `normals` the normals scaled to length 127. Bone matrices
-    // must be valid (SkinnedMesh::calculateFinalSkinMatrix with 16 input bits).
+    // Skins vertices first .. end - 1 into `out` (stride 28, record v for vertex v):
+    // 16.16 positions from the stored components, and with `normals` the normals
+    // scaled to length 127. Bone matrices must be valid
+    // (SkinnedMesh::calculateFinalSkinMatrix with 16 input bits).
     static void skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
-                             const VertexArray* normals, std::int32_t count, InterleavedVertex* out);
+                             const VertexArray* normals, std::int32_t first, std::int32_t end,
+                             InterleavedVertex* out);
+    static void skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
+                             const VertexArray* normals, std::int32_t count, InterleavedVertex* out) {
+        skinVertices(mesh, positions, normals, 0, count, out);
+    }
 
     // The form of skinVertices' loop: one vertex at a time, or eight at a time in AVX2
     // on x86-64 processors that have it (chosen at first use). Both give the same

@@ -42,7 +42,14 @@ void VertexBuffer::skin(SkinnedMesh& skinned, bool withNormals, InterleavedVerte
     skinned.calculateFinalSkinMatrix(t, 16);
     const std::int32_t n = getVertexCount();
     skinned.needWeights(n);
-    skinVertices(skinned, *positions, withNormals ? normals.get() : nullptr, n, out);
+    const VertexArray* withThese = withNormals ? normals.get() : nullptr;
+    // The vertices of the submeshes being drawn; the others are not looked at.
+    if (const auto* drawn = skinned.drawnVertices(positions->version)) {
+        for (const SkinnedMesh::VertexSpan& span : *drawn)
+            skinVertices(skinned, *positions, withThese, std::min(span.first, n), std::min(span.end, n), out);
+        return;
+    }
+    skinVertices(skinned, *positions, withThese, 0, n, out);
 }
 
 // [SECTION] Interleaved records
