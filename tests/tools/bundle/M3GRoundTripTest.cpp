@@ -220,9 +220,9 @@ TEST(M3GRoundTripTest, EveryFieldReadsBack) {
     row<m3g::AnimationController, jm::AnimationController>(
         [](const m3g::AnimationController& m, jm::AnimationController& o, const Context&) {
             EXPECT_EQ(o.speed, m.speed);
-            EXPECT_EQ(o.weight, m.weight);
-            EXPECT_EQ(o.activeIntervalStart, m.activeIntervalStart);
-            EXPECT_EQ(o.activeIntervalEnd, m.activeIntervalEnd);
+            EXPECT_EQ(o.getWeight(), m.weight);
+            EXPECT_EQ(o.getActiveIntervalStart(), m.activeIntervalStart);
+            EXPECT_EQ(o.getActiveIntervalEnd(), m.activeIntervalEnd);
             EXPECT_EQ(o.refSequenceTime, m.referenceSequenceTime);
             EXPECT_EQ(o.refWorldTime, m.referenceWorldTime);
         });

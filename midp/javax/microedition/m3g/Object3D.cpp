@@ -39,12 +39,93 @@ struct Object3D::AnimationPlan {
     };
     std::vector<Property> properties;     // in list order
     std::vector<std::int32_t> propertyOf; // by track index: its entry in properties
-    std::vector<Controlled> controllers;
-    std::vector<std::int32_t> order;  // track indices by controller, in list order
-    std::vector<std::int32_t> picked; // the step's contributing tracks
+    std::vector<Controlled> controllers;  // by address
+    std::vector<std::int32_t> order;      // track indices by controller, in list order
+    std::vector<std::int32_t> picked;     // the step's contributing tracks
     bool grouped = false;
     std::uint32_t groupedAt = 0; // AnimationTrack::controllerChanges() when grouped
+
+    // The controllers' intervals, so that the validity of the many that add nothing is
+    // found without visiting them: their starts in order, and the distinct bounds of
+    // the non-empty intervals with how many intervals cover the stretch from each
+    // bound to the next.
+    struct Start {
+        std::int32_t at;
+        AnimationController* controller;
+    };
+    std::vector<Start> starts;
+    std::vector<std::int32_t> bounds;
+    std::vector<std::int32_t> covering;
+    std::vector<std::int32_t> weighted; // the step's weighted controllers (entries of controllers)
+    bool indexed = false;
+    std::uint32_t indexedAt = 0; // AnimationController::intervalChanges() when indexed
+
+    void index();
+    // How many of the controllers are inside a non-empty interval at t.
+    std::int32_t coveringAt(std::int32_t t) const {
+        const auto at = std::upper_bound(bounds.begin(), bounds.end(), t);
+        return at == bounds.begin() ? 0 : covering[static_cast<std::size_t>(at - bounds.begin() - 1)];
+    }
+    // The smallest time to activation at t of the controllers of weight 0.
+    std::int32_t unweightedValidity(std::int32_t t) const;
 };
+
+namespace {
+
+bool inside(const AnimationController& c, std::int32_t t) {
+    return c.getActiveIntervalStart() <= t && t < c.getActiveIntervalEnd();
+}
+
+} // namespace
+
+void Object3D::AnimationPlan::index() {
+    starts.clear();
+    bounds.clear();
+    for (const Controlled& c : controllers) {
+        const std::int32_t start = c.controller->getActiveIntervalStart(),
+                           end = c.controller->getActiveIntervalEnd();
+        starts.push_back({start, c.controller});
+        if (start < end) {
+            bounds.push_back(start);
+            bounds.push_back(end);
+        }
+    }
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.at < b.at; });
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    // Each interval adds one from its start's bound up to its end's.
+    covering.assign(bounds.size(), 0);
+    for (const Controlled& c : controllers) {
+        const std::int32_t start = c.controller->getActiveIntervalStart(),
+                           end = c.controller->getActiveIntervalEnd();
+        if (start >= end)
+            continue;
+        const auto from = std::lower_bound(bounds.begin(), bounds.end(), start) - bounds.begin();
+        const auto to = std::lower_bound(bounds.begin(), bounds.end(), end) - bounds.begin();
+        ++covering[static_cast<std::size_t>(from)];
+        --covering[static_cast<std::size_t>(to)];
+    }
+    for (std::size_t i = 1; i < covering.size(); ++i)
+        covering[i] += covering[i - 1];
+    indexed = true;
+    indexedAt = AnimationController::intervalChanges();
+}
+
+std::int32_t Object3D::AnimationPlan::unweightedValidity(std::int32_t t) const {
+    // 0 while one of them is inside its interval.
+    std::int32_t unweightedInside = coveringAt(t);
+    for (std::int32_t w : weighted)
+        unweightedInside -= inside(*controllers[static_cast<std::size_t>(w)].controller, t) ? 1 : 0;
+    if (unweightedInside > 0)
+        return 0;
+    // Otherwise until the first of them starts; those that have ended wait for ever.
+    auto later = std::upper_bound(starts.begin(), starts.end(), t,
+                                  [](std::int32_t time, const Start& s) { return time < s.at; });
+    for (; later != starts.end(); ++later)
+        if (later->controller->getWeight() == 0.0f)
+            return later->controller->timeToActivation(t);
+    return FOREVER;
+}
 
 Object3D::Object3D()
     : root(true), userID(0), animationTracks(nullptr), animationTrackCount(0), animationTrackCapacity(0) {}
@@ -120,6 +201,10 @@ void Object3D::trackListChanged() {
     p.order.reserve(room);
     p.picked.reserve(room);
     p.controllers.reserve(room);
+    p.starts.reserve(room);
+    p.weighted.reserve(room);
+    p.bounds.reserve(2 * room);
+    p.covering.reserve(2 * room);
 }
 
 Object3D::AnimationPlan& Object3D::animationPlan() {
@@ -147,6 +232,7 @@ Object3D::AnimationPlan& Object3D::animationPlan() {
     }
     p.grouped = true;
     p.groupedAt = AnimationTrack::controllerChanges();
+    p.indexed = false;
     return p;
 }
 
@@ -167,15 +253,37 @@ std::int32_t Object3D::applyAnimation(std::int32_t time) {
     picked.clear();
     std::int32_t validity = FOREVER;
     bool inListOrder = true;
-    for (const AnimationPlan::Controlled& c : p.controllers) {
-        // Each track of a controller that adds nothing would report this time.
+    // Each track of a controller that adds nothing (weight 0, or outside its interval)
+    // would report the controller's time to activation.
+    auto take = [&](const AnimationPlan::Controlled& c) {
         if (c.controller->getWeight() == 0.0f || !c.controller->isActive(time)) {
             validity = std::min(validity, c.controller->timeToActivation(time));
-            continue;
+            return;
         }
         const auto from = p.order.begin() + c.first;
         inListOrder = inListOrder && (picked.empty() || picked.back() < *from);
         picked.insert(picked.end(), from, from + c.count);
+    };
+    if (AnimationController::weightedCount() <= static_cast<std::int32_t>(p.controllers.size() / 4)) {
+        // Few controllers anywhere weigh anything (a model's clips, one playing): this
+        // object's among them are found by address, and the rest answer together.
+        if (!p.indexed || p.indexedAt != AnimationController::intervalChanges())
+            p.index();
+        p.weighted.clear();
+        for (AnimationController* c = AnimationController::weighted(); c; c = c->nextWeighted()) {
+            const auto at = std::lower_bound(p.controllers.begin(), p.controllers.end(), c,
+                                             [](const AnimationPlan::Controlled& e, AnimationController* k) {
+                                                 return std::less<AnimationController*>()(e.controller, k);
+                                             });
+            if (at != p.controllers.end() && at->controller == c)
+                p.weighted.push_back(static_cast<std::int32_t>(at - p.controllers.begin()));
+        }
+        validity = p.unweightedValidity(time);
+        for (std::int32_t w : p.weighted)
+            take(p.controllers[static_cast<std::size_t>(w)]);
+    } else {
+        for (const AnimationPlan::Controlled& c : p.controllers)
+            take(c);
     }
     // Samples of one property add in list order, as the tracks stand.
     if (!inListOrder)

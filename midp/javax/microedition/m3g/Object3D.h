@@ -18,11 +18,13 @@
 // nothing: the buffers are made when the track list changes.
 //
 // The animation step visits controllers, not tracks: a plan, made again when the track
-// list or any track's controller changes, groups the tracks by controller, so a
-// controller of weight 0 or outside its active interval costs one test and adds only
-// its time to activation to the validity, and only the tracks of the contributing
-// controllers are sampled. The result is the per-track walk's: samples add in list
-// order, a property is updated when its weights sum above 0.
+// list or any track's controller changes, groups the tracks by controller, and only
+// the tracks of the contributing controllers are sampled. While few controllers
+// anywhere have a weight (AnimationController::weighted), the step looks up this
+// object's among them and answers for all the others at once from an index of their
+// intervals (their least time to activation); otherwise each controller costs one
+// test. The result is the per-track walk's: samples add in list order, a property is
+// updated when its weights sum above 0, the validity is the least of the tracks'.
 
 #include <cstdint>
 #include <memory>

@@ -148,20 +148,27 @@ Walked walkTracks(const Object3D& o, std::int32_t time) {
 // Many controllers on few tracks each, as a character's clips are: whatever weights,
 // intervals and times, and after controllers are swapped, the step that visits only
 // the contributing controllers' tracks gives what the walk over every track gives.
+// Even rounds have many controllers of which few weigh anything (the step then looks
+// them up and indexes the intervals of the others), odd ones weigh many (it visits
+// every controller).
 TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
     std::mt19937 random(77);
     auto pick = [&random](auto const& values) { return values[random() % std::size(values)]; };
-    const float weights[] = {0.0f, -0.0f, 0.0f, 1.0f, 0.5f, -0.25f, 0.0f};
+    const float someWeights[] = {0.0f, -0.0f, 0.0f, 1.0f, 0.5f, -0.25f, 0.0f};
+    const float fewWeights[] = {0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    int fewWeighted = 0;
     const std::int32_t starts[] = {0, 0, 100, 300, -50, 2000000000};
     const std::int32_t lengths[] = {0, 0, 100, 1000, 1};
     const std::int32_t times[] = {-100, 0, 99, 100, 150, 199, 200, 250, 299, 300, 1000, 2000000001};
     for (int round = 0; round < 40; ++round) {
+        const bool few = round % 2 == 0;
+        auto weight = [&] { return few ? pick(fewWeights) : pick(someWeights); };
         Reference<Recorder> o(new Recorder());
         std::vector<Reference<AnimationController>> controllers;
-        for (int c = 0; c < 12; ++c)
-            controllers.push_back(controller(pick(weights)));
+        for (int c = 0; c < (few ? 60 : 12); ++c)
+            controllers.push_back(controller(weight()));
         std::vector<Reference<AnimationTrack>> tracks;
-        for (int t = 0; t < 30; ++t) {
+        for (int t = 0; t < (few ? 120 : 30); ++t) {
             const std::int32_t property =
                 pick(std::array{AnimationTrack::ALPHA, AnimationTrack::TRANSLATION,
                                 AnimationTrack::ORIENTATION, AnimationTrack::SCALE});
@@ -178,7 +185,7 @@ TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
                 keys->setKeyframe(k, k * 60, v.data());
             }
             keys->setDuration(180);
-            keys->setRepeatMode(round % 2 ? KeyframeSequence::LOOP : KeyframeSequence::CONSTANT);
+            keys->setRepeatMode(round % 4 < 2 ? KeyframeSequence::LOOP : KeyframeSequence::CONSTANT);
             tracks.push_back(track(keys, property, t % 7 == 6 ? nullptr : pick(controllers)));
             o->addAnimationTrack(tracks.back());
         }
@@ -186,7 +193,7 @@ TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
             Reference<AnimationController> c = pick(controllers);
             switch (random() % 4) {
             case 0:
-                c->setWeight(pick(weights));
+                c->setWeight(weight());
                 break;
             case 1: {
                 const std::int32_t start = pick(starts);
@@ -200,6 +207,7 @@ TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
                 break;
             }
             const std::int32_t time = pick(times);
+            fewWeighted += AnimationController::weightedCount() <= 8 ? 1 : 0;
             const Walked expected = walkTracks(*o, time);
             o->updates.clear();
             EXPECT_EQ(o->animate(time), expected.validity) << "round " << round << " step " << step;
@@ -211,6 +219,7 @@ TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
             }
         }
     }
+    EXPECT_GT(fewWeighted, 200) << "steps with few weighted controllers";
 }
 
 // Counts the updates without keeping them, so that it allocates nothing itself.
