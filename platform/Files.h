@@ -129,6 +129,10 @@ private:
 // Creates `path` and its missing parents; true when it exists as a directory afterwards.
 bool makeDirectories(const std::string& path);
 
+// True when `path` names a directory (through links), as a program checks the folders
+// its arguments name.
+bool isDirectory(const std::string& path);
+
 // $HOME when it is absolute, else the user's home folder in the password database;
 // empty when neither gives one.
 std::string homeDirectory();

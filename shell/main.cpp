@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -120,23 +119,12 @@ const char* kUsage = "usage: krox [options]\n"
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno || !*text || *end || value < 1 || value > most)
-        return false;
-    out = static_cast<int>(value);
-    return true;
+    return host::parseWholeNumber(text, 1, most, out);
 }
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "krox: %s (see krox --help)\n", why.c_str());
     return 2;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -265,7 +253,7 @@ int main(int argc, char** argv) {
     if (headless && fullscreen)
         return usageError("--fullscreen is for the window, not --headless");
 
-    if (!isDirectory(bundle)) {
+    if (!host::isDirectory(bundle)) {
         std::fprintf(stderr, "krox: the bundle folder %s does not exist\n", bundle.c_str());
         return 1;
     }
