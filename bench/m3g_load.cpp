@@ -19,9 +19,11 @@
 // time; "vs_zlib" is the peer report's inflate time over load time; "our_inflate_ms" is
 // the runtime's own inflater on the same data, the part of the load that is not
 // parsing; "file_KB" and "inflated_KB" are the stored and inflated sizes. Goal: a load
-// takes at most 1.25 x zlib's inflate time (vs_zlib at least 0.8) on the character and
-// the textured file. (The bundle's character, stored at a fifth of its size, inflates so
-// fast that making its 1,728 keyframe sequences and tracks weighs more: about 1.45.)
+// takes at most 1.25 x zlib's inflate time (vs_zlib at least 0.8) on the character, the
+// bundle's character and the textured file. The bundle's character, stored at a fifth
+// of its size, inflates fast, so making its 1,728 keyframe sequences and tracks weighs
+// most there: one block per sequence, no other allocation for its keys. (The arenas'
+// small second mesh is a few objects whose fixed costs outweigh its tiny inflate.)
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
     return bench::runAndSummarise(
         "M3G load vs zlib inflate of the same section (inflate time / load time)", "files",
         {bench::Goal::ratio(
-            "a load at most 1.25 x zlib's inflate time (vs zlib at least 0.80) on the character "
-            "and the textured file",
-            "zlib", 0.8, {"character", "textured"})});
+            "a load at most 1.25 x zlib's inflate time (vs zlib at least 0.80) on the character, "
+            "the bundle's character and the textured file",
+            "zlib", 0.8, {"character", "bundle-character", "textured"})});
 }

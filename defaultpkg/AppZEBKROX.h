@@ -1596,6 +1596,12 @@ public:
     // Makes the mesh's object with the controller's user id its only controller at
     // weight 1; the unused flag is kept for the callers.
     static void setAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller, bool unused);
+    // The same for a controller that is the mesh's own, found by its id before (the
+    // clip tables): the mesh is not searched again. Nothing when either is null.
+    static void activateAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller);
+    // The weapons mesh's controller of a user id: from m3gWeaponAnims, made when the
+    // mesh was loaded, else found in the mesh; null when it has none.
+    static Ref<AnimationController> getWeaponAnimation(std::int32_t userId);
     // The model time of a clip whose controller ends at `end`, for a wrestler with
     // animationLength `length` ms, animationLoops `loops` and animationTime `time`
     // (256 a tick): wrapped when looping, held at end - 1 when not; 0 when end <= 0.

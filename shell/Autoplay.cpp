@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <malloc.h>
@@ -14,6 +15,7 @@
 
 #include "com/velmora/memory/Allocation.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
@@ -23,6 +25,7 @@
 #include "javax/microedition/m3g/Image2D.h"
 #include "javax/microedition/m3g/Texture2D.h"
 #include "platform/Files.h"
+#include "platform/PngWriter.h"
 #include "shell/Headless.h"
 #include "shell/MatchPilot.h"
 #include "shell/TapPositions.h"
@@ -205,6 +208,9 @@ Autoplay::Autoplay(AutoplayOptions options)
     : options_(std::move(options)), started_(std::chrono::steady_clock::now()),
       trace_(std::getenv("KROX_AUTOPLAY_TRACE") ? std::max(1, std::atoi(std::getenv("KROX_AUTOPLAY_TRACE")))
                                                 : 0) {
+    // KROX_HEAP_OWNERS=1: each match's line is followed by the own heap by owner.
+    if (std::getenv("KROX_HEAP_OWNERS"))
+        com::velmora::memory::HeapOwner::setTracking(true);
     lastFrames_.resize(kLastFrames);
     cpu_.reserve(kFramesKept);
     records_.reserve(kRecordsKept);
@@ -386,7 +392,15 @@ void Autoplay::recordMatch() {
     r.cpuMedian = percentile(cpu_, 0.5);
     r.cpuP99 = percentile(cpu_, 0.99);
     records_.push_back(r);
-    const std::string line = r.line(matchSeed_);
+    std::string line = r.line(matchSeed_);
+    if (com::velmora::memory::HeapOwner::isTracking()) {
+        std::size_t kept = 0;
+        for (const KeptFrame& frame : lastFrames_)
+            kept += static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
+        char frames[80];
+        std::snprintf(frames, sizeof frames, "; the pilot's last frames %.2f MB apart", double(kept) / 1e6);
+        line += "\n" + com::velmora::memory::HeapOwner::breakdown() + frames;
+    }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!options_.report.empty()) {
@@ -430,8 +444,18 @@ void Autoplay::framePresented() {
     }
     if (failed_)
         return;
-    if (options_.keepLastFrames)
-        lastFrames_[nextFrame_ % kLastFrames] = app_->grabFrame();
+    if (options_.keepLastFrames) {
+        const host::Frame frame = app_->grabFrame();
+        KeptFrame& kept = lastFrames_[nextFrame_ % kLastFrames];
+        if (kept.width != frame.width || kept.height != frame.height || !kept.rgba) {
+            kept.rgba.reset(
+                static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(frame.rgba.size(), 1))));
+            kept.width = kept.rgba ? frame.width : 0;
+            kept.height = kept.rgba ? frame.height : 0;
+        }
+        if (kept.rgba)
+            std::memcpy(kept.rgba.get(), frame.rgba.data(), frame.rgba.size());
+    }
     ++nextFrame_;
     fingers_->frame();
     if (view_ == View::Game && inMatch_) {
@@ -724,7 +748,8 @@ void Autoplay::writeLastFrames() {
         char name[64];
         std::snprintf(name, sizeof name, "/failure-%08zu.png", n);
         const std::string path = options_.failureDir + name;
-        if (lastFrames_[n % kLastFrames].writePng(path))
+        const KeptFrame& kept = lastFrames_[n % kLastFrames];
+        if (kept.width > 0 && host::writePng(path, kept.width, kept.height, kept.rgba.get(), false, nullptr))
             std::fprintf(stderr, "%s\n", path.c_str());
     }
 }

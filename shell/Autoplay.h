@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,7 +150,14 @@ private:
     std::unique_ptr<TutorialPilot> tutorialPilot_;
     std::unique_ptr<Finger> fingers_;
     std::vector<MatchRecord> records_;
-    std::vector<host::Frame> lastFrames_; // a ring of the last frames
+    // A ring of the last frames, their pixels held by the C library rather than the
+    // program's allocation operators: the pilot's diagnostic stays out of the own heap
+    // it checks and reports.
+    struct KeptFrame {
+        int width = 0, height = 0;
+        std::unique_ptr<std::uint8_t, void (*)(void*)> rgba{nullptr, std::free};
+    };
+    std::vector<KeptFrame> lastFrames_;
     std::size_t nextFrame_ = 0;
     std::chrono::steady_clock::time_point started_;
     int trace_; // KROX_AUTOPLAY_TRACE=n: a line of the match every n frames

@@ -32,6 +32,7 @@
 
 #include "com/nokia/mid/ui/DirectUtils.h"
 #include "com/velmora/memory/Array.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/content/TextMarkup.h"
@@ -282,6 +283,7 @@ Reference<Font> requestedFont(std::int32_t bits) {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::_initFontSupport() {
+    const com::velmora::memory::HeapOwner::Scope fonts(com::velmora::memory::HeapOwner::FONTS);
     Ref<String> name = getResourceFile(_FONTS_RESOURCE_NAME_PREFIX);
     std::int32_t size = loadResourceToResourceBuffer(name);
     FontFileFaults faults;

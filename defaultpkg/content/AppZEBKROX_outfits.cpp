@@ -20,6 +20,7 @@
 #include <string>
 
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
@@ -252,6 +253,7 @@ std::int32_t AppZEBKROX::_prepareOutfitResourceLoading() {
 }
 
 bool AppZEBKROX::_loadNextImage() {
+    const com::velmora::memory::HeapOwner::Scope images(com::velmora::memory::HeapOwner::IMAGES);
     while (_nextResourceToLoad < _outfitImageSpecCount) {
         if (_loadNextImageImpl())
             break;

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/content/ContentLocal.h"
@@ -488,6 +489,7 @@ std::int32_t AppZEBKROX::_prepareSoundResourceLoading() {
 }
 
 bool AppZEBKROX::_loadNextSound() {
+    const com::velmora::memory::HeapOwner::Scope sounds(com::velmora::memory::HeapOwner::SOUNDS);
     const std::int32_t i = _nextResourceToLoad;
     if (i < Sound::COUNT) {
         const bool wanted = isWanted(i);

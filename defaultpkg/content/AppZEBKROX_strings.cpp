@@ -19,6 +19,7 @@
 // fault is reported on stderr with the file's name. A text is decoded from its own L
 // bytes, so a count U that disagrees with L never reads into the next entry.
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/content/TextMarkup.h"
@@ -154,6 +155,7 @@ void AppZEBKROX::_openStringDataStreamIfNeeded() {
 }
 
 bool AppZEBKROX::_loadNextString() {
+    const com::velmora::memory::HeapOwner::Scope texts(com::velmora::memory::HeapOwner::TEXTS);
     bool decoded = false;
     for (;;) {
         // The file vanished since it was indexed: nothing more can be read.

@@ -2,6 +2,7 @@
 // and "/dbgame" (layout in DatabaseFormat.h), and the cell reader every part of the
 // game reads tables with.
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "defaultpkg/framework/DatabaseFormat.h"
 #include "defaultpkg/framework/FrameworkLocal.h"
 #include "java/io/PrintStream.h"
@@ -196,6 +197,7 @@ void AppZEBKROX::_loadDatabaseTables(Array<std::int8_t> groups) {
 }
 
 bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32_t table)>& wanted) {
+    const com::velmora::memory::HeapOwner::Scope tables(com::velmora::memory::HeapOwner::TABLES);
     std::int32_t first = game ? _dbTableCount : 0;
     std::int32_t count = game ? _dbTableGameCount : _dbTableCount;
     Ref<String> name = game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME;

@@ -42,6 +42,8 @@ using javax::microedition::m3g::Object3D;
 constexpr std::int32_t STAGE_ID = 10;
 constexpr std::int32_t MESH_ID = 1;
 constexpr std::int32_t ANIMATIONS = 111;
+// The weapons' clips have user ids below this (2 to 14).
+constexpr std::int32_t WEAPON_ANIMATION_IDS = 16;
 
 // Weights of the engine pieces.
 namespace Weight {
@@ -260,6 +262,14 @@ void loadWeaponsMesh() {
         return;
     }
     zeroControllerWeights(weapon.get());
+    // The weapons' clips by user id, so that a frame finds them without a search.
+    auto anims = A::Array<A::Ref<AnimationController>>::create(WEAPON_ANIMATION_IDS);
+    for (std::int32_t id = 0; id < WEAPON_ANIMATION_IDS; ++id) {
+        A::Ref<Object3D> found = weapon->find(id);
+        if (found != nullptr && found->instanceOf(AnimationController::CLASS_ID))
+            anims[id] = static_cast<AnimationController*>(found.get());
+    }
+    A::m3gWeaponAnims = anims;
     A::m3gWeapon = weapon;
 }
 

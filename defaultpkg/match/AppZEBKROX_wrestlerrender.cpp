@@ -78,7 +78,19 @@ A::Ref<AnimationController> findController(const A::Ref<A::Mesh>& mesh, std::int
     return asController(mesh->find(userId));
 }
 
-// The controller of clip `animation`; null without a table or an entry.
+// Makes `controller`, one of the mesh's own, the mesh's only active clip. The user
+// object is the controller activated last, unless the model file gave the mesh user
+// parameters of its own, which are no controller and are replaced.
+void activate(const A::Ref<A::Mesh>& mesh, const A::Ref<AnimationController>& controller) {
+    if (AnimationController* last = asController(mesh->getUserObject()))
+        last->setWeight(0.0f);
+    controller->setWeight(1.0f);
+    mesh->setUserObject(controller);
+}
+
+// The controller of clip `animation`; null without a table or an entry. The table holds
+// the character's own controllers, found by their ids once when it was made, so they
+// are activated without searching the mesh again.
 A::Ref<AnimationController> clip(std::int32_t animation) {
     if (A::m3gAnims == nullptr || animation < 0 || animation >= A::m3gAnims->length)
         return nullptr;
@@ -105,12 +117,12 @@ void renderHeldWeapon(const A::Ref<Wrestler>& wrestler, std::int32_t modelTime) 
     const std::int32_t id = heldWeaponController(wrestler->animation);
     if (id < 0)
         return;
-    const A::Ref<AnimationController> controller = findController(A::m3gWeapon, id);
+    const A::Ref<AnimationController> controller = A::getWeaponAnimation(id);
     if (controller == nullptr)
         return;
     if (wrestler->weaponIndex >= 0 && wrestler->weaponIndex < A::weaponType->length)
         A::setVisibleWeapon(A::weaponType[wrestler->weaponIndex]);
-    A::setAnimationM3G(A::m3gWeapon, controller, false);
+    activate(A::m3gWeapon, controller);
     A::m3gWeapon->animate(std::min(modelTime, controller->getActiveIntervalEnd() - 1));
     pass3D().render(A::m3gWeapon, A::m3gTransform);
 }
@@ -120,15 +132,19 @@ void renderHeldWeapon(const A::Ref<Wrestler>& wrestler, std::int32_t modelTime) 
 void AppZEBKROX::setAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller, bool) {
     if (mesh == nullptr || controller == nullptr)
         return;
-    const Ref<AnimationController> found = findController(mesh, controller->getUserID());
-    if (found == nullptr)
-        return;
-    // The user object is the controller activated last, unless the model file gave the
-    // mesh user parameters of its own, which are no controller and are replaced.
-    if (AnimationController* last = asController(mesh->getUserObject()))
-        last->setWeight(0.0f);
-    found->setWeight(1.0f);
-    mesh->setUserObject(found);
+    if (const Ref<AnimationController> found = findController(mesh, controller->getUserID()))
+        activate(mesh, found);
+}
+
+void AppZEBKROX::activateAnimationM3G(Ref<Mesh> mesh, Ref<AnimationController> controller) {
+    if (mesh != nullptr && controller != nullptr)
+        activate(mesh, controller);
+}
+
+AppZEBKROX::Ref<AnimationController> AppZEBKROX::getWeaponAnimation(std::int32_t userId) {
+    if (m3gWeaponAnims != nullptr && userId >= 0 && userId < m3gWeaponAnims->length)
+        return m3gWeaponAnims[userId];
+    return m3gWeapon == nullptr ? nullptr : findController(m3gWeapon, userId);
 }
 
 std::int32_t AppZEBKROX::getModelTime(std::int32_t end, std::int32_t length, bool loops, std::int32_t time) {
@@ -155,7 +171,7 @@ void AppZEBKROX::renderWrestler(Ref<Wrestler> wrestler) {
     m3gTransform->setIdentity();
     std::int32_t modelTime = 0;
     if (const Ref<AnimationController> controller = clip(wrestler->animation)) {
-        setAnimationM3G(m3gCharacter, controller, false);
+        activate(m3gCharacter, controller);
         modelTime = getModelTime(controller->getActiveIntervalEnd(), wrestler->animationLength,
                                  wrestler->animationLoops, wrestler->animationTime);
         m3gCharacter->animate(modelTime);
@@ -198,7 +214,7 @@ void AppZEBKROX::paintCAWEditorM3G(bool untextured) {
             const std::int32_t length = std::max(end, endOf(clip(cawAnimation + 1)));
             t = length > 0 ? static_cast<std::int32_t>((static_cast<std::int64_t>(now) * 3 / 4) % length) : 0;
         }
-        setAnimationM3G(m3gCharacter, controller, false);
+        activate(m3gCharacter, controller);
         m3gCharacter->animate(capped(t, end));
     }
 
@@ -225,7 +241,7 @@ void AppZEBKROX::paintCAWEditorM3G(bool untextured) {
     } else {
         // The receiving side of the move, grey, facing the wrestler.
         if (const Ref<AnimationController> partner = clip(cawAnimation + 1)) {
-            setAnimationM3G(m3gCharacter, partner, false);
+            activate(m3gCharacter, partner);
             m3gCharacter->animate(capped(t, endOf(partner)));
         }
         setUntextured();

@@ -47,13 +47,6 @@ constexpr std::int32_t LYING_CONTROLLER = 10;
 constexpr float BEAM_POSITION_SCALE = 0.0096f;
 constexpr float BEAM_UV_SCALE = 1.0f / 256;
 
-A::Ref<AnimationController> weaponController(std::int32_t userId) {
-    A::Ref<javax::microedition::m3g::Object3D> found = A::m3gWeapon->find(userId);
-    if (found == nullptr || !found->instanceOf(AnimationController::CLASS_ID))
-        return nullptr;
-    return static_cast<AnimationController*>(found.get());
-}
-
 // One line for the first frame that misses an engine object.
 void reportMissingObjects() {
     if (A::matchFrameReported)
@@ -86,8 +79,8 @@ void renderWeapon(std::int32_t i) {
     A::m3gTransform->setIdentity();
     if (state == WEAPON_LYING) {
         A::m3gTransform->postTranslate(x, 0.0f, y);
-        const A::Ref<AnimationController> controller = weaponController(LYING_CONTROLLER);
-        A::setAnimationM3G(A::m3gWeapon, controller, false);
+        const A::Ref<AnimationController> controller = A::getWeaponAnimation(LYING_CONTROLLER);
+        A::activateAnimationM3G(A::m3gWeapon, controller);
         A::setVisibleWeapon(A::weaponType[i]);
         const std::int32_t end = controller ? controller->getActiveIntervalEnd() : 0;
         if (end > 0)
@@ -99,9 +92,9 @@ void renderWeapon(std::int32_t i) {
     A::m3gTransform->postTranslate(x, static_cast<float>(A::weaponZ[i]) * WEAPON_SCALE, y);
     A::m3gTransform->postRotate(static_cast<float>(90 - ((A::weaponDirection[i] * 360) >> 9)), 0.0f, 1.0f,
                                 0.0f);
-    const A::Ref<AnimationController> controller = weaponController(
+    const A::Ref<AnimationController> controller = A::getWeaponAnimation(
         state == A::WEAPON_DROPPED ? CWeapons::ANIM_WEAPON_DROP : CWeapons::ANIM_WEAPON_BREAK);
-    A::setAnimationM3G(A::m3gWeapon, controller, false);
+    A::activateAnimationM3G(A::m3gWeapon, controller);
     A::setVisibleWeapon(A::weaponType[i]);
     // The last frame is held; without the clip the weapon is back at once.
     const std::int32_t end = (controller ? controller->getActiveIntervalEnd() : 0) - 1;

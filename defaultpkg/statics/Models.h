@@ -60,6 +60,7 @@
     X(std::int32_t, m3gAnimIndex, 0)                                                                         \
     X(Ref<Mesh>, m3gWeapon, nullptr)                                                                         \
     X(bool, m3gWeaponFailed, false)                                                                          \
+    X(Array<Ref<AnimationController>>, m3gWeaponAnims, nullptr) /* by user id, found once at load */         \
     X(Ref<Appearance>, m3gWeaponAppearance, nullptr)                                                         \
     X(Ref<Appearance>, m3gLightmapAppearance, nullptr)                                                       \
     X(bool, matchFrameReported, false) /* the match frame said what it is drawn without */                   \

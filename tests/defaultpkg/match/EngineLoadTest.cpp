@@ -239,6 +239,17 @@ TEST_F(EngineLoadTest, EveryControllerStartsAtWeightZero) {
         }
         EXPECT_GE(controllers, 5);
     }
+    // The weapons' clips are found once, here, for the frames to take by id.
+    ASSERT_TRUE(A::m3gWeaponAnims);
+    int weaponClips = 0;
+    for (int id = 0; id < A::m3gWeaponAnims->length; ++id) {
+        auto found = A::m3gWeapon->find(id);
+        const bool controller = found && found->instanceOf(AnimationController::CLASS_ID);
+        EXPECT_EQ(A::m3gWeaponAnims[id].get(), controller ? found.get() : nullptr) << "weapon clip " << id;
+        EXPECT_EQ(A::getWeaponAnimation(id).get(), A::m3gWeaponAnims[id].get());
+        weaponClips += controller;
+    }
+    EXPECT_GE(weaponClips, 5);
 }
 
 // Each of the four model files missing, cut short, without its id, or with the id on

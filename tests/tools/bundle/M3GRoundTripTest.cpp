@@ -220,17 +220,17 @@ TEST(M3GRoundTripTest, EveryFieldReadsBack) {
     row<m3g::AnimationController, jm::AnimationController>(
         [](const m3g::AnimationController& m, jm::AnimationController& o, const Context&) {
             EXPECT_EQ(o.speed, m.speed);
-            EXPECT_EQ(o.weight, m.weight);
-            EXPECT_EQ(o.activeIntervalStart, m.activeIntervalStart);
-            EXPECT_EQ(o.activeIntervalEnd, m.activeIntervalEnd);
+            EXPECT_EQ(o.getWeight(), m.weight);
+            EXPECT_EQ(o.getActiveIntervalStart(), m.activeIntervalStart);
+            EXPECT_EQ(o.getActiveIntervalEnd(), m.activeIntervalEnd);
             EXPECT_EQ(o.refSequenceTime, m.referenceSequenceTime);
             EXPECT_EQ(o.refWorldTime, m.referenceWorldTime);
         });
     row<m3g::AnimationTrack, jm::AnimationTrack>(
         [](const m3g::AnimationTrack& m, jm::AnimationTrack& o, const Context& c) {
-            c.same(o.keyframeSequence, m.keyframeSequence, "keyframeSequence");
-            c.same(o.controller, m.animationController, "animationController");
-            EXPECT_EQ(o.targetProperty, static_cast<std::int32_t>(m.propertyID));
+            c.same(o.getKeyframeSequence(), m.keyframeSequence, "keyframeSequence");
+            c.same(o.getController(), m.animationController, "animationController");
+            EXPECT_EQ(o.getTargetProperty(), static_cast<std::int32_t>(m.propertyID));
         });
     row<m3g::Background, jm::Background>([](const m3g::Background& m, jm::Background& o, const Context& c) {
         EXPECT_EQ(o.getColor(), static_cast<std::int32_t>(m.backgroundColor));

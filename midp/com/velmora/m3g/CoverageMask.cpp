@@ -36,7 +36,10 @@ void CoverageMask::coverSpan(int row, int left, int right) {
         int word = left / 64, bit = left % 64;
         int n = std::min(64 - bit, right - left);
         std::uint64_t mask = (n == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << n) - 1)) << bit;
-        covered_ += std::popcount(mask & ~words[word]);
+        // Spans mostly land on pixels all or none covered yet: no count needed then
+        // (the build may have no popcount instruction to count with).
+        const std::uint64_t already = mask & words[word];
+        covered_ += already == 0 ? n : already == mask ? 0 : std::popcount(mask & ~words[word]);
         words[word] |= mask;
         left += n;
     }

@@ -105,7 +105,7 @@ bool M3GInputStream::overrun(int n) {
     return false;
 }
 
-bool M3GInputStream::fits(std::int64_t bytes, const char* what) {
+bool M3GInputStream::faultUnlessFits(std::int64_t bytes, const char* what) {
     if (failed())
         return false;
     if (bytes <= available())
@@ -115,7 +115,7 @@ bool M3GInputStream::fits(std::int64_t bytes, const char* what) {
     return false;
 }
 
-bool M3GInputStream::reserve(std::int64_t bytes, const char* what) {
+bool M3GInputStream::faultUnlessReserved(std::int64_t bytes, const char* what) {
     if (failed())
         return false;
     if (bytes <= *state->budgetLeft) {

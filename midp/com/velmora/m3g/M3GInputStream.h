@@ -160,12 +160,22 @@ public:
     // The key of reading past the limit ("truncated" unless set).
     void setOverrunKey(const char* key) { overrunKey = key; }
     // Whether `bytes` more bytes are left before the limit; a fault (count) if not.
-    bool fits(std::int64_t bytes, const char* what);
+    bool fits(std::int64_t bytes, const char* what) {
+        return (!failed() && bytes <= limit - position) || faultUnlessFits(bytes, what);
+    }
     // Charges `bytes` of object memory to the load; a fault (budget) past it.
-    bool reserve(std::int64_t bytes, const char* what);
+    bool reserve(std::int64_t bytes, const char* what) {
+        if (failed() || bytes > *state->budgetLeft)
+            return faultUnlessReserved(bytes, what);
+        *state->budgetLeft -= bytes;
+        return true;
+    }
     LoadState* getState() const { return state; }
 
 private:
+    // The slow halves of fits and reserve: false, with the fault unless one came first.
+    bool faultUnlessFits(std::int64_t bytes, const char* what);
+    bool faultUnlessReserved(std::int64_t bytes, const char* what);
     // Whether n bytes remain; a fault (the overrun key) otherwise. A stream that has
     // failed has its position at its limit, so the quick test covers it.
     bool need(int n) { return n <= limit - position || overrun(n); }

@@ -1,5 +1,7 @@
 #include "com/velmora/memory/Allocation.h"
 
+#include "com/velmora/memory/HeapOwner.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -15,17 +17,25 @@ thread_local std::uint64_t allocations = 0;
 // own heap, apart from what C libraries (the GL driver's caches) allocate themselves.
 std::atomic<std::int64_t> liveBytes{0};
 
+using com::velmora::memory::HeapOwner;
+
 void* counted(void* block) {
-    if (block)
-        liveBytes.fetch_add(static_cast<std::int64_t>(::malloc_usable_size(block)),
-                            std::memory_order_relaxed);
+    if (!block)
+        return block;
+    const auto bytes = static_cast<std::int64_t>(::malloc_usable_size(block));
+    liveBytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (HeapOwner::isTracking())
+        HeapOwner::allocated(block, bytes);
     return block;
 }
 
 void release(void* block) {
-    if (block)
-        liveBytes.fetch_sub(static_cast<std::int64_t>(::malloc_usable_size(block)),
-                            std::memory_order_relaxed);
+    if (block) {
+        const auto bytes = static_cast<std::int64_t>(::malloc_usable_size(block));
+        liveBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        if (HeapOwner::isTracking())
+            HeapOwner::released(block, bytes);
+    }
     std::free(block);
 }
 

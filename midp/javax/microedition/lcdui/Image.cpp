@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com/velmora/m3g/GL.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/DataInputStream.h"
 #include "java/lang/Class.h"
@@ -132,6 +133,7 @@ Reference<Image> Image::createImage(Reference<InputStream> stream) {
 Reference<Image> Image::createImage(ArrayReference<std::int8_t> data, int offset, int length) {
     if (!data || offset < 0 || length < 0 || offset > data->length - length)
         return nullptr;
+    const com::velmora::memory::HeapOwner::Scope images(com::velmora::memory::HeapOwner::IMAGES);
     return imageOf(PngDecoder::decode(reinterpret_cast<const std::uint8_t*>(data->elements) + offset,
                                       static_cast<std::size_t>(length)));
 }
@@ -139,6 +141,7 @@ Reference<Image> Image::createImage(ArrayReference<std::int8_t> data, int offset
 Reference<Image> Image::parsePNG(Reference<DataInputStream> dataStream) {
     if (!dataStream)
         return nullptr;
+    const com::velmora::memory::HeapOwner::Scope images(com::velmora::memory::HeapOwner::IMAGES);
     PngDecoder::Chunks chunks;
     ArrayReference<std::int8_t> buffer;
     for (;;) {

@@ -23,24 +23,49 @@ std::int32_t timeUntil(std::int32_t a, std::int32_t b) {
 
 } // namespace
 
+AnimationController* AnimationController::firstWeighted = nullptr;
+std::int32_t AnimationController::weightedControllers = 0;
+std::uint32_t AnimationController::intervalChangeCount = 0;
+
 AnimationController::AnimationController()
-    : activeIntervalStart(0), activeIntervalEnd(0), weight(1.0f), speed(1.0f), refSequenceTime(0.0f),
-      refWorldTime(0) {}
+    : speed(1.0f), refSequenceTime(0.0f), refWorldTime(0), activeIntervalStart(0), activeIntervalEnd(0),
+      weight(1.0f) {
+    listByWeight();
+}
+
+AnimationController::~AnimationController() {
+    weight = 0.0f;
+    listByWeight();
+}
+
+void AnimationController::listByWeight() {
+    const bool weighs = !(weight == 0.0f);
+    if (weighs == listed)
+        return;
+    listed = weighs;
+    if (weighs) {
+        previous = nullptr;
+        next = firstWeighted;
+        if (firstWeighted)
+            firstWeighted->previous = this;
+        firstWeighted = this;
+        ++weightedControllers;
+        return;
+    }
+    (previous ? previous->next : firstWeighted) = next;
+    if (next)
+        next->previous = previous;
+    previous = next = nullptr;
+    --weightedControllers;
+}
+
+void AnimationController::setWeight(float value) {
+    weight = value;
+    listByWeight();
+}
 
 float AnimationController::getPosition(std::int32_t worldTime) const {
     return refSequenceTime + speed * static_cast<float>(wrappingDifference(worldTime, refWorldTime));
-}
-
-bool AnimationController::isActive(std::int32_t t) const {
-    if (activeIntervalStart == activeIntervalEnd)
-        return true;
-    return activeIntervalStart <= t && t < activeIntervalEnd;
-}
-
-std::int32_t AnimationController::timeToActivation(std::int32_t t) const {
-    if (activeIntervalStart > t)
-        return timeUntil(activeIntervalStart, t);
-    return t < activeIntervalEnd ? 0 : FOREVER;
 }
 
 std::int32_t AnimationController::timeToDeactivation(std::int32_t t) const {
@@ -51,14 +76,16 @@ void AnimationController::setActiveInterval(std::int32_t start, std::int32_t end
     KROX_ASSERT(start <= end, "active interval reversed");
     activeIntervalStart = start;
     activeIntervalEnd = end;
+    ++intervalChangeCount;
 }
 
 void AnimationController::read(M3GInputStream* s, M3GObjectList* objects) {
     Object3D::read(s, objects);
     speed = s->readFloat32();
-    weight = s->readFloat32();
+    setWeight(s->readFloat32());
     activeIntervalStart = s->readInt32();
     activeIntervalEnd = s->readInt32();
+    ++intervalChangeCount;
     refSequenceTime = s->readFloat32();
     refWorldTime = s->readInt32();
 }
@@ -67,7 +94,8 @@ Reference<Object3D> AnimationController::getDublicate() {
     Reference<AnimationController> copy(new AnimationController());
     copy->activeIntervalStart = activeIntervalStart;
     copy->activeIntervalEnd = activeIntervalEnd;
-    copy->weight = weight;
+    ++intervalChangeCount;
+    copy->setWeight(weight);
     copy->speed = speed;
     copy->refSequenceTime = refSequenceTime;
     copy->refWorldTime = refWorldTime;

@@ -14,6 +14,8 @@ using com::velmora::memory::Reference;
 
 namespace javax::microedition::m3g {
 
+std::uint32_t AnimationTrack::controllerChangeCount = 0;
+
 AnimationTrack::AnimationTrack() : targetProperty(0) {}
 
 AnimationTrack::AnimationTrack(Reference<KeyframeSequence> sequence, std::int32_t property)
@@ -30,6 +32,7 @@ AnimationTrack::~AnimationTrack() {
 
 void AnimationTrack::setController(Reference<AnimationController> value) {
     controller = std::move(value);
+    ++controllerChangeCount;
 }
 
 float AnimationTrack::getWeight(std::int32_t t) const {
@@ -94,6 +97,7 @@ std::int32_t AnimationTrack::getReferences(ArrayReference<Reference<Object3D>> r
 void AnimationTrack::read(M3GInputStream* s, M3GObjectList* objects) {
     Object3D::read(s, objects);
     keyframeSequence = objects->resolve<KeyframeSequence>(s, s->readObjectIndex(), "keyframe sequence", true);
+    // A track being read is in no track list yet: no plan can hold its controller.
     controller =
         objects->resolve<AnimationController>(s, s->readObjectIndex(), "animation controller", false);
     targetProperty = s->readInt32();

@@ -52,6 +52,9 @@ public:
     }
     const com::velmora::memory::Reference<AnimationController>& getController() const { return controller; }
     void setController(com::velmora::memory::Reference<AnimationController> value);
+    // How many times any track's controller was set: the animation step's plans, which
+    // group tracks by controller, are made again when it moved.
+    static std::uint32_t controllerChanges() { return controllerChangeCount; }
     // The controller's weight while it is active at t, else 0.
     float getWeight(std::int32_t t) const;
     // Adds the weighted sample at world time t into values; returns the validity in ms.
@@ -68,9 +71,14 @@ public:
     void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
     com::velmora::memory::Reference<Object3D> getDublicate() override;
 
+private:
+    // Fixed once the track is made: the animation plans of the objects holding the
+    // track size their sample buffers by the sequence and group them by the property.
     com::velmora::memory::Reference<KeyframeSequence> keyframeSequence;
+    // Set through setController only, which the count follows.
     com::velmora::memory::Reference<AnimationController> controller;
     std::int32_t targetProperty;
+    static std::uint32_t controllerChangeCount;
 };
 
 } // namespace javax::microedition::m3g

@@ -6,6 +6,7 @@
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "javax/microedition/m3g/Texture2D.h"
 #include "platform/gl.h"
@@ -124,6 +125,7 @@ std::size_t Image2D::byteSize() const {
 }
 
 void Image2D::allocatePixels() {
+    const com::velmora::memory::HeapOwner::Scope textures(com::velmora::memory::HeapOwner::TEXTURES);
     if (!pixels)
         pixels = new std::uint8_t[std::max<std::size_t>(byteSize(), 1)]();
 }

@@ -7,6 +7,7 @@
 
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/Utils.h"
+#include "com/velmora/memory/Allocation.h"
 
 using com::velmora::m3g::M3GInputStream;
 using com::velmora::m3g::M3GObjectList;
@@ -18,7 +19,8 @@ namespace javax::microedition::m3g {
 
 KeyframeSequence::KeyframeSequence()
     : keyframeCount(0), componentCount(0), interpolation(LINEAR), validRangeFirst(0), validRangeLast(0),
-      duration(0), durationF(0), repeatMode(CONSTANT), loopStartTime(0) {}
+      duration(0), durationF(0), repeatMode(CONSTANT), keyframeTimes(nullptr), keyframeValues(nullptr),
+      loopStartTime(0) {}
 
 KeyframeSequence::KeyframeSequence(std::int32_t keyframes, std::int32_t components,
                                    std::int32_t interpolationType)
@@ -33,11 +35,13 @@ KeyframeSequence::KeyframeSequence(std::int32_t keyframes, std::int32_t componen
 
 KeyframeSequence::~KeyframeSequence() = default;
 
-void KeyframeSequence::allocate() {
-    sampleBuffer = ArrayReference<float>::create(componentCount);
-    keyframeValues = ArrayReference<float>::create(keyframeCount * componentCount);
-    keyframeTimes = ArrayReference<std::int32_t>::create(keyframeCount);
-    keyframeTimesF = ArrayReference<float>::create(keyframeCount);
+void KeyframeSequence::allocate(bool unfilled) {
+    const auto times = static_cast<std::size_t>(keyframeCount);
+    const std::size_t bytes = 4 * (times + times * static_cast<std::size_t>(componentCount));
+    keyframes.reset(unfilled ? new (com::velmora::memory::unzeroed) unsigned char[bytes]
+                             : new unsigned char[bytes]);
+    keyframeTimes = reinterpret_cast<std::int32_t*>(keyframes.get());
+    keyframeValues = reinterpret_cast<float*>(keyframes.get() + 4 * times);
 }
 
 bool KeyframeSequence::isConsistent() const {
@@ -50,16 +54,15 @@ bool KeyframeSequence::isConsistent() const {
 void KeyframeSequence::setKeyframe(std::int32_t index, std::int32_t time, const float* values) {
     KROX_CHECK_INDEX(index, keyframeCount);
     keyframeTimes[index] = time;
-    keyframeTimesF[index] = static_cast<float>(time);
-    std::copy_n(values, componentCount, keyframeValues->elements + index * componentCount);
-    loopStartTime = keyframeTimesF[validRangeFirst];
+    std::copy_n(values, componentCount, keyframeValues + index * componentCount);
+    loopStartTime = timeOf(validRangeFirst);
 }
 
 void KeyframeSequence::setValidRange(std::int32_t first, std::int32_t last) {
     KROX_ASSERT(0 <= first && first <= last && last < keyframeCount, "valid range outside the keyframes");
     validRangeFirst = first;
     validRangeLast = last;
-    loopStartTime = keyframeTimesF[first];
+    loopStartTime = timeOf(first);
 }
 
 void KeyframeSequence::setDuration(std::int32_t value) {
@@ -72,7 +75,7 @@ void KeyframeSequence::setRepeatMode(std::int32_t mode) {
 }
 
 void KeyframeSequence::addValue(const ArrayReference<float>& out, std::int32_t k, float weight) const {
-    const float* v = keyframeValues->elements + k * componentCount;
+    const float* v = keyframeValues + k * componentCount;
     for (std::int32_t c = 0; c < componentCount; ++c)
         out[c] += weight * v[c];
 }
@@ -80,40 +83,40 @@ void KeyframeSequence::addValue(const ArrayReference<float>& out, std::int32_t k
 std::int32_t KeyframeSequence::addSamples(float t, const ArrayReference<float>& out, float weight) const {
     KROX_ASSERT(isConsistent(), "keyframe times decrease or the valid range lies outside the keys");
     const std::int32_t first = validRangeFirst, last = validRangeLast;
-    const float* times = keyframeTimesF->elements;
+    auto times = [this](std::int32_t k) { return timeOf(k); };
     // A LOOP of no length has no period to wrap into: it samples once, as CONSTANT.
     if (repeatMode == LOOP && durationF > 0.0f) {
         t -= durationF * std::floor(t / durationF);
         if (t < loopStartTime)
             t += durationF;
     } else {
-        if (t < times[first]) {
+        if (t < times(first)) {
             addValue(out, first, weight);
-            return Utils::toIntSaturated(double(times[first] - t));
+            return Utils::toIntSaturated(double(times(first) - t));
         }
-        if (t >= times[last]) {
+        if (t >= times(last)) {
             addValue(out, last, weight);
             return FOREVER;
         }
     }
     std::int32_t k = first;
     if (first != last)
-        while (k < last && times[k + 1] <= t)
+        while (k < last && times(k + 1) <= t)
             ++k;
     std::int32_t next = k < last ? k + 1 : last;
-    float dt = t - times[k];
+    float dt = t - times(k);
     if (dt < 0.00001f || interpolation == STEP) {
         addValue(out, k, weight);
-        return interpolation == STEP ? Utils::toIntSaturated(double(times[next] - times[k] - dt)) : 1;
+        return interpolation == STEP ? Utils::toIntSaturated(double(times(next) - times(k) - dt)) : 1;
     }
-    float span = times[next] - times[k];
+    float span = times(next) - times(k);
     float s = span == 0.0f ? 0.0f : dt / span;
     switch (interpolation) {
     case LINEAR:
     case SPLINE:
     case SQUAD: {
-        const float* a = keyframeValues->elements + k * componentCount;
-        const float* b = keyframeValues->elements + next * componentCount;
+        const float* a = keyframeValues + k * componentCount;
+        const float* b = keyframeValues + next * componentCount;
         for (std::int32_t c = 0; c < componentCount; ++c)
             out[c] += weight * ((1 - s) * a[c] + s * b[c]);
         break;
@@ -129,8 +132,8 @@ std::int32_t KeyframeSequence::addSamples(float t, const ArrayReference<float>& 
 
 void KeyframeSequence::slerp(const ArrayReference<float>& out, float s, std::int32_t k0, std::int32_t k1,
                              float weight) const {
-    const float* q0 = keyframeValues->elements + k0 * componentCount;
-    const float* q1 = keyframeValues->elements + k1 * componentCount;
+    const float* q0 = keyframeValues + k0 * componentCount;
+    const float* q1 = keyframeValues + k1 * componentCount;
     float d = 0;
     for (std::int32_t c = 0; c < componentCount; ++c)
         d += q0[c] * q1[c];
@@ -181,45 +184,49 @@ void KeyframeSequence::read(M3GInputStream* s, M3GObjectList* objects) {
     const std::int64_t bytes = encoding == 0   ? kc * (4 + 4 * cc)
                                : encoding == 1 ? 8 * cc + kc * (4 + cc)
                                                : 8 * cc + kc * (4 + 2 * cc);
-    if (!s->fits(bytes, "keyframes") || !s->reserve(4 * (cc + kc * cc + 2 * kc), "keyframes"))
+    if (!s->fits(bytes, "keyframes") || !s->reserve(4 * (kc + kc * cc), "keyframes"))
         return;
-    keyframeCount = keyframes;
-    componentCount = components;
-    allocate();
-    ArrayReference<float> biases, scales;
-    if (encoding != 0) {
-        biases = ArrayReference<float>::create(components);
-        scales = ArrayReference<float>::create(components);
-        for (std::int32_t c = 0; c < components; ++c)
-            biases[c] = s->readFloat32();
-        for (std::int32_t c = 0; c < components; ++c)
-            scales[c] = s->readFloat32();
-    }
-    // The keyframes are all there (fits above): decoded in place.
-    const int keyBytes = static_cast<int>(kc * (4 + (encoding == 0 ? 4 : encoding) * cc));
-    const std::uint8_t* p = s->take(keyBytes);
+    // The keyframes are all there (fits above): decoded in place, into a block every
+    // key of which is written.
+    const std::uint8_t* p = s->take(static_cast<int>(bytes));
     if (!p)
         return s->fail(M3GInputStream::kCount, "keyframes need more bytes than are left in the object");
+    keyframeCount = keyframes;
+    componentCount = components;
+    allocate(true);
     auto u32 = [](const std::uint8_t* q) {
         return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16 |
                std::uint32_t(q[3]) << 24;
     };
-    float* values = keyframeValues->elements;
-    for (std::int32_t k = 0; k < keyframes; ++k) {
+    auto f32 = [&u32](const std::uint8_t* q) {
+        const std::uint32_t bits = u32(q);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    };
+    // Quantised keys: componentCount biases, then as many scales, before the keys.
+    const std::uint8_t* biases = p;
+    const std::uint8_t* scales = p + 4 * cc;
+    if (encoding != 0)
+        p += 8 * cc;
+    float* values = keyframeValues;
+    for (std::int32_t k = 0; k < keyframes; ++k, values += components) {
         keyframeTimes[k] = static_cast<std::int32_t>(u32(p));
-        keyframeTimesF[k] = static_cast<float>(keyframeTimes[k]);
         p += 4;
-        for (std::int32_t c = 0; c < components; ++c, ++values) {
-            if (encoding == 0) {
-                const std::uint32_t bits = u32(p);
-                std::memcpy(values, &bits, sizeof bits);
-                p += 4;
-            } else if (encoding == 1) {
-                *values = biases[c] + static_cast<float>(*p++) / 255.0f * scales[c];
-            } else { // UInt16, as the format stores it: 0..65535
-                *values = biases[c] + static_cast<float>(p[0] | p[1] << 8) / 65535.0f * scales[c];
-                p += 2;
-            }
+        switch (encoding) {
+        case 0:
+            for (std::int32_t c = 0; c < components; ++c, p += 4)
+                values[c] = f32(p);
+            break;
+        case 1:
+            for (std::int32_t c = 0; c < components; ++c, ++p)
+                values[c] = f32(biases + 4 * c) + static_cast<float>(*p) / 255.0f * f32(scales + 4 * c);
+            break;
+        default: // UInt16, as the format stores it: 0..65535
+            for (std::int32_t c = 0; c < components; ++c, p += 2)
+                values[c] = f32(biases + 4 * c) +
+                            static_cast<float>(p[0] | p[1] << 8) / 65535.0f * f32(scales + 4 * c);
+            break;
         }
     }
     if (s->failed())
@@ -237,7 +244,7 @@ void KeyframeSequence::read(M3GInputStream* s, M3GObjectList* objects) {
     if (repeatMode == LOOP && duration <= 0)
         return s->fail(M3GInputStream::kKeyframes,
                        "a LOOP of duration " + std::to_string(static_cast<std::uint32_t>(duration)) + " ms");
-    loopStartTime = keyframeTimesF[validRangeFirst];
+    loopStartTime = timeOf(validRangeFirst);
 }
 
 Reference<Object3D> KeyframeSequence::getDublicate() {
@@ -251,10 +258,11 @@ Reference<Object3D> KeyframeSequence::getDublicate() {
     copy->validRangeFirst = validRangeFirst;
     copy->validRangeLast = validRangeLast;
     copy->loopStartTime = loopStartTime;
-    copy->allocate();
-    std::copy_n(keyframeValues->elements, keyframeValues->length, copy->keyframeValues->elements);
-    std::copy_n(keyframeTimes->elements, keyframeCount, copy->keyframeTimes->elements);
-    std::copy_n(keyframeTimesF->elements, keyframeCount, copy->keyframeTimesF->elements);
+    if (keyframes) {
+        copy->allocate(true);
+        std::copy_n(keyframeTimes, keyframeCount, copy->keyframeTimes);
+        std::copy_n(keyframeValues, keyframeCount * componentCount, copy->keyframeValues);
+    }
     return copy;
 }
 

@@ -6,8 +6,11 @@
 //
 // Sampling adds weight x value into the caller's buffer and returns how long the
 // value stays valid, in ms of sequence time (FOREVER when it never changes); it
-// allocates nothing. The sequence owns the sample buffer the animation step of its
-// object adds into.
+// allocates nothing. The buffer is the animating object's (one per property, see
+// Object3D).
+//
+// The keyframes are one block: the times as read (int ms, converted to float where
+// sampling uses them, the value a stored float copy would hold), then the values.
 //
 // Keyframe times must not decrease and the valid range must lie inside the
 // keyframes with first <= last; LOOP needs a duration above 0. The file reader
@@ -18,6 +21,7 @@
 // dot product) it interpolates towards the negated second key, the same rotation.
 
 #include <cstdint>
+#include <memory>
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "javax/microedition/m3g/Object3D.h"
@@ -67,7 +71,6 @@ public:
     void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
     com::velmora::memory::Reference<Object3D> getDublicate() override;
 
-    com::velmora::memory::ArrayReference<float> sampleBuffer;
     std::int32_t keyframeCount;
     std::int32_t componentCount;
     std::int32_t interpolation;
@@ -76,13 +79,17 @@ public:
     std::int32_t duration;
     float durationF;
     std::int32_t repeatMode;
-    com::velmora::memory::ArrayReference<float> keyframeValues; // keyframe-major
-    com::velmora::memory::ArrayReference<std::int32_t> keyframeTimes;
-    com::velmora::memory::ArrayReference<float> keyframeTimesF;
-    float loopStartTime; // the time of key validRangeFirst
+    std::int32_t* keyframeTimes; // keyframeCount times, in the block
+    float* keyframeValues;       // keyframeCount x componentCount, keyframe-major, in the block
+    float loopStartTime;         // the time of key validRangeFirst
 
 private:
-    void allocate();
+    // The block for keyframeCount x componentCount, zero-filled unless `unfilled` (a
+    // reader that writes every key).
+    void allocate(bool unfilled = false);
+    float timeOf(std::int32_t k) const { return static_cast<float>(keyframeTimes[k]); }
+
+    std::unique_ptr<unsigned char[]> keyframes;
     void addValue(const com::velmora::memory::ArrayReference<float>& out, std::int32_t k, float weight) const;
     bool isConsistent() const;
 };

@@ -6,6 +6,7 @@
 
 #include "com/velmora/m3g/M3GFile.h"
 #include "com/velmora/m3g/M3GInputStream.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "java/io/InputStream.h"
 #include "java/lang/Class.h"
 #include "javax/microedition/lcdui/Image.h"
@@ -107,6 +108,7 @@ Loader::ObjectArray loadPng(const ArrayReference<std::int8_t>& data, const std::
 }
 
 Loader::ObjectArray loadData(const ArrayReference<std::int8_t>& data, const std::string& name) {
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     Entry entry(name);
     lastErrorKey = nullptr;
     lastErrorMessage.clear();

@@ -12,11 +12,22 @@
 //
 // The track list stays sorted by target property (equal properties in the order
 // added), so the animation step finds the tracks of one property in one pass. All
-// tracks of one property add into the sample buffer of the group's first track,
-// so they must share one component count (asserted in debug builds; the file reader
-// rejects files that break it). applyAnimation allocates nothing.
+// tracks of one property add into one sample buffer of this object's, sized by the
+// first track's sequence, so they must share one component count (asserted in debug
+// builds; the file reader rejects files that break it). applyAnimation allocates
+// nothing: the buffers are made when the track list changes.
+//
+// The animation step visits controllers, not tracks: a plan, made again when the track
+// list or any track's controller changes, groups the tracks by controller, and only
+// the tracks of the contributing controllers are sampled. While few controllers
+// anywhere have a weight (AnimationController::weighted), the step looks up this
+// object's among them and answers for all the others at once from an index of their
+// intervals (their least time to activation); otherwise each controller costs one
+// test. The result is the per-track walk's: samples add in list order, a property is
+// updated when its weights sum above 0, the validity is the least of the tracks'.
 
 #include <cstdint>
+#include <memory>
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
@@ -118,10 +129,19 @@ public:
     std::int32_t animationTrackCapacity;
 
 private:
+    struct AnimationPlan;
+
+    // The plan of the current track list, made again when it is stale.
+    AnimationPlan& animationPlan();
+    // After a change of the track list: the plan is made again at the next step, with
+    // room for the tracks reserved now, so the step itself allocates nothing.
+    void trackListChanged();
     // Where a track of `property` goes: after every track whose property is not greater.
     std::int32_t trackInsertionIndex(std::int32_t property) const;
     // The component count of the tracks of `property`, -1 when there are none.
     std::int32_t componentCountOf(std::int32_t property) const;
+
+    std::unique_ptr<AnimationPlan> plan;
 };
 
 } // namespace javax::microedition::m3g

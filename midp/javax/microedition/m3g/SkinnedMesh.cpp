@@ -1,14 +1,17 @@
 #include "javax/microedition/m3g/SkinnedMesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Graphics3D.h"
+#include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 
@@ -40,6 +43,7 @@ void SkinnedMesh::needWeights(std::int32_t n) {
     if (boneInfluenceCount >= n)
         return;
     const std::int32_t size = boneInfluences ? std::max(2 * boneInfluenceCount, n) : n;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     auto* table = new BoneInfluence[static_cast<std::size_t>(size)];
     if (boneInfluences)
         std::memcpy(table, boneInfluences,
@@ -96,6 +100,37 @@ void SkinnedMesh::calculateFinalSkinMatrix(Transform& meshTransform, int inputBi
     Node::calculateFinalSkinMatrix(meshTransform, inputBits);
 }
 
+void SkinnedMesh::addDrawnSubmesh(std::int32_t i) {
+    const auto* strips = static_cast<const TriangleStripArray*>(indexBuffers[i].get());
+    if (!strips)
+        return;
+    if (submeshSpans.size() != static_cast<std::size_t>(getSubmeshCount()))
+        submeshSpans.assign(static_cast<std::size_t>(getSubmeshCount()), SubmeshSpan{nullptr, {0, 0}});
+    SubmeshSpan& known = submeshSpans[static_cast<std::size_t>(i)];
+    if (known.of != strips) {
+        known.of = strips;
+        const std::int32_t used = strips->getIndexCount();
+        std::int64_t lo = 0, hi = -1;
+        if (used > 0 && !strips->isExplicit()) {
+            lo = strips->firstIndex;
+            hi = std::int64_t(strips->firstIndex) + used - 1;
+        } else if (used > 0) {
+            lo = INT32_MAX;
+            for (std::int32_t k = 0; k < used && k < strips->indices->length; ++k) {
+                const std::int64_t index = static_cast<std::uint32_t>(strips->indices[k]);
+                lo = std::min(lo, index);
+                hi = std::max(hi, index);
+            }
+        }
+        known.span = hi < lo
+                         ? VertexSpan{0, 0}
+                         : VertexSpan{static_cast<std::int32_t>(std::min<std::int64_t>(lo, INT32_MAX)),
+                                      static_cast<std::int32_t>(std::min<std::int64_t>(hi + 1, INT32_MAX))};
+    }
+    if (known.span.first < known.span.end)
+        drawnSpans.push_back(known.span);
+}
+
 void SkinnedMesh::render(Graphics3D* g3d, Reference<Transform> transform) {
     if (vertexBuffer) {
         if (vertexBuffer->positions)
@@ -104,9 +139,24 @@ void SkinnedMesh::render(Graphics3D* g3d, Reference<Transform> transform) {
             ++vertexBuffer->normals->version;
     }
     const std::int32_t n = getSubmeshCount();
+    drawnSpans.clear();
     for (std::int32_t i = 0; i < n; ++i)
-        if (appearances[i])
+        if (appearances[i]) {
             g3d->addRenderingItem(this, i, transform, -1, this);
+            addDrawnSubmesh(i);
+        }
+    // In order, overlapping and touching spans joined.
+    std::sort(drawnSpans.begin(), drawnSpans.end(),
+              [](const VertexSpan& a, const VertexSpan& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (const VertexSpan& span : drawnSpans) {
+        if (kept > 0 && span.first <= drawnSpans[kept - 1].end)
+            drawnSpans[kept - 1].end = std::max(drawnSpans[kept - 1].end, span.end);
+        else
+            drawnSpans[kept++] = span;
+    }
+    drawnSpans.resize(kept);
+    drawnVersion = vertexBuffer && vertexBuffer->positions ? vertexBuffer->positions->version : -1;
     if (!skeleton || !skeleton->renderingEnabled)
         return;
     if (skeleton->hasCompositeTransform()) {

@@ -10,8 +10,14 @@
 // reader rejects a transform reference whose bone is null, not a Node or not in the
 // skeleton, and a vertex range beyond the vertex buffer, so addTransform from a file
 // never reaches a bone it cannot compute or a vertex the buffer does not have.
+//
+// render notes which vertices the submeshes it queues use (spans of vertex indices,
+// from each submesh's strips, kept per index buffer once computed: index lists do not
+// change once a mesh draws them), so that the buffer skins those alone: a look that
+// shows a few of many alternative submeshes skins only theirs.
 
 #include <cstdint>
+#include <vector>
 
 #include "com/velmora/memory/Reference.h"
 #include "javax/microedition/m3g/Group.h"
@@ -61,9 +67,32 @@ public:
     // Sets the skeleton and its parent link (for code that builds skinned meshes).
     void setSkeleton(com::velmora::memory::Reference<Group> value);
 
+    // Vertices first .. end - 1.
+    struct VertexSpan {
+        std::int32_t first, end;
+    };
+    // The vertices of the submeshes the last render queued, in order and apart, while
+    // the buffer's positions are still those that render stamped (`version`); null
+    // otherwise (no render since, or the positions changed): then every vertex counts.
+    const std::vector<VertexSpan>* drawnVertices(std::int32_t version) const {
+        return version == drawnVersion ? &drawnSpans : nullptr;
+    }
+
     com::velmora::memory::Reference<Group> skeleton;
     BoneInfluence* boneInfluences;
     std::int32_t boneInfluenceCount;
+
+private:
+    // Notes submesh i's vertices among the drawn ones.
+    void addDrawnSubmesh(std::int32_t i);
+
+    struct SubmeshSpan {
+        const IndexBuffer* of; // the index buffer the span was computed for
+        VertexSpan span;
+    };
+    std::vector<SubmeshSpan> submeshSpans;
+    std::vector<VertexSpan> drawnSpans;
+    std::int64_t drawnVersion = -1; // the positions' version when drawnSpans were noted
 };
 
 } // namespace javax::microedition::m3g

@@ -7,6 +7,7 @@
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "com/velmora/m3g/PixelSamplers.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 #include "platform/gl.h"
 
@@ -63,6 +64,7 @@ void Texture2D::Texture::setSize(std::int32_t w, std::int32_t h) {
 }
 
 void Texture2D::Texture::generateMipMaps() {
+    const com::velmora::memory::HeapOwner::Scope textures(com::velmora::memory::HeapOwner::TEXTURES);
     for (Texture* level = this; level->width > 1 || level->height > 1; level = level->next) {
         const std::int32_t nw = level->width == 1 ? 1 : level->width / 2;
         const std::int32_t nh = level->height == 1 ? 1 : level->height / 2;
@@ -200,6 +202,7 @@ void Texture2D::setImage(Reference<Image2D> value) {
         baseLevel->setSize(lw, lh);
         baseLevel->ownsData = lw != w || lh != h;
         if (baseLevel->ownsData) {
+            const com::velmora::memory::HeapOwner::Scope textures(com::velmora::memory::HeapOwner::TEXTURES);
             baseLevel->data = new std::uint8_t[std::size_t(baseLevel->stride) * lh];
             copyCorner();
         }
@@ -241,7 +244,9 @@ void Texture2D::copyCorner() {
 void Texture2D::updateMipmaps() {
     if (levelsDirty)
         copyCorner();
-    if (!levelsDirty || levelFilter == FILTER_BASE_LEVEL || !baseLevel)
+    // The OpenGL ES path keeps no levels after their upload: made again here.
+    const bool dropped = baseLevel && !baseLevel->next && (baseLevel->width > 1 || baseLevel->height > 1);
+    if ((!levelsDirty && !dropped) || levelFilter == FILTER_BASE_LEVEL || !baseLevel)
         return;
     baseLevel->generateMipMaps();
     for (Texture* level = baseLevel; level; level = level->next) {
@@ -318,12 +323,13 @@ void Texture2D::bindTexture() {
     } else {
         baseLevel->generateMipMaps();
         std::int32_t i = 0;
-        for (Texture* level = baseLevel; level; level = level->next, ++i) {
+        for (Texture* level = baseLevel; level; level = level->next, ++i)
             glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(fmt), level->width, level->height, 0, fmt,
                          GL_UNSIGNED_BYTE, level->data);
-            if (i < kLevelSlots)
-                levels[i] = level;
-        }
+        // GL has them now; nothing here reads them again (the software path makes its
+        // own when it needs them), and a change of the image makes them anew.
+        freeLevels(false);
+        resetSlots();
     }
     levelsDirty = false;
 }

@@ -3,6 +3,7 @@
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "java/lang/System.h"
 #include "platform/gl.h"
 
@@ -97,6 +98,7 @@ void TriangleStripArray::update() {
         if (i < n - 1)
             ++total;
     }
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     joinedStrip = ArrayReference<std::uint16_t>::create(total);
     std::int32_t at = 0;
     std::int32_t source = 0;

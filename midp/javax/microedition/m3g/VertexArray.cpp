@@ -7,6 +7,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/OpenGL.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 
 using com::velmora::m3g::M3GInputStream;
 using com::velmora::m3g::M3GObjectList;
@@ -107,12 +108,12 @@ void VertexArray::allocate(std::int32_t numVertices, std::int32_t numComponents,
     vertexCount = numVertices;
     componentCount = numComponents;
     componentSize = size;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     const auto values = static_cast<std::size_t>(numVertices) * static_cast<std::size_t>(numComponents);
     if (size == 1)
         byteData = new std::int8_t[values]();
     else
         shortData = new std::int16_t[values]();
-    referenceIndices = new std::int32_t[static_cast<std::size_t>(numVertices)]();
     referenceIndicesDirty = true;
 }
 
@@ -136,12 +137,15 @@ void VertexArray::set(std::int32_t firstVertex, std::int32_t numVertices,
     precisionBits = 15;
     ++version;
     referenceIndicesDirty = true;
-    updateReferenceIndices();
 }
 
 void VertexArray::updateReferenceIndices() {
     if (com::velmora::m3g::OpenGL::instance || !referenceIndicesDirty)
         return;
+    if (!referenceIndices) {
+        const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
+        referenceIndices = new std::int32_t[static_cast<std::size_t>(vertexCount)]();
+    }
     if (componentCount <= 0) {
         // No components to tell vertices apart: every one is the first's twin.
         for (std::int32_t v = 0; v < vertexCount; ++v)
@@ -224,7 +228,6 @@ void VertexArray::read(M3GInputStream* s, M3GObjectList* objects) {
     precisionBits = size == 1 ? 8 : 15;
     ++version;
     referenceIndicesDirty = true;
-    updateReferenceIndices();
 }
 
 Reference<Object3D> VertexArray::getDublicate() {
@@ -234,7 +237,10 @@ Reference<Object3D> VertexArray::getDublicate() {
         std::memcpy(copy->byteData, byteData, values);
     if (shortData)
         std::memcpy(copy->shortData, shortData, 2 * values);
-    std::memcpy(copy->referenceIndices, referenceIndices, 4 * static_cast<std::size_t>(vertexCount));
+    if (referenceIndices) {
+        copy->referenceIndices = new std::int32_t[static_cast<std::size_t>(vertexCount)];
+        std::memcpy(copy->referenceIndices, referenceIndices, 4 * static_cast<std::size_t>(vertexCount));
+    }
     copy->referenceIndicesDirty = referenceIndicesDirty;
     return copy;
 }

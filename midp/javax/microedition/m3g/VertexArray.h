@@ -5,9 +5,10 @@
 // `version` counts every change of the data (read, set), so the vertex buffers that
 // use the array notice changes by comparing stamps. For the software path the array
 // also keeps a duplicate-vertex map: referenceIndices[v] is the lowest index whose
-// components equal v's, found by a stable merge sort, so the screen transform
-// computes each distinct position once. The map is built only while no OpenGL
-// surface exists.
+// components equal v's, so the screen transform computes each distinct position
+// once. The map is made (and its storage allocated) only when the software path asks
+// for it (updateReferenceIndices while no OpenGL surface exists), after the data
+// changed: the OpenGL path keeps no map.
 //
 // The file reader rejects a component size other than 1 or 2, a count outside 2-4
 // and an encoding other than 0 or 1; code that builds arrays keeps to the same.
@@ -36,7 +37,7 @@ public:
     std::int32_t getComponentType() const { return componentSize; }
 
     // Copies numVertices x componentCount values into the 16-bit storage from
-    // firstVertex on; precisionBits 15, a new version, the map rebuilt.
+    // firstVertex on; precisionBits 15, a new version, the map stale.
     void set(std::int32_t firstVertex, std::int32_t numVertices,
              com::velmora::memory::ArrayReference<std::int16_t> values);
     // Component c of vertex v as a signed value, whatever the storage.
@@ -61,7 +62,7 @@ public:
 
     std::int8_t* byteData;
     std::int16_t* shortData;
-    std::int32_t* referenceIndices;
+    std::int32_t* referenceIndices; // null until the software path first asks
     std::int32_t vertexCount;
     std::int32_t componentSize;
     std::int32_t componentCount;

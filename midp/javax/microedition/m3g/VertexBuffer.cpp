@@ -6,6 +6,7 @@
 #include "com/velmora/m3g/M3GInputStream.h"
 #include "com/velmora/m3g/M3GObjectList.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
 
 using com::velmora::m3g::GL;
@@ -51,6 +52,7 @@ void VertexBuffer::reserveVertices(std::int32_t n) {
     if (vertices && n <= vertexCapacity)
         return;
     delete[] vertices;
+    const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
     vertices = new Vertex[static_cast<std::size_t>(n)];
     vertexCapacity = n;
 }
@@ -65,8 +67,6 @@ void VertexBuffer::setPositions(Reference<VertexArray> array, float scale, Array
     positionScale = scale;
     positionBias = std::move(bias);
     positionsVersion = positions ? positions->version : 0;
-    // The records grow when the new count needs more; a smaller count keeps them.
-    reserveVertices(getVertexCount());
 }
 
 void VertexBuffer::setTexCoords(std::int32_t index, Reference<VertexArray> array, float scale,
@@ -83,7 +83,6 @@ void VertexBuffer::setTexCoords(std::int32_t index, Reference<VertexArray> array
     }
     texCoordsDirty = true;
     texCoordsVersion = texCoords ? texCoords->version : 0;
-    reserveVertices(getVertexCount());
 }
 
 void VertexBuffer::setDefaultColor(std::int32_t argb) {
@@ -187,7 +186,6 @@ void VertexBuffer::read(M3GInputStream* s, M3GObjectList* objects) {
     colorsVersion = colors ? colors->version : 0;
     texCoordsVersion = texCoords ? texCoords->version : 0;
     setAllDirty();
-    reserveVertices(n);
 }
 
 Reference<Object3D> VertexBuffer::getDublicate() {
@@ -201,7 +199,6 @@ Reference<Object3D> VertexBuffer::getDublicate() {
     copy->positionScale = positionScale;
     copy->texCoordScale = texCoordScale;
     copy->defaultColor = defaultColor;
-    copy->reserveVertices(getVertexCount());
     copy->setAllDirty();
     return copy;
 }

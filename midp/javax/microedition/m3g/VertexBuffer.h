@@ -10,7 +10,8 @@
 //   scale and bias go onto the modelview; a skinned mesh is skinned on the CPU into
 //   16.16 positions and normals used from client memory, two bones per vertex.
 // - Software path: a block of VertexBuffer::Vertex records (21 ints each) that the
-//   software transforms fill and the rasteriser reads.
+//   software transforms fill and the rasteriser reads, made by the first of them
+//   (the OpenGL ES path has none) and grown only for more vertices.
 //
 // The vertex count is that of the first array present of positions, normals, colours
 // and texture coordinates. The file reader makes sure that every present array has
@@ -64,7 +65,7 @@ public:
     std::int32_t getDefaultColor() const { return defaultColor; }
 
     // Installs the positions with their scale and bias (the bias array is shared, may
-    // be null); the vertex records grow when the new count needs more.
+    // be null).
     void setPositions(com::velmora::memory::Reference<VertexArray> array, float scale,
                       com::velmora::memory::ArrayReference<float> bias);
     // Installs the coordinates of unit `index` (only unit 0 is kept) with their scale;
@@ -77,8 +78,8 @@ public:
     // ALPHA replaces the default colour's alpha, COLOR its RGB.
     void updateProperty(std::int32_t property, com::velmora::memory::ArrayReference<float> values) override;
     void read(com::velmora::m3g::M3GInputStream* stream, com::velmora::m3g::M3GObjectList* objects) override;
-    // A new buffer sharing the arrays and bias arrays, with vertex records and a GL
-    // buffer of its own.
+    // A new buffer sharing the arrays and bias arrays, with (later) vertex records and
+    // a GL buffer of its own.
     com::velmora::memory::Reference<Object3D> getDublicate() override;
 
     // OpenGL ES path: rebuilds what changed, uploads it and sets the client arrays
@@ -106,14 +107,21 @@ public:
     // The transform from stored components to mesh coordinates: the position scale on
     // the diagonal, the bias (when there is one) as translation.
     void positionTransform(Transform& out) const;
-    // The skinning pass of `skinned` over this buffer's positions, then every vertex
-    // skinned into `out` (getVertexCount() records), with the normals when asked.
+    // The skinning pass of `skinned` over this buffer's positions, then the vertices
+    // of the submeshes its last render queued (every vertex when that render is not the
+    // positions' last change) skinned into `out`, with the normals when asked.
     void skin(SkinnedMesh& skinned, bool withNormals, InterleavedVertex* out);
-    // Skins `count` vertices into `out` (stride 28): 16.16 positions from the stored
-    // components, and with `normals` the normals scaled to length 127. Bone matrices
-    // must be valid (SkinnedMesh::calculateFinalSkinMatrix with 16 input bits).
+    // Skins vertices first .. end - 1 into `out` (stride 28, record v for vertex v):
+    // 16.16 positions from the stored components, and with `normals` the normals
+    // scaled to length 127. Bone matrices must be valid
+    // (SkinnedMesh::calculateFinalSkinMatrix with 16 input bits).
     static void skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
-                             const VertexArray* normals, std::int32_t count, InterleavedVertex* out);
+                             const VertexArray* normals, std::int32_t first, std::int32_t end,
+                             InterleavedVertex* out);
+    static void skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
+                             const VertexArray* normals, std::int32_t count, InterleavedVertex* out) {
+        skinVertices(mesh, positions, normals, 0, count, out);
+    }
 
     // The form of skinVertices' loop: one vertex at a time, or eight at a time in AVX2
     // on x86-64 processors that have it (chosen at first use). Both give the same
@@ -136,7 +144,7 @@ public:
     std::int32_t defaultColor;
     std::uint32_t bufferName;
     InterleavedVertex* glData;
-    Vertex* vertices;
+    Vertex* vertices;            // null until the software path first transforms
     std::int32_t vertexCapacity; // records in `vertices`
     std::int32_t builtVertexCount;
     bool positionsDirty;

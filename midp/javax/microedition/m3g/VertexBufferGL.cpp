@@ -10,6 +10,7 @@
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/m3g/Utils.h"
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/memory/HeapOwner.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
@@ -41,7 +42,14 @@ void VertexBuffer::skin(SkinnedMesh& skinned, bool withNormals, InterleavedVerte
     skinned.calculateFinalSkinMatrix(t, 16);
     const std::int32_t n = getVertexCount();
     skinned.needWeights(n);
-    skinVertices(skinned, *positions, withNormals ? normals.get() : nullptr, n, out);
+    const VertexArray* withThese = withNormals ? normals.get() : nullptr;
+    // The vertices of the submeshes being drawn; the others are not looked at.
+    if (const auto* drawn = skinned.drawnVertices(positions->version)) {
+        for (const SkinnedMesh::VertexSpan& span : *drawn)
+            skinVertices(skinned, *positions, withThese, std::min(span.first, n), std::min(span.end, n), out);
+        return;
+    }
+    skinVertices(skinned, *positions, withThese, 0, n, out);
 }
 
 // [SECTION] Interleaved records
@@ -129,6 +137,7 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
                                 const Transform* meshTransform) {
     if (checkVersions() || !glData) {
         delete[] glData;
+        const com::velmora::memory::HeapOwner::Scope models(com::velmora::memory::HeapOwner::MODELS);
         glData = new InterleavedVertex[static_cast<std::size_t>(builtVertexCount)]();
         setAllDirty();
     }

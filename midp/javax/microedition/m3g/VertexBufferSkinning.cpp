@@ -309,11 +309,11 @@ std::atomic<Variant>& chosenVariant() {
 // [SECTION] Runs
 
 template <class P, class N> void skinRuns(const BoneInfluence* influences, const Transform::Ints& own,
-                                          const Source<P, N>& in, std::int32_t count,
+                                          const Source<P, N>& in, std::int32_t from, std::int32_t count,
                                           InterleavedVertex* out) {
     const Variant variant = chosenVariant().load(std::memory_order_relaxed);
     Blended blended;
-    for (std::int32_t v = 0; v < count;) {
+    for (std::int32_t v = from; v < count;) {
         // Neighbouring vertices mostly share their bones and weights: the blended
         // matrix is made once per run of them.
         const BoneInfluence& influence = influences[v];
@@ -341,14 +341,14 @@ template <class P, class N> void skinRuns(const BoneInfluence* influences, const
 }
 
 template <class P> void skinWith(const BoneInfluence* influences, const Transform::Ints& own,
-                                 const P* positions, const VertexArray* normals, std::int32_t count,
-                                 InterleavedVertex* out) {
+                                 const P* positions, const VertexArray* normals, std::int32_t first,
+                                 std::int32_t end, InterleavedVertex* out) {
     if (!normals)
-        skinRuns(influences, own, Source<P, void>{positions, nullptr}, count, out);
+        skinRuns(influences, own, Source<P, void>{positions, nullptr}, first, end, out);
     else if (normals->byteData)
-        skinRuns(influences, own, Source<P, std::int8_t>{positions, normals->byteData}, count, out);
+        skinRuns(influences, own, Source<P, std::int8_t>{positions, normals->byteData}, first, end, out);
     else
-        skinRuns(influences, own, Source<P, std::int16_t>{positions, normals->shortData}, count, out);
+        skinRuns(influences, own, Source<P, std::int16_t>{positions, normals->shortData}, first, end, out);
 }
 
 } // namespace
@@ -365,14 +365,15 @@ bool VertexBuffer::useSkinningVariant(SkinningVariant v) {
 }
 
 void VertexBuffer::skinVertices(const SkinnedMesh& mesh, const VertexArray& positions,
-                                const VertexArray* normals, std::int32_t count, InterleavedVertex* out) {
+                                const VertexArray* normals, std::int32_t first, std::int32_t end,
+                                InterleavedVertex* out) {
     KROX_ASSERT(positions.getComponentCount() == 3 && (!normals || normals->getComponentCount() == 3),
                 "skinned positions and normals have three components");
-    KROX_ASSERT(mesh.boneInfluenceCount >= count, "an influence per vertex");
+    KROX_ASSERT(0 <= first && mesh.boneInfluenceCount >= end, "an influence per vertex");
     if (positions.byteData)
-        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, positions.byteData, normals, count, out);
+        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, positions.byteData, normals, first, end, out);
     else
-        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, positions.shortData, normals, count, out);
+        skinWith(mesh.boneInfluences, mesh.skinMatrixInts, positions.shortData, normals, first, end, out);
 }
 
 } // namespace javax::microedition::m3g

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "com/velmora/platform/media/AudioPlayer.h"
 #include "com/velmora/platform/media/BufferPlayer.h"
 #include "platform/AudioSession.h"
@@ -107,6 +108,7 @@ void AudioMixer::handleOutputBuffer(host::AudioBuffer& buffer) {
 }
 
 void AudioMixer::buildQueue() {
+    const com::velmora::memory::HeapOwner::Scope sounds(com::velmora::memory::HeapOwner::SOUNDS);
     queue = host::AudioOutput::current().newQueue(
         dataFormat, [this](host::AudioQueue&, host::AudioBuffer& buffer) { handleOutputBuffer(buffer); });
     for (host::AudioBuffer*& buffer : buffers) {

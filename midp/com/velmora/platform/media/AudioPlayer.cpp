@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "com/velmora/platform/io/File.h"
 #include "com/velmora/platform/media/AudioMixer.h"
 #include "platform/AudioSession.h"
@@ -167,6 +168,7 @@ void AudioPlayer::createQueue() {
 // Fills and enqueues the three buffers from the current packet (the state must not be
 // REALIZED or PREFETCHED, or nothing is read).
 void AudioPlayer::primeBuffers() {
+    const com::velmora::memory::HeapOwner::Scope sounds(com::velmora::memory::HeapOwner::SOUNDS);
     for (host::AudioBuffer*& buffer : buffers) {
         buffer = queue->allocateBuffer(bufferByteSize / 2);
         handleOutputBuffer(*buffer);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "com/velmora/memory/HeapOwner.h"
 #include "com/velmora/platform/media/AudioMixer.h"
 #include "platform/PcmConvert.h"
 #include "platform/WavReader.h"
@@ -13,6 +14,7 @@ constexpr double kMaxSamples = 1 << 26; // 50 minutes at the mixer's rate
 }
 
 SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error) {
+    const com::velmora::memory::HeapOwner::Scope sounds(com::velmora::memory::HeapOwner::SOUNDS);
     host::WavLayout layout;
     std::string reason;
     if (!host::parseWav(bytes, size, layout, reason)) {

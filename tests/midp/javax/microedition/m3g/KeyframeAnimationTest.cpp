@@ -257,7 +257,7 @@ TEST(KeyframeSequence, DuplicateHasItsOwnArrays) {
     EXPECT_EQ(copy->getDuration(), 900);
     EXPECT_EQ(copy->getValidRangeFirst(), 1);
     EXPECT_EQ(copy->loopStartTime, 100.0f);
-    EXPECT_NE(copy->keyframeValues.get(), s->keyframeValues.get());
+    EXPECT_NE(copy->keyframeValues, s->keyframeValues);
     EXPECT_EQ(copy->keyframeValues[5], 6.0f);
     EXPECT_EQ(copy->keyframeTimes[2], 200);
     EXPECT_EQ(sample(*copy, 1150).values, sample(*s, 1150).values);

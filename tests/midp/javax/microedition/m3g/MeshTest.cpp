@@ -15,6 +15,7 @@
 #include "javax/microedition/m3g/MorphingMesh.h"
 #include "javax/microedition/m3g/PolygonMode.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
+#include "javax/microedition/m3g/Transform.h"
 #include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
 #include "support/M3GFixtures.h"
@@ -135,6 +136,10 @@ TEST(VertexArray, DuplicateMapNamesTheLowestEqualVertex) {
     Loader::ObjectArray roots = load({vertexArray(1, 2, 0, 8, values, 5)});
     ASSERT_TRUE(roots) << Loader::errorMessage();
     auto* array = static_cast<VertexArray*>(withId(roots, 5));
+    // Made when the software path first asks, not when read.
+    EXPECT_TRUE(array->referenceIndicesDirty);
+    EXPECT_EQ(array->referenceIndices, nullptr);
+    array->updateReferenceIndices();
     EXPECT_FALSE(array->referenceIndicesDirty);
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 3};
     for (int v = 0; v < 8; ++v)
@@ -174,6 +179,7 @@ TEST(VertexArray, SetCopiesAndDuplicateShares) {
     EXPECT_EQ(array->version, 1);
     EXPECT_EQ(array->precisionBits, 15);
     EXPECT_EQ(array->get(2, 1), 8);
+    array->updateReferenceIndices();
     EXPECT_EQ(array->referenceIndices[2], 1);
     Reference<VertexArray> copy(static_cast<VertexArray*>(array->getDublicate().get()));
     EXPECT_EQ(copy->get(1, 0), 7);
@@ -229,15 +235,21 @@ TEST(VertexArray, TheDuplicateMapIsTheSortedWalks) {
 
 // [SECTION] VertexBuffer
 
-TEST(VertexBuffer, RecordsGrowOnlyForMoreVertices) {
+TEST(VertexBuffer, RecordsComeWithTheSoftwarePathAndGrowOnlyForMoreVertices) {
     Reference<VertexBuffer> vb(new VertexBuffer());
+    Transform screen;
+    auto transform = [&] { vb->transformToScreen(screen, 0, nullptr, true, false, 0, nullptr); };
     vb->setTexCoords(0, new VertexArray(30, 2, 2), 1, nullptr);
+    EXPECT_EQ(vb->vertices, nullptr); // nothing for the OpenGL ES path
+    transform();
     VertexBuffer::Vertex* first = vb->vertices;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(vb->vertexCapacity, 30);
     vb->setPositions(new VertexArray(20, 3, 2), 1, nullptr);
+    transform();
     EXPECT_EQ(vb->vertices, first); // 20 keeps the block
     vb->setPositions(new VertexArray(40, 3, 2), 1, nullptr);
+    transform();
     EXPECT_EQ(vb->vertexCapacity, 40); // 40 after 30 grows it
     EXPECT_EQ(vb->getVertexCount(), 40);
     // The count is that of the first array present.
@@ -315,7 +327,8 @@ TEST(MeshRead, BuffersKeepUnitZeroAndSkinsTheirWeights) {
     EXPECT_EQ(buffer->texCoords->getUserID(), 3);
     EXPECT_EQ(buffer->texCoordScale, 0.5f);
     EXPECT_EQ(buffer->getDefaultColor(), static_cast<std::int32_t>(0xFF808080));
-    EXPECT_EQ(buffer->vertexCapacity, 4);
+    EXPECT_EQ(buffer->getVertexCount(), 4);
+    EXPECT_EQ(buffer->vertices, nullptr); // the software path makes the records
     EXPECT_EQ(skinned->getSkeleton()->getParent(), skinned);
     ASSERT_EQ(skinned->boneInfluenceCount, 4);
     Node* bone = static_cast<Node*>(skinned->find(7).get());

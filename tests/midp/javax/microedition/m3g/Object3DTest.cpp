@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <random>
 #include <vector>
 
+#include "com/velmora/memory/Allocation.h"
 #include "java/util/Hashtable.h"
 #include "javax/microedition/m3g/AnimationController.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
@@ -112,6 +117,130 @@ TEST(Object3D, InactiveControllersCallNothing) {
     EXPECT_EQ(o->animate(750), 150);
     ASSERT_EQ(o->updates.size(), 1u);
     EXPECT_EQ(o->updates[0].values, std::vector<float>{6.0f});
+}
+
+// The animation step as the track list defines it, one track at a time: each group of
+// one property clears a buffer, every track adds its contribution and its weight, and
+// the property gets the sum when the weights sum above 0.
+struct Walked {
+    std::int32_t validity = Object3D::FOREVER;
+    std::vector<Recorder::Update> updates;
+};
+
+Walked walkTracks(const Object3D& o, std::int32_t time) {
+    Walked w;
+    for (std::int32_t i = 0; i < o.getAnimationTrackCount();) {
+        const std::int32_t property = o.getAnimationTrack(i)->getTargetProperty();
+        auto buffer =
+            ArrayReference<float>::create(o.getAnimationTrack(i)->getKeyframeSequence()->getComponentCount());
+        float weightSum = 0.0f;
+        for (; i < o.getAnimationTrackCount() && o.getAnimationTrack(i)->getTargetProperty() == property;
+             ++i) {
+            w.validity = std::min(w.validity, o.getAnimationTrack(i)->getContribution(time, buffer));
+            weightSum += o.getAnimationTrack(i)->getWeight(time);
+        }
+        if (weightSum > 0.0f)
+            w.updates.push_back({property, std::vector<float>(buffer->begin(), buffer->end())});
+    }
+    return w;
+}
+
+// Many controllers on few tracks each, as a character's clips are: whatever weights,
+// intervals and times, and after controllers are swapped, the step that visits only
+// the contributing controllers' tracks gives what the walk over every track gives.
+// Even rounds have many controllers of which few weigh anything (the step then looks
+// them up and indexes the intervals of the others), odd ones weigh many (it visits
+// every controller).
+TEST(Object3D, StepOverControllersEqualsTheWalkOverTracks) {
+    std::mt19937 random(77);
+    auto pick = [&random](auto const& values) { return values[random() % std::size(values)]; };
+    const float someWeights[] = {0.0f, -0.0f, 0.0f, 1.0f, 0.5f, -0.25f, 0.0f};
+    const float fewWeights[] = {0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    int fewWeighted = 0;
+    const std::int32_t starts[] = {0, 0, 100, 300, -50, 2000000000};
+    const std::int32_t lengths[] = {0, 0, 100, 1000, 1};
+    const std::int32_t times[] = {-100, 0, 99, 100, 150, 199, 200, 250, 299, 300, 1000, 2000000001};
+    for (int round = 0; round < 40; ++round) {
+        const bool few = round % 2 == 0;
+        auto weight = [&] { return few ? pick(fewWeights) : pick(someWeights); };
+        Reference<Recorder> o(new Recorder());
+        std::vector<Reference<AnimationController>> controllers;
+        for (int c = 0; c < (few ? 60 : 12); ++c)
+            controllers.push_back(controller(weight()));
+        std::vector<Reference<AnimationTrack>> tracks;
+        for (int t = 0; t < (few ? 120 : 30); ++t) {
+            const std::int32_t property =
+                pick(std::array{AnimationTrack::ALPHA, AnimationTrack::TRANSLATION,
+                                AnimationTrack::ORIENTATION, AnimationTrack::SCALE});
+            const std::int32_t components = property == AnimationTrack::ORIENTATION ? 4
+                                            : property == AnimationTrack::ALPHA     ? 1
+                                                                                    : 3;
+            const std::int32_t interpolation =
+                property == AnimationTrack::ORIENTATION ? KeyframeSequence::SLERP : KeyframeSequence::LINEAR;
+            Reference<KeyframeSequence> keys(new KeyframeSequence(3, components, interpolation));
+            for (std::int32_t k = 0; k < 3; ++k) {
+                std::vector<float> v;
+                for (std::int32_t c = 0; c < components; ++c)
+                    v.push_back(float(random() % 200) / 100.0f - 1.0f);
+                keys->setKeyframe(k, k * 60, v.data());
+            }
+            keys->setDuration(180);
+            keys->setRepeatMode(round % 4 < 2 ? KeyframeSequence::LOOP : KeyframeSequence::CONSTANT);
+            tracks.push_back(track(keys, property, t % 7 == 6 ? nullptr : pick(controllers)));
+            o->addAnimationTrack(tracks.back());
+        }
+        for (int step = 0; step < 30; ++step) {
+            Reference<AnimationController> c = pick(controllers);
+            switch (random() % 4) {
+            case 0:
+                c->setWeight(weight());
+                break;
+            case 1: {
+                const std::int32_t start = pick(starts);
+                c->setActiveInterval(start, start + pick(lengths));
+                break;
+            }
+            case 2:
+                pick(tracks)->setController(random() % 5 ? pick(controllers) : nullptr);
+                break;
+            default:
+                break;
+            }
+            const std::int32_t time = pick(times);
+            fewWeighted += AnimationController::weightedCount() <= 8 ? 1 : 0;
+            const Walked expected = walkTracks(*o, time);
+            o->updates.clear();
+            EXPECT_EQ(o->animate(time), expected.validity) << "round " << round << " step " << step;
+            ASSERT_EQ(o->updates.size(), expected.updates.size()) << "round " << round << " step " << step;
+            for (std::size_t u = 0; u < expected.updates.size(); ++u) {
+                EXPECT_EQ(o->updates[u].property, expected.updates[u].property);
+                EXPECT_EQ(o->updates[u].values, expected.updates[u].values)
+                    << "round " << round << " step " << step;
+            }
+        }
+    }
+    EXPECT_GT(fewWeighted, 200) << "steps with few weighted controllers";
+}
+
+// Counts the updates without keeping them, so that it allocates nothing itself.
+class UpdateTally : public Object3D {
+public:
+    bool isCompatible(AnimationTrack*) override { return true; }
+    void updateProperty(std::int32_t, ArrayReference<float> values) override { sum += values[0]; }
+    Reference<Object3D> getDublicate() override { return new UpdateTally(); }
+    float sum = 0.0f;
+};
+
+TEST(Object3D, TheStepAllocatesNothing) {
+    Reference<UpdateTally> o(new UpdateTally());
+    o->addAnimationTrack(track(constant(2.0f), AnimationTrack::ALPHA, controller(1.0f)));
+    o->addAnimationTrack(track(constant(1.0f, 3), AnimationTrack::TRANSLATION, controller(0.0f)));
+    o->animate(0); // the controllers are grouped once
+    const std::uint64_t before = com::velmora::memory::allocationCount();
+    for (std::int32_t t = 1; t < 5; ++t)
+        o->animate(t);
+    EXPECT_EQ(com::velmora::memory::allocationCount() - before, 0u);
+    EXPECT_EQ(o->sum, 10.0f);
 }
 
 TEST(Object3D, FindSearchesInPreOrder) {

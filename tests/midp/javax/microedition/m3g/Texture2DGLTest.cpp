@@ -101,7 +101,9 @@ TEST_F(Texture2DGLTest, EnvironmentAndUploads) {
                 << uploads[std::size_t(i)];
         EXPECT_EQ(texts(recorder, "glPixelStorei"), std::vector<std::string>{"glPixelStorei(0xCF5, 1)"});
         EXPECT_FALSE(t.levelsDirty);
-        EXPECT_EQ(t.levels[1], t.baseLevel->next);
+        // GL holds the smaller levels: the texture keeps only the image's.
+        EXPECT_EQ(t.baseLevel->next, nullptr);
+        EXPECT_EQ(t.levels[1], t.baseLevel);
     }
     {
         // Clean levels: no upload. setBlending calls nothing until the next bind.

@@ -12,9 +12,13 @@
 #include "../../../com/velmora/m3g/OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
 #include "javax/microedition/m3g/AnimationTrack.h"
+#include "javax/microedition/m3g/Appearance.h"
+#include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/Graphics3D.h"
 #include "javax/microedition/m3g/Group.h"
 #include "javax/microedition/m3g/SkinnedMesh.h"
+#include "javax/microedition/m3g/Transform.h"
+#include "javax/microedition/m3g/TriangleStripArray.h"
 #include "javax/microedition/m3g/VertexBuffer.h"
 #include "support/GLRecorder.h"
 #include "support/M3GFixtures.h"
@@ -274,6 +278,58 @@ TEST_F(VertexBufferGLTest, SkinnedPositionsAndNormalsStayInClientMemory) {
     vb->updateBuffer(g3d.get(), skinned.get(), true);
     EXPECT_EQ(recorder.count("glBufferData"), 0u) << recorder.listing();
     EXPECT_NEAR(vb->glData[0].x / 65536.0, 2.0, 0.002);
+}
+
+// A look shows some of a mesh's alternative submeshes: only their vertices are skinned
+// (the others keep what they held), and they come out as a skinning of every vertex
+// gives them.
+TEST_F(VertexBufferGLTest, OnlyTheDrawnSubmeshesVerticesAreSkinned) {
+    Reference<Group> skeleton(new Group());
+    Reference<Group> bone(new Group());
+    skeleton->addChild(bone);
+    Reference<VertexBuffer> vb(new VertexBuffer());
+    std::vector<int> coordinates;
+    for (int v = 0; v < 9; ++v)
+        coordinates.insert(coordinates.end(), {100 * v, 50 * v, 7});
+    vb->setPositions(shorts(9, 3, coordinates), 0.01f, nullptr);
+    // Submesh k is one strip over vertices 3k .. 3k + 2.
+    auto submeshes = Mesh::IndexBuffers::create(3);
+    for (int k = 0; k < 3; ++k)
+        submeshes[k] =
+            new TriangleStripArray(krox::test::ints({3 * k + 2, 3 * k, 3 * k + 1}), krox::test::ints({3}));
+    Reference<SkinnedMesh> skinned(new SkinnedMesh());
+    skinned->init(vb, submeshes, Mesh::Appearances::create(3));
+    skinned->setSkeleton(skeleton);
+    skinned->addTransform(bone, 1, 0, 9);
+    bone->setTranslation(1, 2, 3);
+    Reference<Transform> identity(new Transform());
+    g3d->setCamera(new Camera(), identity);
+
+    skinned->setAppearance(0, new Appearance());
+    skinned->setAppearance(2, new Appearance());
+    g3d->render(skinned, identity);
+    ASSERT_NE(vb->glData, nullptr);
+    // What skinning every vertex gives, with the bone matrices of that render.
+    std::vector<InterleavedVertex> every(9);
+    VertexBuffer::skinVertices(*skinned, *vb->positions, nullptr, 9, every.data());
+    EXPECT_NEAR(every[4].x / 65536.0, 5.0, 0.01); // (4, 2, 0.07) moved by (1, 2, 3)
+    EXPECT_NEAR(every[4].y / 65536.0, 4.0, 0.01);
+    auto same = [&](int v) {
+        return vb->glData[v].x == every[std::size_t(v)].x && vb->glData[v].y == every[std::size_t(v)].y &&
+               vb->glData[v].z == every[std::size_t(v)].z;
+    };
+    for (int v = 0; v < 9; ++v) {
+        const bool drawn = v < 3 || v >= 6;
+        EXPECT_EQ(same(v), drawn) << v;
+        if (!drawn) {
+            EXPECT_EQ(vb->glData[v].x, 0) << v;
+        }
+    }
+    // All three drawn: the middle ones too.
+    skinned->setAppearance(1, new Appearance());
+    g3d->render(skinned, identity);
+    for (int v = 0; v < 9; ++v)
+        EXPECT_TRUE(same(v)) << v;
 }
 
 } // namespace
