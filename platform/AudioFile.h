@@ -25,6 +25,11 @@ public:
     // Null when the file is missing or cannot be decoded; `error` then says why.
     static std::unique_ptr<AudioFile> open(const std::string& path, std::string* error = nullptr);
 
+    // What is wrong with a file that opened all the same ("it ends inside a page"):
+    // it plays what it holds. Empty for a whole file. WAV and Ogg files are checked;
+    // MPEG and MIDI files report only what keeps them from opening.
+    const std::string& damage() const { return damage_; }
+
     const AudioFormat& format() const { return format_; }
     int bytesPerPacket() const { return 2 * format_.channels; }
     // Packets in the file, or -1 when only the end tells (MIDI).
@@ -41,6 +46,7 @@ protected:
 
     AudioFormat format_;
     std::int64_t packetCount_ = -1;
+    std::string damage_;
 
 private:
     std::int64_t position_ = 0;

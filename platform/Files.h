@@ -126,8 +126,9 @@ private:
     std::int64_t freeSpace_ = -1;
 };
 
-// Creates `path` and its missing parents; true when it exists as a directory afterwards.
-bool makeDirectories(const std::string& path);
+// Creates `path` and its missing parents; true when it exists as a directory afterwards,
+// else `error` (when given) says why, as the system does ("Permission denied").
+bool makeDirectories(const std::string& path, std::string* error = nullptr);
 
 // $HOME when it is absolute, else the user's home folder in the password database;
 // empty when neither gives one.

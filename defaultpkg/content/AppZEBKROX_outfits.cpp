@@ -149,6 +149,7 @@ void AppZEBKROX::_initOutfitSupport() {
         if (t > 0)
             transparencies[p] = in.bytes(t);
     }
+    const std::int32_t unread = stream->available();
     stream->close();
 
     if (in.ended)
@@ -165,6 +166,8 @@ void AppZEBKROX::_initOutfitSupport() {
     if (outfitCount > OUTFIT_SLOTS)
         reportProblem(file + " holds " + number(outfitCount) + " outfits; those past " +
                       number(OUTFIT_SLOTS) + " are ignored");
+    if (unread > 0)
+        reportProblem(file + " has " + number(unread) + " bytes after its last palette; they are not read");
 
     // Each spec takes the palette of the last outfit in file order that lists it.
     for (std::int32_t n = 0; n < OUTFIT_SLOTS; ++n) {
@@ -258,6 +261,15 @@ bool AppZEBKROX::_loadNextImage() {
     }
     if (_nextResourceToLoad < _outfitImageSpecCount)
         return false;
+    // Once a game, after a whole pass: the file should end with its last image.
+    if (_resourceStream != nullptr && !_outfitImageFileFailed && firstCheckOf("/images")) {
+        const std::int32_t last = _outfitImageDataIndex(_outfitImageSpecCount - 1);
+        const std::int32_t length = _shouldSkipOutfitImageData ? _readOutfitImageDataSize() : 0;
+        if (length < 0 || _resourceStream->skipBytes(length) != length)
+            reportProblem("/images ends inside image " + number(last));
+        else if (const std::int32_t unread = _resourceStream->available(); unread > 0)
+            reportProblem("/images has " + number(unread) + " bytes after its last image; they are not read");
+    }
     if (_resourceStream != nullptr)
         _resourceStream->close();
     _resourceStream = nullptr;

@@ -12,7 +12,8 @@ namespace {
 constexpr double kMaxSamples = 1 << 26; // 50 minutes at the mixer's rate
 }
 
-SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error) {
+SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error,
+                                    std::string* damage) {
     host::WavLayout layout;
     std::string reason;
     if (!host::parseWav(bytes, size, layout, reason)) {
@@ -38,6 +39,8 @@ SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size,
             *error = "no samples";
         return nullptr;
     }
+    if (damage)
+        *damage = layout.damage;
     auto* buffer = new SampleBuffer;
     buffer->sampleCount = static_cast<std::int32_t>(mixed.size());
     buffer->data = std::make_unique<std::int8_t[]>(mixed.size());
