@@ -46,4 +46,9 @@ std::string soundFileName(const SoundSource& source);
 // Synthesises, writes and checks every sound, then writes "audio".
 void writeSounds(const std::string& sourcePath, const std::string& outDirectory);
 
+// Small seeds for the fuzz targets of the audio readers, from the sounds of
+// `sourcePath`: vorbis/ (excerpts of two sounds), midi/ (the progressions of two music
+// tracks) and mp3/ (silent frames: the bundle has no MPEG audio).
+void writeSoundFuzzSeeds(const std::string& sourcePath, const std::string& directory);
+
 } // namespace bundle

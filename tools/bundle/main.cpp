@@ -2,7 +2,8 @@
 //
 //   krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]
 //   krox_bundle --test-scenes <directory>   the procedural M3G test scenes (TestScenes.h)
-//   krox_bundle --fuzz-seeds <directory>    seeds for the m3g and tex fuzz targets
+//   krox_bundle --fuzz-seeds <directory> <data directory>
+//                                           seeds for the m3g, tex and audio fuzz targets
 //
 // Writes the database (dbmeta, db, dbgame) from data/groups.txt (the resource groups,
 // table 8), data/views.txt and data/tables/*.tbl, once the view graph passed its
@@ -53,11 +54,12 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     bool sheet = argc == 5 && std::string(argv[3]) == "--outfit-sheet";
-    if (argc != 3 && !sheet) {
+    bool seeds = argc == 4 && std::string(argv[1]) == "--fuzz-seeds";
+    if (argc != 3 && !sheet && !seeds) {
         std::fprintf(stderr,
                      "usage: krox_bundle <data directory> <bundle directory> [--outfit-sheet <file.png>]\n"
                      "       krox_bundle --test-scenes <directory>\n"
-                     "       krox_bundle --fuzz-seeds <directory>\n");
+                     "       krox_bundle --fuzz-seeds <directory> <data directory>\n");
         return 2;
     }
     const std::string data = argv[1];
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
             bundle::scenes::writeTestScenes(out);
             return 0;
         }
-        if (data == "--fuzz-seeds") {
+        if (seeds) {
             bundle::scenes::writeFuzzSeeds(out);
+            bundle::writeSoundFuzzSeeds(std::string(argv[3]) + "/sounds.txt", out);
             return 0;
         }
         std::error_code ec;

@@ -86,7 +86,7 @@ void MIDlet::loadProperties(Reference<String> projectName) {
         // A line without a colon runs into the next key; a flipped byte leaves a
         // character no key of this file has.
         if (!printable || key->length() == 0 || key->indexOf(u'\n') >= 0 || key->indexOf(u'\r') >= 0)
-            fault("line " + std::to_string(keyLine) + " is not key: value");
+            fault("holds a line that is not key: value (line " + std::to_string(keyLine) + ")");
         propertyKeys[propertyCount] = key;
 
         text->setLength(0);

@@ -55,7 +55,7 @@ public:
     com::velmora::memory::ArrayReference<com::velmora::memory::Reference<java::lang::String>> propertyValues;
     std::int32_t propertyCount;
     // Empty when the file gave all its entries; else the first fault: "is missing",
-    // "is empty", "ends inside a key", "line N is not key: value" (a key that takes in
+    // "is empty", "ends inside a key", "holds a line that is not key: value (line N)" (a key that takes in
     // a line break or a character outside the printable ASCII ones), "holds more than
     // 100 entries".
     std::string propertyFault;
