@@ -60,6 +60,12 @@ inline bool firstCheckOf(const std::string& resource) {
     return true;
 }
 
+// reportProblem, but a line said once in a game: for what a pass made at every load finds.
+inline void reportProblemOnce(const std::string& message) {
+    if (firstCheckOf(message))
+        reportProblem(message);
+}
+
 // |r| mod n for n > 0, the magnitude taken unsigned so that the minimum int draws
 // too: every draw of the game from a random int into 0..n-1.
 inline std::int32_t randomBelow(std::int32_t r, std::int32_t n) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/AudioFile.h"
+#include "platform/AudioFileDecoders.h"
 
 namespace fuzz_support {
 
@@ -63,6 +64,18 @@ inline void exerciseAudioFile(std::unique_ptr<host::AudioFile> file, const std::
     const std::int32_t n = file->readPackets(again, kBlock, samples.data());
     if (n < 0 || n > kBlock)
         std::abort();
+}
+
+// One input of a target: written to the scratch file `name`, opened by `open` (one of
+// platform/AudioFileDecoders.h), read up to `most` packets.
+inline void fuzzAudioReader(const std::uint8_t* data, std::size_t size, const char* name,
+                            std::unique_ptr<host::AudioFile> (*open)(const std::string&, std::string&),
+                            std::int64_t most) {
+    const std::string& path = scratchFile(name);
+    writeScratch(path, data, size);
+    std::string error;
+    std::unique_ptr<host::AudioFile> file = open(path, error);
+    exerciseAudioFile(std::move(file), error, most);
 }
 
 } // namespace fuzz_support

@@ -4,13 +4,8 @@
 // packet.
 
 #include "fuzz/AudioFiles.h"
-#include "platform/AudioFileDecoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = fuzz_support::scratchFile("input.ogg");
-    fuzz_support::writeScratch(path, data, size);
-    std::string error;
-    std::unique_ptr<host::AudioFile> file = host::decoders::openVorbis(path, error);
-    fuzz_support::exerciseAudioFile(std::move(file), error, 1 << 18);
+    fuzz_support::fuzzAudioReader(data, size, "input.ogg", host::decoders::openVorbis, 1 << 18);
     return 0;
 }

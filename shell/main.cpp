@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
                      exists ? "is not a folder" : "does not exist");
         return 1;
     }
-    // Every resource would be reported missing one by one.
+    // An unreadable folder would make every resource look missing, one by one.
     if (::access(bundle.c_str(), R_OK | X_OK) != 0) {
         std::fprintf(stderr, "krox: cannot read the bundle folder %s: %s\n", bundle.c_str(),
                      std::strerror(errno));

@@ -281,10 +281,10 @@ bool AppZEBKROX::_loadNextImageImpl() {
         _resourceStream = openResourceStream(getResourceFile(_DEFAULT_OUTFIT_PIXEL_DATA_RESOURCE));
         if (_resourceStream == nullptr) {
             _outfitImageFileFailed = true;
-            reportProblem("/images is missing: outfit images stay empty");
+            reportProblemOnce("/images is missing: outfit images stay empty");
         } else if (_resourceStream->skipBytes(5) != 5) {
             _outfitImageFileFailed = true;
-            reportProblem("/images ends before its first image");
+            reportProblemOnce("/images ends before its first image");
         }
     }
     std::int32_t cursor = _nextResourceToLoad;
@@ -296,7 +296,7 @@ bool AppZEBKROX::_loadNextImageImpl() {
             std::int32_t length = _readOutfitImageDataSize();
             if (length < 0 || _resourceStream->skipBytes(length) != length) {
                 _outfitImageFileFailed = true;
-                reportProblem("/images ends inside image " + number(d - 1));
+                reportProblemOnce("/images ends inside image " + number(d - 1));
             }
         }
         _shouldSkipOutfitImageData = true;
@@ -363,7 +363,7 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
         std::int32_t length = _readOutfitImageDataSize();
         if (length < 0 || _readFully(_resourceStream, resourceBuffer, 0, length) < 0) {
             _outfitImageFileFailed = true;
-            reportProblem("/images ends inside image " + number(d));
+            reportProblemOnce("/images ends inside image " + number(d));
             return nullptr;
         }
         _pngImageSizeCache = length;
@@ -387,7 +387,7 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
     }
     Ref<Image> image = _createImageFromPngData(resourceBuffer, _pngImageSizeCache);
     if (image == nullptr)
-        reportProblem("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
+        reportProblemOnce("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
     return image;
 }
 

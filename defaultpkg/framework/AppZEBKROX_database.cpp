@@ -214,8 +214,8 @@ bool AppZEBKROX::_initializeDatabase() {
         releaseDatabase();
         return false;
     }
-    // What the game reads by number must be there: the catalogue first (its tables,
-    // rows, columns and groups), then the cells of the tables loaded.
+    // What the game looks up by a number read from the tables must be there: the
+    // catalogue's groups first, then the cells of the tables loaded.
     if (std::string fault = database_checks::catalogueFault(); !fault.empty()) {
         reportDatabaseFile(_DATABASE_METADATA_NAME, fault);
         releaseDatabase();

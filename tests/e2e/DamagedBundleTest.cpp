@@ -1,7 +1,8 @@
 // The krox program over copies of the sample bundle with one file damaged four ways:
 // emptied, cut to its first half, 64 bytes spread over it from the first inverted, and
-// 1 MiB appended. Every damaged file the game opens is named on the error stream; a
-// damaged database ends the run with status 1, anything else is played through.
+// 1 MiB appended. Every damaged file the game opens is named on the error stream, each
+// fault once; a damaged database ends the run with status 1, anything else is played
+// through.
 //
 // One row per kind of file. The files of the match (models, texture pieces) are opened
 // on the way into a quick match; the others by the boot to the main menu. Not here:
@@ -16,6 +17,7 @@
 #include <future>
 #include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -157,6 +159,11 @@ TEST_F(DamagedBundleTest, EveryDamagedFileTheGameOpensIsNamed) {
         const std::string what = std::string(p.row->file) + ", " + nameOf(p.damage);
         EXPECT_EQ(r.status, p.row->status[static_cast<int>(p.damage)]) << what << "\n" << r.output;
         EXPECT_NE(r.output.find(p.row->named), std::string::npos) << what << "\n" << r.output;
+        // Each fault once, however many loads pass over the file.
+        std::istringstream lines(r.output);
+        std::set<std::string> said;
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(said.insert(line).second) << what << ": said again: " << line;
     };
     for (const Row& row : rows) {
         for (Damage d : kDamages) {

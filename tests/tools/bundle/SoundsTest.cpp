@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "defaultpkg/Ids.h"
@@ -217,6 +218,26 @@ TEST_F(SoundsTest, TheSampleBundleHoldsEverySoundAtItsListedLength) {
         EXPECT_LE(peak, 16384);
         EXPECT_GT(peak, 8000);
     }
+}
+
+// The seeds of the audio fuzz targets are inputs each reader takes whole: a seed that
+// a reader refused would leave its target mutating nothing but refusals.
+TEST_F(SoundsTest, TheFuzzSeedsOpenWholeInTheRuntimesReaders) {
+    bundle::writeSoundFuzzSeeds(std::string(KROX_SOURCE_DIR) + "/data/sounds.txt", dir.path().string());
+    int seeds = 0;
+    for (const char* kind : {"vorbis", "mp3", "midi"}) {
+        for (const fs::directory_entry& seed : fs::directory_iterator(dir.path() / kind)) {
+            ++seeds;
+            std::string error;
+            std::unique_ptr<host::AudioFile> file = host::AudioFile::open(seed.path().string(), &error);
+            ASSERT_NE(file, nullptr) << seed.path() << ": " << error;
+            EXPECT_EQ(file->damage(), "") << seed.path();
+            std::vector<std::int16_t> block(2 * 4096); // stereo
+            EXPECT_GT(file->readPackets(0, 4096, block.data()), 0) << seed.path();
+            EXPECT_LE(fs::file_size(seed.path()), 8192u) << seed.path(); // small seeds keep the targets fast
+        }
+    }
+    EXPECT_EQ(seeds, 6);
 }
 
 } // namespace
