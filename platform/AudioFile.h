@@ -35,7 +35,8 @@ public:
     // Packets in the file, or -1 when only the end tells (MIDI).
     std::int64_t packetCount() const { return packetCount_; }
     // Reads up to `count` packets from packet `start` into `out`; returns how many,
-    // fewer only at the end of the file, 0 past it or on a decoding error.
+    // fewer only at the end of the file (at packetCount when it is known), 0 past it
+    // or on a decoding error.
     std::int32_t readPackets(std::int64_t start, std::int32_t count, std::int16_t* out);
 
 protected:
