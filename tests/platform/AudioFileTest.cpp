@@ -156,12 +156,19 @@ TEST(AudioFileTest, MissingEmptyAndBrokenFilesDoNotOpen) {
         {"cut.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.begin() + 40)},
         {"junk.mp3", {0xFF, 0xFB, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {"cut.mid", {'M', 'T', 'h', 'd', 0, 0}},
+        // A text event claiming 256 MB in an 8-byte track: refused before the synthesizer
+        // would allocate it.
+        {"long-meta.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0,    0, 0,    1,    0,    96,   'M',
+                           'T', 'r', 'k', 0,   0, 0, 8, 0, 0xFF, 1, 0xFF, 0xFF, 0xFF, 0x7F, 0}},
     };
     for (const auto& [name, bytes] : files) {
         ASSERT_TRUE(testaudio::writeFile(dir / name, bytes));
         std::string error;
         EXPECT_EQ(AudioFile::open(dir / name, &error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
+        if (std::string(name) == "long-meta.mid") {
+            EXPECT_EQ(error, "not a readable MIDI file: an event runs past the end of its track");
+        }
     }
     std::string error;
     EXPECT_EQ(AudioFile::open(dir / "absent.ogg", &error), nullptr);
