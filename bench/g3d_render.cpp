@@ -35,8 +35,8 @@
 #include "javax/microedition/m3g/VertexBuffer.h"
 #include "javax/microedition/m3g/World.h"
 #include "platform/HeadlessGLContext.h"
-// The recorder interposes the GL functions of this program to count calls.
-#include "tests/support/GLRecorder.cpp"
+// The recorder (linked) interposes the GL functions of this program to count calls.
+#include "tests/support/GLRecorder.h"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::ArrayReference;

@@ -15,8 +15,8 @@
 #include "com/velmora/m3g/OpenGL.h"
 #include "java/lang/String.h"
 #include "javax/microedition/lcdui/Image.h"
-// The recorder interposes the GL functions of this program to count calls.
-#include "tests/support/GLRecorder.cpp"
+// The recorder (linked) interposes the GL functions of this program to count calls.
+#include "tests/support/GLRecorder.h"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::ArrayReference;

@@ -27,8 +27,8 @@
 #include "platform/HeadlessGLContext.h"
 #include "platform/Text.h"
 // The sample bundle read into the game, as the tests read it.
-#include "tests/support/SampleBundle.cpp"
-#include "tests/support/VirtualPlatform.cpp"
+#include "tests/support/SampleBundle.h"
+#include "tests/support/VirtualPlatform.h"
 
 using com::velmora::m3g::OpenGL;
 using com::velmora::memory::Reference;

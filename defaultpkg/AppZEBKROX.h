@@ -1324,9 +1324,9 @@ public:
     // [SECTION] The action ring (ring)
     // ---------------------------------------------------------------------------
 
-    // The ring at (380, 163) for the player's collar mode, and its state: the side
-    // bubble, pads and reversal pads, the charge (collarAngle), the battle prompt and
-    // speeds, which the next logic step reads.
+    // The ring at (380, 163) for the player's collar mode, with the charge the controls
+    // measured (collarAngle), and its state: the side bubble, pads and reversal pads,
+    // the battle prompt and speeds, which the next logic step reads.
     static void paintCollar();
     // Outfit base at (x, y) with outfit full revealed clockwise from 9 o'clock through
     // `amount` (512 a turn), and the black edge line; size is the sector's outfit size.
@@ -1638,10 +1638,16 @@ public:
     // ---------------------------------------------------------------------------
     // [SECTION] Touch controls and struggles (controls, struggles, ringcommands)
     // ---------------------------------------------------------------------------
-    // Screen places and action masks are in match/TouchControls.h.
+    // Screen places are in match/TouchControls.h, action masks in match/MatchVocabulary.h.
 
     // One input step, first in every match logic step.
     static void tickControls();
+    // Last in every match logic step, after the wrestlers have moved: the charge of the
+    // held action (collarAngle), 0 to 512 over gamePrimaryActionTickCount - 3 ticks of
+    // the hold, while a charged action is offered in collar mode 1; 0 once the button is
+    // up. The next step's release performs the action at this power, and the ring
+    // shows it.
+    static void measureCharge();
     // The action button: kind 1 presses it (loading the primary actions), kind 2
     // releases it (1 when it was held); other kinds do nothing. Returns 0 otherwise.
     static std::int32_t fireAction(std::int32_t kind);

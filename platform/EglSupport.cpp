@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/gl.h"
+
 namespace host::egl {
 
 const char* errorName(EGLint error) {
@@ -128,6 +130,27 @@ EGLContext createES1Context(EGLDisplay display, EGLConfig config, EGLContext sha
     if (context == EGL_NO_CONTEXT && error)
         *error = failure("eglCreateContext for OpenGL ES 1.1");
     return context;
+}
+
+bool makeCurrent(EGLDisplay display, EGLSurface surface, EGLContext context) {
+    const EGLSurface draw = surface ? surface : EGL_NO_SURFACE;
+    return eglMakeCurrent(display, draw, draw, context) == EGL_TRUE;
+}
+
+std::string makeCurrentOffscreen(EGLDisplay display, EGLConfig config, EGLContext context, bool pbuffer,
+                                 EGLSurface* surface) {
+    if (pbuffer) {
+        const EGLint attributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        *surface = eglCreatePbufferSurface(display, config, attributes);
+        if (*surface == EGL_NO_SURFACE)
+            return failure("eglCreatePbufferSurface");
+    }
+    if (!makeCurrent(display, pbuffer ? *surface : EGL_NO_SURFACE, context))
+        return failure("eglMakeCurrent");
+    std::string why;
+    if (!gl::loadExtensions(&why))
+        return why.empty() ? "cannot load the GL extensions" : why;
+    return "";
 }
 
 } // namespace host::egl

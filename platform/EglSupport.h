@@ -28,4 +28,14 @@ EGLDisplay openPlatformDisplay(EGLenum platform, void* nativeDisplay, std::strin
 // objects with `share` (may be EGL_NO_CONTEXT).
 EGLContext createES1Context(EGLDisplay display, EGLConfig config, EGLContext share, std::string* error);
 
+// Makes `context` current on `surface`, or on no surface when that is null.
+bool makeCurrent(EGLDisplay display, EGLSurface surface, EGLContext context);
+
+// Makes a new context current for drawing into framebuffer objects and loads the GL
+// extension entry points: on no surface at all, or, with `pbuffer`, on a 1 x 1 pbuffer
+// of `config` left in *surface for its owner to destroy (drivers without surfaceless
+// contexts need one to make a context current). An empty string, or why it failed.
+std::string makeCurrentOffscreen(EGLDisplay display, EGLConfig config, EGLContext context, bool pbuffer,
+                                 EGLSurface* surface);
+
 } // namespace host::egl

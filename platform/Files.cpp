@@ -145,6 +145,11 @@ bool makeDirectories(const std::string& path, std::string* error) {
     return false;
 }
 
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 PosixFiles::PosixFiles(std::string bundleDirectory, std::string documentsDirectory)
     : bundle_(std::move(bundleDirectory)), documents_(std::move(documentsDirectory)) {
     makeDirectories(documents_);

@@ -130,6 +130,10 @@ private:
 // else `error` (when given) says why, as the system does ("Permission denied").
 bool makeDirectories(const std::string& path, std::string* error = nullptr);
 
+// True when `path` names a directory (through links), as a program checks the folders
+// its arguments name.
+bool isDirectory(const std::string& path);
+
 // $HOME when it is absolute, else the user's home folder in the password database;
 // empty when neither gives one.
 std::string homeDirectory();

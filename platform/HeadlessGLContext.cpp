@@ -39,16 +39,8 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(std::string* error,
         return fail(why);
     self->context_ = context;
 
-    if (!surfaceless) {
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
-        if (surface == EGL_NO_SURFACE)
-            return fail(egl::failure("eglCreatePbufferSurface"));
-        self->surface_ = surface;
-    }
-    if (!self->makeCurrent())
-        return fail(egl::failure("eglMakeCurrent"));
-    if (!gl::loadExtensions(&why))
+    why = egl::makeCurrentOffscreen(display, config, context, !surfaceless, &self->surface_);
+    if (!why.empty())
         return fail(why);
     return self;
 }
@@ -68,8 +60,7 @@ HeadlessGLContext::~HeadlessGLContext() {
 }
 
 bool HeadlessGLContext::makeCurrent() {
-    EGLSurface surface = surface_ ? surface_ : EGL_NO_SURFACE;
-    return eglMakeCurrent(display_, surface, surface, context_) == EGL_TRUE;
+    return egl::makeCurrent(display_, surface_, context_);
 }
 
 std::string HeadlessGLContext::renderer() const {

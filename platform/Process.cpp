@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <malloc.h>
 
 namespace host {
@@ -7,6 +9,16 @@ namespace host {
 void keepHeap() {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+}
+
+bool parseWholeNumber(const char* text, long least, long most, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno || !*text || *end || value < least || value > most)
+        return false;
+    out = static_cast<int>(value);
+    return true;
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide settings that a program makes once, first thing in main().
+// What the programs' main() share: the process-wide settings a program makes once,
+// first thing, and the reading of whole-number arguments.
 
 namespace host {
 
@@ -9,5 +10,9 @@ namespace host {
 // the pages in again (a dozen brk calls and hundreds of page faults per menu frame).
 // Raises the trim threshold to 512 MiB and the mmap threshold to 32 MiB.
 void keepHeap();
+
+// `text` as a whole number from `least` to `most` into `out`: false (out unchanged) for
+// anything else, a sign or a digit out of place, or a value out of range.
+bool parseWholeNumber(const char* text, long least, long most, int& out);
 
 } // namespace host

@@ -75,6 +75,10 @@ void RunLoop::fire(std::map<TimerId, Timer>::iterator it, double now) {
 }
 
 void RunLoop::runUntil(double limit) {
+    // Whether a timer fired since outside events were last looked for. A timer that is
+    // due again at once (its callback, or another's, outlasted the interval) would
+    // otherwise keep the loop from ever waiting, and the window's input would starve.
+    bool firedSincePump = false;
     while (!quitRequested_) {
         if (runPostedEvent())
             continue;
@@ -82,11 +86,18 @@ void RunLoop::runUntil(double limit) {
         auto next = nextTimer();
         double due = next == timers_.end() ? kForever : next->second.fireDate;
         if (due <= now && due <= limit) {
+            if (firedSincePump) {
+                firedSincePump = false;
+                waitUntil(now); // a deadline already passed: delivers what is pending, no waiting
+                continue;
+            }
             fire(next, now);
+            firedSincePump = true;
             continue;
         }
         if (now >= limit)
             break;
+        firedSincePump = false;
         if (!waitUntil(due < limit ? due : limit))
             break;
     }
@@ -113,6 +124,8 @@ bool VirtualRunLoop::waitUntil(double deadline) {
         return false;
     if (deadline > clock_.now())
         clock_.set(deadline);
+    if (pump_)
+        pump_();
     return true;
 }
 

@@ -7,6 +7,10 @@
 // now, never in a burst. Due timers fire in the order of their fire dates (ties in
 // the order they were added). Posted events run before the next due timer.
 //
+// Outside events (the window's) are looked for whenever the loop waits, and between
+// two timers when the second is already due on the first's return: a timer whose
+// callback outlasts its interval never keeps input from arriving.
+//
 // RealRunLoop waits on the real clock (or on the window's event pump, once a window
 // exists). VirtualRunLoop never sleeps: waiting sets its VirtualClock to the next
 // fire date, so every callback sees the exact time it was due.
@@ -61,8 +65,9 @@ public:
     static void install(RunLoop* loop);
 
 protected:
-    // Blocks until `deadline` (kForever: no timer pending) or until an event arrives.
-    // Returns false when nothing could ever arrive, which ends the run.
+    // Blocks until `deadline` (kForever: no timer pending) or until an event arrives,
+    // and delivers the outside events that are there; a deadline already passed only
+    // delivers. Returns false when nothing could ever arrive, which ends the run.
     virtual bool waitUntil(double deadline) = 0;
 
 private:
@@ -110,11 +115,17 @@ public:
     // Runs every timer due within the next `seconds` and leaves the clock at the end.
     void runFor(double seconds);
 
+    // Stands in for a window's event pump: called wherever the real loop would look for
+    // outside events (after each wait, once the clock has reached its deadline). No
+    // pump is installed in a headless run, whose touches are timers.
+    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+
 protected:
     bool waitUntil(double deadline) override;
 
 private:
     VirtualClock clock_;
+    std::function<void()> pump_;
 };
 
 } // namespace host

@@ -75,16 +75,10 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(GLWindow& window, std::
         return fail("present context: " + why);
     self->presentContext_ = presentContext;
 
-    if (!egl::hasDisplayExtension(display, "EGL_KHR_surfaceless_context")) {
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
-        if (surface == EGL_NO_SURFACE)
-            return fail(egl::failure("eglCreatePbufferSurface"));
-        self->surface_ = surface;
-    }
-    if (!self->makeCurrent())
-        return fail(egl::failure("eglMakeCurrent"));
-    if (!gl::loadExtensions(&why))
+    why = egl::makeCurrentOffscreen(display, config, context,
+                                    !egl::hasDisplayExtension(display, "EGL_KHR_surfaceless_context"),
+                                    &self->surface_);
+    if (!why.empty())
         return fail(why);
 
     // The texture the portrait frame is copied into for presenting.
@@ -131,8 +125,7 @@ WindowGLContext::~WindowGLContext() {
 }
 
 bool WindowGLContext::makeCurrent() {
-    EGLSurface surface = surface_ ? surface_ : EGL_NO_SURFACE;
-    return eglMakeCurrent(display_, surface, surface, context_) == EGL_TRUE;
+    return egl::makeCurrent(display_, surface_, context_);
 }
 
 bool WindowGLContext::copyToPresentTexture() {

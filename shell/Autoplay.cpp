@@ -17,6 +17,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Image2D.h"
@@ -322,7 +323,7 @@ void Autoplay::matchLoaded() {
     cpuBefore_ = -1;
     stuckState_[0] = stuckState_[1] = -1;
     pauseInFrames_ = 0;
-    tutorial_ = A::matchRules > defaultpkg::MatchRule::KNOCKOUT;
+    tutorial_ = defaultpkg::isTutorialRule(A::matchRules);
     // Each match from a seed of its own, so that a match can be set going again alone
     // from the same draws: --seed <its seed> --match <its set-up>.
     matchSeed_ = options_.seed + matchNumber_ - 1;
@@ -464,10 +465,9 @@ void Autoplay::decide() {
         ending_ = "submission";
     else if (A::matchRules == defaultpkg::MatchRule::KNOCKOUT && loser.health <= 0)
         ending_ = "health";
-    else if (loser.countOutStartTick != -1)
+    else if (loser.countOutStartTick != defaultpkg::NOT_COUNTED)
         ending_ = "count-out";
-    else if (A::matchRules == defaultpkg::MatchRule::TIME_LIMIT ||
-             A::matchRules == defaultpkg::MatchRule::TIMED_HOLDS)
+    else if (defaultpkg::hasTimeLimit(A::matchRules))
         ending_ = "time";
     else
         ending_ = "other";
@@ -489,8 +489,9 @@ void Autoplay::playFrame() {
             matchFrames_, pilot_->intention(), pilot_->fingersDown(), int(A::gameActionButtonPressed),
             p.collarMode, p.state, p.properties, int(A::gameKeys), p.x, p.y, p.health, p.stamina,
             p.collisionFlags, p.availableActions, o.state, o.x, o.y, o.health, o.stamina, o.collisionFlags,
-            A::aiState, A::tutorialState, A::tutorialAction, int(A::tutorialCompleteTick != 0x7FFFFFFF),
-            A::tutorialActionTick, int(A::tutorialDialogueRequested));
+            A::aiState, A::tutorialState, A::tutorialAction,
+            int(A::tutorialCompleteTick != defaultpkg::NOT_SCHEDULED), A::tutorialActionTick,
+            int(A::tutorialDialogueRequested));
     }
     // The fingers are lifted a few frames before: a finger let go as the pause menu
     // shows would choose the item under it.

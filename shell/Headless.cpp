@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 #include "platform/Accelerometer.h"
@@ -21,6 +22,24 @@ namespace {
 // A run that neither quits nor counts frames still ends, so a stuck game cannot hang
 // a test: an hour of game time.
 constexpr double kLongestRun = 3600.0;
+
+// The touch phase of a finger command (down, move, up, cancel); none for the others.
+std::optional<host::TouchEvent::Phase> touchPhase(ScriptCommand::Kind kind) {
+    using Kind = ScriptCommand::Kind;
+    using Phase = host::TouchEvent::Phase;
+    switch (kind) {
+    case Kind::Down:
+        return Phase::Began;
+    case Kind::Move:
+        return Phase::Moved;
+    case Kind::Up:
+        return Phase::Ended;
+    case Kind::Cancel:
+        return Phase::Cancelled;
+    default:
+        return std::nullopt;
+    }
+}
 } // namespace
 
 struct HeadlessApplication::Backends {
@@ -144,29 +163,16 @@ void HeadlessApplication::fireRule(Rule& rule) {
     if (command.every <= 0)
         rule.timer = 0; // spent, before the command may enter a view that arms it again
     ++rule.firings;
-    using Kind = ScriptCommand::Kind;
-    switch (command.action) {
-    case Kind::Down:
-        touch(host::TouchEvent::Phase::Began, command.id, command.x, command.y);
+    if (const auto phase = touchPhase(command.action)) {
+        touch(*phase, command.id, command.x, command.y);
         if (command.tap) // the release is the tap's own, whatever the rule does meanwhile
             backends_->loop.addTimer(backends_->loop.clock().now() + kTapLength, 0, [this, &command] {
                 touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
             });
-        break;
-    case Kind::Move:
-        touch(host::TouchEvent::Phase::Moved, command.id, command.x, command.y);
-        break;
-    case Kind::Up:
-        touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
-        break;
-    case Kind::Capture: {
+    } else if (command.action == ScriptCommand::Kind::Capture) {
         const std::string name = command.path + "-" + std::to_string(rule.firings) + ".png";
         pendingRuleCaptures_.push_back(options_.captureDir.empty() ? name : options_.captureDir + "/" + name);
-        break;
-    }
-    default: // parseScript gives rules no other command
-        break;
-    }
+    } // parseScript gives rules no other command
 }
 
 void HeadlessApplication::startSegment(int segment, double base) {
@@ -244,19 +250,11 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
         viewsBeforeLastLine_ = viewsEntered_.size();
         lineBefore_ = command.line;
     }
+    if (const auto phase = touchPhase(command.kind)) {
+        touch(*phase, command.id, command.x, command.y);
+        return;
+    }
     switch (command.kind) {
-    case Kind::Down:
-        touch(host::TouchEvent::Phase::Began, command.id, command.x, command.y);
-        break;
-    case Kind::Move:
-        touch(host::TouchEvent::Phase::Moved, command.id, command.x, command.y);
-        break;
-    case Kind::Up:
-        touch(host::TouchEvent::Phase::Ended, command.id, command.x, command.y);
-        break;
-    case Kind::Cancel:
-        touch(host::TouchEvent::Phase::Cancelled, command.id, command.x, command.y);
-        break;
     case Kind::Capture: // a relative name inside the capture folder (parseScript)
         pendingCaptures_.push_back(options_.captureDir.empty() ? command.path
                                                                : options_.captureDir + "/" + command.path);
@@ -292,6 +290,10 @@ void HeadlessApplication::runCommand(const ScriptCommand& command) {
             it = rules_.erase(it);
         }
         break;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Cancel:
     case Kind::Await: // handled above
         break;
     }

@@ -47,7 +47,32 @@ private:
     // Walks towards (x, y), crossing the ropes by the ring commands where the point lies
     // on their other side. True when there, in reach of `reach`.
     bool goTo(Point to, int reach);
+
+    // The frame's steps (fingers): a new collar mode takes the reaction time to see
+    // (false while it does); the pads of a struggle, a reversal window or a grapple
+    // (true when the mode uses them); getting up; climbing back in when both have
+    // stayed outside too long; then the intention chosen and carried out.
+    bool seesSituation();
+    bool usePads(Fingers& t);
+    void struggle(Fingers& t);
+    bool getUp(Fingers& t);
+    bool returnWhileBothOutside(Fingers& t);
+    void chooseIntention(Fingers& t);
     void intend(Fingers& t);
+
+    // The intentions carried out, one function each.
+    void strike(Fingers& t);
+    void takeHold(Fingers& t); // a grapple, a pin or a hold
+    void retreat(Fingers& t);
+    void runAtOpponent(Fingers& t);
+    void diveFromCorner(Fingers& t);
+    void fetchWeapon(Fingers& t);
+    void showOffAway(Fingers& t); // a showboat or a recovery, away from the opponent
+    // Near enough to the opponent for its actions, on the same side of the ropes.
+    static bool nearOpponent();
+    // The point `distance` from the opponent, straight away from it, within the ring's or
+    // the floor's limits.
+    static Point awayFromOpponent(int distance);
 
     com::velmora::memory::Reference<java::util::Random> random_;
     defaultpkg::AppZEBKROX::Array<std::int32_t> forbidden_, weights_;

@@ -199,7 +199,7 @@ protected:
 
     // The ring tapped: pressed on one frame, let go on a later one. True when let go.
     bool tap(Fingers& t) {
-        const int primary = A::player->availableActions & defaultpkg::TouchControl::PRIMARY_ACTIONS;
+        const int primary = A::player->availableActions & defaultpkg::PRIMARY_ACTIONS;
         if (button_) {
             releaseButton(t), cooldown_ = 6;
             return true;
@@ -211,7 +211,7 @@ protected:
 
     // The ring held past the tap into its second action. True when let go after it.
     bool hold(Fingers& t) {
-        const int secondary = A::player->availableActions & defaultpkg::TouchControl::SECONDARY_ACTIONS;
+        const int secondary = A::player->availableActions & defaultpkg::SECONDARY_ACTIONS;
         if (button_ && A::gameSecondaryAction && A::gameTick > pressedAt_ + 2) {
             releaseButton(t), cooldown_ = 6;
             return true;
@@ -283,9 +283,10 @@ protected:
     // Each pad the opponent's reversal asks for, one a frame; with `wrong` the pad after it.
     void reverse(Fingers& t, bool wrong = false) {
         const int asked = A::opponent->reverseDirections;
-        for (int pad = 0; pad < 4; ++pad)
+        namespace Pad = defaultpkg::TouchControl::Pad;
+        for (int pad = 0; pad < Pad::COUNT; ++pad)
             if ((asked & defaultpkg::TouchControl::REVERSAL_BITS[static_cast<std::size_t>(pad)]) != 0) {
-                const int at = wrong ? (pad + 1) & 3 : pad;
+                const int at = wrong ? (pad + 1) % Pad::COUNT : pad; // the next one clockwise
                 tapPad(t, defaultpkg::TouchControl::REVERSAL_PADS[static_cast<std::size_t>(at)]);
                 return;
             }
@@ -312,19 +313,17 @@ protected:
     // `wrong`, the pad across from it.
     void battle(Fingers& t, bool wrong = false) {
         const int direction = (A::battleDirection + (wrong ? 2 : 0)) & 3;
-        const int key = defaultpkg::TouchControl::BATTLE_KEYS[static_cast<std::size_t>(direction)];
-        for (std::size_t pad = 0; pad < 4; ++pad)
-            if (defaultpkg::TouchControl::PAD_KEYS[pad] == key) {
-                const defaultpkg::TouchControl::Circle& c = defaultpkg::TouchControl::REVERSAL_PADS[pad];
-                if (!pad_) {
-                    t.press(c.x, c.y, PAD_FINGER);
-                    pad_ = true;
-                } else if (padX_ != c.x || padY_ != c.y) {
-                    t.move(c.x, c.y, PAD_FINGER);
-                }
-                padX_ = c.x;
-                padY_ = c.y;
-            }
+        const std::size_t pad = static_cast<std::size_t>(
+            defaultpkg::TouchControl::BATTLE_PADS[static_cast<std::size_t>(direction)]);
+        const defaultpkg::TouchControl::Circle& c = defaultpkg::TouchControl::REVERSAL_PADS[pad];
+        if (!pad_) {
+            t.press(c.x, c.y, PAD_FINGER);
+            pad_ = true;
+        } else if (padX_ != c.x || padY_ != c.y) {
+            t.move(c.x, c.y, PAD_FINGER);
+        }
+        padX_ = c.x;
+        padY_ = c.y;
     }
 
     // A finger held on the joystick that has not moved the standing wrestler for a while

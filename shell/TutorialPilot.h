@@ -6,6 +6,7 @@
 // takes a ring command. In a struggle or a reversal window it answers whatever the
 // text. The headless program's autoplay and the tests' scripted player both use it.
 
+#include "defaultpkg/match/TutorialSteps.h"
 #include "shell/PilotHands.h"
 #include "shell/TutorialGestures.h"
 
@@ -22,22 +23,21 @@ public:
         if (cooldown_ > 0)
             --cooldown_;
         // A struggle or a reversal window asks for the pads, whatever the text says.
-        if (p.collarMode == 4 || p.collarMode == 5) {
+        if (defaultpkg::isStruggleMode(p.collarMode)) {
             letGo(t, false);
             battle(t);
             return;
         }
         liftPad(t);
-        if (p.collarMode == 6) {
+        if (p.collarMode == defaultpkg::CollarMode::REVERSAL) {
             letGo(t, false);
             if (g != nullptr && g->touch == Touch::REVERSAL_PADS)
                 reverse(t);
             return;
         }
         // Done: the state takes no more until the next (15 and 21 go on regardless).
-        const bool done =
-            A::tutorialCompleteTick != 0x7FFFFFFF && A::tutorialState != 15 && A::tutorialState != 21;
-        if (g == nullptr || done || A::tutorialActionTick == 0 || A::tutorialDialogueRequested) {
+        if (g == nullptr || !defaultpkg::tutorial::takesActions() || A::tutorialActionTick == 0 ||
+            A::tutorialDialogueRequested) {
             letGo(t, true);
             return;
         }
@@ -78,17 +78,6 @@ public:
         }
         releaseJoystick(t);
         act(t, g->touch);
-    }
-
-    // The ring painter's charge of a held charged action, for this frame (for runs of
-    // the match logic without the painter).
-    static void charge() {
-        if (!A::gameActionButtonPressed || A::gameSecondaryAction) {
-            A::collarAngle = A::gameActionButtonPressed ? A::collarAngle : 0;
-            return;
-        }
-        const int span = A::max(1, A::gamePrimaryActionTickCount - 3);
-        A::collarAngle = A::min(512, (A::gameTick - A::gameActionButtonPressedTick + 1) * 512 / span);
     }
 
     // Where the pilot walks for a gesture's place (a corner's centre lies outside the
@@ -161,13 +150,13 @@ private:
 
     void act(Fingers& t, Touch touch) {
         const Wrestler& p = *A::player;
-        const int primary = p.availableActions & defaultpkg::TouchControl::PRIMARY_ACTIONS;
+        const int primary = p.availableActions & defaultpkg::PRIMARY_ACTIONS;
         switch (touch) {
         case Touch::TAP:
             tap(t);
             break;
         case Touch::CHARGED_TAP:
-            if (button_ && A::collarAngle >= 512)
+            if (button_ && A::collarAngle >= defaultpkg::TURN)
                 releaseButton(t), cooldown_ = 6;
             else if (!button_ && cooldown_ == 0 && primary != 0)
                 pressButton(t);
@@ -176,8 +165,8 @@ private:
             hold(t);
             break;
         case Touch::GRAPPLE_PAD:
-            if (p.collarMode == 2 || p.collarMode == 3)
-                tapPad(t, defaultpkg::TouchControl::GRAPPLE_PADS[1]);
+            if (defaultpkg::isGrappleMode(p.collarMode))
+                tapPad(t, defaultpkg::TouchControl::GRAPPLE_PADS[defaultpkg::TouchControl::Pad::RIGHT]);
             break;
         case Touch::LEAVE_RING:
             if (cooldown_ == 0 && A::Instance->hook_showExitRing())

@@ -51,6 +51,9 @@ kroxAppDelegate::kroxAppDelegate(Application& application) : application_(applic
     _isLaunching = true;
     _isIgnoringTouches = false;
     _shouldFadeOutPlayers = false;
+    // A launch starts with the timers running, whatever state an earlier run in this
+    // process ended in (a run that ended while resigned left them frozen).
+    endIgnoringTimer();
 }
 
 kroxAppDelegate::~kroxAppDelegate() {

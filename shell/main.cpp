@@ -9,7 +9,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
@@ -121,23 +120,12 @@ const char* kUsage = "usage: krox [options]\n"
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno || !*text || *end || value < 1 || value > most)
-        return false;
-    out = static_cast<int>(value);
-    return true;
+    return host::parseWholeNumber(text, 1, most, out);
 }
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "krox: %s (see krox --help)\n", why.c_str());
     return 2;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -273,7 +261,7 @@ int main(int argc, char** argv) {
     if (headless && fullscreen)
         return usageError("--fullscreen is for the window, not --headless");
 
-    if (!isDirectory(bundle)) {
+    if (!host::isDirectory(bundle)) {
         const bool exists = ::access(bundle.c_str(), F_OK) == 0;
         std::fprintf(stderr, "krox: the bundle folder %s %s\n", bundle.c_str(),
                      exists ? "is not a folder" : "does not exist");
@@ -307,7 +295,7 @@ int main(int argc, char** argv) {
     int status;
     if (headless) {
         if (!scriptPath.empty()) {
-            if (isDirectory(scriptPath)) {
+            if (host::isDirectory(scriptPath)) {
                 std::fprintf(stderr, "krox: cannot read the script %s: it is a folder\n", scriptPath.c_str());
                 return 1;
             }

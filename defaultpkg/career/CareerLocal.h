@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "defaultpkg/GameLocal.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 
 namespace defaultpkg {
 
@@ -26,19 +27,9 @@ inline std::int32_t fameMilestone(std::int32_t row) {
     return AppZEBKROX::readDatabase(Table::FAME_MILESTONES, row, 0);
 }
 
-// ---------------------------------------------------------------------------
-// Slot values in 32-bit arithmetic
-// ---------------------------------------------------------------------------
 // A slot's fame, counters and seed come from the game file as they were saved, so a
-// damaged file may hold any int; sums and products with them wrap as 32-bit ints do
-// instead of overflowing.
-
-inline std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+// damaged file may hold any int: sums and products with them go through wrapAdd and
+// wrapMul (match/MatchVocabulary.h), which wrap as 32-bit ints do instead of overflowing.
 
 // FAME_STRING and fameStringLength for `fame`: ten digits with leading zeros, the
 // length counting the significant ones (at least 1).

@@ -20,6 +20,7 @@
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/content/ContentLocal.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/PrintStream.h"
@@ -328,7 +329,7 @@ void AppZEBKROX::hook_playMenuMusic() {
 
 void AppZEBKROX::hook_playCrowdAmbience() {
     // Neither the tutorials nor the career's first cut scenes have a crowd.
-    if (matchRules >= MatchRule::TUTORIAL_1 && matchRules <= MatchRule::TUTORIAL_3)
+    if (isTutorialRule(matchRules))
         return;
     if (selectedGameMode == 0 && currentCutScene >= CutScene::CAREER_OPENING &&
         currentCutScene <= CutScene::CAREER_OPENING_END)

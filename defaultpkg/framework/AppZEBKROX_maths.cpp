@@ -8,19 +8,13 @@
 #include <utility>
 
 #include "defaultpkg/framework/FrameworkLocal.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 
 namespace defaultpkg {
 
 namespace {
 
-constexpr std::int32_t QUARTER = 128;
-constexpr std::int32_t HALF = 256;
-constexpr std::int32_t TURN = 512;
 constexpr std::int32_t FIXED_SHIFT = 12;
-
-std::int32_t wrap(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
 
 // The table entry and sign of sin(angle).
 std::int32_t sineOf(std::int32_t angle) {
@@ -30,9 +24,9 @@ std::int32_t sineOf(std::int32_t angle) {
     case 0:
         return table[a];
     case 1:
-        return table[HALF - a];
+        return table[HALF_TURN - a];
     case 2:
-        return -table[a - HALF];
+        return -table[a - HALF_TURN];
     default:
         return -table[TURN - a];
     }
@@ -119,7 +113,7 @@ std::int32_t AppZEBKROX::sin(std::int32_t angle) {
 }
 
 std::int32_t AppZEBKROX::cos(std::int32_t angle) {
-    return sineOf(wrap(static_cast<std::int64_t>(angle) + QUARTER));
+    return sineOf(wrap(static_cast<std::int64_t>(angle) + QUARTER_TURN));
 }
 
 std::int32_t AppZEBKROX::sin(std::int32_t angle, std::int32_t value) {
@@ -127,7 +121,7 @@ std::int32_t AppZEBKROX::sin(std::int32_t angle, std::int32_t value) {
 }
 
 std::int32_t AppZEBKROX::cos(std::int32_t angle, std::int32_t value) {
-    return sin(wrap(static_cast<std::int64_t>(angle) + QUARTER), value);
+    return sin(wrap(static_cast<std::int64_t>(angle) + QUARTER_TURN), value);
 }
 
 std::int32_t AppZEBKROX::getNearestCardinalAngle(std::int32_t angle) {
@@ -136,9 +130,9 @@ std::int32_t AppZEBKROX::getNearestCardinalAngle(std::int32_t angle) {
 
 std::int32_t AppZEBKROX::angleDifference(std::int32_t a, std::int32_t b) {
     std::int32_t d = wrap(static_cast<std::int64_t>(a) - b);
-    if (d > HALF)
+    if (d > HALF_TURN)
         return d - TURN;
-    if (d <= -HALF)
+    if (d <= -HALF_TURN)
         return d + TURN;
     return d;
 }

@@ -19,10 +19,6 @@ constexpr std::int32_t HOLDS_WEAPON = WrestlerProperty::HOLDS_WEAPON;
 constexpr std::int32_t TIRED = WrestlerProperty::TIRED;
 constexpr std::int32_t KNOCKED = WrestlerProperty::KNOCKED;
 
-constexpr std::int32_t WEAPON_LYING = 1;
-constexpr std::int32_t REVERSAL_WINDOW = 6; // CollarMode
-constexpr std::int32_t FULL_SPECIAL = 1000;
-
 // The first ticks of a match the computer only waits.
 constexpr std::int32_t OPENING_TICKS = 71;
 // How long a waiting computer keeps waiting, on difficulty 0 and above, and after how
@@ -33,7 +29,6 @@ constexpr std::int32_t WAITED_TOO_LONG = 72;
 constexpr std::int32_t RETREAT_TICKS = 144;
 constexpr std::int32_t COUNT_OUT_RETURN_TICKS = 253;
 constexpr std::int32_t RETURN_FORCED = 16777215;
-constexpr std::int32_t NOT_COUNTED_OUT = -1;
 
 constexpr std::int32_t REVERSAL_PENALTY = 300;
 constexpr std::int32_t WEAPON_FORBIDDEN_TICKS = 36;
@@ -93,7 +88,7 @@ public:
     void weigh() {
         for (std::int32_t i = 0; i < ai::STATES; ++i)
             w_[i] = 0;
-        if (t_ <= OPENING_TICKS || o_.collarMode == REVERSAL_WINDOW) {
+        if (t_ <= OPENING_TICKS || o_.collarMode == CollarMode::REVERSAL) {
             w_[ai::WAIT] = 1;
             return;
         }
@@ -224,7 +219,7 @@ private:
             w += 40;
         if (has(p_, KNOCKED))
             w += 30;
-        if (o_.special == FULL_SPECIAL)
+        if (o_.special == METER_FULL)
             w += 40;
         if (has(o_, HOLDS_WEAPON) || !has(p_, STANDING) || runningAt(p_))
             w = 0;
@@ -251,7 +246,7 @@ private:
     }
 
     void showboat() {
-        if (!free(ai::SHOWBOAT) || o_.special >= FULL_SPECIAL || has(o_, HOLDS_WEAPON))
+        if (!free(ai::SHOWBOAT) || o_.special >= METER_FULL || has(o_, HOLDS_WEAPON))
             return;
         std::int32_t& w = w_[ai::SHOWBOAT];
         w += 10;
@@ -296,7 +291,7 @@ private:
         if (!free(ai::RETURN_TO_RING))
             return;
         std::int32_t& w = w_[ai::RETURN_TO_RING];
-        if (o_.countOutStartTick != NOT_COUNTED_OUT && t_ - o_.countOutStartTick > COUNT_OUT_RETURN_TICKS)
+        if (o_.countOutStartTick != NOT_COUNTED && t_ - o_.countOutStartTick > COUNT_OUT_RETURN_TICKS)
             w += RETURN_FORCED;
         if (has(o_, HOLDS_WEAPON))
             w += 100;

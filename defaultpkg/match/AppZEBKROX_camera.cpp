@@ -38,10 +38,6 @@ constexpr std::int32_t SCREEN_CENTRE_Y = AppZEBKROX::SCREEN_HEIGHT / 2;
 // The point of a wrestler the screen location follows, above its floor.
 constexpr std::int32_t WRESTLER_CENTRE_HEIGHT = 12000;
 
-std::int32_t wrap(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
 std::int32_t ease(std::int32_t current, std::int32_t target, std::int32_t blend) {
     return wrap(current +
                 ((static_cast<std::int64_t>(blend) * (static_cast<std::int64_t>(target) - current)) >> 8));

@@ -25,10 +25,6 @@ constexpr std::int32_t FULL = 1024;
 constexpr std::int32_t FOV_40 = 10240;
 constexpr std::int32_t FOV_50 = 12800;
 
-std::int32_t wrap(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-}
-
 std::int32_t toCamera(std::int32_t v) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(v) * 7 / 1000);
 }

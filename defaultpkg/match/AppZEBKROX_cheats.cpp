@@ -39,7 +39,7 @@ void refresh(std::int32_t view) {
 void decideMatch(std::int32_t view, std::int32_t result) {
     if (view != View::Game || A::matchState != A::MATCH_STATE_STARTED)
         return;
-    if (A::matchRules >= MatchRule::TUTORIAL_1 && A::matchRules <= MatchRule::TUTORIAL_3) {
+    if (isTutorialRule(A::matchRules)) {
         A::tutorialAction = -1;
         A::_lastTrigger = Trigger::TUTORIAL_OVER;
     } else {

@@ -10,6 +10,10 @@
 // With matchState other than 1 the joystick and the button are still tracked, but
 // nothing is performed and gameKeys keeps its value.
 //
+// At the end of the step, after the wrestlers have moved, measureCharge leaves the
+// charge of a held action (collarAngle): the power the next step's release performs
+// and the action ring shows.
+//
 // Also the joystick area and the hold time of a loaded action, both virtual so that a
 // variant of the game can change them.
 
@@ -26,12 +30,10 @@ using A = AppZEBKROX;
 using namespace TouchControl;
 
 constexpr std::int32_t PRESS = 1, RELEASE = 2;
-constexpr std::int32_t FULL_POWER = 4096;
 // What a chance rises by when the player's attack goes through.
 constexpr std::int32_t CHANCE_GAIN = 15;
 constexpr std::int32_t CHANCE_ROLL = 500;
 constexpr std::int32_t CHANCE_MAX = 1000;
-constexpr std::int32_t BATTLE_MAX = 1000;
 // For this long after the prompt changed, a missing pad costs the no-key speed.
 constexpr std::int32_t BATTLE_GRACE_TICKS = 8;
 constexpr std::int32_t MATCH_RUNNING = A::MATCH_STATE_STARTED;
@@ -56,8 +58,8 @@ struct Touch {
 };
 
 // The first pad of `pads` holding the touch, -1 none.
-std::int32_t padAt(const std::array<Circle, 4>& pads, const Touch& touch) {
-    for (std::int32_t p = 0; p < 4; ++p)
+std::int32_t padAt(const PerPad<Circle>& pads, const Touch& touch) {
+    for (std::int32_t p = 0; p < Pad::COUNT; ++p)
         if (touch.in(pads[p]))
             return p;
     return -1;
@@ -121,7 +123,8 @@ void dropPress() {
 // penalty of its attribute 6 from `chance`.
 bool computerReverses(std::int32_t& chance) {
     Wrestler& cpu = *A::opponent;
-    if (cpu.collarMode != 6 || !cpu.canReverse() || A::getPositiveRandom(CHANCE_ROLL) >= chance)
+    if (cpu.collarMode != CollarMode::REVERSAL || !cpu.canReverse() ||
+        A::getPositiveRandom(CHANCE_ROLL) >= chance)
         return false;
     chance -= A::aiReversalPossibilityPenalty(cpu.attributes[6]);
     cpu.reverse();
@@ -220,10 +223,10 @@ void battlePads(const Touch& touch) {
     const std::int32_t first = trackState(0);
     if (A::_pointerCount > 0 &&
         (first == PointerTrack::PRESSED || first == PointerTrack::HELD || A::_pointerCount > 1))
-        for (std::int32_t p = 0; p < 4; ++p)
+        for (std::int32_t p = 0; p < Pad::COUNT; ++p)
             if (touch.in(REVERSAL_PADS[p]))
                 keys |= PAD_KEYS[p];
-    if (keys == BATTLE_KEYS[A::battleDirection & 3]) {
+    if (keys == PAD_KEYS[BATTLE_PADS[A::battleDirection & 3]]) {
         A::battleDirectionPressed = true;
         A::battlePosition += A::battleCorrectKeySpeed;
     } else if (A::gameTick - A::battleDirectionChangeTick <= BATTLE_GRACE_TICKS) {
@@ -231,7 +234,7 @@ void battlePads(const Touch& touch) {
     } else {
         A::battlePosition += A::battleWrongKeySpeed;
     }
-    A::battlePosition = A::limitBetween(A::battlePosition, 0, BATTLE_MAX);
+    A::battlePosition = A::limitBetween(A::battlePosition, 0, BATTLE_WON);
 }
 
 // True when a pad performed its grapple move.
@@ -259,148 +262,207 @@ AppZEBKROX::GameKeyPressing noKeyPressing() {
     return {0, INT_MIN, INT_MIN};
 }
 
+// What the touches of one step leave for the match logic: the button released (1), the
+// joystick pushed (1 in keys, its angle in gameKeyAngle), the flick bits, and the touch
+// the pads are tested with.
+struct StepInput {
+    std::int32_t released = 0;
+    std::int32_t keys = 0;
+    std::int32_t flicks = 0;
+    Touch touch;
+};
+
+// A touch going down: in the joystick area it starts the joystick there; while the
+// match runs it presses the button (or holds it on), or else touches the pads.
+void touchDown(std::int32_t t, std::int32_t x, std::int32_t y, StepInput& in) {
+    if (!A::joystickOn && A::Instance->isInsideJoystickArea(x, y)) {
+        A::joystickOn = true;
+        A::joystickPointerPressedX = A::joystickPointerX = x;
+        A::joystickPointerPressedY = A::joystickPointerY = y;
+        for (std::int32_t i = 0; i < FLICK_POSITIONS; ++i) {
+            A::prevPointerX[i] = x;
+            A::prevPointerY[i] = y;
+        }
+    } else if (A::matchState == MATCH_RUNNING) {
+        if (A::gameActionButtonPressed || ACTION_BUTTON.contains(x, y))
+            A::fireAction(PRESS);
+        else
+            in.touch = {x, y, t};
+    }
+}
+
+// A touch let go: the joystick's ends it, a flick ordering a run; another releases the
+// button, and off the button touches the pads.
+void touchUp(std::int32_t t, std::int32_t x, std::int32_t y, bool joystick, StepInput& in) {
+    const bool running = A::matchState == MATCH_RUNNING;
+    if (joystick) {
+        A::joystickOn = false;
+        if (running)
+            in.flicks |= flick(x, y);
+    } else if (running) {
+        if (in.released == 0)
+            in.released = A::fireAction(RELEASE);
+        if (!ACTION_BUTTON.contains(x, y))
+            in.touch = {x, y, t};
+    }
+}
+
+// A touch held: the joystick's pushes beyond its dead zone (inside it a run stops);
+// another on the button presses it, and off it lets it go, or performs a held strike
+// that it slides off.
+void touchHeld(std::int32_t t, std::int32_t x, std::int32_t y, bool joystick, StepInput& in) {
+    if (joystick) {
+        keepJoystickPosition(x, y);
+        const std::int32_t dx = x - A::joystickPointerPressedX;
+        const std::int32_t dy = y - A::joystickPointerPressedY;
+        if (dx * dx + dy * dy < DEAD_ZONE_R2) {
+            if (A::player->state == Wrestler::STATE_RUN)
+                A::player->setState(Wrestler::STATE_STAND);
+        } else {
+            A::gameKeyAngle = A::angle(dx, dy);
+            in.keys = 1;
+        }
+        return;
+    }
+    if (A::matchState != MATCH_RUNNING)
+        return;
+    if (ACTION_BUTTON.contains(x, y)) {
+        if (!A::gameActionButtonPressed && !A::gameActionButtonPressedFalseSetElsewhere)
+            A::fireAction(PRESS);
+    } else if (!A::gameActionButtonPressed || (A::player->availableActions & CHARGED_ACTIONS) == 0) {
+        A::gameActionButtonPressed = false;
+    } else if (in.released == 0) {
+        // Sliding off a held strike performs it.
+        in.released = A::fireAction(RELEASE);
+    }
+    in.touch = {x, y, t};
+}
+
+// Every track at its latest position. Tracks move as others end: the joystick's is the
+// one that kept its position.
+void readTouches(StepInput& in) {
+    bool identified = false;
+    for (std::int32_t t = 0; t < A::_pointerCount; ++t) {
+        const std::int32_t latest = A::_pointerData[t][PointerTrack::COUNT] - 1;
+        const std::int32_t x = A::getPointerX(t, latest);
+        const std::int32_t y = A::getPointerY(t, latest);
+        if (A::joystickOn && !identified && keeps(t, A::joystickPointerX, A::joystickPointerY)) {
+            A::joystickPointerIndex = t;
+            identified = true;
+        }
+        const bool joystick = t == A::joystickPointerIndex;
+        switch (A::_pointerData[t][PointerTrack::STATE]) {
+        case PointerTrack::PRESSED:
+            touchDown(t, x, y, in);
+            break;
+        case PointerTrack::RELEASED:
+            touchUp(t, x, y, joystick, in);
+            break;
+        default:
+            touchHeld(t, x, y, joystick, in);
+            break;
+        }
+    }
+}
+
+// A key press remembered a moment ago waits (the keypad is not used here, so the
+// records stay empty).
+void waitForRememberedPress(StepInput& in) {
+    const AppZEBKROX::GameKeyPressing& pressing = A::Instance->gameKeyPressings[0];
+    if (pressing.key == in.keys &&
+        (std::int64_t{pressing.tick} > std::int64_t{A::tickNumber} - KEY_PRESS_TICKS ||
+         std::int64_t{pressing.time} > std::int64_t{A::_clock->getTime()} - KEY_PRESS_MS)) {
+        A::gameKeyWaiting = pressing.key;
+        in.keys = 0;
+    }
+}
+
+// What the collar mode does with the step's touches: the reversal pads, the struggle's
+// pads, or in the free and grapple modes the button's action and the grapple pads; the
+// joystick is still while any of them acts.
+void actInCollarMode(StepInput& in) {
+    const std::int32_t mode = A::player->collarMode;
+    if (mode != CollarMode::REVERSAL)
+        A::lastPressedReversalKey = 0;
+    switch (mode) {
+    case CollarMode::REVERSAL:
+        if (A::player->canReverse())
+            reversalPads(in.touch);
+        A::Instance->gameKeyPressings[1] = noKeyPressing();
+        in.keys = 0;
+        break;
+    case CollarMode::PIN:
+    case CollarMode::SUBMISSION:
+        battlePads(in.touch);
+        in.keys = 0;
+        break;
+    case CollarMode::IDLE:
+        break;
+    default:
+        if (in.released != 0) {
+            performLoadedAction();
+            in.keys = 0;
+        } else if (A::gameActionButtonPressed) {
+            trackHeldButton();
+            in.keys = 0;
+        } else if (isGrappleMode(mode) && grapplePads(in.touch)) {
+            in.keys = 0;
+        }
+        break;
+    }
+}
+
 } // namespace
+
+void AppZEBKROX::measureCharge() {
+    const Wrestler& p = *A::player;
+    if (p.collarMode != CollarMode::FREE)
+        return;
+    // A held secondary action takes the centre, and none of them charges.
+    const bool secondaryHeld =
+        (p.availableActions & SECONDARY_ACTIONS) != 0 && A::gameActionButtonPressed && A::gameSecondaryAction;
+    if (secondaryHeld || (p.availableActions & PRIMARY_ACTIONS & CHARGED_ACTIONS) == 0)
+        return;
+    if (!A::gameActionButtonPressed) {
+        A::collarAngle = 0;
+        return;
+    }
+    const std::int32_t ticks = A::gamePrimaryActionTickCount - 3;
+    const std::int32_t held = A::gameTick - A::gameActionButtonPressedTick + 1;
+    // A charge of 3 ticks or less is full at once.
+    A::collarAngle = ticks > 0 ? A::min(TURN, held * TURN / ticks) : TURN;
+}
 
 void AppZEBKROX::tickControls() {
     gameKeyWaiting = 0;
     downGrappleKey = 0;
     downReversalKey = 0;
-    std::int32_t released = 0;
-    std::int32_t keys = 0;
-    std::int32_t flicks = 0;
-    Touch touch;
-
+    StepInput in;
     if (_pointerCount == 0) {
         joystickOn = false;
         if (gameActionButtonPressed)
-            released = fireAction(RELEASE);
+            in.released = fireAction(RELEASE);
     }
     if (!joystickOn)
         joystickPointerIndex = -1;
-
-    bool identified = false;
-    for (std::int32_t t = 0; t < _pointerCount; ++t) {
-        const std::int32_t latest = _pointerData[t][PointerTrack::COUNT] - 1;
-        const std::int32_t x = getPointerX(t, latest);
-        const std::int32_t y = getPointerY(t, latest);
-        // Tracks move as others end: the joystick's is the one that kept its position.
-        if (joystickOn && !identified && keeps(t, joystickPointerX, joystickPointerY)) {
-            joystickPointerIndex = t;
-            identified = true;
-        }
-        const bool joystick = t == joystickPointerIndex;
-        const bool running = matchState == MATCH_RUNNING;
-        switch (_pointerData[t][PointerTrack::STATE]) {
-        case PointerTrack::PRESSED:
-            if (!joystickOn && Instance->isInsideJoystickArea(x, y)) {
-                joystickOn = true;
-                joystickPointerPressedX = joystickPointerX = x;
-                joystickPointerPressedY = joystickPointerY = y;
-                for (std::int32_t i = 0; i < FLICK_POSITIONS; ++i) {
-                    prevPointerX[i] = x;
-                    prevPointerY[i] = y;
-                }
-            } else if (running) {
-                if (gameActionButtonPressed || ACTION_BUTTON.contains(x, y))
-                    fireAction(PRESS);
-                else
-                    touch = {x, y, t};
-            }
-            break;
-        case PointerTrack::RELEASED:
-            if (joystick) {
-                joystickOn = false;
-                if (running)
-                    flicks |= flick(x, y);
-            } else if (running) {
-                if (released == 0)
-                    released = fireAction(RELEASE);
-                if (!ACTION_BUTTON.contains(x, y))
-                    touch = {x, y, t};
-            }
-            break;
-        default:
-            if (joystick) {
-                keepJoystickPosition(x, y);
-                const std::int32_t dx = x - joystickPointerPressedX;
-                const std::int32_t dy = y - joystickPointerPressedY;
-                if (dx * dx + dy * dy < DEAD_ZONE_R2) {
-                    if (player->state == Wrestler::STATE_RUN)
-                        player->setState(Wrestler::STATE_STAND);
-                } else {
-                    gameKeyAngle = angle(dx, dy);
-                    keys = 1;
-                }
-            } else if (running) {
-                if (ACTION_BUTTON.contains(x, y)) {
-                    if (!gameActionButtonPressed && !gameActionButtonPressedFalseSetElsewhere)
-                        fireAction(PRESS);
-                } else if (!gameActionButtonPressed || (player->availableActions & SLIDE_OFF_STRIKES) == 0) {
-                    gameActionButtonPressed = false;
-                } else if (released == 0) {
-                    // Sliding off a held strike performs it.
-                    released = fireAction(RELEASE);
-                }
-                touch = {x, y, t};
-            }
-            break;
-        }
-    }
+    readTouches(in);
 
     gameActionButtonPressedFalseSetElsewhere = false;
     if (matchState != MATCH_RUNNING)
         return;
     if (gameResumed) {
-        released = fireAction(RELEASE);
+        in.released = fireAction(RELEASE);
         gameResumed = false;
     }
-    // A key press remembered a moment ago waits (the keypad is not used here, so the
-    // records stay empty).
-    const GameKeyPressing& pressing = Instance->gameKeyPressings[0];
-    if (pressing.key == keys &&
-        (std::int64_t{pressing.tick} > std::int64_t{tickNumber} - KEY_PRESS_TICKS ||
-         std::int64_t{pressing.time} > std::int64_t{_clock->getTime()} - KEY_PRESS_MS)) {
-        gameKeyWaiting = pressing.key;
-        keys = 0;
-    }
-
-    const std::int32_t mode = player->collarMode;
-    if (mode != 6)
-        lastPressedReversalKey = 0;
-    switch (mode) {
-    case 6: // the computer's attack may be reversed
-        if (player->canReverse())
-            reversalPads(touch);
-        Instance->gameKeyPressings[1] = noKeyPressing();
-        keys = 0;
-        break;
-    case 4: // pin and submission struggles
-    case 5:
-        battlePads(touch);
-        keys = 0;
-        break;
-    case 0:
-        break;
-    default:
-        if (released != 0) {
-            performLoadedAction();
-            keys = 0;
-        } else if (gameActionButtonPressed) {
-            trackHeldButton();
-            keys = 0;
-        } else if ((mode == 2 || mode == 3) && grapplePads(touch)) {
-            keys = 0;
-        }
-        break;
-    }
-
+    waitForRememberedPress(in);
+    actInCollarMode(in);
     aiPrimaryReversalPossibility = limitBetween(aiPrimaryReversalPossibility, 0, CHANCE_MAX);
     aiSecondaryReversalPossibility = limitBetween(aiSecondaryReversalPossibility, 0, CHANCE_MAX);
     aiGrappleReversalPossibility = limitBetween(aiGrappleReversalPossibility, 0, CHANCE_MAX);
 
-    gameKeys = keys;
+    gameKeys = in.keys;
     gameKeysTapped = 0;
-    gameKeysDoubleTapped = flicks;
+    gameKeysDoubleTapped = in.flicks;
 }
 
 std::int32_t AppZEBKROX::fireAction(std::int32_t kind) {
@@ -445,7 +507,7 @@ void AppZEBKROX::calculateCollarTickCount(std::int32_t action) {
     };
     for (const Hold& h : holds)
         if (h.action == action)
-            gamePrimaryActionTickCount = h.ms * 36 / 1000;
+            gamePrimaryActionTickCount = msToTicks(h.ms);
 }
 
 } // namespace defaultpkg

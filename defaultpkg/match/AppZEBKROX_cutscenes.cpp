@@ -14,23 +14,12 @@ namespace {
 
 using A = AppZEBKROX;
 
-constexpr std::int32_t FIRST_TUTORIAL_SCENE = CutScene::TUTORIAL_1;
-constexpr std::int32_t LAST_TUTORIAL_SCENE = CutScene::TUTORIAL_3;
-
-bool isTutorialScene(std::int32_t id) {
-    return id >= FIRST_TUTORIAL_SCENE && id <= LAST_TUTORIAL_SCENE;
-}
-
-bool isTutorialRule(std::int32_t rule) {
-    return rule >= MatchRule::TUTORIAL_1 && rule <= MatchRule::TUTORIAL_3;
-}
-
 // Completed cycles of a walk clip on its clock, or -1 when it plays no walk.
 std::int32_t walkCycles(const Wrestler& w) {
     if (!isIntroWalk(w.animation))
         return -1;
     // A clip shorter than a tick counts no cycles.
-    const std::int32_t cycle = A::max(1, w.animationLength * 36 / 1000);
+    const std::int32_t cycle = A::max(1, msToTicks(w.animationLength));
     return (w.animationTime >> 8) / cycle;
 }
 

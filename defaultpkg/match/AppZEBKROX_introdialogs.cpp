@@ -42,10 +42,6 @@ bool timedOut() {
     return introElapsed(A::introStateStartTime) > A::introStateDuration;
 }
 
-bool isTutorialScene(std::int32_t id) {
-    return id >= CutScene::TUTORIAL_1 && id <= CutScene::TUTORIAL_3;
-}
-
 // The speaker talks and the other listens; nobody talks over an alert or a decision.
 void animateTalkers() {
     Wrestler& talker = A::playerTalking ? *A::player : *A::opponent;

@@ -14,6 +14,7 @@
 // two ticks a step.
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/TutorialSteps.h"
 #include "java/lang/StringBuffer.h"
 
 namespace defaultpkg {
@@ -29,19 +30,10 @@ constexpr std::int32_t GAME_PAUSED = 2;
 
 constexpr std::int32_t RULES_MESSAGE_MS = 2500;
 constexpr std::int32_t MUSIC_FADE_OUT_MS = 1000;
-constexpr std::int32_t NO_COMPLETION = 0x7FFFFFFF;
-constexpr std::int32_t NO_COUNT = -1;
-// Ticks alone outside the ring before the count-out, and the end of a timed match.
-constexpr std::int32_t COUNT_OUT_TICKS = 360;
-constexpr std::int32_t TIME_LIMIT_TICKS = 4319;
+// Ticks alone outside the ring before the count-out.
+constexpr std::int32_t COUNT_OUT_TICKS = 10 * TICKS_PER_SECOND;
 // The loser cannot cross the ropes again while the match view lasts.
 constexpr std::int32_t LOSER_RECOVERY_TICKS = 3600;
-// A tutorial's opponent walks in once the state has lasted this long.
-constexpr std::int32_t TUTORIAL_WALK_IN_TICKS = 36;
-constexpr std::int32_t TUTORIAL_WALK_IN_STATE = 4;
-// AiStateId the tutorials give the computer: walk at the player, or wait.
-constexpr std::int32_t AI_APPROACH = 1;
-constexpr std::int32_t AI_WAIT = 12;
 // The ring commands' status bits.
 constexpr std::int32_t CAN_ENTER_RING = 1;
 constexpr std::int32_t CAN_EXIT_RING = 2;
@@ -49,28 +41,6 @@ constexpr std::int32_t HINT_PENDING = 4;
 
 bool decided() {
     return A::matchState == A::MATCH_STATE_WON || A::matchState == A::MATCH_STATE_LOST;
-}
-
-bool hasCountOut(std::int32_t rule) {
-    switch (rule) {
-    case MatchRule::STANDARD:
-    case MatchRule::TIME_LIMIT:
-    case MatchRule::SUBMISSION:
-    case MatchRule::TIMED_HOLDS:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool hasTimeLimit(std::int32_t rule) {
-    return rule == MatchRule::TIME_LIMIT || rule == MatchRule::TIMED_HOLDS;
-}
-
-// Tutorial states in which the player's direction keys count (until the state's
-// completion is scheduled).
-bool tutorialTakesKeys(std::int32_t state) {
-    return (state >= 1 && state <= 11) || (state >= 13 && state <= 19) || state == 21 || state == 22;
 }
 
 // Crossing the ropes, or about to.
@@ -107,25 +77,14 @@ bool loserAtRest(const Wrestler& w) {
            w.state == Wrestler::STATE_RECEIVE_PIN_SETUP;
 }
 
-// The tutorials' own choice of the computer's intention, with the bookkeeping of
-// setAIState but never its corner.
-void setTutorialAIState(std::int32_t s) {
-    if (A::aiState == s)
-        return;
-    A::aiPreviousState = A::aiState;
-    A::aiState = s;
-    A::aiPreviousStateChangeTick = A::aiStateChangeTick;
-    A::aiStateChangeTick = A::gameTick;
-}
-
 // A wrestler carried by a walking one hangs in front of its carrier.
 void placeCarried(Wrestler& w) {
     if (w.state != Wrestler::STATE_CARRIED_WALK)
         return;
     const Wrestler& carrier = *w.opponent;
-    w.direction = (carrier.direction + 256) % 512;
-    w.displayDirection = (carrier.displayDirection + 256) % 512;
-    w.x = carrier.x + A::sin(carrier.displayDirection + 128, 12288);
+    w.direction = (carrier.direction + HALF_TURN) % TURN;
+    w.displayDirection = (carrier.displayDirection + HALF_TURN) % TURN;
+    w.x = carrier.x + A::sin(carrier.displayDirection + QUARTER_TURN, 12288);
     w.y = carrier.y + A::sin(carrier.displayDirection, 12288);
 }
 
@@ -141,7 +100,7 @@ void AppZEBKROX::hook_startGameLogic() {
     gameTick = 0;
     cameraShakeTick = cameraShakeStartTick = 0;
     // The tutorials have no rules message to wait for.
-    matchState = matchRules > MatchRule::KNOCKOUT ? MATCH_STATE_STARTED : MATCH_STATE_NONE;
+    matchState = isTutorialRule(matchRules) ? MATCH_STATE_STARTED : MATCH_STATE_NONE;
     Instance->notifyGameStart();
 }
 
@@ -200,22 +159,11 @@ void showRulesMessage() {
     A::resetKeyEventBuffer();
 }
 
-void gateTutorialInput() {
-    if (A::matchState != A::MATCH_STATE_STARTED || A::tutorialState == 0)
-        return;
-    if (!tutorialTakesKeys(A::tutorialState) || A::tutorialCompleteTick != NO_COMPLETION)
-        A::gameKeys = 0;
-}
-
 void controlOpponent() {
-    if (A::tutorialState == 0) {
+    if (A::tutorialState == 0)
         A::tickAI();
-        return;
-    }
-    const bool walkIn = A::tutorialState == TUTORIAL_WALK_IN_STATE &&
-                        A::tutorialCompleteTick == NO_COMPLETION &&
-                        A::gameTick - A::tutorialStateChangeTick > TUTORIAL_WALK_IN_TICKS;
-    setTutorialAIState(walkIn ? AI_APPROACH : AI_WAIT);
+    else
+        tutorial::controlOpponent();
 }
 
 void publishRingCommands() {
@@ -233,30 +181,36 @@ void publishRingCommands() {
 void applyRules();
 void endTheMatch();
 
+// What decides a match once the bell has rung: the computer's intention, the
+// tutorial's lesson, the ring commands offered, the rules and the end.
+void decide() {
+    controlOpponent();
+    if (decided())
+        A::aiState = 0;
+    A::tickTutorial();
+    publishRingCommands();
+    if (A::matchState == A::MATCH_STATE_STARTED)
+        applyRules();
+    if (decided())
+        endTheMatch();
+}
+
 } // namespace
 
 void AppZEBKROX::tickGameLogic() {
-    if (gameTick == 0 && matchRules <= MatchRule::KNOCKOUT)
+    if (gameTick == 0 && !isTutorialRule(matchRules))
         showRulesMessage();
-    gameTick += 2;
+    gameTick += TICKS_PER_STEP;
     tickControls();
-    gateTutorialInput();
+    tutorial::gateKeys();
     player->tick();
     opponent->tick();
     placeCarried(*player);
     placeCarried(*opponent);
     // Before the bell the wrestlers move, but nothing decides anything.
-    if (matchState == MATCH_STATE_NONE)
-        return;
-    controlOpponent();
-    if (decided())
-        aiState = 0;
-    tickTutorial();
-    publishRingCommands();
-    if (matchState == MATCH_STATE_STARTED)
-        applyRules();
-    if (decided())
-        endTheMatch();
+    if (matchState != MATCH_STATE_NONE)
+        decide();
+    measureCharge();
 }
 
 // ---------------------------------------------------------------------------
@@ -270,23 +224,23 @@ void countOut() {
     Wrestler& o = *A::opponent;
     const bool playerIn = p.isCollision(CollisionFlag::IN_RING);
     if (playerIn == o.isCollision(CollisionFlag::IN_RING)) {
-        p.countOutStartTick = o.countOutStartTick = NO_COUNT;
+        p.countOutStartTick = o.countOutStartTick = NOT_COUNTED;
     } else {
         Wrestler& outside = playerIn ? o : p;
-        if (outside.countOutStartTick == NO_COUNT)
+        if (outside.countOutStartTick == NOT_COUNTED)
             outside.countOutStartTick = A::gameTick;
     }
     if (crossingRopes(p) || crossingRopes(o))
-        p.countOutStartTick = o.countOutStartTick = NO_COUNT;
-    if (o.countOutStartTick != NO_COUNT && A::gameTick - o.countOutStartTick > COUNT_OUT_TICKS)
+        p.countOutStartTick = o.countOutStartTick = NOT_COUNTED;
+    if (o.countOutStartTick != NOT_COUNTED && A::gameTick - o.countOutStartTick > COUNT_OUT_TICKS)
         A::matchState = A::MATCH_STATE_WON;
-    else if (p.countOutStartTick != NO_COUNT && A::gameTick - p.countOutStartTick > COUNT_OUT_TICKS)
+    else if (p.countOutStartTick != NOT_COUNTED && A::gameTick - p.countOutStartTick > COUNT_OUT_TICKS)
         A::matchState = A::MATCH_STATE_LOST;
 }
 
 // The higher score wins, then the higher health; a draw goes to the computer.
 void timeLimit() {
-    if (A::gameTick <= TIME_LIMIT_TICKS)
+    if (A::gameTick < TIME_LIMIT_TICKS)
         return;
     const Wrestler& p = *A::player;
     const Wrestler& o = *A::opponent;

@@ -24,7 +24,6 @@ std::int32_t brandOf(std::int32_t index) {
     return 6;
 }
 
-constexpr std::int32_t NO_COMPLETION = 0x7FFFFFFF;
 constexpr std::int32_t UNBEATABLE_REVERSAL_CHANCE = 500;
 constexpr std::int32_t CAMERA_START_SHOT = 1;
 constexpr std::int32_t CAMERA_MATCH_SHOT = 5;
@@ -55,10 +54,6 @@ std::int32_t weaponsOfRule(std::int32_t rule) {
     default:
         return 0;
     }
-}
-
-bool isTutorial(std::int32_t rule) {
-    return rule >= MatchRule::TUTORIAL_1 && rule <= MatchRule::TUTORIAL_3;
 }
 
 } // namespace
@@ -112,7 +107,7 @@ void AppZEBKROX::initGame() {
     fcComebackVictoryCounter = fcStyleActionCounter = fcShowboatCounter = fcReversals =
         fcEscapePinOrSubmissionCount = 0;
 
-    tutorialCompleteTick = NO_COMPLETION;
+    tutorialCompleteTick = NOT_SCHEDULED;
     setTutorialState(tutorialOfRule(matchRules));
     tutorialActionTick = 0;
     tutorialPositionReset = tutorialAnimationReset = true;
@@ -143,7 +138,7 @@ void AppZEBKROX::initGame() {
 }
 
 void AppZEBKROX::hook_enterGame() {
-    if (isTutorial(matchRules))
+    if (isTutorialRule(matchRules))
         return;
     // The career's opening scenes run their first matches without the crowd.
     if (Instance->hook_isCareerMode() && currentCutScene >= CutScene::CAREER_OPENING &&

@@ -38,12 +38,13 @@ void AppZEBKROX::setPieAnim(std::int32_t pie) {
 }
 
 void AppZEBKROX::initPin(bool pinnerIsPlayer) {
-    createFxGameMessage(matchRules == MatchRule::TIME_LIMIT ? Text::PIN_SCORED
-                        : pinnerIsPlayer                    ? Text::PLAYER_PINS
-                                                            : Text::PLAYER_PINNED);
+    createFxGameMessage(pinsScore(matchRules) ? Text::PIN_SCORED
+                        : pinnerIsPlayer      ? Text::PLAYER_PINS
+                                              : Text::PLAYER_PINNED);
     const std::int32_t h = (pinnerIsPlayer ? opponent : player)->health;
     const std::int32_t q = h * h / 1000;
-    battlePosition = pinnerIsPlayer ? 999 : 1;
+    // One step from the pinner's end.
+    battlePosition = pinnerIsPlayer ? BATTLE_WON - 1 : BATTLE_LOST;
     newPrompt();
     if (pinnerIsPlayer) {
         battleDirectionChangeInterval = 151 + (-137 * q) / 1000;
@@ -56,10 +57,9 @@ void AppZEBKROX::initPin(bool pinnerIsPlayer) {
 }
 
 void AppZEBKROX::initSubmission(bool holderIsPlayer) {
-    createFxGameMessage(matchRules == MatchRule::TIME_LIMIT || matchRules == MatchRule::TIMED_HOLDS
-                            ? Text::HOLD_SCORED
-                        : holderIsPlayer ? Text::PLAYER_HOLDS
-                                         : Text::PLAYER_HELD);
+    createFxGameMessage(hasTimeLimit(matchRules) ? Text::HOLD_SCORED
+                        : holderIsPlayer         ? Text::PLAYER_HOLDS
+                                                 : Text::PLAYER_HELD);
     const Wrestler& held = *(holderIsPlayer ? opponent : player);
     const Wrestler& holder = *(holderIsPlayer ? player : opponent);
     std::int32_t v = 12 * (held.attributes[HELD_ATTRIBUTE] - holder.attributes[HELD_ATTRIBUTE]) + held.health;

@@ -7,9 +7,12 @@
 // next state begins, or the tutorial ends with trigger 69.
 //
 // The match logic step calls tickTutorial after the opponent's control; the wrestler
-// logic calls tickTutorialActions every tick and the hooks around each action.
+// logic calls tickTutorialActions every tick and the hooks around each action. What the
+// lessons change in the match logic itself (the keys, the computer, the ends of pins
+// and holds, the knock-out lesson's knocks) is here too, under the last section.
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/OpponentAi.h"
 #include "defaultpkg/match/TutorialSteps.h"
 
 namespace defaultpkg {
@@ -20,8 +23,6 @@ using A = AppZEBKROX;
 using namespace tutorial;
 namespace Property = WrestlerProperty;
 
-constexpr std::int32_t NOT_SCHEDULED = 0x7FFFFFFF;
-
 // The action bubble opens and closes in steps of 128; a text changed while it is open
 // shows it half open again.
 constexpr std::int32_t BUBBLE_STEP = 128;
@@ -31,35 +32,42 @@ constexpr std::int32_t ACTION_TEXT_WIDTH = 314;
 constexpr std::int32_t ACTION_TEXT_MAX_HEIGHT = 1000;
 
 // The trainee.
-constexpr std::int32_t TRAINEE_NAME = 532;
 constexpr std::int32_t TRAINEE_CHARACTER = 17;
 constexpr std::int32_t TRAINEE_BRAND = 6;
 constexpr std::int32_t TRAINEE_AI_PROFILE = 7;
 constexpr std::int32_t ATTRIBUTES = 8;
 constexpr std::int32_t TEMPLATE_SLOT = 1; // whose look lists give the lengths
 
-// Texts the states switch to while they run.
-constexpr std::int32_t TEXT_THROW = 467;         // state 5: grappling, now a grapple move
-constexpr std::int32_t TEXT_KEEP_PIN = 484;      // state 11: pinning
-constexpr std::int32_t TEXT_KEEP_HOLD = 513;     // state 19: holding
-constexpr std::int32_t TEXT_STRIKE_DOWN = 517;   // state 21: the opponent still stands firm
-constexpr std::int32_t TEXT_HARD_GRAPPLE = 518;  // state 21: the opponent is dazed
-constexpr std::int32_t TEXT_HARD_MOVE = 519;     // state 21: in the hard grapple
-constexpr std::int32_t TEXT_TO_WEAPON = 524;     // state 22: outside, unarmed
-constexpr std::int32_t TEXT_BACK_IN = 525;       // state 22: armed, outside
-constexpr std::int32_t TEXT_STRIKE_WEAPON = 526; // state 22: armed, inside
-constexpr std::int32_t HINT_TO_WEAPON = 527;
+// State 21 completes on the throw of a carried opponent or a hard grapple move (the
+// lift only leads to the throw).
+constexpr std::int32_t THROW_OR_HARD_MOVES = (HARD_GRAPPLE_MOVES & ~A::ACTION_LIFT) | A::ACTION_THROW;
+static_assert(THROW_OR_HARD_MOVES == 0x50C000);
+// State 7 on a knocked or recovering opponent: no grapple, only its moves, strikes,
+// showboats and getting up.
+constexpr std::int32_t STATE_7_KNOCKED_ACTIONS =
+    GRAPPLE_MOVES | A::ACTION_KICK | A::ACTION_PUNCH | A::ACTION_STAND_UP | A::ACTION_SHOWBOAT;
+static_assert(STATE_7_KNOCKED_ACTIONS == 0xF0A21);
 
-constexpr std::int32_t GRAPPLE_MOVES = 0xF0000;
-constexpr std::int32_t THROW_OR_HARD_MOVES = 0x50C000;
-constexpr std::int32_t STATE_7_KNOCKED_ACTIONS = 0xF0A21; // no grapple on a knocked opponent
+// The states whose rules reach into the match logic.
+constexpr std::int32_t REVERSAL_STATE = 4;
+constexpr std::int32_t GRAPPLE_STATE = 5;
+constexpr std::int32_t PIN_STATE = 11;
+constexpr std::int32_t GET_UP_STATE = 15;
+constexpr std::int32_t HOLD_STATE = 19;
+constexpr std::int32_t KNOCKOUT_STATE = 21;
+constexpr std::int32_t WEAPON_STATE = 22;
+// The reversal lesson's opponent walks in once the state has lasted this long.
+constexpr std::int32_t WALK_IN_TICKS = TICKS_PER_SECOND;
+// A pin or a hold won in its lesson completes the state this much later.
+constexpr std::int32_t BOUT_COMPLETION = 2 * TICKS_PER_SECOND;
+// The knock-out lesson: each hit knocks harder, and a knock-out lasts longer.
+constexpr std::int32_t KNOCK_BONUS = 200;
+constexpr std::int32_t KNOCKED_BONUS_TICKS = 2 * TICKS_PER_SECOND;
 
 constexpr std::int32_t SPECIAL_AT_START = 500;
-constexpr std::int32_t SPECIAL_FULL = 1000;
 constexpr std::int32_t STAMINA_AFTER_COUNTER = 1000;
 constexpr std::int32_t STAMINA_AFTER_DIVE = 100;
-constexpr std::int32_t CHARGED_PUNCH = 2048; // state 2 needs a punch stronger than this
-constexpr std::int32_t WEAPON_HELD = 2;      // weaponState of a weapon in a wrestler's hands
+constexpr std::int32_t CHARGED_PUNCH = FULL_POWER / 2; // state 2 needs a punch stronger than this
 
 bool completionScheduled() {
     return A::tutorialCompleteTick != NOT_SCHEDULED;
@@ -117,7 +125,7 @@ void tickStateRules() {
         }
         break;
     case 7:
-        if (p.special >= SPECIAL_FULL && p.state != Wrestler::STATE_GRAPPLE)
+        if (p.special >= METER_FULL && p.state != Wrestler::STATE_GRAPPLE)
             A::completeTutorialState(72);
         break;
     case 12:
@@ -145,9 +153,9 @@ void tickStateRules() {
             p.state == Wrestler::STATE_CARRY_WALK || p.state == Wrestler::STATE_THROW)
             changeAction(NONE);
         else if (p.state == Wrestler::STATE_HARD_GRAPPLE)
-            changeAction(TEXT_HARD_MOVE);
+            changeAction(DO_HARD_MOVE);
         else if (!completionScheduled())
-            changeAction(o.isProperty(Property::KNOCKED) ? TEXT_HARD_GRAPPLE : TEXT_STRIKE_DOWN);
+            changeAction(o.isProperty(Property::KNOCKED) ? DO_HARD_GRAPPLE : DO_STRIKE_DOWN);
         break;
     case 22: {
         if (completionScheduled())
@@ -155,10 +163,10 @@ void tickStateRules() {
         const bool inside = p.isCollision(CollisionFlag::IN_RING);
         const bool armed = p.isProperty(Property::HOLDS_WEAPON);
         if (!armed && !inside) {
-            changeAction(TEXT_TO_WEAPON);
+            changeAction(DO_TO_WEAPON);
             A::tutorialHint = HINT_TO_WEAPON;
         } else if (armed) {
-            changeAction(inside ? TEXT_STRIKE_WEAPON : TEXT_BACK_IN);
+            changeAction(inside ? DO_STRIKE_WEAPON : DO_BACK_IN);
         } else {
             changeAction(kSteps[22].action);
         }
@@ -359,11 +367,11 @@ void AppZEBKROX::tickTutorialActions(Ref<Wrestler> w) {
     } else {
         w->availableActions &= playerActions(s);
         // Done: nothing more until the next state, except where the state goes on.
-        if (completionScheduled() && s != 15 && s != 21)
+        if (!tutorial::takesActions())
             w->availableActions = 0;
     }
-    if (w->collarMode == 1 && w->availableActions == 0)
-        w->collarMode = 0;
+    if (w->collarMode == CollarMode::FREE && w->availableActions == 0)
+        w->collarMode = CollarMode::IDLE;
 }
 
 bool AppZEBKROX::tutorialPreAction(bool, std::int32_t action, std::int32_t) {
@@ -379,11 +387,11 @@ bool AppZEBKROX::tutorialPreAction(bool, std::int32_t action, std::int32_t) {
             takenOver = true;
         } else if (s == 19) {
             if ((action & ACTION_HOLD) != 0)
-                changeAction(TEXT_KEEP_HOLD);
+                changeAction(DO_KEEP_HOLD);
         } else if ((action & ACTION_FINISHER) != 0) {
             completeTutorialState(180);
         } else if ((action & ACTION_GRAPPLE) != 0) {
-            changeAction(TEXT_THROW);
+            changeAction(DO_GRAPPLE_MOVE);
         } else if ((action & GRAPPLE_MOVES) != 0) {
             completeTutorialState(72);
         }
@@ -392,14 +400,14 @@ bool AppZEBKROX::tutorialPreAction(bool, std::int32_t action, std::int32_t) {
         if ((action & ACTION_KICK) != 0)
             keepChances = true;
         else if ((action & ACTION_PIN) != 0)
-            changeAction(TEXT_KEEP_PIN);
+            changeAction(DO_KEEP_PIN);
         break;
     case 21:
         if ((action & ACTION_PUNCH) != 0) {
             keepChances = true;
         } else if ((action & ACTION_GRAPPLE) != 0) {
             if (opponent->isProperty(Property::KNOCKED))
-                changeAction(TEXT_HARD_GRAPPLE);
+                changeAction(DO_HARD_GRAPPLE);
         } else if ((action & ACTION_LIFT) != 0) {
             changeAction(NONE);
         } else if ((action & THROW_OR_HARD_MOVES) != 0) {
@@ -494,6 +502,79 @@ void AppZEBKROX::tutorialPostAction(bool isPlayer, std::int32_t action, std::int
         break;
     }
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] The lessons' rules inside the match logic
+// ---------------------------------------------------------------------------
+
+namespace tutorial {
+
+void gateKeys() {
+    if (A::matchState != A::MATCH_STATE_STARTED || A::tutorialState == 0)
+        return;
+    const std::int32_t s = A::tutorialState;
+    const bool teachesMoving = (s >= 1 && s <= 11) || (s >= 13 && s <= 19) || s == 21 || s == 22;
+    if (!teachesMoving || completionScheduled())
+        A::gameKeys = 0;
+}
+
+void controlOpponent() {
+    const bool walkIn = A::tutorialState == REVERSAL_STATE && !completionScheduled() &&
+                        A::gameTick - A::tutorialStateChangeTick > WALK_IN_TICKS;
+    const std::int32_t s = walkIn ? ai::STRIKE : ai::TUTORIAL_POST;
+    // The bookkeeping of setAIState, but never its corner.
+    if (A::aiState == s)
+        return;
+    A::aiPreviousState = A::aiState;
+    A::aiState = s;
+    A::aiPreviousStateChangeTick = A::aiStateChangeTick;
+    A::aiStateChangeTick = A::gameTick;
+}
+
+bool takesActions() {
+    const std::int32_t s = A::tutorialState;
+    return !completionScheduled() || s == GET_UP_STATE || s == KNOCKOUT_STATE;
+}
+
+bool completesBout(bool hold) {
+    if (A::tutorialState != (hold ? HOLD_STATE : PIN_STATE))
+        return false;
+    A::completeTutorialState(BOUT_COMPLETION);
+    return true;
+}
+
+void retryBout(bool hold) {
+    if (hold && A::tutorialState == HOLD_STATE) {
+        A::setTutorialDialogues(SAY_HOLD_AGAIN, 1);
+        A::setTutorialAction(DO_HOLD);
+    } else if (!hold && A::tutorialState == PIN_STATE) {
+        A::setTutorialDialogues(SAY_PIN_AGAIN, 1);
+        A::setTutorialAction(DO_PIN);
+    }
+}
+
+bool getsUpAfterPin(const Wrestler& w) {
+    return A::tutorialState == PIN_STATE && w.isPlayer;
+}
+
+void grappleBroken() {
+    if (A::tutorialState == GRAPPLE_STATE)
+        A::setTutorialAction(DO_GRAPPLE);
+}
+
+std::int32_t knockBonus() {
+    return A::matchRules == MatchRule::TUTORIAL_3 && A::tutorialState == KNOCKOUT_STATE ? KNOCK_BONUS : 0;
+}
+
+std::int32_t knockedBonusTicks() {
+    return A::matchRules == MatchRule::TUTORIAL_3 ? KNOCKED_BONUS_TICKS : 0;
+}
+
+bool keepsWeapons() {
+    return A::tutorialState == WEAPON_STATE;
+}
+
+} // namespace tutorial
 
 // ---------------------------------------------------------------------------
 // [SECTION] Texts and completion

@@ -11,7 +11,6 @@ namespace {
 
 using A = AppZEBKROX;
 
-constexpr std::int32_t WEAPON_LYING = 1;
 constexpr std::int32_t FRESH_WEAPON_HEALTH = 0x5000;
 // Half-width of the square on whose border weapons are placed.
 constexpr std::int32_t PLACEMENT_SQUARE = 63488;

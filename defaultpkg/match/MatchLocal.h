@@ -12,6 +12,7 @@
 #include "defaultpkg/GameLocal.h"
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/match/LightLayout.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/Wrestler.h"
 
 namespace javax::microedition::m3g {
@@ -32,20 +33,12 @@ inline std::int32_t lightRandom(std::int32_t seed) {
 
 // seed + n with 32-bit wrap-around.
 inline std::int32_t nextLightSeed(std::int32_t seed, std::int32_t n = 1) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(n));
+    return wrapAdd(seed, n);
 }
-
-// The training gym: no crowd, so no crowd flashes and no pyros.
-inline constexpr std::int32_t TRAINING_VENUE = 6;
 
 // Table 13, row 24: the fame at which a career stops counting.
 inline std::int32_t fameCap() {
     return AppZEBKROX::readDatabase(Table::FAME_MILESTONES, 24, 0);
-}
-
-// Milliseconds of the database as match ticks (36 a second), truncated.
-inline std::int32_t msToTicks(std::int32_t ms) {
-    return ms * 36 / 1000;
 }
 
 // The slot holding effect `id`, scanned from the last slot down; -1 once it has ended
@@ -87,7 +80,7 @@ inline bool isIntroWalk(std::int32_t clip) {
 
 // The wrestler's clip has played once: its length in ticks is behind its clock.
 inline bool introClipEnded(const Wrestler& w) {
-    return w.animationLength * 36 / 1000 < (w.animationTime >> 8);
+    return msToTicks(w.animationLength) < (w.animationTime >> 8);
 }
 
 // _clock ms since `start`, with the clock's 32-bit wrap-around.

@@ -5,13 +5,15 @@
 // grapple moves the inner one), the joystick's dead zone and its area. The controls
 // read them (AppZEBKROX_controls.cpp); the action ring is drawn at the same places.
 //
-// Pads go in the order up, right, down, left. A point is inside a circle when
-// dx * dx + dy * dy is below r2.
+// Every table of the pads is indexed by Pad, clockwise from the top; the struggle's
+// prompt (battleDirection) names its pad through BATTLE_PADS. A point is inside a
+// circle when dx * dx + dy * dy is below r2.
 
 #include <array>
 #include <cstdint>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 
 namespace defaultpkg::TouchControl {
 
@@ -24,19 +26,24 @@ struct Circle {
     }
 };
 
+// The four pads around the action button.
+namespace Pad {
+enum : std::int32_t { UP, RIGHT, DOWN, LEFT, COUNT };
+} // namespace Pad
+template <class T> using PerPad = std::array<T, Pad::COUNT>;
+
 inline constexpr Circle ACTION_BUTTON{380, 163, 48 * 48};
-inline constexpr std::array<Circle, 4> REVERSAL_PADS{
+inline constexpr PerPad<Circle> REVERSAL_PADS{
     {{380, 85, 64 * 64}, {458, 163, 64 * 64}, {380, 241, 64 * 64}, {302, 163, 64 * 64}}};
-inline constexpr std::array<Circle, 4> GRAPPLE_PADS{
+inline constexpr PerPad<Circle> GRAPPLE_PADS{
     {{380, 90, 58 * 58}, {453, 163, 58 * 58}, {380, 236, 58 * 58}, {307, 163, 58 * 58}}};
 // The keypad bits of the pads (downReversalKey, downGrappleKey, the struggle's pads).
-inline constexpr std::array<std::int32_t, 4> PAD_KEYS{AppZEBKROX::KEY_2, AppZEBKROX::KEY_6, AppZEBKROX::KEY_8,
-                                                      AppZEBKROX::KEY_4};
+inline constexpr PerPad<std::int32_t> PAD_KEYS{AppZEBKROX::KEY_2, AppZEBKROX::KEY_6, AppZEBKROX::KEY_8,
+                                               AppZEBKROX::KEY_4};
 // The bits of a reversal (Wrestler::reverseDirections) the pads answer.
-inline constexpr std::array<std::int32_t, 4> REVERSAL_BITS{8, 1, 2, 4};
-// battleDirection 0 right, 1 down, 2 left, 3 up as the pad to press.
-inline constexpr std::array<std::int32_t, 4> BATTLE_KEYS{AppZEBKROX::KEY_6, AppZEBKROX::KEY_8,
-                                                         AppZEBKROX::KEY_4, AppZEBKROX::KEY_2};
+inline constexpr PerPad<std::int32_t> REVERSAL_BITS{8, 1, 2, 4};
+// The pad of each prompt of a struggle: battleDirection 0 right, 1 down, 2 left, 3 up.
+inline constexpr std::array<std::int32_t, 4> BATTLE_PADS{Pad::RIGHT, Pad::DOWN, Pad::LEFT, Pad::UP};
 
 // A joystick touch this close to where it landed pushes nothing.
 inline constexpr std::int32_t DEAD_ZONE_R2 = 15 * 15;
@@ -51,11 +58,14 @@ inline constexpr std::int32_t JOYSTICK_BOTTOM = 276;
 inline constexpr std::int32_t FLICK_DISTANCE = 41;
 inline constexpr std::int32_t FLICK_POSITIONS = 5;
 
-// Actions of the player's availableActions: a tap of the button, a hold of it, the
-// strikes a held button performs when the finger slides off it, and each grapple pad.
-inline constexpr std::int32_t PRIMARY_ACTIONS = 0x1403B27;
-inline constexpr std::int32_t SECONDARY_ACTIONS = 0x8000D8;
-inline constexpr std::int32_t SLIDE_OFF_STRIKES = 0x1000B02;
-inline constexpr std::array<std::int32_t, 4> GRAPPLE_PAD_ACTIONS{0x280000, 0x14000, 0x28000, 0x140000};
+// The moves of each grapple pad: a grapple's and a hard grapple's (the button's actions
+// are the groups of MatchVocabulary.h).
+inline constexpr PerPad<std::int32_t> GRAPPLE_PAD_ACTIONS{
+    AppZEBKROX::ACTION_SHOVE | AppZEBKROX::ACTION_LIFT,
+    AppZEBKROX::ACTION_BODY_PUNCH | AppZEBKROX::ACTION_HARD_GRAPPLE_MOVE_3,
+    AppZEBKROX::ACTION_WHIP | AppZEBKROX::ACTION_HARD_GRAPPLE_MOVE_2,
+    AppZEBKROX::ACTION_GRAPPLE_MOVE_1 | AppZEBKROX::ACTION_HARD_GRAPPLE_MOVE_1,
+};
+static_assert(GRAPPLE_PAD_ACTIONS == PerPad<std::int32_t>{0x280000, 0x14000, 0x28000, 0x140000});
 
 } // namespace defaultpkg::TouchControl

@@ -10,14 +10,12 @@ namespace {
 
 using A = AppZEBKROX;
 
-constexpr std::int32_t METER_FULL = 1000;
 constexpr std::int32_t TIRED_BELOW = 200;
 constexpr std::int32_t RESTED_ABOVE = 700;
 // Stamina regenerates and the knock rating decays once per this many ticks.
 constexpr std::int32_t BOOKKEEPING_INTERVAL = 36;
 constexpr std::int32_t ROLL_CHANCE = 50; // of 100
 constexpr std::int32_t EXIT_STEP = 6144;
-constexpr std::int32_t HALF_TURN = 256;
 
 } // namespace
 
@@ -78,9 +76,9 @@ void Wrestler::init() {
     stateStartTick = 0;
     previousState = 0;
     previousStateStartTick = 0;
-    countOutStartTick = -1;
+    countOutStartTick = NOT_COUNTED;
     recoveryUntilTick = 0;
-    collarMode = 0;
+    collarMode = CollarMode::IDLE;
     previousCollarMode = 0;
     staminaTick = 0;
     health = displayedHealth = METER_FULL;

@@ -494,6 +494,15 @@ private:
     void tickWalk();
     void tickLying();
     void tickRun();
+    // The run's phases (tickRun): what ends it where it is (rebounds done, stuck at the
+    // start or against the opponent), the ropes, corners, apron and barrier it meets,
+    // the steering of the player's keys or the computer's intention (each true when the
+    // run ended or turned into another state), the step, and the attack on contact.
+    bool runStops(bool isRecovering, bool touching);
+    bool runMeetsEdge(bool isRecovering);
+    bool steerRun();
+    void stepRun();
+    void attackOnContact();
     // States 13, 18 and 63: run at the opponent and strike with `bit` on contact.
     void tickCharge(std::int32_t bit);
     void tickCarry();

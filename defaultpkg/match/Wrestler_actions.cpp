@@ -7,6 +7,7 @@
 
 #include "com/velmora/memory/Checks.h"
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/TutorialSteps.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 
@@ -19,8 +20,6 @@ using namespace CollisionFlag;
 namespace Property = WrestlerProperty;
 
 constexpr std::int32_t MIN_POWER = 409; // a tenth of full power
-constexpr std::int32_t HALF_TURN = 256;
-constexpr std::int32_t METER_FULL = 1000;
 constexpr std::int32_t THROW_DISTANCE = 12288;
 // A wrestler outside the ring throws toward the ring from beyond the first, away from
 // it from within the second; in between it throws the way it faces.
@@ -30,9 +29,6 @@ constexpr std::int32_t THROW_NEAR_APRON = 59392;
 constexpr std::int32_t THROWN_OUT = 40960;
 constexpr std::int32_t WEAPON_WEAR = 2048;
 constexpr std::int32_t RUN_REVERSAL_RECOVERY = 108;
-// Knocked out under rule 9, the third tutorial, this much longer.
-constexpr std::int32_t TUTORIAL_KNOCK = 200;
-constexpr std::int32_t TUTORIAL_KNOCK_TICKS = 72;
 
 // The opponent states a strike or a kick can reach.
 bool strikeable(std::int32_t s) {
@@ -81,17 +77,17 @@ std::int32_t halvedRecovery(std::int32_t until) {
 void Wrestler::tickActions() {
     Wrestler& o = *opponent;
     availableActions = 0;
-    collarMode = 0;
+    collarMode = CollarMode::IDLE;
     switch (state) {
     case STATE_PIN:
     case STATE_PINNED:
-        if (A::matchRules != MatchRule::TIME_LIMIT)
-            collarMode = 4;
+        if (!pinsScore(A::matchRules))
+            collarMode = CollarMode::PIN;
         return;
     case STATE_HOLD:
     case STATE_IN_HOLD:
-        if (A::matchRules != MatchRule::TIME_LIMIT)
-            collarMode = 5;
+        if (!pinsScore(A::matchRules))
+            collarMode = CollarMode::SUBMISSION;
         return;
     default:
         break;
@@ -102,7 +98,7 @@ void Wrestler::tickActions() {
     case STATE_CLIMB_CORNER:
     case STATE_ON_CORNER:
     case STATE_DIVE:
-        collarMode = 6; // a reversal window
+        collarMode = CollarMode::REVERSAL; // a reversal window
         return;
     default:
         break;
@@ -113,13 +109,13 @@ void Wrestler::tickActions() {
     case STATE_LIFT:
     case STATE_CARRY:
     case STATE_CARRY_WALK:
-        collarMode = 1;
+        collarMode = CollarMode::FREE;
         availableActions = A::ACTION_THROW;
         return;
     case STATE_STAND:
     case STATE_WALK:
     case STATE_COLLAR:
-        collarMode = 1;
+        collarMode = CollarMode::FREE;
         offerActions();
         return;
     case STATE_RUN:
@@ -127,24 +123,23 @@ void Wrestler::tickActions() {
     case STATE_ROPE_REBOUND:
         if (isProperty(Property::FACING_OPPONENT) && sameSide() &&
             (o.state < STATE_APPROACH_RING_EDGE || o.state > STATE_EXIT_RING_RIGHT)) {
-            collarMode = 1;
+            collarMode = CollarMode::FREE;
             availableActions = o.isProperty(Property::STANDING) ? A::ACTION_CLOTHESLINE | A::ACTION_SPEAR
                                                                 : A::ACTION_ELBOW_DROP;
         }
         return;
     case STATE_GRAPPLE:
-        collarMode = 2;
-        availableActions = A::ACTION_GRAPPLE_MOVE_1 | A::ACTION_WHIP | A::ACTION_BODY_PUNCH | A::ACTION_SHOVE;
+        collarMode = CollarMode::GRAPPLE;
+        availableActions = GRAPPLE_MOVES;
         return;
     case STATE_HARD_GRAPPLE:
-        collarMode = 3;
-        availableActions = A::ACTION_HARD_GRAPPLE_MOVE_1 | A::ACTION_HARD_GRAPPLE_MOVE_2 |
-                           A::ACTION_HARD_GRAPPLE_MOVE_3 | A::ACTION_LIFT;
+        collarMode = CollarMode::HARD_GRAPPLE;
+        availableActions = HARD_GRAPPLE_MOVES;
         return;
     case STATE_LYING_ON_BACK:
     case STATE_LYING_ON_STOMACH:
         if (o.state != STATE_ELBOW_DROP_CHARGE && o.state != STATE_ELBOW_DROP) {
-            collarMode = 1;
+            collarMode = CollarMode::FREE;
             availableActions = A::ACTION_STAND_UP;
             A::gamePrimaryActionTickCount = 36;
         }
@@ -177,7 +172,7 @@ void Wrestler::offerActions() {
         return;
     }
     if (o.state == STATE_STAND_UP_BACK || o.state == STATE_STAND_UP_STOMACH) {
-        collarMode = 0;
+        collarMode = CollarMode::IDLE;
         return;
     }
     if (!o.isProperty(Property::STANDING)) {
@@ -190,8 +185,7 @@ void Wrestler::offerActions() {
             return;
         if (o.state == STATE_LYING_ON_STOMACH)
             availableActions |= A::ACTION_HOLD;
-        else if (o.state == STATE_LYING_ON_BACK && rules != MatchRule::SUBMISSION &&
-                 rules != MatchRule::TIMED_HOLDS)
+        else if (o.state == STATE_LYING_ON_BACK && !holdsOnly(rules))
             availableActions |= A::ACTION_PIN;
         return;
     }
@@ -546,9 +540,7 @@ void Wrestler::receiveMove(std::int32_t move, std::int32_t power) {
     changeStamina(-(10 * moveValue(move, MoveColumn::STAMINA_DAMAGE) * p >> 12));
 
     std::int32_t knock = 10 * moveValue(move, MoveColumn::KNOCK) * p >> 12;
-    const bool tutorialKnock = A::matchRules == MatchRule::TUTORIAL_3;
-    if (tutorialKnock && A::tutorialState == 21)
-        knock += TUTORIAL_KNOCK;
+    knock += tutorial::knockBonus();
     if (knock != 0) {
         addKnockRating(knock);
         if (isProperty(Property::KNOCKED)) {
@@ -557,8 +549,7 @@ void Wrestler::receiveMove(std::int32_t move, std::int32_t power) {
             setProperty(Property::KNOCKED, true);
             const std::int32_t t = msToTicks(moveValue(move, MoveColumn::RECEIVER_RECOVERY));
             knockedUntilTick = A::gameTick + t + t * (METER_FULL - stamina) / 333;
-            if (tutorialKnock)
-                knockedUntilTick += TUTORIAL_KNOCK_TICKS;
+            knockedUntilTick += tutorial::knockedBonusTicks();
         }
     }
 
@@ -576,12 +567,12 @@ bool Wrestler::reverse() {
     case STATE_COLLAR:
         if (!isProperty(Property::STANDING)) {
             // From the ground: a roll, and the attacker's strike goes into the floor.
-            queueMove(MoveId::GROUND_REVERSAL, o, 4096);
+            queueMove(MoveId::GROUND_REVERSAL, o, FULL_POWER);
             setState(A::getPositiveRandom(20) < 10 ? STATE_ROLL_LEFT : STATE_ROLL_RIGHT);
             o.setState(STATE_STOMP);
         } else {
             setState(A::gameSecondaryAction ? STATE_COUNTER_STRIKE_2 : STATE_COUNTER_STRIKE);
-            queueMove(MoveId::STRIKE_REVERSAL, o, 4096);
+            queueMove(MoveId::STRIKE_REVERSAL, o, FULL_POWER);
             o.setState(STATE_RECEIVE_COUNTER_STRIKE);
         }
         break;
@@ -590,7 +581,7 @@ bool Wrestler::reverse() {
         setState(STATE_SHOVE);
         o.setState(STATE_GRAPPLE_REVERSED);
         A::playSoundEffect(Sound::GRAPPLE_REVERSAL, 50);
-        queueMove(MoveId::GRAPPLE_REVERSAL, o, 4096);
+        queueMove(MoveId::GRAPPLE_REVERSAL, o, FULL_POWER);
         break;
     case STATE_DIVE: {
         const std::string line = "previous state for reverse turnbuckle: " + std::to_string(state);
@@ -642,8 +633,8 @@ bool Wrestler::canReverse() {
     default:
         break;
     }
-    return collarMode == 6 && !isProperty(Property::WEAPON_OR_KNOCKED) && recoveryUntilTick <= A::gameTick &&
-           !o.isProperty(Property::HOLDS_WEAPON);
+    return collarMode == CollarMode::REVERSAL && !isProperty(Property::WEAPON_OR_KNOCKED) &&
+           recoveryUntilTick <= A::gameTick && !o.isProperty(Property::HOLDS_WEAPON);
 }
 
 void Wrestler::initializeReverseDirections(std::int32_t count) {

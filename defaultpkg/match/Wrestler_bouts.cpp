@@ -4,6 +4,8 @@
 // computer's chance to reverse an attack of the player.
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/OpponentAi.h"
+#include "defaultpkg/match/TutorialSteps.h"
 #include "java/lang/StringBuffer.h"
 
 namespace defaultpkg {
@@ -15,9 +17,6 @@ using C = CAnimations;
 using namespace CollisionFlag;
 namespace Property = WrestlerProperty;
 
-constexpr std::int32_t RUN_STEP = 2808;
-constexpr std::int32_t HALF_TURN = 256;
-constexpr std::int32_t QUARTER_TURN = 128;
 // After the second rebound a run stops this long into the run state.
 constexpr std::int32_t RUN_AFTER_REBOUNDS = 36;
 // A run that meets the opponent without moving this soon into the state stops.
@@ -25,14 +24,8 @@ constexpr std::int32_t RUN_START = 4;
 constexpr std::int32_t RUN_SPEAR_CHANCE = 20; // of 100
 constexpr std::int32_t RUN_FORBIDDEN = 288;
 constexpr std::int32_t DIVE_LANDING_TIME = 4147;
-constexpr std::int32_t GET_UP_RECOVERY = 72;
-constexpr std::int32_t BATTLE_WON = 1000; // battlePosition: the player's end
-constexpr std::int32_t BATTLE_LOST = 1;   // below it, the computer's end
-constexpr std::int32_t COUNT_MESSAGE_MS = 1300;
-constexpr std::int32_t COUNT_STRING = 320;
 constexpr std::int32_t REVERSAL_ROLL = 500;
 constexpr std::int32_t REVERSAL_REWARD = 15;
-constexpr std::int32_t MATCH_OVER_COMPLETION = 72; // a tutorial's pin or hold completes
 
 } // namespace
 
@@ -51,88 +44,109 @@ bool Wrestler::computerReverses() {
 // ---------------------------------------------------------------------------
 
 void Wrestler::tickRun() {
-    Wrestler& o = *opponent;
     const bool isRecovering = recovering();
     const bool touching = isCollision(TOUCHING);
     if (state == STATE_RUN_AT_OPPONENT && (!isProperty(Property::FACING_OPPONENT) || !sameSide()))
         setState(STATE_RUN);
     if (animation == C::RUN_INACTIVE && !isRecovering)
         setAnimation(C::RUN_ACTIVE);
+    if (runStops(isRecovering, touching) || runMeetsEdge(isRecovering))
+        return;
+    if (!isRecovering && steerRun())
+        return;
+    stepRun();
+    if (touching && !isRecovering)
+        attackOnContact();
+}
+
+bool Wrestler::runStops(bool isRecovering, bool touching) {
     if (!isRecovering) {
         if (isProperty(Property::REBOUNDED_TWICE) && hasStateEnded(RUN_AFTER_REBOUNDS)) {
             setState(STATE_STAND);
             if (!isPlayer)
                 A::setAIState(0);
-            return;
+            return true;
         }
         if (touching && x == previousX && y == previousY && !hasStateEnded(RUN_START)) {
             setState(STATE_STAND);
-            return;
+            return true;
         }
     }
     // Run into the opponent and stuck there.
     if (state == STATE_RUN && touching && (x >> 10) == (previousX >> 10) && (y >> 10) == (previousY >> 10)) {
         setState(STATE_STAND);
-        return;
+        return true;
     }
+    return false;
+}
+
+bool Wrestler::runMeetsEdge(bool isRecovering) {
     const std::int32_t side = getRingDirection();
     if (!isCollision(IN_RING)) {
         const bool intoBarrier = isCollision(AT_BARRIER_LIMIT) && side == direction;
-        const bool intoApron = isCollision(AT_LIMIT) && ((side + HALF_TURN) & 511) == direction;
-        if (intoBarrier || intoApron) {
-            // Whipped into it: a crash, knocked while the whip's recovery lasts.
-            if (isRecovering) {
-                knockedUntilTick = recoveryUntilTick;
-                setState(STATE_CRASH);
-                A::playSoundEffect(Sound::ARMED_STRIKE, 100);
-            } else {
-                setState(STATE_STAND);
-            }
-            return;
-        }
-    } else if (isCollision(AT_LIMIT) && side == direction) {
-        if (isCollision(RING_EDGE)) {
-            setState(STATE_ROPE_REBOUND);
+        const bool intoApron = isCollision(AT_LIMIT) && ((side + HALF_TURN) & (TURN - 1)) == direction;
+        if (!intoBarrier && !intoApron)
+            return false;
+        // Whipped into it: a crash, knocked while the whip's recovery lasts.
+        if (isRecovering) {
+            knockedUntilTick = recoveryUntilTick;
+            setState(STATE_CRASH);
+            A::playSoundEffect(Sound::ARMED_STRIKE, 100);
         } else {
-            // Into a corner.
-            if (isRecovering)
-                knockedUntilTick = recoveryUntilTick;
             setState(STATE_STAND);
         }
-        return;
+        return true;
     }
-    if (!isRecovering) {
-        if (isPlayer) {
-            if (A::gameKeys != 0) {
-                direction = A::gameKeyAngle;
-                setState(STATE_WALK);
-                return;
-            }
-            if (A::gameKeysTapped != 0) {
-                setState(STATE_STAND);
-                return;
-            }
-        } else if (A::aiState == 0) {
-            setState(STATE_STAND);
-            return;
-        } else if (A::aiState != 3) {
+    if (!isCollision(AT_LIMIT) || side != direction)
+        return false;
+    if (isCollision(RING_EDGE)) {
+        setState(STATE_ROPE_REBOUND);
+    } else {
+        // Into a corner.
+        if (isRecovering)
+            knockedUntilTick = recoveryUntilTick;
+        setState(STATE_STAND);
+    }
+    return true;
+}
+
+bool Wrestler::steerRun() {
+    if (isPlayer) {
+        if (A::gameKeys != 0) {
+            direction = A::gameKeyAngle;
             setState(STATE_WALK);
-            return;
-        } else {
-            const bool facing = isProperty(Property::FACING_OPPONENT);
-            if (isCollision(NEAR) && facing &&
-                (availableActions & (A::ACTION_CLOTHESLINE | A::ACTION_ELBOW_DROP)) != 0) {
-                const std::int32_t standing =
-                    A::getPositiveRandom(100) < RUN_SPEAR_CHANCE ? A::ACTION_SPEAR : A::ACTION_CLOTHESLINE;
-                action((standing | A::ACTION_ELBOW_DROP) & availableActions, 4096);
-                if ((Clock::nextRandomInt() & 1) == 0)
-                    A::setAIStateForbidden(RUN_FORBIDDEN);
-                return;
-            }
-            if (facing && sameSide())
-                setState(STATE_RUN_AT_OPPONENT);
+            return true;
         }
+        if (A::gameKeysTapped != 0) {
+            setState(STATE_STAND);
+            return true;
+        }
+        return false;
     }
+    if (A::aiState == ai::WAIT) {
+        setState(STATE_STAND);
+        return true;
+    }
+    if (A::aiState != ai::RUN) {
+        setState(STATE_WALK);
+        return true;
+    }
+    const bool facing = isProperty(Property::FACING_OPPONENT);
+    if (isCollision(NEAR) && facing &&
+        (availableActions & (A::ACTION_CLOTHESLINE | A::ACTION_ELBOW_DROP)) != 0) {
+        const std::int32_t standing =
+            A::getPositiveRandom(100) < RUN_SPEAR_CHANCE ? A::ACTION_SPEAR : A::ACTION_CLOTHESLINE;
+        action((standing | A::ACTION_ELBOW_DROP) & availableActions, FULL_POWER);
+        if ((Clock::nextRandomInt() & 1) == 0)
+            A::setAIStateForbidden(RUN_FORBIDDEN);
+        return true;
+    }
+    if (facing && sameSide())
+        setState(STATE_RUN_AT_OPPONENT);
+    return false;
+}
+
+void Wrestler::stepRun() {
     // A runner offered a running attack homes in on the opponent.
     if ((availableActions & (A::ACTION_CLOTHESLINE | A::ACTION_ELBOW_DROP)) != 0) {
         moveAlong(opponentDirection, RUN_STEP);
@@ -140,14 +154,16 @@ void Wrestler::tickRun() {
     } else {
         moveAlong(direction, RUN_STEP);
     }
-    if (!touching || isRecovering)
-        return;
+}
+
+void Wrestler::attackOnContact() {
+    Wrestler& o = *opponent;
     if (!isPlayer) {
         if (!o.isProperty(Property::STANDING))
-            action(A::ACTION_ELBOW_DROP, 4096);
+            action(A::ACTION_ELBOW_DROP, FULL_POWER);
         else
             action(A::getPositiveRandom(100) < RUN_SPEAR_CHANCE ? A::ACTION_SPEAR : A::ACTION_CLOTHESLINE,
-                   4096);
+                   FULL_POWER);
     } else if (A::gameLoadedAction == 0) {
         o.reverse();
     } else if (A::gameActionButtonPressed) {
@@ -183,14 +199,14 @@ void Wrestler::landDive() {
             o.setState(STATE_SIDESTEP);
         else
             o.setState(A::getPositiveRandom(100) < 50 ? STATE_ROLL_LEFT : STATE_ROLL_RIGHT);
-        o.queueMove(MoveId::DIVE_REVERSAL, *this, 4096);
+        o.queueMove(MoveId::DIVE_REVERSAL, *this, FULL_POWER);
     } else {
         if (o.isProperty(Property::HOLDS_WEAPON)) {
             o.setProperty(Property::HOLDS_WEAPON, false);
             A::dropWeapon(o.weaponIndex, o.x, o.y, o.height, false, o.displayDirection);
         }
         o.setState(o.isProperty(Property::STANDING) ? STATE_KNOCKED_DOWN : STATE_RECEIVE_STOMP);
-        queueMove(MoveId::DIVE_HIT, o, 4096);
+        queueMove(MoveId::DIVE_HIT, o, FULL_POWER);
     }
     A::setCameraShake(0, 18);
 }
@@ -202,22 +218,16 @@ void Wrestler::landDive() {
 void Wrestler::tickSubmission() {
     Wrestler& o = *opponent;
     // The battle of the controls moves battlePosition; its high end favours the player.
-    const bool timedRules = A::matchRules == MatchRule::TIME_LIMIT || A::matchRules == MatchRule::TIMED_HOLDS;
     const bool won = isPlayer ? A::battlePosition >= BATTLE_WON : A::battlePosition < BATTLE_LOST;
     const bool escaped = isPlayer ? A::battlePosition < BATTLE_LOST : A::battlePosition >= BATTLE_WON;
-    if (!timedRules) {
+    if (!hasTimeLimit(A::matchRules)) {
         if (won) {
-            if (A::tutorialState == 19) {
-                A::completeTutorialState(MATCH_OVER_COMPLETION);
-            } else {
+            if (!tutorial::completesBout(true)) {
                 A::endMatch(isPlayer);
                 A::playMatchOutroBell();
             }
         } else if (escaped) {
-            if (A::tutorialState == 19) {
-                A::setTutorialDialogues(510, 1);
-                A::setTutorialAction(512);
-            }
+            tutorial::retryBout(true);
         } else {
             return;
         }
@@ -230,13 +240,10 @@ void Wrestler::tickSubmission() {
 
 void Wrestler::tickPin() {
     Wrestler& o = *opponent;
-    if (A::matchRules != MatchRule::TIME_LIMIT) {
+    if (!pinsScore(A::matchRules)) {
         const bool escaped = isPlayer ? A::battlePosition < BATTLE_LOST : A::battlePosition >= BATTLE_WON;
         if (escaped) {
-            if (A::tutorialState == 11) {
-                A::setTutorialDialogues(481, 1);
-                A::setTutorialAction(483);
-            }
+            tutorial::retryBout(false);
         } else {
             // The count: "1" after a third of the state, "2" after two thirds, "3" at
             // its end.
@@ -249,9 +256,7 @@ void Wrestler::tickPin() {
                 showPinCount(3);
             if (!ended())
                 return;
-            if (A::tutorialState == 11) {
-                A::completeTutorialState(MATCH_OVER_COMPLETION);
-            } else {
+            if (!tutorial::completesBout(false)) {
                 A::endMatch(isPlayer);
                 A::playMatchOutroBell();
             }
@@ -264,7 +269,7 @@ void Wrestler::tickPin() {
 }
 
 void Wrestler::showPinCount(std::int32_t count) {
-    Ref<java::lang::StringBuffer> text = A::initStringBuffer(A::getString(COUNT_STRING));
+    Ref<java::lang::StringBuffer> text = A::initStringBuffer(A::getString(Text::COUNT));
     A::expandTag(text, 0, java::lang::String::valueOf(count));
     A::lastCounterMessageId = A::createFxGameMessageWithHorizontalSlide(text->toString(), COUNT_MESSAGE_MS);
     ++A::pinCounter;

@@ -13,9 +13,6 @@ using A = AppZEBKROX;
 using namespace CollisionFlag;
 namespace Property = WrestlerProperty;
 
-constexpr std::int32_t WALK_STEP = 1517;
-constexpr std::int32_t HALF_TURN = 256;
-constexpr std::int32_t QUARTER_TURN = 128;
 // Standing this long before an attack.
 constexpr std::int32_t ATTACK_PAUSE = 9;
 constexpr std::int32_t AWAY_DISTANCE = 61440; // where a retreat walks to
@@ -30,8 +27,6 @@ constexpr std::int32_t LYING_BEFORE_ROLL = 36;
 constexpr std::int32_t ROLL_PROBE = 4096;
 constexpr std::int32_t CARRY_THROW_CHANCE = 60; // of 100: walks with the opponent below it
 constexpr std::int32_t CARRY_PAUSE = 36;
-
-constexpr std::int32_t STRIKES = A::ACTION_WEAPON_STRIKE | A::ACTION_PUNCH | A::ACTION_KICK;
 
 std::int64_t squaredDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     const std::int64_t dx = std::int64_t{x2} - x1;
@@ -50,8 +45,8 @@ void Wrestler::computerStand() {
     case ai::STRIKE:
         if (!hasStateEnded(ATTACK_PAUSE))
             return;
-        if (isCollision(NEAR) && (availableActions & STRIKES) != 0) {
-            A::aiLoadedAction = availableActions & STRIKES;
+        if (isCollision(NEAR) && (availableActions & STRIKE_ACTIONS) != 0) {
+            A::aiLoadedAction = availableActions & STRIKE_ACTIONS;
             setState(STATE_COLLAR);
             if ((Clock::nextRandomInt() & 3) == 0)
                 A::setAIStateForbidden(108);
@@ -86,7 +81,7 @@ void Wrestler::computerStand() {
     case ai::SHOWBOAT:
         if (previousState == STATE_WALK) {
             if ((availableActions & A::ACTION_SHOWBOAT) != 0) {
-                action(A::ACTION_SHOWBOAT, 4096);
+                action(A::ACTION_SHOWBOAT, FULL_POWER);
             } else {
                 A::setAIStateForbidden(36);
                 setState(STATE_WALK);
@@ -156,12 +151,12 @@ void Wrestler::computerWalk() {
         // The corner itself was chosen with the intention.
         if (isCollision(CORNERS)) {
             if ((availableActions & A::ACTION_DIVE) != 0) {
-                action(A::ACTION_DIVE, 4096);
+                action(A::ACTION_DIVE, FULL_POWER);
                 A::setAIStateForbidden(180);
                 return;
             }
             if (A::getPositiveRandom(100) < 40 && (availableActions & A::ACTION_SHOWBOAT) != 0)
-                action(A::ACTION_SHOWBOAT, 4096);
+                action(A::ACTION_SHOWBOAT, FULL_POWER);
             A::setAIStateForbidden(72);
             if (state != STATE_WALK)
                 return;
@@ -170,7 +165,7 @@ void Wrestler::computerWalk() {
     case ai::WEAPON:
         if (isCollision(ON_WEAPON)) {
             if ((availableActions & A::ACTION_PICK_UP_WEAPON) != 0) {
-                action(A::ACTION_PICK_UP_WEAPON, 4096);
+                action(A::ACTION_PICK_UP_WEAPON, FULL_POWER);
                 return;
             }
             A::setAIStateForbidden(72);
@@ -190,7 +185,7 @@ void Wrestler::computerWalk() {
         }
         const std::int32_t wanted = A::aiState == ai::SHOWBOAT ? A::ACTION_SHOWBOAT : A::ACTION_RECOVER;
         if ((availableActions & wanted) != 0)
-            action(wanted, 4096);
+            action(wanted, FULL_POWER);
         A::setAIStateForbidden(252);
         A::setAIState(0);
         if (state != STATE_WALK)
@@ -201,7 +196,7 @@ void Wrestler::computerWalk() {
     case ai::SUBMISSION: {
         const std::int32_t cover = availableActions & (A::ACTION_PIN | A::ACTION_HOLD);
         if (isCollision(NEAR) && cover != 0) {
-            action(cover, 4096);
+            action(cover, FULL_POWER);
             A::setAIState(0);
             direction = opponentDirection;
             return;
@@ -254,13 +249,13 @@ void Wrestler::computerLying() {
         break;
     case ai::RETREAT:
         if (mayStand && (Clock::nextRandomInt() & 1) == 0) {
-            action(A::ACTION_STAND_UP, 4096);
+            action(A::ACTION_STAND_UP, FULL_POWER);
             return;
         }
         break;
     default:
         if (mayStand)
-            action(A::ACTION_STAND_UP, 4096);
+            action(A::ACTION_STAND_UP, FULL_POWER);
         return;
     }
     // A while down, then a roll away from the opponent's side.
@@ -285,7 +280,7 @@ void Wrestler::computerGrapple() {
     std::int32_t k = A::getPositiveRandom(count);
     for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
         if ((offered & bit) != 0 && k-- == 0) {
-            action(static_cast<std::int32_t>(bit), 4096);
+            action(static_cast<std::int32_t>(bit), FULL_POWER);
             return;
         }
     }
@@ -296,7 +291,7 @@ void Wrestler::computerCarry() {
     if (!hasStateEnded(A::getPositiveRandom(CARRY_PAUSE)))
         return;
     if (!isCollision(IN_RING) || A::getPositiveRandom(100) >= CARRY_THROW_CHANCE) {
-        action(A::ACTION_THROW, 4096);
+        action(A::ACTION_THROW, FULL_POWER);
         return;
     }
     A::aiSetTarget(x, y);
@@ -308,7 +303,7 @@ void Wrestler::computerCarryWalk() {
     // At its target, the ropes or a corner it throws the opponent outward.
     if (gridIndex == A::aiPathTargetIndex || isCollision(AT_LIMIT | CORNERS)) {
         setFacingDirection(getRingDirection());
-        action(A::ACTION_THROW, 4096);
+        action(A::ACTION_THROW, FULL_POWER);
         return;
     }
     const std::int64_t point = A::aiConvertToVector(nextPathCell());

@@ -8,6 +8,7 @@
 
 #include "com/velmora/memory/Checks.h"
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/TutorialSteps.h"
 
 namespace defaultpkg {
 
@@ -18,15 +19,11 @@ using C = CAnimations;
 using namespace CollisionFlag;
 namespace Property = WrestlerProperty;
 
-constexpr std::int32_t WALK_STEP = 1517;
 constexpr std::int32_t BACKING_STEP = 1208; // walking away from a near opponent
-constexpr std::int32_t RUN_STEP = 2808;
 constexpr std::int32_t ELBOW_DROP_STEP = 1404;
 constexpr std::int32_t SIDESTEP_TURN = 80;
 constexpr std::int32_t CLOTHESLINE_FALL = 3072;
 constexpr std::int32_t LANDING_TURN = 90;
-constexpr std::int32_t HALF_TURN = 256;
-constexpr std::int32_t QUARTER_TURN = 128;
 // Beyond this angle from the opponent a walk is sideways, beyond twice it backward.
 constexpr std::int32_t STRAFE_ANGLE = 64;
 // The joystick rolls a lying player when pushed this far to either side of its facing.
@@ -35,14 +32,12 @@ constexpr std::int32_t ROLL_PUSH_MAX = 198;
 // A roll covers this distance over the state's length.
 constexpr std::int32_t ROLL_DISTANCE = 61440;
 // A wrestler getting up from a roll, a pin or a hold recovers this long.
-constexpr std::int32_t GET_UP_RECOVERY = 72;
 constexpr std::int32_t WHIP_RECOVERY = 180;
 constexpr std::int32_t GRAPPLED_PATIENCE = 108; // the computer reverses a grapple after it
 constexpr std::int32_t SETUP_EASING = 80;       // of 256 a tick, into a hold or a pin
 constexpr std::int32_t RECOVER_GAIN = 16;
 constexpr std::int32_t CARRY_WALK_COST = 5;
 constexpr std::int32_t CARRY_LIMIT = 109; // ticks from the carry's start to the throw
-constexpr std::int32_t WEAPON_HELD = 2;
 // The fall of a wrestler thrown out over the ropes, in 128ths of the ring floor.
 constexpr std::int32_t FALL_STEPS = 124;
 // The dive's remaining flight: sqrtF(1404 * 1404), 1404 being half the dive's step.
@@ -97,18 +92,18 @@ void Wrestler::tick() {
     tickStamina();
     tickKnockedRating();
     tickActions();
-    if (availableActions == 0 && collarMode == 1)
-        collarMode = 0;
+    if (availableActions == 0 && collarMode == CollarMode::FREE)
+        collarMode = CollarMode::IDLE;
     // Before the bell only getting up is offered.
     if (A::matchState != A::MATCH_STATE_STARTED) {
         availableActions &= A::ACTION_STAND_UP;
         if (availableActions == 0)
-            collarMode = 0;
+            collarMode = CollarMode::IDLE;
     }
     if (isPlayer && collarMode != previousCollarMode) {
-        if (collarMode == 2 || collarMode == 3)
+        if (isGrappleMode(collarMode))
             A::playSoundEffect(Sound::COLLAR_GRAPPLE, 100);
-        else if (collarMode == 4 || collarMode == 5)
+        else if (isStruggleMode(collarMode))
             A::playSoundEffect(Sound::BATTLE_PROMPT, 100);
         A::gameActionButtonPressedTick = A::gameTick + 2;
         previousCollarMode = collarMode;
@@ -150,7 +145,7 @@ void Wrestler::stretchDiveAnimation() {
                            8;
     const std::int32_t remaining = 2 * (distance - A::sqrtF(r * r)) / A::sqrtF(DIVE_HALF_STEP_SQUARED);
     const std::int32_t e = A::gameTick - stateStartTick;
-    animationLength = (remaining + e) * 1000 / 36;
+    animationLength = ticksToMs(remaining + e);
     animationTime = e * 89600 / 1000;
 }
 
@@ -202,7 +197,7 @@ void Wrestler::tickLogic() {
         } else if (!isPlayer) {
             direction = opponentDirection;
             if (ended())
-                action(A::aiLoadedAction, 4096);
+                action(A::aiLoadedAction, FULL_POWER);
         }
         break;
     }
@@ -314,10 +309,10 @@ void Wrestler::tickLogic() {
             break;
         if (state == STATE_ROLL_AFTER_ELBOW_DROP) {
             setState(STATE_LYING_ON_STOMACH);
-        } else if (state == STATE_ROLL_OUT_OF_PIN && A::tutorialState == 11 && isPlayer) {
+        } else if (state == STATE_ROLL_OUT_OF_PIN && tutorial::getsUpAfterPin(*this)) {
             // The pin tutorial has the player get up at once.
             setState(STATE_LYING_ON_BACK);
-            action(A::ACTION_STAND_UP, 4096);
+            action(A::ACTION_STAND_UP, FULL_POWER);
         } else {
             recoveryUntilTick = A::gameTick + GET_UP_RECOVERY;
             setState(STATE_LYING_ON_BACK);
@@ -413,7 +408,7 @@ void Wrestler::tickLogic() {
         break;
     case STATE_RECOVER:
         changeStamina(RECOVER_GAIN);
-        if (stamina >= 1000 || ended())
+        if (stamina >= METER_FULL || ended())
             setState(STATE_STAND);
         break;
     case STATE_SHOWBOAT: {
@@ -449,8 +444,7 @@ void Wrestler::tickLogic() {
     case STATE_GRAPPLED:
         if (!isPlayer && hasStateEnded(GRAPPLED_PATIENCE)) {
             reverse();
-            if (A::tutorialState == 5)
-                A::setTutorialAction(466);
+            tutorial::grappleBroken();
         }
         break;
     case STATE_HOLD_SETUP:
@@ -669,14 +663,14 @@ void Wrestler::tickCharge(std::int32_t bit) {
 
 std::int32_t Wrestler::strikePower(std::int32_t bit) {
     if (!isPlayer)
-        return 4096;
+        return FULL_POWER;
     return A::collarAngle << (bit == A::ACTION_ELBOW_DROP ? 4 : 3);
 }
 
 void Wrestler::tickCarry() {
     Wrestler& o = *opponent;
     if (A::gameTick - carryStartTick >= CARRY_LIMIT) {
-        action(A::ACTION_THROW, 4096);
+        action(A::ACTION_THROW, FULL_POWER);
         return;
     }
     if (state == STATE_CARRY_WALK)

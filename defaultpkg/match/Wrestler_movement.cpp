@@ -13,7 +13,6 @@ using A = AppZEBKROX;
 using namespace CollisionFlag;
 
 constexpr std::int32_t FACING_TOLERANCE = 49;
-constexpr std::int32_t WALK_STEP = 1517;
 // Within 2048 units a walk has arrived.
 constexpr std::int64_t ARRIVED_SQUARED = 2048 * 2048;
 
@@ -193,7 +192,7 @@ void Wrestler::findCollisions() {
     // The lowest slot of a lying weapon under the wrestler.
     if (!isProperty(WrestlerProperty::HOLDS_WEAPON)) {
         for (std::int32_t i = 0; i < A::weaponCount; ++i) {
-            if (A::weaponState[i] == 1 &&
+            if (A::weaponState[i] == WEAPON_LYING &&
                 A::circleCollision(A::weaponX[i], A::weaponY[i], x, y, Arena::WEAPON_REACH)) {
                 collisionFlags |= ON_WEAPON;
                 weaponIndex = i;
@@ -325,14 +324,15 @@ bool Wrestler::canRun() {
 
 bool Wrestler::canEnterRing() {
     return (collisionFlags & (IN_RING | RING_EDGE)) == RING_EDGE &&
-           inStates(state, {STATE_STAND, STATE_WALK, STATE_RUN}) && collarMode != 6 &&
+           inStates(state, {STATE_STAND, STATE_WALK, STATE_RUN}) && collarMode != CollarMode::REVERSAL &&
            !isProperty(WrestlerProperty::KNOCKED) && recoveryUntilTick < A::gameTick;
 }
 
 bool Wrestler::canExitRing() {
     return (collisionFlags & (IN_RING | RING_EDGE)) == (IN_RING | RING_EDGE) &&
-           inStates(state, {STATE_STAND, STATE_WALK, STATE_RUN, STATE_LYING_ON_STOMACH}) && collarMode != 6 &&
-           !isProperty(WrestlerProperty::KNOCKED) && recoveryUntilTick < A::gameTick;
+           inStates(state, {STATE_STAND, STATE_WALK, STATE_RUN, STATE_LYING_ON_STOMACH}) &&
+           collarMode != CollarMode::REVERSAL && !isProperty(WrestlerProperty::KNOCKED) &&
+           recoveryUntilTick < A::gameTick;
 }
 
 void Wrestler::enterOrExitRing() {

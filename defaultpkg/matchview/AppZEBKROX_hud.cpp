@@ -27,13 +27,7 @@ constexpr std::int32_t BAND = 0x1E1E1E;
 constexpr std::int32_t BAND_EDGE = 0xC0C7CD;
 constexpr std::int32_t BAND_HEIGHT = 7;
 constexpr std::int32_t BADGE_HALF_WIDTH = 54;
-// The timed rules end their matches at this gameTick; the clock counts 36 ticks a
-// shown second, so it starts at 2:00.
-constexpr std::int32_t MATCH_TICKS = 4320;
-constexpr std::int32_t TICKS_PER_SECOND = 36;
 constexpr std::int32_t CLOCK_COLON = 10;
-// A count-out shows each number from 1 to 10 for this long.
-constexpr std::int32_t COUNT_MESSAGE_MS = 1300;
 constexpr std::int32_t COUNT_MAX = 10;
 constexpr std::int32_t FLASH_FRAMES = 6;
 // A bar eases up by a quarter of the gap a frame, between 1 and this.
@@ -41,13 +35,12 @@ constexpr std::int32_t RISE_MAX = 99;
 constexpr std::int32_t STAR_SPACING = 20;
 // Thresholds of the stars, in sixteenths of the meter's 0..1000.
 constexpr std::int32_t STAR_SCALE = 16;
-constexpr std::int32_t METER_FULL = 1000;
 
 // Frame of outfit 76 per star.
 enum StarFrame : std::int32_t { STAR_OFF = 0, STAR_LIT = 2, STAR_NEW = 3, STAR_HIGHLIGHT = 4 };
 
 void paintClock(A::Ref<A::Graphics>& g) {
-    const std::int32_t left = A::gameTick > MATCH_TICKS ? 0 : MATCH_TICKS - A::gameTick;
+    const std::int32_t left = A::gameTick > TIME_LIMIT_TICKS ? 0 : TIME_LIMIT_TICKS - A::gameTick;
     const std::int32_t s = left / TICKS_PER_SECOND;
     const std::int32_t mid = A::cw / 2;
     A::drawOutfit(g, Outfit::ClockDigits, mid + 11, 0, s % 10);
@@ -61,7 +54,7 @@ void paintClock(A::Ref<A::Graphics>& g) {
 void paintCountOut() {
     const std::int32_t p = A::player->countOutStartTick;
     const std::int32_t o = A::opponent->countOutStartTick;
-    if (p == -1 && o == -1) {
+    if (p == NOT_COUNTED && o == NOT_COUNTED) {
         A::prevEffectTick = -1;
         return;
     }
@@ -99,7 +92,7 @@ void AppZEBKROX::paintHud() {
     fillRect(g, 0, BAND_HEIGHT, cw, 1);
     drawOutfit(g, Outfit::HudBadge, cw / 2 - BADGE_HALF_WIDTH, 0, 0);
     drawOutfit(g, Outfit::HudBadge, cw / 2, 0, 1);
-    if (matchRules == MatchRule::TIME_LIMIT || matchRules == MatchRule::TIMED_HOLDS)
+    if (hasTimeLimit(matchRules))
         paintClock(g);
 
     paintPowerBar(g, 2, nameHeight, barWidth, true, player, 0);

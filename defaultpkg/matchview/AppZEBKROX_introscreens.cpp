@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/TutorialSteps.h"
 #include "defaultpkg/matchview/MatchViewLocal.h"
 #include "defaultpkg/ui/TextBox.h"
 
@@ -17,12 +18,6 @@ namespace defaultpkg {
 namespace {
 
 using A = AppZEBKROX;
-
-constexpr bool isTutorialScene(std::int32_t scene) {
-    return scene == CutScene::TUTORIAL_1 || scene == CutScene::TUTORIAL_2 || scene == CutScene::TUTORIAL_3;
-}
-// The tutorial state whose scene keeps the weapons it placed.
-constexpr std::int32_t WEAPONS_KEPT_STATE = 22;
 
 // The nameplate: in over 300 ms, resting until 2700, out until 3000, drawn out of
 // sight until 3300; 313 pixels of travel.
@@ -112,7 +107,7 @@ void AppZEBKROX::hook_initIntro() {
         cameraShakeTick = 0;
         cameraShakeStartTick = 0;
     } else {
-        if (tutorialState != WEAPONS_KEPT_STATE)
+        if (!tutorial::keepsWeapons())
             weaponCount = 0;
         hook_pauseGameLogic();
     }

@@ -44,11 +44,8 @@ constexpr std::int32_t CAMERA_EASING = 100;
 // Match units to model units.
 constexpr float WEAPON_SCALE = 0.000075f;
 constexpr std::int32_t LYING_CONTROLLER = 10;
-constexpr std::int32_t WEAPON_LYING = 1;
 constexpr float BEAM_POSITION_SCALE = 0.0096f;
 constexpr float BEAM_UV_SCALE = 1.0f / 256;
-// The training hall has no arena lights.
-constexpr std::int32_t TRAINING_HALL = 6;
 
 A::Ref<AnimationController> weaponController(std::int32_t userId) {
     A::Ref<javax::microedition::m3g::Object3D> found = A::m3gWeapon->find(userId);
@@ -124,7 +121,7 @@ bool showsLightBeams() {
     case View::EndingCredits:
     case View::GameIntroDecision:
     case View::GameIntroDecisionComment:
-        return A::matchVenue != TRAINING_HALL;
+        return A::matchVenue != TRAINING_VENUE;
     default:
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/GameLocal.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/Wrestler.h"
 
 namespace defaultpkg {
@@ -21,15 +22,6 @@ inline constexpr std::int32_t RING_Y = 163;
 // when v holds one (0 for 1), and 32 for 0. The image of the action's icon.
 inline std::int32_t bitNumber(std::int32_t v) {
     return AppZEBKROX::countBits(static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - 1u));
-}
-
-// A 32-bit product that wraps, as the painters' fixed-point arithmetic does where
-// far-away or large values overflow.
-inline std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 } // namespace defaultpkg

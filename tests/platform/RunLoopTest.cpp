@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,42 @@ TEST(RunLoopTest, LateRepeatingTimerFiresOnceAndSkipsMissedDates) {
     loop.runFor(0);                           // runs what is due now
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(loop.fireDate(id) - t, 5 * kTick);
+}
+
+// A frame that takes three of its intervals is due again the moment it returns; the
+// window's events still come in between, in the order they arrived, each before the
+// next frame after its arrival.
+TEST(RunLoopTest, ATimerOutlastingItsIntervalStillLetsWindowEventsThroughInOrder) {
+    VirtualRunLoop loop;
+    const double t = loop.clock().now();
+    std::vector<std::pair<std::string, double>> log; // what ran, in ticks since t
+    auto note = [&](const std::string& what) { log.emplace_back(what, (loop.clock().now() - t) / kTick); };
+    // The window's queue: events with the time they reach it.
+    std::deque<std::pair<double, std::string>> window = {
+        {2 * kTick, "press"}, {2 * kTick, "release"}, {5 * kTick, "key"}, {5.5 * kTick, "close"}};
+    loop.setEventPump([&] {
+        while (!window.empty() && t + window.front().first <= loop.clock().now()) {
+            note(window.front().second);
+            window.pop_front();
+        }
+    });
+    int frames = 0;
+    loop.addTimer(t + kTick, kTick, [&] {
+        note("frame");
+        loop.virtualClock().set(loop.clock().now() + 3 * kTick);
+        if (++frames == 4)
+            loop.quit();
+    });
+    loop.run();
+
+    const std::vector<std::pair<std::string, double>> expected = {{"frame", 1}, {"press", 4}, {"release", 4},
+                                                                  {"frame", 4}, {"key", 7},   {"close", 7},
+                                                                  {"frame", 7}, {"frame", 10}};
+    ASSERT_EQ(log.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log[i].first, expected[i].first) << i;
+        EXPECT_NEAR(log[i].second, expected[i].second, 1e-6) << i;
+    }
 }
 
 TEST(RunLoopTest, CallbacksMayInvalidateThemselvesAndOthers) {

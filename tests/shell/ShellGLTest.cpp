@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "defaultpkg/AppZEBKROX.h"
 #include "javax/microedition/lcdui/Canvas.h"
 #include "javax/microedition/lcdui/Display.h"
 #include "javax/microedition/midlet/MIDlet.h"
@@ -139,6 +141,22 @@ TEST_F(ShellGLTest, ResignFreezesAndBecomeActiveResumesHalfASecondLater) {
     std::vector<Event> presses = eventsNamed("press");
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].x, 20);
+}
+
+// A run that ends while resigned (a window closed while it had no focus) leaves the
+// next launch in the same process with its timers running.
+TEST_F(ShellGLTest, ALaunchAfterARunThatEndedResignedRunsItsTimers) {
+    run("1.0 resign\n"
+        "1.2 quit\n");
+    EXPECT_TRUE(shell::isIgnoringTimer());
+    bool frozen = true;
+    std::int32_t ticks = 0;
+    run("1.5 quit\n", 1.4, [&] {
+        frozen = shell::isIgnoringTimer();
+        ticks = defaultpkg::AppZEBKROX::tickNumber;
+    });
+    EXPECT_FALSE(frozen);
+    EXPECT_GT(ticks, 10) << "the game's main loop did not run";
 }
 
 TEST_F(ShellGLTest, AudioInterruptionPausesAndDeactivatesTheSession) {

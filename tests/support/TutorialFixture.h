@@ -18,6 +18,7 @@
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/TutorialSteps.h"
 #include "support/MatchFixture.h"
 #include "support/TutorialPilot.h"
@@ -35,8 +36,6 @@ struct TutorialDialogue {
 
 class TutorialFixture : public MatchFixture {
 protected:
-    static constexpr std::int32_t NOT_SCHEDULED = 0x7FFFFFFF;
-
     // A tutorial match of `rule` (7, 8 or 9) entered and started, in its first state.
     void start(int rule) {
         const defaultpkg::tutorial::Tutorial& t = defaultpkg::tutorial::kTutorials[std::size_t(rule - 7)];
@@ -53,7 +52,6 @@ protected:
         for (int f = 0; f < frames; ++f) {
             const int before = A::tutorialState;
             touchMatchFrame([&](PointerScript& t) { pilot.fingers(t); });
-            TutorialPilot::charge();
             if (A::tutorialState != before)
                 states.push_back(A::tutorialState);
             if (std::getenv("KROX_TUTORIAL_TRACE"))
@@ -87,12 +85,13 @@ protected:
     static void trace(int f) {
         const auto& p = *A::player;
         const auto& o = *A::opponent;
-        std::printf("%5d t%d act%d tick%d cmp%d | p st%d cm%d av%x (%d,%d) sp%d stm%d | o st%d av%x (%d,%d) "
-                    "ai%d kn%d rd%d\n",
-                    f, A::tutorialState, A::tutorialAction, A::tutorialActionTick,
-                    A::tutorialCompleteTick == NOT_SCHEDULED ? -1 : A::tutorialCompleteTick - A::gameTick,
-                    p.state, p.collarMode, p.availableActions, p.x, p.y, p.special, p.stamina, o.state,
-                    o.availableActions, o.x, o.y, A::aiState, o.properties & 64 ? 1 : 0, o.reverseDirections);
+        std::printf(
+            "%5d t%d act%d tick%d cmp%d | p st%d cm%d av%x (%d,%d) sp%d stm%d | o st%d av%x (%d,%d) "
+            "ai%d kn%d rd%d\n",
+            f, A::tutorialState, A::tutorialAction, A::tutorialActionTick,
+            A::tutorialCompleteTick == defaultpkg::NOT_SCHEDULED ? -1 : A::tutorialCompleteTick - A::gameTick,
+            p.state, p.collarMode, p.availableActions, p.x, p.y, p.special, p.stamina, o.state,
+            o.availableActions, o.x, o.y, A::aiState, o.properties & 64 ? 1 : 0, o.reverseDirections);
     }
 
     TutorialPilot pilot;

@@ -5,9 +5,6 @@
 //
 //     TutorialPilot pilot;
 //     touchFrame([&](PointerScript& t) { pilot.fingers(t); });
-//
-// The action ring's charge (collarAngle) is written by the ring painter, which the
-// match fixture does not run: charge() writes it for the frame as the painter does.
 
 #include "shell/TutorialPilot.h"
 #include "support/PointerScript.h"
@@ -20,8 +17,6 @@ public:
         ScriptFingers fingers{t};
         pilot_.fingers(fingers);
     }
-
-    static void charge() { shell::TutorialPilot::charge(); }
 
 private:
     struct ScriptFingers final : shell::Fingers {

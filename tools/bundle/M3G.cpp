@@ -2,32 +2,11 @@
 
 #include <type_traits>
 
+#include "com/velmora/m3g/M3GTypeNames.h"
+
 namespace bundle::m3g {
 
 namespace {
-
-constexpr const char* kTypeNames[] = {"AnimationController",
-                                      "AnimationTrack",
-                                      "Appearance",
-                                      "Background",
-                                      "Camera",
-                                      "CompositingMode",
-                                      "Fog",
-                                      "PolygonMode",
-                                      "Group",
-                                      "Image2D",
-                                      "TriangleStripArray",
-                                      "Light",
-                                      "Material",
-                                      "Mesh",
-                                      "MorphingMesh",
-                                      "SkinnedMesh",
-                                      "Texture2D",
-                                      "Sprite3D",
-                                      "KeyframeSequence",
-                                      "VertexArray",
-                                      "VertexBuffer",
-                                      "World"};
 
 void nodeReferences(const Node& node, std::vector<Index>& out) {
     if (node.hasAlignment) {
@@ -54,8 +33,8 @@ std::uint8_t typeOf(const Object& object) {
 }
 
 std::string typeName(std::uint8_t type) {
-    if (type >= 1 && type <= 22)
-        return kTypeNames[type - 1];
+    if (type >= 1 && type <= com::velmora::m3g::kLastM3GType)
+        return com::velmora::m3g::kM3GTypeNames[type];
     return "type " + std::to_string(type);
 }
 
@@ -90,55 +69,49 @@ Object* File::find(Index index) {
 }
 
 std::vector<Index> referencesOf(const Object& object) {
-    std::vector<Index> out;
-    if (const Object3D* base = common(object))
-        out = base->animationTracks;
-    std::visit(
-        [&](const auto& o) {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, AnimationTrack>) {
-                out.push_back(o.keyframeSequence);
-                out.push_back(o.animationController);
-            } else if constexpr (std::is_same_v<T, Appearance>) {
-                out.insert(out.end(), {o.compositingMode, o.fog, o.polygonMode, o.material});
-                out.insert(out.end(), o.textures.begin(), o.textures.end());
-            } else if constexpr (std::is_same_v<T, Background>) {
-                out.push_back(o.backgroundImage);
-            } else if constexpr (std::is_same_v<T, Camera> || std::is_same_v<T, Light>) {
-                nodeReferences(o, out);
-            } else if constexpr (std::is_same_v<T, Group>) {
-                nodeReferences(o, out);
-                out.insert(out.end(), o.children.begin(), o.children.end());
-            } else if constexpr (std::is_same_v<T, World>) {
-                nodeReferences(o, out);
-                out.insert(out.end(), o.children.begin(), o.children.end());
-                out.push_back(o.activeCamera);
-                out.push_back(o.background);
-            } else if constexpr (std::is_same_v<T, Mesh>) {
-                meshReferences(o, out);
-            } else if constexpr (std::is_same_v<T, MorphingMesh>) {
-                meshReferences(o, out);
-                for (const MorphTarget& t : o.morphTargets)
-                    out.push_back(t.morphTarget);
-            } else if constexpr (std::is_same_v<T, SkinnedMesh>) {
-                meshReferences(o, out);
-                out.push_back(o.skeleton);
-                for (const TransformReference& r : o.transformReferences)
-                    out.push_back(r.transformNode);
-            } else if constexpr (std::is_same_v<T, Texture2D>) {
-                out.push_back(o.image);
-            } else if constexpr (std::is_same_v<T, Sprite3D>) {
-                nodeReferences(o, out);
-                out.push_back(o.image);
-                out.push_back(o.appearance);
-            } else if constexpr (std::is_same_v<T, VertexBuffer>) {
-                out.insert(out.end(), {o.positions, o.normals, o.colors});
-                for (const TexCoordArray& t : o.texCoordArrays)
-                    out.push_back(t.texCoords);
-            }
-        },
-        object);
-    return out;
+    return walkReferences(object, [](const auto& o, std::vector<Index>& out) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, AnimationTrack>) {
+            out.push_back(o.keyframeSequence);
+            out.push_back(o.animationController);
+        } else if constexpr (std::is_same_v<T, Appearance>) {
+            out.insert(out.end(), {o.compositingMode, o.fog, o.polygonMode, o.material});
+            out.insert(out.end(), o.textures.begin(), o.textures.end());
+        } else if constexpr (std::is_same_v<T, Background>) {
+            out.push_back(o.backgroundImage);
+        } else if constexpr (std::is_same_v<T, Camera> || std::is_same_v<T, Light>) {
+            nodeReferences(o, out);
+        } else if constexpr (std::is_same_v<T, Group>) {
+            nodeReferences(o, out);
+            out.insert(out.end(), o.children.begin(), o.children.end());
+        } else if constexpr (std::is_same_v<T, World>) {
+            nodeReferences(o, out);
+            out.insert(out.end(), o.children.begin(), o.children.end());
+            out.push_back(o.activeCamera);
+            out.push_back(o.background);
+        } else if constexpr (std::is_same_v<T, Mesh>) {
+            meshReferences(o, out);
+        } else if constexpr (std::is_same_v<T, MorphingMesh>) {
+            meshReferences(o, out);
+            for (const MorphTarget& t : o.morphTargets)
+                out.push_back(t.morphTarget);
+        } else if constexpr (std::is_same_v<T, SkinnedMesh>) {
+            meshReferences(o, out);
+            out.push_back(o.skeleton);
+            for (const TransformReference& r : o.transformReferences)
+                out.push_back(r.transformNode);
+        } else if constexpr (std::is_same_v<T, Texture2D>) {
+            out.push_back(o.image);
+        } else if constexpr (std::is_same_v<T, Sprite3D>) {
+            nodeReferences(o, out);
+            out.push_back(o.image);
+            out.push_back(o.appearance);
+        } else if constexpr (std::is_same_v<T, VertexBuffer>) {
+            out.insert(out.end(), {o.positions, o.normals, o.colors});
+            for (const TexCoordArray& t : o.texCoordArrays)
+                out.push_back(t.texCoords);
+        }
+    });
 }
 
 std::vector<Index> roots(const File& file) {

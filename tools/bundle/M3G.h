@@ -421,6 +421,18 @@ std::vector<Index> roots(const File& file);
 // Every object index this object names, in field order (0 entries included).
 std::vector<Index> referencesOf(const Object& object);
 
+// A walk over the indices an object names: its animation tracks, which every class
+// names first (Object3D's), then what `rest(record, out)` appends for the record's own
+// type. referencesOf lists them all in field order; a search keeps the order and the
+// subset its class follows (M3GCheck.cpp).
+template <class Rest> std::vector<Index> walkReferences(const Object& object, Rest rest) {
+    std::vector<Index> out;
+    if (const Object3D* base = common(object))
+        out = base->animationTracks;
+    std::visit([&](const auto& record) { rest(record, out); }, object);
+    return out;
+}
+
 // The number of vertices of a VertexArray record.
 std::size_t vertexCount(const VertexArray& array);
 

@@ -38,35 +38,32 @@ bool powerOfTwo(std::uint32_t v) {
 }
 
 // The objects a search by user id visits after this one, in the order the game's
-// classes list their references (zero entries left out).
+// classes list their references (zero entries left out). Not referencesOf: a search
+// follows fewer fields (no node alignment, no skin's transform references, one texture
+// of an appearance) and in its classes' own order.
 std::vector<Index> searchOrder(const Object& object) {
-    std::vector<Index> out;
-    if (const Object3D* base = common(object))
-        out = base->animationTracks;
-    std::visit(
-        [&](const auto& o) {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, AnimationTrack>) {
-                out.insert(out.end(), {o.keyframeSequence, o.animationController});
-            } else if constexpr (std::is_same_v<T, Appearance>) {
-                out.insert(out.end(), {o.polygonMode, o.compositingMode, o.material, o.fog});
-                if (!o.textures.empty())
-                    out.push_back(o.textures[0]);
-            } else if constexpr (std::is_base_of_v<Group, T>) {
-                out.insert(out.end(), o.children.begin(), o.children.end());
-            } else if constexpr (std::is_base_of_v<Mesh, T>) {
-                out.push_back(o.vertexBuffer);
-                for (const Submesh& s : o.submeshes)
-                    out.push_back(s.indexBuffer);
-                for (const Submesh& s : o.submeshes)
-                    out.push_back(s.appearance);
-                if constexpr (std::is_same_v<T, SkinnedMesh>)
-                    out.push_back(o.skeleton);
-            }
-        },
-        object);
-    std::erase(out, Index(0));
-    return out;
+    std::vector<Index> order = walkReferences(object, [](const auto& o, std::vector<Index>& out) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, AnimationTrack>) {
+            out.insert(out.end(), {o.keyframeSequence, o.animationController});
+        } else if constexpr (std::is_same_v<T, Appearance>) {
+            out.insert(out.end(), {o.polygonMode, o.compositingMode, o.material, o.fog});
+            if (!o.textures.empty())
+                out.push_back(o.textures[0]);
+        } else if constexpr (std::is_base_of_v<Group, T>) {
+            out.insert(out.end(), o.children.begin(), o.children.end());
+        } else if constexpr (std::is_base_of_v<Mesh, T>) {
+            out.push_back(o.vertexBuffer);
+            for (const Submesh& s : o.submeshes)
+                out.push_back(s.indexBuffer);
+            for (const Submesh& s : o.submeshes)
+                out.push_back(s.appearance);
+            if constexpr (std::is_same_v<T, SkinnedMesh>)
+                out.push_back(o.skeleton);
+        }
+    });
+    std::erase(order, Index(0));
+    return order;
 }
 
 class Checker {

@@ -12,17 +12,6 @@ namespace {
 // The clips the game cannot do without, or whose absence its fallbacks fill badly.
 constexpr int kRequiredClips[] = {0, 36, 5, 8, 12, 14, 32, 83, 89, 90};
 
-float number(const Line& line, const std::string& word) {
-    try {
-        std::size_t used = 0;
-        float value = std::stof(word, &used);
-        if (used == word.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    line.fail("\"" + word + "\" is not a number");
-}
-
 std::string mirrorName(const std::string& name) {
     if (name.size() > 2 && name[name.size() - 2] == '.' && (name.back() == 'l' || name.back() == 'r'))
         return name.substr(0, name.size() - 1) + (name.back() == 'l' ? "r" : "l");
@@ -88,22 +77,22 @@ public:
                     line.expectWords(4, "move <dx> <dy> <dz>");
                     pose->pose.rootTranslation =
                         add(g_.skeleton.bones[0].joint,
-                            Vec{number(line, line.words[1]), number(line, line.words[2]),
-                                number(line, line.words[3])});
+                            Vec{parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                                parseFloat(line, line.words[3])});
                 } else {
                     line.expectWords(4, "<bone> <rx> <ry> <rz>");
                     int b = g_.skeleton.find(key);
                     if (b < 0)
                         line.fail("unknown bone \"" + key + "\"");
                     pose->pose.rotation[static_cast<std::size_t>(b)] =
-                        fromEuler(number(line, line.words[1]), number(line, line.words[2]),
-                                  number(line, line.words[3]));
+                        fromEuler(parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                                  parseFloat(line, line.words[3]));
                 }
             } else if (key == "clip") {
                 clip = startClip(line);
             } else if (clip >= 0) {
                 line.expectWords(2, "<time in %> <pose>");
-                float percent = number(line, key);
+                float percent = parseFloat(line, key);
                 auto& keys = sources_[clip];
                 if (percent < 0 || percent > 100 || (!keys.empty() && percent <= keys.back().percent))
                     line.fail("key times rise from 0 to at most 100 %");

@@ -22,6 +22,49 @@ float parseFloat(const Line& line, const std::string& word) {
 
 namespace {
 
+std::int16_t quantise(float v, float scale, const std::string& where) {
+    long q = std::lround(v / scale);
+    if (q < -32768 || q > 32767)
+        throw Error(where + ": a value of " + std::to_string(v) + " does not fit 16 bits at scale " +
+                    std::to_string(scale));
+    return static_cast<std::int16_t>(q);
+}
+
+} // namespace
+
+m3g::Index addVertexBuffer(m3g::File& f, const Geometry& g, float positionScale) {
+    m3g::VertexArray positions, texCoords;
+    positions.componentCount = 3;
+    texCoords.componentCount = 2;
+    for (const Vertex& v : g.vertices) {
+        for (float c : v.position)
+            positions.values.push_back(quantise(c, positionScale, g.file));
+        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.u)));
+        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.v)));
+    }
+    m3g::VertexBuffer vb;
+    vb.positions = f.add(positions);
+    vb.positionScale = positionScale;
+    vb.texCoordArrays = {{f.add(texCoords), {0, 0, 0}, 1.0f / static_cast<float>(g.atlas)}};
+    return f.add(vb);
+}
+
+std::vector<m3g::Submesh> addSubmeshes(m3g::File& f, const Geometry& g, m3g::Index appearance) {
+    std::vector<m3g::Submesh> submeshes;
+    for (const auto& strips : g.strips) {
+        m3g::TriangleStripArray t;
+        t.encoding = 130;
+        for (const auto& strip : strips) {
+            t.indices.insert(t.indices.end(), strip.begin(), strip.end());
+            t.stripLengths.push_back(static_cast<std::uint32_t>(strip.size()));
+        }
+        submeshes.push_back({f.add(t), appearance});
+    }
+    return submeshes;
+}
+
+namespace {
+
 constexpr float kPi = 3.14159265358979f;
 
 // "upperarm.l" <-> "upperarm.r"; other names stay.

@@ -101,6 +101,14 @@ Geometry readGeometry(const std::string& path, int submeshCount, Skinning skinni
 // A number of a source line; throws naming the line when the word is not one.
 float parseFloat(const Line& line, const std::string& word);
 
+// The geometry's vertices as a VertexBuffer added to `f`, after its two arrays: 16-bit
+// positions at `positionScale` (throws naming the source when one does not fit) and
+// the texture coordinates of its atlas. Returns the buffer's index.
+m3g::Index addVertexBuffer(m3g::File& f, const Geometry& g, float positionScale);
+// One TriangleStripArray per submesh of the geometry added to `f`, each a submesh with
+// `appearance` (0 for none) in the order of the geometry's submeshes.
+std::vector<m3g::Submesh> addSubmeshes(m3g::File& f, const Geometry& g, m3g::Index appearance);
+
 // World units per unit of the arena lights' positions (defaultpkg/match/LightLayout.h).
 constexpr float kLightPositionScale = 0.0096f;
 

@@ -14,25 +14,6 @@ namespace {
 
 constexpr float kPositionScale = 1.0f / 8192;
 
-float number(const Line& line, const std::string& word) {
-    try {
-        std::size_t used = 0;
-        float value = std::stof(word, &used);
-        if (used == word.size() && std::isfinite(value))
-            return value;
-    } catch (const std::exception&) {
-    }
-    line.fail("\"" + word + "\" is not a number");
-}
-
-std::int16_t quantise(float v, float scale, const std::string& where) {
-    long q = std::lround(v / scale);
-    if (q < -32768 || q > 32767)
-        throw Error(where + ": a value of " + std::to_string(v) + " does not fit 16 bits at scale " +
-                    std::to_string(scale));
-    return static_cast<std::int16_t>(q);
-}
-
 // A clip as key frames of every bone: times in ms and per key the bones' rotations and
 // the root's translation.
 struct Track {
@@ -93,34 +74,13 @@ m3g::File assemble(const Geometry& g, const std::vector<Track>& tracks) {
         }
     }
 
-    m3g::VertexArray positions, texCoords;
-    positions.componentCount = 3;
-    texCoords.componentCount = 2;
-    for (const Vertex& v : g.vertices) {
-        for (float c : v.position)
-            positions.values.push_back(quantise(c, kPositionScale, g.file));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.u)));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.v)));
-    }
-    m3g::VertexBuffer vb;
-    vb.positions = f.add(positions);
-    vb.positionScale = kPositionScale;
-    vb.texCoordArrays = {{f.add(texCoords), {0, 0, 0}, 1.0f / static_cast<float>(g.atlas)}};
-    m3g::Index buffer = f.add(vb);
-    m3g::Index appearance = f.add(m3g::Appearance{});
+    const m3g::Index buffer = addVertexBuffer(f, g, kPositionScale);
+    const m3g::Index appearance = f.add(m3g::Appearance{});
 
     m3g::SkinnedMesh mesh;
     mesh.userID = kMeshUserId;
     mesh.vertexBuffer = buffer;
-    for (const auto& strips : g.strips) {
-        m3g::TriangleStripArray t;
-        t.encoding = 130;
-        for (const auto& strip : strips) {
-            t.indices.insert(t.indices.end(), strip.begin(), strip.end());
-            t.stripLengths.push_back(static_cast<std::uint32_t>(strip.size()));
-        }
-        mesh.submeshes.push_back({f.add(t), appearance});
-    }
+    mesh.submeshes = addSubmeshes(f, g, appearance);
 
     // Bones from the last up, so that children stand before their parents.
     std::vector<m3g::Index> bone(bones);
@@ -196,9 +156,10 @@ std::vector<Track> weaponTracks(const Geometry& weapons, const Geometry& charact
         const std::string& key = line.words[0];
         if (key == "grip") {
             line.expectWords(7, "grip <x y z> <rx ry rz>");
-            gripAt = {number(line, line.words[1]), number(line, line.words[2]), number(line, line.words[3])};
-            gripTurn = fromEuler(number(line, line.words[4]), number(line, line.words[5]),
-                                 number(line, line.words[6]));
+            gripAt = {parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                      parseFloat(line, line.words[3])};
+            gripTurn = fromEuler(parseFloat(line, line.words[4]), parseFloat(line, line.words[5]),
+                                 parseFloat(line, line.words[6]));
             haveGrip = true;
             free = nullptr;
         } else if (key == "hold") {
@@ -239,16 +200,16 @@ std::vector<Track> weaponTracks(const Geometry& weapons, const Geometry& charact
                 line.fail("a clip lasts at least 1 ms");
         } else if (free) {
             line.expectWords(7, "<time in %> <rx> <ry> <rz> <x> <y> <z>");
-            float percent = number(line, key);
+            float percent = parseFloat(line, key);
             int time = static_cast<int>(std::lround(percent * free->length / 100.0f));
             if (percent < 0 || percent > 100 ||
                 (free->keys.empty() ? time != 0 : time <= free->keys.back().time))
                 line.fail("key times start at 0 % and rise to at most 100 %");
             Pose pose;
-            pose.rotation = {fromEuler(number(line, line.words[1]), number(line, line.words[2]),
-                                       number(line, line.words[3]))};
-            pose.rootTranslation = {number(line, line.words[4]), number(line, line.words[5]),
-                                    number(line, line.words[6])};
+            pose.rotation = {fromEuler(parseFloat(line, line.words[1]), parseFloat(line, line.words[2]),
+                                       parseFloat(line, line.words[3]))};
+            pose.rootTranslation = {parseFloat(line, line.words[4]), parseFloat(line, line.words[5]),
+                                    parseFloat(line, line.words[6])};
             free->keys.push_back({time, pose});
         } else {
             line.fail("unknown line \"" + key + "\"");

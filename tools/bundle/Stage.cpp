@@ -17,45 +17,16 @@ struct Model {
     std::size_t submeshes;
 };
 
-std::int16_t quantise(float v, float scale, const std::string& where) {
-    long q = std::lround(v / scale);
-    if (q < -32768 || q > 32767)
-        throw Error(where + ": a value of " + std::to_string(v) + " does not fit 16 bits at scale " +
-                    std::to_string(scale));
-    return static_cast<std::int16_t>(q);
-}
-
 // One Mesh with user id 10 over the geometry, written last; its submeshes share one
 // Appearance, or have none.
 m3g::File assemble(const models::Geometry& g, bool appearance) {
     m3g::File f;
-    m3g::VertexArray positions, texCoords;
-    positions.componentCount = 3;
-    texCoords.componentCount = 2;
-    for (const models::Vertex& v : g.vertices) {
-        for (float c : v.position)
-            positions.values.push_back(quantise(c, kPositionScale, g.file));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.u)));
-        texCoords.values.push_back(static_cast<std::int16_t>(std::lround(v.v)));
-    }
-    m3g::VertexBuffer vb;
-    vb.positions = f.add(positions);
-    vb.positionScale = kPositionScale;
-    vb.texCoordArrays = {{f.add(texCoords), {0, 0, 0}, 1.0f / static_cast<float>(g.atlas)}};
-    m3g::Index buffer = f.add(vb);
-    m3g::Index shared = appearance ? f.add(m3g::Appearance{}) : 0;
+    const m3g::Index buffer = models::addVertexBuffer(f, g, kPositionScale);
+    const m3g::Index shared = appearance ? f.add(m3g::Appearance{}) : 0;
     m3g::Mesh mesh;
     mesh.userID = kStageUserId;
     mesh.vertexBuffer = buffer;
-    for (const auto& strips : g.strips) {
-        m3g::TriangleStripArray t;
-        t.encoding = 130;
-        for (const auto& strip : strips) {
-            t.indices.insert(t.indices.end(), strip.begin(), strip.end());
-            t.stripLengths.push_back(static_cast<std::uint32_t>(strip.size()));
-        }
-        mesh.submeshes.push_back({f.add(t), shared});
-    }
+    mesh.submeshes = models::addSubmeshes(f, g, shared);
     f.add(mesh);
     return f;
 }

@@ -1,15 +1,14 @@
 // krox_m3gview: a developer tool that shows an M3G file through the game's renderer,
 // either as PNG frames written headless or animated in a window.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include "com/velmora/m3g/OpenGL.h"
 #include "javax/microedition/lcdui/Graphics.h"
+#include "platform/Files.h"
 #include "platform/FrameGrabber.h"
 #include "platform/HeadlessGLContext.h"
 #include "platform/PngWriter.h"
@@ -48,16 +47,6 @@ const char* kUsage = "usage: krox_m3gview [options] FILE\n"
                      "\n"
                      "Exit status: 0 on success, 1 when the file cannot be shown or a frame cannot be\n"
                      "written, 2 for a usage error.\n";
-
-bool parseInt(const char* text, int& out, long least, long most) {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno || !*text || *end || value < least || value > most)
-        return false;
-    out = static_cast<int>(value);
-    return true;
-}
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "krox_m3gview: %s (see krox_m3gview --help)\n", why.c_str());
@@ -166,11 +155,6 @@ int showWindow(const std::string& file, const std::string& bundle, int time) {
     return 0;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,15 +178,15 @@ int main(int argc, char** argv) {
             out = v;
             ++i;
         } else if (arg == "--time") {
-            if (!v || !parseInt(v, time, 0, 100000000))
+            if (!v || !host::parseWholeNumber(v, 0, 100000000, time))
                 return usageError("--time needs milliseconds from 0 to 100000000");
             ++i;
         } else if (arg == "--frames") {
-            if (!v || !parseInt(v, frames, 1, 100000))
+            if (!v || !host::parseWholeNumber(v, 1, 100000, frames))
                 return usageError("--frames needs a count from 1 to 100000");
             ++i;
         } else if (arg == "--step") {
-            if (!v || !parseInt(v, step, 0, 1000000))
+            if (!v || !host::parseWholeNumber(v, 0, 1000000, step))
                 return usageError("--step needs milliseconds from 0 to 1000000");
             ++i;
         } else if (arg == "--bundle") {
@@ -220,7 +204,7 @@ int main(int argc, char** argv) {
     }
     if (file.empty())
         return usageError("no file given");
-    if (!window && !isDirectory(out))
+    if (!window && !host::isDirectory(out))
         return usageError("--out must name an existing directory");
     if (window && software)
         return usageError("--software writes frames; it cannot show a window");

@@ -11,6 +11,7 @@
 #include "defaultpkg/AppZEBKROX.h"
 #include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/Clock.h"
+#include "defaultpkg/match/MatchVocabulary.h"
 #include "defaultpkg/match/Wrestler.h"
 #include "java/lang/String.h"
 #include "support/MatchFixture.h"
@@ -393,7 +394,7 @@ TEST_F(MatchRulesTest, TheTutorialsGateThePlayersKeys) {
     for (const Case& c : cases) {
         started(MatchRule::TUTORIAL_1);
         A::tutorialState = c.tutorialState;
-        A::tutorialCompleteTick = c.completionScheduled ? A::gameTick + 100 : 0x7FFFFFFF;
+        A::tutorialCompleteTick = c.completionScheduled ? A::gameTick + 100 : defaultpkg::NOT_SCHEDULED;
         // The joystick pushed to the right on the second frame, let go on the third.
         bool pushed = false;
         playMatch({{0, 0, DOWN, 100, 200}, {0, 1, MOVE, 140, 200}, {0, 2, UP, 140, 200}}, 3, [&](int frame) {
@@ -421,7 +422,7 @@ TEST_F(MatchRulesTest, TheTutorialsComputerWaitsOrWalksIn) {
     // Tutorial state 4 walks the computer in once it has lasted 36 ticks.
     A::tutorialState = 4;
     A::tutorialStateChangeTick = A::gameTick;
-    A::tutorialCompleteTick = 0x7FFFFFFF;
+    A::tutorialCompleteTick = defaultpkg::NOT_SCHEDULED;
     while (A::gameTick - A::tutorialStateChangeTick <= 36 - 2) {
         A::Instance->tickGameLogic();
         EXPECT_EQ(A::aiState, 12);

@@ -490,19 +490,19 @@ TEST_F(TouchControlsTest, StrugglePads) {
 // In a grapple a pad performs the move of its direction that the grapple offers.
 TEST_F(TouchControlsTest, GrapplePads) {
     constexpr auto DOWN = MatchFixture::DOWN, MOVE = MatchFixture::MOVE, UP = MatchFixture::UP;
-    constexpr int GRAPPLE_MOVES = 0x40000 | 0x20000 | 0x10000 | 0x80000;
-    constexpr int HARD_GRAPPLE_MOVES = 0x100000 | 0x8000 | 0x4000 | 0x200000;
+    using defaultpkg::GRAPPLE_MOVES, defaultpkg::HARD_GRAPPLE_MOVES;
+    constexpr int GRAPPLE = defaultpkg::CollarMode::GRAPPLE, HARD = defaultpkg::CollarMode::HARD_GRAPPLE;
     struct Case {
         int mode, actions, x, y, key, performed;
     } cases[] = {
-        {2, GRAPPLE_MOVES, 380, 90, A::KEY_2, 0x80000},       // shove
-        {2, GRAPPLE_MOVES, 453, 163, A::KEY_6, 0x10000},      // body punch
-        {2, GRAPPLE_MOVES, 380, 236, A::KEY_8, 0x20000},      // whip
-        {2, GRAPPLE_MOVES, 307, 163, A::KEY_4, 0x40000},      // grapple move 1
-        {3, HARD_GRAPPLE_MOVES, 380, 90, A::KEY_2, 0x200000}, // lift
-        {3, HARD_GRAPPLE_MOVES, 453, 163, A::KEY_6, 0x4000},
-        {3, HARD_GRAPPLE_MOVES, 380, 236, A::KEY_8, 0x8000},
-        {3, HARD_GRAPPLE_MOVES, 307, 163, A::KEY_4, 0x100000},
+        {GRAPPLE, GRAPPLE_MOVES, 380, 90, A::KEY_2, A::ACTION_SHOVE},
+        {GRAPPLE, GRAPPLE_MOVES, 453, 163, A::KEY_6, A::ACTION_BODY_PUNCH},
+        {GRAPPLE, GRAPPLE_MOVES, 380, 236, A::KEY_8, A::ACTION_WHIP},
+        {GRAPPLE, GRAPPLE_MOVES, 307, 163, A::KEY_4, A::ACTION_GRAPPLE_MOVE_1},
+        {HARD, HARD_GRAPPLE_MOVES, 380, 90, A::KEY_2, A::ACTION_LIFT},
+        {HARD, HARD_GRAPPLE_MOVES, 453, 163, A::KEY_6, A::ACTION_HARD_GRAPPLE_MOVE_3},
+        {HARD, HARD_GRAPPLE_MOVES, 380, 236, A::KEY_8, A::ACTION_HARD_GRAPPLE_MOVE_2},
+        {HARD, HARD_GRAPPLE_MOVES, 307, 163, A::KEY_4, A::ACTION_HARD_GRAPPLE_MOVE_1},
     };
     for (const Case& c : cases) {
         if (&c != &cases[0])

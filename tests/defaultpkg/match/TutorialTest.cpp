@@ -12,6 +12,7 @@
 
 namespace {
 
+using defaultpkg::NOT_SCHEDULED;
 using defaultpkg::Wrestler;
 namespace Property = defaultpkg::WrestlerProperty;
 namespace Trigger = defaultpkg::Trigger;

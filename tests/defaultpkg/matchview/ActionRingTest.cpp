@@ -39,10 +39,12 @@ protected:
         A::joystickPointerIndex = -1;
         A::battleDirectionChangeInterval = 30;
     }
+    // One frame: the logic step's end (the charge measured), then the ring.
     void ringFrame(int phase, int actions = 0) {
         player().collarMode = phase;
         player().availableActions = actions;
         tick();
+        A::measureCharge();
         paint([] { A::paintCollar(); });
     }
     // x of the first draw of `outfit`, -1 when it was not drawn.

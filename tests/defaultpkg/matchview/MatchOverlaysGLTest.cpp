@@ -99,6 +99,8 @@ protected:
         A::collarActionState = phase;
         // Open, but for the side bubble of phases 0 and 6, which has closed.
         A::collarAnimPos = phase == 0 || phase == 6 ? 0 : 5;
+        // The charge as the logic step leaves it, then the ring that shows it.
+        A::measureCharge();
         A::paintCollar();
     }
     void writeSheet() const {

@@ -11,7 +11,6 @@
 // steps and segment ends: in 32 bits they wrap for vertices near the camera or with
 // large coordinates. Where the 32-bit forms do not wrap, the results are the same.
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <limits>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "com/velmora/m3g/FillerCore.h"
 #include "com/velmora/m3g/PixelSamplers.h"
 #include "com/velmora/m3g/Utils.h"
+#include "com/velmora/platform/VariantChoice.h"
 
 namespace com::velmora::m3g {
 
@@ -47,18 +47,13 @@ bool supports(Variant v) {
     case Variant::Generic:
         return true;
     case Variant::Avx2:
-#if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
+        return platform::processorHasAvx2();
     }
     return false;
 }
 
-std::atomic<Variant>& chosenVariant() {
-    static std::atomic<Variant> chosen{supports(Variant::Avx2) ? Variant::Avx2 : Variant::Generic};
+platform::VariantChoice<Variant>& choice() {
+    static platform::VariantChoice<Variant> chosen{supports, {Variant::Avx2, Variant::Generic}};
     return chosen;
 }
 
@@ -71,7 +66,7 @@ SpanSampler spanOf(Sampler sampler) {
         SpanSampler span = nullptr;
     };
     static thread_local Last last;
-    const bool avx2 = chosenVariant().load(std::memory_order_relaxed) == Variant::Avx2;
+    const bool avx2 = choice().get() == Variant::Avx2;
     if (sampler != last.sampler || avx2 != last.avx2)
         last = {sampler, avx2, spanSampler(sampler, avx2)};
     return last.span;
@@ -502,14 +497,11 @@ void fillTextured(const std::array<TextureFill, 252>& table, TextureArgs& args, 
 } // namespace
 
 Filler::Variant Filler::variant() {
-    return chosenVariant().load(std::memory_order_relaxed);
+    return choice().get();
 }
 
 bool Filler::useVariant(Variant v) {
-    if (!supports(v))
-        return false;
-    chosenVariant().store(v, std::memory_order_relaxed);
-    return true;
+    return choice().use(v);
 }
 
 void Filler::FillPolygonTexture(unsigned char* colourBuffer, unsigned char* depthBuffer, int colourStride,

@@ -1,5 +1,6 @@
 #include "com/velmora/m3g/M3GObjectList.h"
 
+#include "com/velmora/m3g/M3GTypeNames.h"
 #include "com/velmora/memory/Growable.h"
 
 using com::velmora::memory::Reference;
@@ -14,30 +15,6 @@ constexpr ClassId kObject3DId = 0x4D330100;
 constexpr ClassId kTransformableId = 0x4D330101;
 constexpr ClassId kNodeId = 0x4D330102;
 constexpr ClassId kIndexBufferId = 0x4D330103;
-
-constexpr const char* kTypeNames[23] = {"header",
-                                        "AnimationController",
-                                        "AnimationTrack",
-                                        "Appearance",
-                                        "Background",
-                                        "Camera",
-                                        "CompositingMode",
-                                        "Fog",
-                                        "PolygonMode",
-                                        "Group",
-                                        "Image2D",
-                                        "TriangleStripArray",
-                                        "Light",
-                                        "Material",
-                                        "Mesh",
-                                        "MorphingMesh",
-                                        "SkinnedMesh",
-                                        "Texture2D",
-                                        "Sprite3D",
-                                        "KeyframeSequence",
-                                        "VertexArray",
-                                        "VertexBuffer",
-                                        "World"};
 
 // "a Group", "an AnimationController".
 std::string withArticle(const char* name) {
@@ -118,8 +95,8 @@ std::int32_t M3GObjectList::typeOf(Object3D* object) {
 }
 
 const char* M3GObjectList::typeName(std::int32_t type) {
-    if (type >= 0 && type <= 22)
-        return kTypeNames[type];
+    if (type >= 0 && type <= kLastM3GType)
+        return kM3GTypeNames[type];
     return type == kExternalType ? "external reference" : "unknown";
 }
 

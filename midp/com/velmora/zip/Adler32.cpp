@@ -1,13 +1,13 @@
 #include "com/velmora/zip/Adler32.h"
 
-#include <atomic>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+
+#include "com/velmora/platform/VariantChoice.h"
 
 namespace com::velmora::zip {
 
@@ -130,8 +130,7 @@ bool supports(Variant v) {
 #endif
     case Variant::Avx2:
 #ifdef KROX_ADLER_AVX2
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
+        return platform::processorHasAvx2();
 #else
         return false;
 #endif
@@ -139,31 +138,26 @@ bool supports(Variant v) {
     return false;
 }
 
-std::atomic<Variant>& chosenVariant() {
-    static std::atomic<Variant> chosen{supports(Variant::Avx2)   ? Variant::Avx2
-                                       : supports(Variant::Sse2) ? Variant::Sse2
-                                                                 : Variant::Scalar};
+platform::VariantChoice<Variant>& choice() {
+    static platform::VariantChoice<Variant> chosen{supports, {Variant::Avx2, Variant::Sse2, Variant::Scalar}};
     return chosen;
 }
 
 } // namespace
 
 Adler32::Variant Adler32::variant() {
-    return chosenVariant().load(std::memory_order_relaxed);
+    return choice().get();
 }
 
 bool Adler32::useVariant(Variant v) {
-    if (!supports(v))
-        return false;
-    chosenVariant().store(v, std::memory_order_relaxed);
-    return true;
+    return choice().use(v);
 }
 
 std::uint32_t Adler32::update(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
     std::uint32_t a = adler & 0xFFFF;
     std::uint32_t b = adler >> 16;
     // The wide loops take whole chunks; what is left goes to the narrower ones.
-    [[maybe_unused]] const Variant v = chosenVariant().load(std::memory_order_relaxed);
+    [[maybe_unused]] const Variant v = choice().get();
 #ifdef KROX_ADLER_AVX2
     if (v == Variant::Avx2)
         updateAvx2(a, b, data, size);

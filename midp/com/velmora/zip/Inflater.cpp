@@ -1,7 +1,6 @@
 #include "com/velmora/zip/Inflater.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -9,6 +8,7 @@
 #endif
 
 #include "com/velmora/memory/Checks.h"
+#include "com/velmora/platform/VariantChoice.h"
 #include "com/velmora/zip/Adler32.h"
 #include "com/velmora/zip/HuffmanTable.h"
 
@@ -492,24 +492,20 @@ FastLoopFunction loopOf(Variant v) {
     }
 }
 
-std::atomic<Variant>& chosenVariant() {
-    static std::atomic<Variant> chosen{supports(Variant::Avx512) ? Variant::Avx512
-                                       : supports(Variant::Bmi2) ? Variant::Bmi2
-                                                                 : Variant::Generic};
+platform::VariantChoice<Variant>& choice() {
+    static platform::VariantChoice<Variant> chosen{supports,
+                                                   {Variant::Avx512, Variant::Bmi2, Variant::Generic}};
     return chosen;
 }
 
 } // namespace
 
 Inflater::Variant Inflater::variant() {
-    return chosenVariant().load(std::memory_order_relaxed);
+    return choice().get();
 }
 
 bool Inflater::useVariant(Variant v) {
-    if (!supports(v))
-        return false;
-    chosenVariant().store(v, std::memory_order_relaxed);
-    return true;
+    return choice().use(v);
 }
 
 Inflater::Inflater(Format format)
@@ -907,7 +903,7 @@ Inflater::Step Inflater::decodeSlow(Output& out) {
 }
 
 Inflater::FastExit Inflater::decodeFast(Output& o) {
-    const FastLoopFunction fastLoop = loopOf(chosenVariant().load(std::memory_order_relaxed));
+    const FastLoopFunction fastLoop = loopOf(choice().get());
     FastLoop s{in_,
                inEnd_ - kFastInput,
                o.cursor,

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +21,7 @@
 #define KROX_PNG_VBMI 1
 #endif
 
+#include "com/velmora/platform/VariantChoice.h"
 #include "com/velmora/zip/Inflater.h"
 
 using com::velmora::memory::ArrayReference;
@@ -312,9 +312,9 @@ bool supports(PngDecoder::Variant v) {
     return false;
 }
 
-std::atomic<PngDecoder::Variant>& chosenVariant() {
-    static std::atomic<PngDecoder::Variant> chosen{
-        supports(PngDecoder::Variant::Vbmi) ? PngDecoder::Variant::Vbmi : PngDecoder::Variant::Scalar};
+com::velmora::platform::VariantChoice<PngDecoder::Variant>& choice() {
+    static com::velmora::platform::VariantChoice<PngDecoder::Variant> chosen{
+        supports, {PngDecoder::Variant::Vbmi, PngDecoder::Variant::Scalar}};
     return chosen;
 }
 
@@ -335,14 +335,11 @@ struct FreeDeleter {
 // [SECTION] Decoding
 
 PngDecoder::Variant PngDecoder::variant() {
-    return chosenVariant().load(std::memory_order_relaxed);
+    return choice().get();
 }
 
 bool PngDecoder::useVariant(Variant v) {
-    if (!supports(v))
-        return false;
-    chosenVariant().store(v, std::memory_order_relaxed);
-    return true;
+    return choice().use(v);
 }
 
 PngDecoder::Result PngDecoder::Chunks::finish() {
@@ -375,8 +372,7 @@ PngDecoder::Result PngDecoder::Chunks::finish() {
     // The same table as four planes of bytes for the AVX-512 rows, built from the
     // palette's own entries only.
     alignas(64) std::uint8_t planes[4 * 256];
-    const bool vbmi =
-        colourType_ == 3 && chosenVariant().load(std::memory_order_relaxed) == PngDecoder::Variant::Vbmi;
+    const bool vbmi = colourType_ == 3 && choice().get() == PngDecoder::Variant::Vbmi;
     if (vbmi) {
         std::memset(planes, 0, 3 * 256);
         std::memset(planes + 3 * 256, 0xFF, 256);

@@ -10,7 +10,6 @@
 namespace com::velmora::platform::media {
 
 using java::lang::String;
-using javax::microedition::media::Control;
 using memory::Reference;
 
 // Index:
@@ -49,8 +48,8 @@ template <class F> void forEachPlayer(F f) {
 // [SECTION] Construction and destruction
 
 AudioPlayer::AudioPlayer(Reference<String> locator)
-    : state(UNREALIZED), loopCount(0), buffers{}, bufferByteSize(0), currentPacket(0), numPacketsToRead(0),
-      nextPlayer(nullptr), fadeFrom(0), currentVolume(0), fadeStopped(false) {
+    : PlayerBase(0), buffers{}, bufferByteSize(0), currentPacket(0), numPacketsToRead(0), nextPlayer(nullptr),
+      fadeFrom(0), currentVolume(0), fadeStopped(false) {
     if (locator) {
         // File drops the leading "/"; the path keeps every character of the name.
         io::File file(locator, true);
@@ -78,34 +77,12 @@ AudioPlayer::~AudioPlayer() {
 
 // [SECTION] Player operations
 
-Reference<Control> AudioPlayer::getControl(Reference<String> controlType) {
-    return volumeControl;
-}
-
 void AudioPlayer::close() {
     if (state == CLOSED)
         return;
     disposeQueue();
     audioFile.reset();
     state = CLOSED;
-}
-
-void AudioPlayer::deallocate() {
-    if (state == UNREALIZED || state == CLOSED)
-        return;
-    if (state == STARTED)
-        stop();
-    state = REALIZED;
-}
-
-void AudioPlayer::prefetch() {
-    if (state == STARTED || state == CLOSED)
-        return;
-    if (state == UNREALIZED)
-        realize();
-    if (state == UNREALIZED)
-        return; // the file cannot be played
-    state = PREFETCHED;
 }
 
 void AudioPlayer::realize() {
@@ -141,23 +118,15 @@ void AudioPlayer::realize() {
     state = REALIZED;
 }
 
-void AudioPlayer::setLoopCount(std::int32_t count) {
-    if (state != STARTED)
-        loopCount = count;
-}
-
 void AudioPlayer::start() {
     if (state == STARTED || state == CLOSED)
         return;
+    // Without a queue (realized while music was not allowed, or thrown away by an
+    // interruption) the player realizes again.
     if (!queue)
         state = UNREALIZED;
-    if (state == REALIZED || state == UNREALIZED)
-        prefetch();
-    if (state != PREFETCHED)
+    if (!enterStarted())
         return;
-    if (loopCount == 0)
-        loopCount = 1;
-    state = STARTED;
     fadeStopped = false;
     if (queue && !startQueue()) {
         // The output refused: rebuild the queue from a fresh session and try once more.

@@ -25,37 +25,22 @@
 #include <vector>
 
 #include "com/velmora/memory/Reference.h"
-#include "com/velmora/platform/media/AudioPlayerVolumeControl.h"
+#include "com/velmora/platform/media/PlayerBase.h"
 #include "java/lang/String.h"
-#include "javax/microedition/media/Player.h"
 #include "platform/AudioFile.h"
 #include "platform/AudioOutput.h"
 #include "platform/LoopTimer.h"
 
 namespace com::velmora::platform::media {
 
-class AudioPlayer : public javax::microedition::media::Player {
+class AudioPlayer : public PlayerBase {
 public:
     // The locator is a bundle resource name, with or without a leading "/".
     explicit AudioPlayer(memory::Reference<java::lang::String> locator);
     ~AudioPlayer() override;
 
-    // The volume control whatever name is asked; null before realize.
-    memory::Reference<javax::microedition::media::Control>
-    getControl(memory::Reference<java::lang::String> controlType) override;
-    void addPlayerListener(memory::Reference<javax::microedition::media::PlayerListener> listener) override {}
-    void addPlayerListener(javax::microedition::media::PlayerListener* listener) override {}
     void close() override;
-    void deallocate() override;
-    std::int64_t getDuration() override { return TIME_UNKNOWN; }
-    std::int64_t getMediaTime() override { return TIME_UNKNOWN; }
-    std::int32_t getState() override { return state; }
-    void prefetch() override;
     void realize() override;
-    void
-    removePlayerListener(memory::Reference<javax::microedition::media::PlayerListener> listener) override {}
-    void removePlayerListener(javax::microedition::media::PlayerListener* listener) override {}
-    void setLoopCount(std::int32_t count) override;
     // Does nothing: a streamed player always starts from the beginning of its file.
     std::int64_t setMediaTime(std::int64_t time) override { return TIME_UNKNOWN; }
     void start() override;
@@ -77,9 +62,6 @@ public:
     // Stops a running fade; true when there was one.
     static bool cleanup();
 
-    std::int32_t state;
-    std::int32_t loopCount; // plays left; -1 for ever
-    memory::Reference<AudioPlayerVolumeControl> volumeControl;
     std::string fileUrl; // the bundle file's path (UTF-8); empty when there is none
     host::AudioFormat dataFormat;
     std::unique_ptr<host::AudioQueue> queue;

@@ -11,12 +11,11 @@
 namespace com::velmora::platform::media {
 
 using java::lang::String;
-using javax::microedition::media::Control;
 using memory::ArrayReference;
 using memory::Reference;
 
 BufferPlayer::BufferPlayer(Reference<String> locator)
-    : state(UNREALIZED), loopCount(1), nextPlayer(nullptr), samples(nullptr), position(0), name(locator) {
+    : PlayerBase(1), nextPlayer(nullptr), samples(nullptr), position(0), name(locator) {
     mixer = AudioMixer::getInstance();
     if (BufferPlayer* twin = mixer->getPlayer(name)) {
         samples = twin->samples->share();
@@ -52,33 +51,11 @@ void BufferPlayer::init(Reference<java::io::InputStream> stream) {
     samples = SampleBuffer::fromWav(bytes.data(), bytes.size());
 }
 
-Reference<Control> BufferPlayer::getControl(Reference<String> controlType) {
-    return volumeControl;
-}
-
 void BufferPlayer::close() {
     state = CLOSED;
     if (samples)
         samples->release();
     samples = nullptr;
-}
-
-void BufferPlayer::deallocate() {
-    if (state == UNREALIZED || state == CLOSED)
-        return;
-    if (state == STARTED)
-        stop();
-    state = REALIZED;
-}
-
-void BufferPlayer::prefetch() {
-    if (state == STARTED || state == CLOSED)
-        return;
-    if (state == UNREALIZED)
-        realize();
-    if (state == UNREALIZED)
-        return; // nothing to play
-    state = PREFETCHED;
 }
 
 void BufferPlayer::realize() {
@@ -89,11 +66,6 @@ void BufferPlayer::realize() {
     state = REALIZED;
 }
 
-void BufferPlayer::setLoopCount(std::int32_t count) {
-    if (state != STARTED)
-        loopCount = count;
-}
-
 std::int64_t BufferPlayer::setMediaTime(std::int64_t time) {
     if (time <= 0)
         position = 0;
@@ -101,15 +73,8 @@ std::int64_t BufferPlayer::setMediaTime(std::int64_t time) {
 }
 
 void BufferPlayer::start() {
-    if (state == STARTED || state == CLOSED)
-        return;
-    if (state == UNREALIZED || state == REALIZED)
-        prefetch();
-    if (state != PREFETCHED)
-        return;
-    if (loopCount == 0)
-        loopCount = 1;
-    state = STARTED;
+    if (state != STARTED && state != CLOSED)
+        enterStarted();
 }
 
 void BufferPlayer::stop() {

@@ -11,37 +11,23 @@
 #include <cstdint>
 
 #include "com/velmora/memory/Reference.h"
-#include "com/velmora/platform/media/AudioPlayerVolumeControl.h"
+#include "com/velmora/platform/media/PlayerBase.h"
 #include "java/io/InputStream.h"
 #include "java/lang/String.h"
-#include "javax/microedition/media/Player.h"
 
 namespace com::velmora::platform::media {
 
 class AudioMixer;
 struct SampleBuffer;
 
-class BufferPlayer : public javax::microedition::media::Player {
+class BufferPlayer : public PlayerBase {
 public:
     explicit BufferPlayer(memory::Reference<java::lang::String> locator);
     ~BufferPlayer() override;
 
-    memory::Reference<javax::microedition::media::Control>
-    getControl(memory::Reference<java::lang::String> controlType) override;
-    void addPlayerListener(memory::Reference<javax::microedition::media::PlayerListener> listener) override {}
-    void addPlayerListener(javax::microedition::media::PlayerListener* listener) override {}
     // CLOSED from any state; the samples are let go, the player stays in the mixer's list.
     void close() override;
-    void deallocate() override;
-    std::int64_t getDuration() override { return TIME_UNKNOWN; }
-    std::int64_t getMediaTime() override { return TIME_UNKNOWN; }
-    std::int32_t getState() override { return state; }
-    void prefetch() override;
     void realize() override;
-    void
-    removePlayerListener(memory::Reference<javax::microedition::media::PlayerListener> listener) override {}
-    void removePlayerListener(javax::microedition::media::PlayerListener* listener) override {}
-    void setLoopCount(std::int32_t count) override;
     // A time of 0 or less rewinds; other times do nothing.
     std::int64_t setMediaTime(std::int64_t time) override;
     void start() override;
@@ -54,9 +40,6 @@ public:
     // continues in the same call; the end of the last loop stops the player there.
     void mix(std::int32_t n, std::int32_t* accumulator);
 
-    std::int32_t state;
-    std::int32_t loopCount; // passes left; -1 for ever
-    memory::Reference<AudioPlayerVolumeControl> volumeControl;
     BufferPlayer* nextPlayer;
     memory::Reference<AudioMixer> mixer;
     SampleBuffer* samples; // shared; null when closed or undecodable
