@@ -115,8 +115,12 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --help              this text\n"
                      "\n"
                      "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
-                     "(missing resources, a file that could not be written, a view a script awaited\n"
-                     "that was not reached), 2 for a usage error.\n";
+                     "(a missing or unreadable bundle folder, a missing or damaged database file, a\n"
+                     "save folder that cannot be made, a file that could not be written, a script\n"
+                     "that cannot be read or a view it awaited that was not reached), 2 for a usage\n"
+                     "error. Other damaged or missing resources (fonts, strings, images, sounds,\n"
+                     "models, krox.cfg) are said once each on the error output and the game plays\n"
+                     "on without them (status 0).\n";
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
