@@ -1177,8 +1177,12 @@ public:
     // what it held before.
     static bool storeGameData(Ref<String> key);
     // Reads record 1 of that store into the game's state. A missing or empty store, or
-    // a record that is not of its layout, gives restoringPersistentDataFailed(key).
+    // a record that is not of its layout, gives restoringPersistentDataFailed(key). For
+    // the options, the created wrestlers in use then follow the game file (its count,
+    // or when the options were not read, the slots it holds).
     static void restoreGameData(Ref<String> key);
+    // At start: says in one line when the documents folder cannot be read or written.
+    static void checkDocumentsFolder();
     // The length of the record the key's store holds: 3, five game-file slots (-1
     // while any slot's lists do not exist), 70; -1 for any other key.
     static std::int32_t savedRecordLength(Ref<String> key);

@@ -21,16 +21,29 @@
 // saved. A store file that cannot be read, or whose store is damaged (RecordStore::
 // isDamaged: an empty file, a bad count byte, a record cut off), a record whose length
 // is not its layout's, or an options record whose count or level is out of range, is
-// not applied: the store's defaults apply, one line on stderr names the file, and the
-// file stays as it is until the next save replaces it with a whole store. A save
-// counts only when the store reports the write and record 1 reads back as built; the
-// record store writes atomically, so a failed save leaves the previous record whole.
+// not applied: the store's defaults apply, one line on stderr names the file (and why
+// it cannot be read), and the file stays as it is; a damaged one until the next save
+// replaces it with a whole store. A documents folder that cannot be read or written is
+// said once at start. A save counts only when the store reports the write and record 1
+// reads back as built; the record store writes atomically (a new store with its
+// record in one write), so a failed save leaves the previous record whole, and every
+// failed save says why on stderr.
+//
+// The created wrestlers in use: the game file records their number itself, in bytes of
+// slot 0's name that the name's readers skip, so the slots and their count change in
+// one atomic write; the options keep a copy for older versions. A save that changes
+// them writes the game file first, and at start the game file's count wins, so a kill
+// between the two stores leaves the new slots or the old ones, never a mix. A game file
+// from before the count leaves it to the options, and when the options cannot be read
+// the slots up to the last one with a name are in use (a saved wrestler has a name):
+// a damaged options file costs no created wrestler.
 
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "com/velmora/platform/io/File.h"
+#include "com/velmora/platform/io/FileSystem.h"
 #include "defaultpkg/ConstantHolders.h"
 #include "defaultpkg/content/ContentLocal.h"
 #include "defaultpkg/framework/Config.h"
@@ -39,6 +52,7 @@
 #include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 #include "javax/microedition/rms/RecordStore.h"
+#include "platform/Files.h"
 
 namespace defaultpkg {
 
@@ -56,6 +70,19 @@ using StringRef = AppZEBKROX::Ref<java::lang::String>;
 
 std::string fileOf(const StringRef& key) {
     return "\"" + (Config::PROJECT_NAME + key)->toUtf8() + ".rs\"";
+}
+
+// The reason the files layer gave for its last failure since it was cleared, as
+// " (reason)"; "" when it gave none.
+std::string because() {
+    const std::string& why = host::Files::current().failure();
+    return why.empty() ? std::string() : " (" + why + ")";
+}
+
+// Whether the store file of `key` is there; UNKNOWN when the system will not say.
+host::Files::Presence presenceOf(const StringRef& key) {
+    StringRef name = Config::PROJECT_NAME + key + StringRef(new java::lang::String(u".rs"));
+    return AppZEBKROX::Ref<File>(new File(name, false))->presence();
 }
 
 constexpr std::int32_t OPTIONS_LENGTH = 3;
@@ -87,12 +114,17 @@ const char* describe(Store store) {
     case Store::OPTIONS:
         return "options";
     case Store::GAME_FILE:
-        return "game file";
+        return "game";
     case Store::NEW_UNLOCKS:
-        return "new-unlocks record";
+        return "new-unlocks";
     default:
         return "record";
     }
+}
+
+// "the options file "kroxgd.rs"": how a line names a store's file.
+std::string storeFile(const StringRef& key) {
+    return "the " + std::string(describe(storeOf(key))) + " file " + fileOf(key);
 }
 
 void put8(const Bytes& b, std::int32_t& pos, std::int32_t v) {
@@ -269,6 +301,71 @@ std::int32_t gameFileSlotLength(std::int32_t slot) {
     return measurer.length;
 }
 
+// The number of created wrestlers in use, in the top two bytes of slot 0's first name
+// unit (which the name's readers skip): SLOTS_IN_USE_MARK, then the number. A game
+// file written before the number holds 0, 0 there.
+constexpr std::int8_t SLOTS_IN_USE_MARK = 0x4B;
+
+// What a game file says of the slots in use: its own count (`counted`) or, for one
+// written before the count, the slots up to the last that has a name; none when there
+// is no game file; -1 when the game file cannot be read whole.
+struct SlotsHeld {
+    std::int32_t count;
+    bool counted;
+};
+
+// `record` is a whole game-file record of the layout in memory.
+SlotsHeld slotsHeldIn(const Bytes& record) {
+    if (record[0] == SLOTS_IN_USE_MARK && record[1] >= 0 && record[1] <= MAX_CAW_COUNT)
+        return {record[1], true};
+    std::int32_t count = 0;
+    std::int32_t start = 0;
+    for (std::int32_t slot = 0; slot < AppZEBKROX::CAW_SLOTS; ++slot) {
+        for (std::int32_t j = 0; j < NAME_UNITS; ++j) {
+            std::int32_t pos = start + 4 * j + 2;
+            // A name is what trimming leaves: a unit above the blank.
+            if (static_cast<std::uint16_t>(get16(record, pos)) > u' ') {
+                count = slot + 1;
+                break;
+            }
+        }
+        start += gameFileSlotLength(slot);
+    }
+    return {count, false};
+}
+
+SlotsHeld slotsInGameFile() {
+    const std::int32_t length = AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE);
+    if (length < 0)
+        return {-1, false};
+    AppZEBKROX::Ref<RecordStore> store =
+        RecordStore::openRecordStore(Config::PROJECT_NAME + AppZEBKROX::GAME_FILE_STORE, false);
+    // No game file was ever saved: no slot holds a wrestler, whatever the options say.
+    if ((!store && presenceOf(AppZEBKROX::GAME_FILE_STORE) == host::Files::Presence::MISSING) ||
+        (store && !store->isDamaged() && store->getNumRecords() == 0))
+        return {0, true};
+    if (!store || store->isDamaged())
+        return {-1, false};
+    Bytes record = Bytes::create(length + 1);
+    const std::int32_t read = store->getRecord(1, record, 0);
+    store->closeRecordStore();
+    return read == length ? slotsHeldIn(record) : SlotsHeld{-1, false};
+}
+
+// After the options are restored or defaulted: the game file's count wins, since it is
+// written with the slots it counts; a game file without one gives the slots it holds
+// when the options were not read. Says, for the options' line, what was kept.
+std::string reconcileCawCount(bool optionsRead) {
+    const SlotsHeld held = slotsInGameFile();
+    if (held.count < 0 || (optionsRead && !held.counted))
+        return "";
+    AppZEBKROX::cawCount = static_cast<std::int8_t>(held.count);
+    if (optionsRead || held.count == 0)
+        return "";
+    return " (the game file's " + std::to_string(held.count) +
+           (held.count == 1 ? " created wrestler is kept)" : " created wrestlers are kept)");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -310,77 +407,93 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
     const std::int32_t expected = savedRecordLength(key);
     std::int32_t length = expected < 0 ? -1 : Instance->storePersistentData(key, resourceBuffer, 0);
     if (expected < 0 || length != expected) {
-        reportProblem("the " + std::string(describe(storeOf(key))) +
-                      " cannot be saved yet (its layout is not set up)");
+        reportProblem(storeFile(key) + " cannot be saved yet (its layout is not set up)");
         Instance->storingPersistentDataFailed(key);
         return false;
     }
 
-    Ref<RecordStore> store = RecordStore::openRecordStore(name, true);
+    host::Files::current().clearFailure();
+    Ref<RecordStore> store = RecordStore::openRecordStore(name, false);
+    const bool missing = !store && presenceOf(key) == host::Files::Presence::MISSING;
+    if (!store && !missing) {
+        // Not replaced: what it holds may come back when it can be read.
+        reportProblem(storeFile(key) + " cannot be saved: it cannot be read" + because() +
+                      " and is left as it is");
+        Instance->storingPersistentDataFailed(key);
+        return false;
+    }
     const std::int64_t required = requiredDataSize();
-    if (!store) {
-        reportProblem("the " + std::string(describe(storeOf(key))) + " cannot be saved: " + fileOf(key) +
-                      " cannot be opened or made in the documents folder");
+    const auto available = static_cast<std::int64_t>(com::velmora::platform::io::FileSystem::getFreeSpace());
+    if (required > available) {
+        if (store)
+            store->closeRecordStore();
+        reportProblem(storeFile(key) + " cannot be saved: the documents folder has " +
+                      std::to_string(available) + " bytes free, a save needs " + std::to_string(required));
         Instance->storingPersistentDataFailed(key);
         return false;
     }
-    if (required > store->getSizeAvailable()) {
+    bool written;
+    if (missing) {
+        // The store and its record in one write: a kill leaves no empty store.
+        store = RecordStore::createRecordStore(name, resourceBuffer, 0, length);
+        written = store && readsBack(store, length);
+    } else {
+        written = store->getNumRecords() != 0 ? store->setRecord(1, resourceBuffer, 0, length)
+                                              : store->addRecord(resourceBuffer, 0, length) == 1;
+        written = written && readsBack(store, length);
+    }
+    if (store)
         store->closeRecordStore();
-        Instance->storingPersistentDataFailed(key);
-        return false;
-    }
-    bool written = store->getNumRecords() != 0 ? store->setRecord(1, resourceBuffer, 0, length)
-                                               : store->addRecord(resourceBuffer, 0, length) == 1;
-    written = written && readsBack(store, length);
-    store->closeRecordStore();
     if (!written) {
-        reportProblem("the " + std::string(describe(storeOf(key))) + " could not be written to " +
-                      fileOf(key) + "; the previous save is kept");
+        reportProblem(storeFile(key) + " could not be written" + because() +
+                      (missing ? "; nothing was saved" : "; the previous save is kept"));
         Instance->storingPersistentDataFailed(key);
     }
     return written;
 }
 
 void AppZEBKROX::restoreGameData(Ref<String> key) {
-    Ref<String> name = Config::PROJECT_NAME + key;
-    Ref<RecordStore> store = RecordStore::openRecordStore(name, false);
     const Store kind = storeOf(key);
+    host::Files::current().clearFailure();
+    Ref<RecordStore> store = RecordStore::openRecordStore(Config::PROJECT_NAME + key, false);
+    // Why a saved record was not applied; "" for one applied or never saved.
+    std::string problem;
+    bool unreadable = false;
+    bool hidden = false; // the folder's own line at start said it
+    bool applied = false;
     if (!store) {
         // Only a store that does not exist was never saved.
-        if (Ref<File>(new File(name + Ref<String>(new String(u".rs")), false))->exists())
-            reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
-                          " cannot be read; the defaults apply until the next save replaces it");
-        Instance->restoringPersistentDataFailed(key);
-        return;
+        const host::Files::Presence presence = presenceOf(key);
+        unreadable = presence != host::Files::Presence::MISSING;
+        if (unreadable)
+            problem = "cannot be read" + because();
+        hidden = documentsUnreadable && presence == host::Files::Presence::UNKNOWN;
+    } else if (store->isDamaged()) {
+        problem = "is damaged and was not read";
+    } else if (store->getNumRecords() != 0) {
+        const std::int32_t expected = savedRecordLength(key);
+        if (expected < 0) {
+            // The game file before the created-wrestler slots exist: the slots stay as
+            // they are, and the file for a later start.
+            store->closeRecordStore();
+            return;
+        }
+        const std::int32_t length = store->getRecord(1, resourceBuffer, 0);
+        applied = length == expected && (kind != Store::OPTIONS || optionsInRange(resourceBuffer));
+        if (!applied)
+            problem = "is damaged and was not read";
     }
-    if (store->isDamaged()) {
+    if (store)
         store->closeRecordStore();
-        reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
-                      " is damaged and was not read; the defaults apply until the next save replaces it");
+    if (applied)
+        Instance->restorePersistentData(key, resourceBuffer, 0);
+    else
         Instance->restoringPersistentDataFailed(key);
-        return;
-    }
-    if (store->getNumRecords() == 0) {
-        store->closeRecordStore();
-        Instance->restoringPersistentDataFailed(key);
-        return;
-    }
-    const std::int32_t expected = savedRecordLength(key);
-    if (expected < 0) {
-        // The game file before the created-wrestler slots exist: the slots stay as
-        // they are, and the file for a later start.
-        store->closeRecordStore();
-        return;
-    }
-    std::int32_t length = store->getRecord(1, resourceBuffer, 0);
-    store->closeRecordStore();
-    if (length != expected || (kind == Store::OPTIONS && !optionsInRange(resourceBuffer))) {
-        reportProblem("the saved " + std::string(describe(kind)) + " in " + fileOf(key) +
-                      " is damaged and was not read; the defaults apply until the next save replaces it");
-        Instance->restoringPersistentDataFailed(key);
-        return;
-    }
-    Instance->restorePersistentData(key, resourceBuffer, 0);
+    const std::string kept = kind == Store::OPTIONS ? reconcileCawCount(applied) : std::string();
+    // A damaged file is replaced by the next save; one that cannot be read is not.
+    if (!problem.empty() && !hidden)
+        reportProblem(storeFile(key) + " " + problem + "; the defaults apply" + kept +
+                      (unreadable ? ", and it is left as it is" : " until the next save replaces it"));
 }
 
 std::int32_t AppZEBKROX::storePersistentData(Ref<String> key, Array<std::int8_t> buffer,
@@ -442,12 +555,42 @@ void AppZEBKROX::restoringPersistentDataFailed(Ref<String> key) {
 bool AppZEBKROX::hook_isEnoughSpaceForSaving() {
     // The key alone names this store: it holds nothing and only proves that a store
     // can be made.
+    host::Files& files = host::Files::current();
+    files.clearFailure();
     Ref<RecordStore> store = RecordStore::openRecordStore(GAME_DATA_STORE, true);
-    if (!store)
+    if (!store) {
+        reportProblem("saving is not possible: no save can be made in the documents folder " +
+                      files.documentsDirectory() + because());
         return false;
-    bool enough = store->getSizeAvailable() > SAVING_SPACE_THRESHOLD;
+    }
+    const long long available = store->getSizeAvailable();
     store->closeRecordStore();
-    return enough;
+    if (available > SAVING_SPACE_THRESHOLD)
+        return true;
+    reportProblem("saving is not possible: the documents folder " + files.documentsDirectory() + " has " +
+                  std::to_string(available) + " bytes free, a save needs more than " +
+                  std::to_string(SAVING_SPACE_THRESHOLD));
+    return false;
+}
+
+void AppZEBKROX::checkDocumentsFolder() {
+    host::Files& files = host::Files::current();
+    const std::string& folder = files.documentsDirectory();
+    if (folder.empty())
+        return;
+    const std::string read = files.cannotRead(folder);
+    const std::string write = files.cannotWrite(folder);
+    documentsUnreadable = !read.empty();
+    const std::string start = "the documents folder " + folder + " cannot be ";
+    if (!read.empty() && !write.empty())
+        reportProblem(start +
+                      (read == write ? "read or written (" + read + ")"
+                                     : "read (" + read + ") or written (" + write + ")") +
+                      ": saved games there are not loaded and saves will fail");
+    else if (!read.empty())
+        reportProblem(start + "read (" + read + "): saved games there are not loaded");
+    else if (!write.empty())
+        reportProblem(start + "written (" + write + "): saves will fail there");
 }
 
 // ---------------------------------------------------------------------------
@@ -480,7 +623,9 @@ std::int32_t AppZEBKROX::restoreOptions(Array<std::int8_t> buffer, std::int32_t 
 // ---------------------------------------------------------------------------
 // Five slots of 106 + 2(B + O + H) + T bytes, B, O, H and T being the lengths of the
 // slot's body, outfit, hair and tattoo lists in memory: 3, 8, 4 and 4 from the item
-// tree of the sample bundle, 140 bytes a slot.
+// tree of the sample bundle, 140 bytes a slot. The first two bytes carry the number of
+// slots in use (SLOTS_IN_USE_MARK); readers that do not know it skip them as part of
+// the first name unit.
 
 std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t offset) {
     SlotWriter writer{buffer, offset};
@@ -488,6 +633,10 @@ std::int32_t AppZEBKROX::storeGameFile(Array<std::int8_t> buffer, std::int32_t o
         if (!slotListsExist(slot))
             return offset;
         slotFields(writer, slot);
+    }
+    if (cawCount >= 0 && cawCount <= MAX_CAW_COUNT) {
+        buffer[offset] = SLOTS_IN_USE_MARK;
+        buffer[offset + 1] = cawCount;
     }
     return writer.pos;
 }
@@ -568,30 +717,33 @@ void AppZEBKROX::execute_restoreNewUnlocks() {
     restoreGameData(GAME_NEW_UNLOCKS_STORE);
 }
 
-// The options and the slots together. The created-wrestler save and delete hooks
+// The slots and the options together. The created-wrestler save and delete hooks
 // have put the count and the cheats flag from before their change in the clones.
 // A deletion also left the slots it moved in cawSlotsBeforeDelete: a failed store puts
 // them back, so that memory is again what the unchanged game file holds, and the
 // new-unlocks record written next in the same load writes the restored marks.
+// The game file goes first: its one write changes the slots and their count, which a
+// start trusts over the options' copy, so a kill before it leaves the old wrestlers
+// and a kill after it the new ones.
 void AppZEBKROX::execute_storeGameWithOptions() {
-    if (!storeGameData(GAME_DATA_STORE)) {
+    if (!storeGameData(GAME_FILE_STORE)) {
         rollBackCawCount();
         restoreCawSlotsBackup();
         return;
     }
-    if (!storeGameData(GAME_FILE_STORE)) {
-        // The options on disk carry the new count: write them again with the old one,
-        // so that options and slots agree.
+    if (!storeGameData(GAME_DATA_STORE)) {
+        // The game file on disk holds the change: write it again as it was, so that
+        // the failed save leaves both stores as they were.
         rollBackCawCount();
         restoreCawSlotsBackup();
-        storeGameData(GAME_DATA_STORE);
+        storeGameData(GAME_FILE_STORE);
         return;
     }
     cawSlotsBeforeDelete = nullptr;
 }
 
-// Only the options record: with a count of 0 no slot is in use, and the old slots stay
-// in the game file until the next game-file save replaces them.
+// The count of 0 in the game file, then in the options: no slot is in use. The old
+// slots stay in the game file, out of use, until a later save replaces them.
 void AppZEBKROX::execute_resetGame() {
     cloneCawCount = cawCount;
     cloneCheatsUsed = cheatsUsed;
@@ -600,8 +752,14 @@ void AppZEBKROX::execute_resetGame() {
     selectedDifficultyList = 0;
     selectedVenueList = 0;
     selectedMatchRulesList = 0;
-    if (!storeGameData(GAME_DATA_STORE))
+    if (!storeGameData(GAME_FILE_STORE)) {
         rollBackCawCount();
+        return;
+    }
+    if (!storeGameData(GAME_DATA_STORE)) {
+        rollBackCawCount();
+        storeGameData(GAME_FILE_STORE);
+    }
 }
 
 void AppZEBKROX::hook_initSaveGame() {

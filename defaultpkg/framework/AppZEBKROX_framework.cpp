@@ -105,6 +105,7 @@ bool AppZEBKROX::_frameworkStartApp() {
         return false;
     }
     _initializeCommandSupport();
+    checkDocumentsFolder();
     _startAppImpl(true);
     appCanvas->_makeCurrent(display);
     _initializeViewHandler(appCanvas);

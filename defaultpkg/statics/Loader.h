@@ -21,6 +21,7 @@
     X(std::int32_t, _customResourcesToLoadCount, 0)                                                          \
     X(std::int32_t, _customResourceIterator, 0)                                                              \
     X(bool, saveFailed, false)                                                                               \
+    X(bool, documentsUnreadable, false) /* said at start: its stores are not reported one by one */          \
     X(bool, _forceCustomResourceReload, false)                                                               \
     X(bool, _stringsLoaded, false)                                                                           \
     X(bool, _outfitsLoaded, false)                                                                           \

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,35 @@ TEST_F(EditorWalkTest, DeletingASlot) {
     ASSERT_TRUE(read);
     ASSERT_EQ(read->slots.size(), 1u);
     EXPECT_EQ(read->slots[0].name, "ACE");
+}
+
+// Two slots beside an options file of 0 bytes: the start says the options are damaged
+// and that the game file's two wrestlers are kept, and the career lists them (the
+// second one chosen) instead of asking for a first wrestler.
+TEST_F(EditorWalkTest, AnEmptyOptionsFileKeepsTheWrestlers) {
+    ASSERT_EQ(SavedGames::write(documents(), {{savedSlotNamed("ACE"), savedSlotNamed("BLAZE")}}), "");
+    std::ofstream(dir / "documents" / "kroxgd.rs", std::ios::binary).flush();
+    Walk walk("editor", "options-damaged", kEditorWalkSeconds);
+    toWrestlerMenu(walk)
+        .tapOnly(at::carouselDot(1, 3, 4))
+        .await("LoadWrestler", false)
+        .await("WrestlerMenu")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+    expectCaptures(walk);
+    EXPECT_NE(
+        output.find("the options file \"kroxgd.rs\" is damaged and was not read; the defaults apply (the "
+                    "game file's 2 created wrestlers are kept)"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(std::filesystem::file_size(dir / "documents" / "kroxgd.rs"), 0u) << "kept until a save";
+    testing::internal::CaptureStderr(); // the same line again
+    const auto read = SavedGames::read(documents());
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->slots.size(), 2u);
+    EXPECT_EQ(read->slots[1].name, "BLAZE");
 }
 
 // Five slots: the new-wrestler entry has no room and says so.

@@ -21,10 +21,13 @@
 #include "defaultpkg/ui/TextBox.h"
 #include "java/lang/String.h"
 #include "javax/microedition/rms/RecordStore.h"
+#include "platform/Files.h"
 #include "support/MediaPlatform.h"
 #include "support/RecordingGraphics.h"
 #include "support/SampleBundle.h"
 #include "support/Strings.h"
+#include "support/TempDirectory.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -199,8 +202,15 @@ TEST_F(SavesTest, GameFileSlotsAreLaidOutAsDocumented) {
     EXPECT_EQ(Bytes(slot.begin() + sig + 13, slot.begin() + sig + 17), (Bytes{0x80, 0, 0, 1})); // seed
     EXPECT_EQ(slot[sig + 17], 11); // last opponent
     EXPECT_EQ(sig + 18, SLOT);
-    // Slot 0, not in use, is written as well: an empty name is twelve spaces.
-    EXPECT_EQ(Bytes(all.begin(), all.begin() + 4), (Bytes{0, 0, 0, 32}));
+    // Slot 0, not in use, is written as well: an empty name is twelve spaces. The top
+    // bytes of its first unit, which the name's readers skip, count the slots in use.
+    EXPECT_EQ(Bytes(all.begin(), all.begin() + 8), (Bytes{0x4B, 0, 0, 32, 0, 0, 0, 32}));
+    AppZEBKROX::cawCount = 2;
+    AppZEBKROX::storeGameFile(AppZEBKROX::resourceBuffer, 0);
+    EXPECT_EQ(buffer(2), (Bytes{0x4B, 2}));
+    Bytes counted = all;
+    counted[1] = 2;
+    EXPECT_EQ(buffer(5 * SLOT), counted);
 }
 
 TEST_F(SavesTest, GameFileReadsBackNamesAndSignedValues) {
@@ -583,6 +593,200 @@ TEST_F(SavesTest, AStoreFileThatCannotBeReadIsReportedAndKept) {
     EXPECT_TRUE(fs::is_directory(path("kroxgd")));
 }
 
+// What the system refuses a user without permission, faked through the files backend
+// (root ignores modes): a start says a folder it cannot use once, a store that cannot
+// be read is said with the reason and never taken for one never saved, and a save that
+// cannot be written says why and fails.
+TEST_F(SavesTest, UnreadableAndUnwritableStoresAndFoldersAreSaid) {
+    makeSlotLists();
+    const std::string folder = platform.files.documentsDirectory();
+    const std::string denied = " (Permission denied)";
+    const std::string optionsUnread = "krox: the options file \"kroxgd.rs\" cannot be read" + denied +
+                                      "; the defaults apply, and it is left as it is\n";
+    const std::string gameUnread = "krox: the game file \"kroxkroxgf.rs\" cannot be read" + denied +
+                                   "; the defaults apply, and it is left as it is\n";
+    const std::string unlocksUnread = "krox: the new-unlocks file \"kroxkroxnu.rs\" cannot be read" + denied +
+                                      "; the defaults apply, and it is left as it is\n";
+    auto notSaved = [&](const char* what, const char* file) {
+        return "krox: the " + std::string(what) + " file \"" + file +
+               ".rs\" cannot be saved: it cannot be read" + denied + " and is left as it is\n";
+    };
+    auto notWritten = [&](const char* what, const char* file) {
+        return "krox: the " + std::string(what) + " file \"" + file + ".rs\" could not be written" + denied +
+               "; the previous save is kept\n";
+    };
+    const std::string noSave =
+        "krox: saving is not possible: no save can be made in the documents folder " + folder + denied + "\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> readDenied, writeDenied;
+        bool checkedAtStart;
+        std::string start, restore;
+        int cawCount;
+        std::string saveOptions, saveGameFile, predicate;
+    } cases[] = {
+        {"an options file of mode 000",
+         {path("kroxgd")},
+         {},
+         true,
+         "",
+         "krox: the options file \"kroxgd.rs\" cannot be read" + denied +
+             "; the defaults apply (the game file's 2 created wrestlers are kept), and it is left as it is\n",
+         2,
+         notSaved("options", "kroxgd"),
+         "",
+         ""},
+        {"a game file of mode 000",
+         {path("kroxkroxgf")},
+         {},
+         true,
+         "",
+         gameUnread,
+         2,
+         "",
+         notSaved("game", "kroxkroxgf"),
+         ""},
+        {"a folder of mode 555",
+         {},
+         {folder},
+         true,
+         "krox: the documents folder " + folder + " cannot be written" + denied + ": saves will fail there\n",
+         "",
+         2,
+         notWritten("options", "kroxgd"),
+         notWritten("game", "kroxkroxgf"),
+         noSave},
+        {"a folder of mode 000",
+         {folder},
+         {folder},
+         true,
+         "krox: the documents folder " + folder + " cannot be read or written" + denied +
+             ": saved games there are not loaded and saves will fail\n",
+         "",
+         0,
+         notSaved("options", "kroxgd"),
+         notSaved("game", "kroxkroxgf"),
+         noSave},
+        {"a folder of mode 000 since the start",
+         {folder},
+         {folder},
+         false,
+         "",
+         optionsUnread + gameUnread + unlocksUnread,
+         0,
+         notSaved("options", "kroxgd"),
+         notSaved("game", "kroxkroxgf"),
+         noSave},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        AppZEBKROX::cawCount = 2;
+        AppZEBKROX::CAW_NAME[0] = str(u"ACE");
+        AppZEBKROX::CAW_NAME[1] = str(u"BLAZE");
+        for (auto key :
+             {AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+            ASSERT_TRUE(AppZEBKROX::storeGameData(key)) << c.what;
+        const std::string options = file("kroxgd"), gameFile = file("kroxkroxgf");
+        for (const std::string& p : c.readDenied)
+            platform.files.denyReading(p);
+        for (const std::string& p : c.writeDenied)
+            platform.files.denyWriting(p);
+        AppZEBKROX::documentsUnreadable = false;
+
+        testing::internal::CaptureStderr();
+        if (c.checkedAtStart)
+            AppZEBKROX::checkDocumentsFolder();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.start) << c.what;
+        testing::internal::CaptureStderr();
+        for (auto key :
+             {AppZEBKROX::GAME_DATA_STORE, AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_NEW_UNLOCKS_STORE})
+            AppZEBKROX::restoreGameData(key);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.restore) << c.what;
+        EXPECT_EQ(AppZEBKROX::cawCount, c.cawCount) << c.what;
+
+        AppZEBKROX::cawCount = 2;
+        const struct {
+            AppZEBKROX::Ref<String> key;
+            const std::string& expected;
+        } saves[] = {{AppZEBKROX::GAME_DATA_STORE, c.saveOptions},
+                     {AppZEBKROX::GAME_FILE_STORE, c.saveGameFile}};
+        for (const auto& save : saves) {
+            AppZEBKROX::saveFailed = false;
+            testing::internal::CaptureStderr();
+            const bool saved = AppZEBKROX::storeGameData(save.key);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), save.expected) << c.what;
+            EXPECT_EQ(saved, save.expected.empty()) << c.what;
+            EXPECT_EQ(AppZEBKROX::saveFailed, !save.expected.empty()) << c.what;
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AppZEBKROX::Instance->hook_isEnoughSpaceForSaving(), c.predicate.empty()) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.predicate) << c.what;
+
+        platform.files.allowAll();
+        EXPECT_EQ(file("kroxgd"), options) << c.what;
+        EXPECT_EQ(file("kroxkroxgf"), gameFile) << c.what;
+    }
+    AppZEBKROX::documentsUnreadable = false;
+}
+
+// The same with real modes, where a user whom they bind can be had: a folder of mode
+// 000 holding a career and one of mode 555.
+TEST_F(SavesTest, RealModesBindAnUnprivilegedUser) {
+    makeSlotLists();
+    testing_support::TempDirectory root("saves-modes");
+    const std::string folder = (root.path() / "documents").string();
+    fs::create_directories(folder);
+    {
+        host::PosixFiles files(platform.files.bundleDirectory(), folder);
+        host::Files::install(&files);
+        AppZEBKROX::cawCount = 2;
+        AppZEBKROX::CAW_NAME[1] = str(u"BLAZE");
+        for (auto key : {AppZEBKROX::GAME_FILE_STORE, AppZEBKROX::GAME_DATA_STORE})
+            EXPECT_TRUE(AppZEBKROX::storeGameData(key));
+        host::Files::install(&platform.files);
+    }
+    for (const auto mode :
+         {fs::perms::none, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec}) {
+        fs::permissions(folder, mode);
+        std::string why, err;
+        // The status: the wrestlers in use after the restores, times 10, plus 1 for a
+        // failed save.
+        const int status = testing_support::runUnprivileged(
+            [&] {
+                host::PosixFiles files(platform.files.bundleDirectory(), folder);
+                host::Files::install(&files);
+                AppZEBKROX::cawCount = 0;
+                AppZEBKROX::checkDocumentsFolder();
+                AppZEBKROX::restoreGameData(AppZEBKROX::GAME_DATA_STORE);
+                AppZEBKROX::restoreGameData(AppZEBKROX::GAME_FILE_STORE);
+                const int inUse = AppZEBKROX::cawCount;
+                AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE);
+                return inUse * 10 + (AppZEBKROX::saveFailed ? 1 : 0);
+            },
+            &why, &err);
+        fs::permissions(folder, fs::perms::owner_all);
+        if (status < 0)
+            GTEST_SKIP() << why;
+        const std::string start = "krox: the documents folder " + folder + " cannot be ";
+        if (mode == fs::perms::none) {
+            EXPECT_EQ(status, 1) << why << err;
+            EXPECT_EQ(err,
+                      start +
+                          "read or written (Permission denied): saved games there are not loaded and saves "
+                          "will fail\n"
+                          "krox: the options file \"kroxgd.rs\" cannot be saved: it cannot be read "
+                          "(Permission denied) and is left as it is\n");
+        } else {
+            EXPECT_EQ(status, 21) << why << err;
+            EXPECT_EQ(err, start + "written (Permission denied): saves will fail there\n"
+                                   "krox: the options file \"kroxgd.rs\" could not be written (Permission "
+                                   "denied); the previous save is kept\n");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Jobs
 // ---------------------------------------------------------------------------
@@ -629,8 +833,14 @@ TEST_F(SavesTest, CombinedSaveRollsBackWhenEitherStoreFails) {
 
 TEST_F(SavesTest, ResetWritesZeroCountAndRollsBackOnlyItsOwnFailure) {
     makeSlotLists();
-    for (bool fail : {false, true}) {
+    const struct {
+        const char* what;
+        bool noSpace;           // neither store can be written
+        bool optionsUnreadable; // the game file is written, the options are not
+    } cases[] = {{"written", false, false}, {"no space", true, false}, {"the options fail", false, true}};
+    for (const auto& c : cases) {
         AppZEBKROX::cawCount = 4;
+        AppZEBKROX::cheatsUsed = false;
         ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_DATA_STORE));
         ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE));
         const std::string gameFile = file("kroxkroxgf");
@@ -639,17 +849,29 @@ TEST_F(SavesTest, ResetWritesZeroCountAndRollsBackOnlyItsOwnFailure) {
         AppZEBKROX::selectedVenueList = 3;
         AppZEBKROX::selectedMatchRulesList = 1;
         AppZEBKROX::saveFailed = false;
-        platform.files.setFreeSpace(fail ? 0 : -1);
+        platform.files.setFreeSpace(c.noSpace ? 0 : -1);
+        if (c.optionsUnreadable)
+            platform.files.denyReading(path("kroxgd"));
+        testing::internal::CaptureStderr();
         AppZEBKROX::Instance->execute_resetGame();
+        const std::string err = testing::internal::GetCapturedStderr();
         platform.files.setFreeSpace(-1);
-        EXPECT_EQ(AppZEBKROX::saveFailed, fail);
-        EXPECT_EQ(record("kroxgd"), fail ? (Bytes{4, 0, 3}) : (Bytes{0, 0, 3}));
-        EXPECT_EQ(AppZEBKROX::cawCount, fail ? 4 : 0);
-        EXPECT_EQ(AppZEBKROX::cheatsUsed, fail);
+        platform.files.allowAll();
+        const bool fail = c.noSpace || c.optionsUnreadable;
+        EXPECT_EQ(AppZEBKROX::saveFailed, fail) << c.what;
+        EXPECT_EQ(err.empty(), !fail) << c.what << ": " << err;
+        EXPECT_EQ(record("kroxgd"), fail ? (Bytes{4, 0, 3}) : (Bytes{0, 0, 3})) << c.what;
+        EXPECT_EQ(AppZEBKROX::cawCount, fail ? 4 : 0) << c.what;
+        EXPECT_EQ(AppZEBKROX::cheatsUsed, fail) << c.what;
         EXPECT_EQ(AppZEBKROX::selectedDifficultyList + AppZEBKROX::selectedVenueList +
                       AppZEBKROX::selectedMatchRulesList,
-                  0);
-        EXPECT_EQ(file("kroxkroxgf"), gameFile); // only the options are reset
+                  0)
+            << c.what;
+        // The game file's count (after the store's 3 bytes and the mark) goes to 0 with
+        // the options; the slots stay as they were.
+        std::string reset = gameFile;
+        reset[4] = 0;
+        EXPECT_EQ(file("kroxkroxgf"), fail ? gameFile : reset) << c.what;
     }
     // An earlier failed job of the same load does not undo a reset that was written.
     AppZEBKROX::cawCount = 2;
@@ -692,6 +914,8 @@ protected:
         testing_support::SampleBundle::installDatabase(platform);
         SavesTest::SetUp();
         ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+        databaseRead = true;
+        AppZEBKROX::initializeCawEditorAndCaws(); // as the start-up does before its load
     }
     // Loads `group` a frame at a time; the trigger it posted, or -1.
     int load(int group) {
@@ -711,6 +935,7 @@ TEST_F(SavesLoaderTest, SaveAndResetLoadsPostTheirTriggers) {
     AppZEBKROX::_musicVolumeLevel = 4;
     EXPECT_EQ(load(SAVE_OPTIONS), Trigger::LOADED);
     EXPECT_EQ(record("kroxgd"), (Bytes{2, 0, 4}));
+    ASSERT_TRUE(AppZEBKROX::storeGameData(AppZEBKROX::GAME_FILE_STORE)); // the two slots
 
     platform.files.setFreeSpace(10);
     EXPECT_EQ(load(RESET_GAME), Trigger::LOADED_AFTER_FAILED_SAVE);
@@ -724,6 +949,7 @@ TEST_F(SavesLoaderTest, SaveAndResetLoadsPostTheirTriggers) {
     defaultpkg::StaticData::__clinit();
     AppZEBKROX::Instance = new AppZEBKROX();
     ASSERT_TRUE(AppZEBKROX::_initializeDatabase());
+    AppZEBKROX::initializeCawEditorAndCaws();
     ASSERT_EQ(AppZEBKROX::_musicVolumeLevel, 3);
     load(LOAD_MENU_FIRST);
     EXPECT_EQ(AppZEBKROX::cawCount, 2);

@@ -412,7 +412,8 @@ TEST_F(ViewFlowTest, P5Options) {
         {choose(C::CONTINUE_ITEM), {}, {V::SaveOptions}, {}},
         {T::LOADED, {}, {V::MainMenu}, {"enterMenu"}},
         {choose(C::OPTIONS), {off(P::isEnoughSpaceForSaving)}, {V::OptionsMenu}, {}},
-        {C::RETURN, {}, {V::MainMenu}, {"enterMenu"}},
+        {C::RETURN, {}, {V::SaveOptionsFailed}, {}}, // no room: said, not skipped
+        {C::OK, {}, {V::MainMenu}, {"enterMenu"}},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "com/velmora/platform/io/File.h"
@@ -87,6 +88,27 @@ bool replaceWhole(File& file, const Bytes& bytes) {
     return ok;
 }
 
+// The caller's record, data[offset .. offset + numBytes), in `out`; false (and an
+// abort in checked builds for a caller's mistake) when the range is not in the array
+// or the layout cannot hold a record of that length.
+bool recordOf(const ArrayReference<std::int8_t>& data, std::int32_t offset, std::int32_t numBytes,
+              std::span<const std::uint8_t>& out) {
+    if (numBytes < 0 || numBytes > RecordStoreFile::MAX_RECORD_LENGTH)
+        return false;
+    out = {};
+    if (numBytes == 0)
+        return true;
+    KROX_CHECK_NOT_NULL(data.get());
+    if (!data)
+        return false;
+    KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + numBytes, data->length);
+    if (offset < 0 || static_cast<std::int64_t>(offset) + numBytes > data->length)
+        return false;
+    out = {reinterpret_cast<const std::uint8_t*>(data->elements + offset),
+           static_cast<std::size_t>(numBytes)};
+    return true;
+}
+
 } // namespace
 
 RecordStore::RecordStore(Reference<String> storeName, Reference<String> fileName, bool createIfNecessary,
@@ -110,8 +132,9 @@ Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStor
 
     Bytes bytes;
     if (!readWhole(*file, bytes)) {
-        // A file that exists but cannot be read is not replaced by an empty store.
-        if (!createIfNecessary || file->exists())
+        // A file that exists but cannot be read is not replaced by an empty store, nor
+        // is one the system will not say is missing.
+        if (!createIfNecessary || file->presence() != host::Files::Presence::MISSING)
             return nullptr;
         if (static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace()) <= 0)
             return nullptr;
@@ -125,6 +148,24 @@ Reference<RecordStore> RecordStore::openRecordStore(Reference<String> recordStor
         new RecordStore(recordStoreName, fileName, createIfNecessary, contents.present()));
     store->damaged = !contents.whole();
     return store;
+}
+
+Reference<RecordStore> RecordStore::createRecordStore(Reference<String> recordStoreName,
+                                                      ArrayReference<std::int8_t> data, std::int32_t offset,
+                                                      std::int32_t numBytes) {
+    std::span<const std::uint8_t> record;
+    if (!recordStoreName || !recordOf(data, offset, numBytes, record))
+        return nullptr;
+    Reference<String> fileName = withSuffix(recordStoreName, u".rs");
+    Reference<File> file = documentsFile(fileName);
+    if (!file->path || file->presence() != host::Files::Presence::MISSING)
+        return nullptr;
+    if (static_cast<long long>(com::velmora::platform::io::FileSystem::getFreeSpace()) <= 0)
+        return nullptr;
+    Bytes whole;
+    if (!RecordStoreFile::encode({&record, 1}, whole) || !replaceWhole(*file, whole))
+        return nullptr;
+    return Reference<RecordStore>(new RecordStore(recordStoreName, fileName, true, 1));
 }
 
 long long RecordStore::getSizeAvailable() {
@@ -156,24 +197,15 @@ std::int32_t RecordStore::getRecord(std::int32_t recordId, ArrayReference<std::i
 
 bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> newData, std::int32_t offset,
                             std::int32_t numBytes) {
-    if (recordId < 1 || numBytes < 0 || numBytes > RecordStoreFile::MAX_RECORD_LENGTH)
+    std::span<const std::uint8_t> record;
+    if (recordId < 1 || !recordOf(newData, offset, numBytes, record))
         return false;
-    const std::uint8_t* data = nullptr;
-    if (numBytes > 0) {
-        KROX_CHECK_NOT_NULL(newData.get());
-        if (!newData)
-            return false;
-        KROX_CHECK_RANGE(offset, static_cast<std::int64_t>(offset) + numBytes, newData->length);
-        if (offset < 0 || static_cast<std::int64_t>(offset) + numBytes > newData->length)
-            return false;
-        data = reinterpret_cast<const std::uint8_t*>(newData->elements + offset);
-    }
 
     // The other records are written back from what is read now: a store that exists
     // but cannot be read whole is not rewritten from a part of it.
     Reference<File> file = documentsFile(fileName);
     Bytes old;
-    if (!readWhole(*file, old) && file->exists())
+    if (!readWhole(*file, old) && file->presence() != host::Files::Presence::MISSING)
         return false;
     RecordStoreFile contents(std::move(old));
 
@@ -187,8 +219,7 @@ bool RecordStore::setRecord(std::int32_t recordId, ArrayReference<std::int8_t> n
     for (std::int32_t id = 1; id <= contents.present() && id <= count; ++id)
         records[static_cast<std::size_t>(id - 1)] = contents.record(id);
     // Records this object wrote that the file no longer holds are written empty.
-    records[static_cast<std::size_t>(std::min(recordId, count) - 1)] = {data,
-                                                                        static_cast<std::size_t>(numBytes)};
+    records[static_cast<std::size_t>(std::min(recordId, count) - 1)] = record;
 
     Bytes bytes;
     if (!RecordStoreFile::encode(records, bytes) || !replaceWhole(*file, bytes))

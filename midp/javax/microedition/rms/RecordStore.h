@@ -11,6 +11,8 @@
 // (setRecord false, addRecord -1) and leaves the store as it was; so does a write
 // when the existing file cannot be read whole at that moment.
 //
+// A failure of the files below leaves its reason in host::Files::failure().
+//
 // Store names are plain file names: one leading "/" is dropped, and a name that would
 // reach outside the documents folder ("/" inside, "..") opens no store. A damaged
 // file (see RecordStoreFile: empty, a negative count, records missing or cut off,
@@ -40,6 +42,15 @@ public:
     static com::velmora::memory::Reference<RecordStore>
     openRecordStore(com::velmora::memory::Reference<java::lang::String> recordStoreName,
                     bool createIfNecessary);
+    // Makes the missing store `recordStoreName` holding one record, data[offset ..
+    // offset + numBytes), in one write: the file appears whole or not at all, never as
+    // an empty store. Null when the file is there (or the system will not say), when
+    // the name is refused, when the documents file system reports no free space, when
+    // the layout cannot hold the record, or when the write fails.
+    static com::velmora::memory::Reference<RecordStore>
+    createRecordStore(com::velmora::memory::Reference<java::lang::String> recordStoreName,
+                      com::velmora::memory::ArrayReference<std::int8_t> data, std::int32_t offset,
+                      std::int32_t numBytes);
 
     // Only openRecordStore makes stores.
     RecordStore(com::velmora::memory::Reference<java::lang::String> storeName,

@@ -49,6 +49,14 @@ bool File::exists() {
     return isResource || host::Files::current().exists(path->toUtf8());
 }
 
+host::Files::Presence File::presence() {
+    if (!path)
+        return host::Files::Presence::MISSING;
+    if (isResource)
+        return host::Files::Presence::PRESENT;
+    return host::Files::current().presence(path->toUtf8());
+}
+
 Reference<java::io::InputStream> File::read() {
     if (!exists())
         return nullptr;

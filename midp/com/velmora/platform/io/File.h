@@ -12,6 +12,7 @@
 #include "java/io/OutputStream.h"
 #include "java/lang/Object.h"
 #include "java/lang/String.h"
+#include "platform/Files.h"
 
 namespace com::velmora::platform::io {
 
@@ -20,6 +21,9 @@ public:
     File(memory::Reference<java::lang::String> name, bool isResource);
 
     bool exists();
+    // For a documents file: whether it is there, or UNKNOWN when the system will not
+    // say (host::Files::failure says why). A refused name is MISSING.
+    host::Files::Presence presence();
     // A new FileInputStream over the file, or null when it does not exist.
     memory::Reference<java::io::InputStream> read();
     // A new FileOutputStream, or null for a resource or a refused name. Creates a

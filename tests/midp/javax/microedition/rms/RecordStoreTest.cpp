@@ -315,6 +315,40 @@ TEST_F(RecordStoreTest, NewStoreNeedsFreeSpaceAndAWritableFile) {
     EXPECT_GT(store->getSizeAvailable(), 0);
 }
 
+// A store made with its first record is one write of the whole file: after a failure
+// at any byte there is no file at all, never the empty store that a creation followed
+// by a write leaves when the process ends between them.
+TEST_F(RecordStoreTest, ANewStoreWithItsRecordIsOneWrite) {
+    const std::string whole = std::string{1, 0, 5} + "hello";
+    std::vector<std::string> steps;
+    platform.files.watch([&](const char* step, const std::string&) { steps.push_back(step); });
+    for (std::int64_t budget = 0; budget < static_cast<std::int64_t>(whole.size()); ++budget) {
+        platform.files.failWritesAfter(budget);
+        EXPECT_FALSE(RecordStore::createRecordStore(str(u"first"), array("hello"), 0, 5)) << budget;
+        EXPECT_TRUE(documents().empty()) << budget;
+    }
+    platform.files.failWritesAfter(-1);
+    steps.clear();
+    Reference<RecordStore> store = RecordStore::createRecordStore(str(u"first"), array("xhellox"), 1, 5);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(steps, (std::vector<std::string>{"written", "replaced"}));
+    EXPECT_EQ(fileBytes("first.rs"), whole);
+    EXPECT_EQ(store->getNumRecords(), 1);
+    EXPECT_EQ(record(*store, 1), "hello");
+    // Only a missing store is made: an existing one is opened, never replaced.
+    EXPECT_FALSE(RecordStore::createRecordStore(str(u"first"), array("other"), 0, 5));
+    EXPECT_EQ(fileBytes("first.rs"), whole);
+    // Nor one the system will not say is missing, nor one without free space.
+    platform.files.denyReading(platform.files.documentsDirectory());
+    EXPECT_FALSE(RecordStore::createRecordStore(str(u"second"), array("x"), 0, 1));
+    EXPECT_FALSE(RecordStore::openRecordStore(str(u"second"), true));
+    platform.files.allowAll();
+    platform.files.setFreeSpace(0);
+    EXPECT_FALSE(RecordStore::createRecordStore(str(u"second"), array("x"), 0, 1));
+    platform.files.setFreeSpace(-1);
+    EXPECT_EQ(documents(), std::vector<std::string>{"first.rs"});
+}
+
 #ifdef KROX_CHECKS
 TEST_F(RecordStoreTest, CallerMistakesAbortInCheckedBuilds) {
     Reference<RecordStore> store = RecordStore::openRecordStore(str(u"c"), true);
