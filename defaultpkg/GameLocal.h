@@ -4,8 +4,11 @@
 // missing resource, and the range of its random draws. An area's own helpers stay in its <Area>Local.h, which
 // includes this header; the game class's members stay in AppZEBKROX.h.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "java/io/PrintStream.h"
@@ -45,6 +48,22 @@ inline void reportProblem(std::string_view message) {
     std::string line = "krox: ";
     line += message;
     java::lang::System::err->println(java::lang::String::fromUtf8(line));
+}
+
+// True the first time in a game that `resource` is named here: a file read again at
+// every load is checked, and what is wrong with it said, once.
+inline bool firstCheckOf(const std::string& resource) {
+    std::vector<std::string>& checked = AppZEBKROX::_checkedResources;
+    if (std::find(checked.begin(), checked.end(), resource) != checked.end())
+        return false;
+    checked.push_back(resource);
+    return true;
+}
+
+// reportProblem, but a line said once in a game: for what a pass made at every load finds.
+inline void reportProblemOnce(const std::string& message) {
+    if (firstCheckOf(message))
+        reportProblem(message);
 }
 
 // |r| mod n for n > 0, the magnitude taken unsigned so that the minimum int draws

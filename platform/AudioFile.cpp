@@ -1,5 +1,6 @@
 #include "platform/AudioFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,9 @@ std::unique_ptr<AudioFile> AudioFile::open(const std::string& path, std::string*
 std::int32_t AudioFile::readPackets(std::int64_t start, std::int32_t count, std::int16_t* out) {
     if (count <= 0 || start < 0 || (packetCount_ >= 0 && start >= packetCount_))
         return 0;
+    // A damaged MPEG file can decode to more than its scan counted: the file ends at its count.
+    if (packetCount_ >= 0)
+        count = static_cast<std::int32_t>(std::min<std::int64_t>(count, packetCount_ - start));
     if (start != position_) {
         if (!seek(start))
             return 0;

@@ -25,12 +25,18 @@ public:
     // Null when the file is missing or cannot be decoded; `error` then says why.
     static std::unique_ptr<AudioFile> open(const std::string& path, std::string* error = nullptr);
 
+    // What is wrong with a file that opened all the same ("it ends inside a page"):
+    // it plays what it holds. Empty for a whole file. WAV and Ogg files are checked;
+    // MPEG and MIDI files report only what keeps them from opening.
+    const std::string& damage() const { return damage_; }
+
     const AudioFormat& format() const { return format_; }
     int bytesPerPacket() const { return 2 * format_.channels; }
     // Packets in the file, or -1 when only the end tells (MIDI).
     std::int64_t packetCount() const { return packetCount_; }
     // Reads up to `count` packets from packet `start` into `out`; returns how many,
-    // fewer only at the end of the file, 0 past it or on a decoding error.
+    // fewer only at the end of the file (at packetCount when it is known), 0 past it
+    // or on a decoding error.
     std::int32_t readPackets(std::int64_t start, std::int32_t count, std::int16_t* out);
 
 protected:
@@ -41,6 +47,7 @@ protected:
 
     AudioFormat format_;
     std::int64_t packetCount_ = -1;
+    std::string damage_;
 
 private:
     std::int64_t position_ = 0;

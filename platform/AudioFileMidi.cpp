@@ -7,6 +7,7 @@
 
 #include <fluidsynth.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -34,6 +35,71 @@ void silenceFluidSynth() {
         fluid_set_log_function(level, nullptr, nullptr);
 }
 
+// Why the song's chunks and events do not keep within the file, or empty. FluidSynth
+// takes a meta or system-exclusive event's length as it stands and allocates it, so a
+// few bytes could ask for hundreds of megabytes: every length must fit in its track,
+// every track in the file.
+std::string structureFault(const std::vector<char>& song) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(song.data());
+    const std::size_t size = song.size();
+    auto be32 = [bytes](std::size_t at) {
+        return std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+               std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    for (std::size_t at = 0; at < size;) {
+        if (size - at < 8)
+            return "it ends inside a chunk header";
+        const bool track = std::memcmp(bytes + at, "MTrk", 4) == 0;
+        const std::size_t length = be32(at + 4);
+        if (length > size - at - 8)
+            return "a chunk runs past the end of the file";
+        at += 8;
+        const std::size_t end = at + length;
+        // Events: a delta time, then a channel message (running status allowed), a
+        // meta event (FF, type, length) or a system-exclusive one (F0 or F7, length).
+        auto quantity = [&](std::size_t& p, std::size_t& value) {
+            value = 0;
+            for (int n = 0; n < 4; ++n) {
+                if (p >= end)
+                    return false;
+                const unsigned char b = bytes[p++];
+                value = value << 7 | (b & 0x7F);
+                if (!(b & 0x80))
+                    return true;
+            }
+            return false;
+        };
+        unsigned char status = 0;
+        for (std::size_t p = at; track && p < end;) {
+            std::size_t value = 0;
+            if (!quantity(p, value) || p >= end)
+                return "a track ends inside an event";
+            unsigned char b = bytes[p];
+            if (b == 0xFF || b == 0xF0 || b == 0xF7) {
+                p += b == 0xFF ? 2 : 1;
+                if (p > end || !quantity(p, value) || value > end - p)
+                    return "an event runs past the end of its track";
+                p += value;
+                continue;
+            }
+            if (b >= 0xF0)
+                return "a track holds a system message";
+            if (b & 0x80) {
+                status = b;
+                ++p;
+            } else if (status == 0) {
+                return "a track starts with data before any status";
+            }
+            const std::size_t data = (status & 0xE0) == 0xC0 ? 1 : 2; // program change, channel pressure
+            if (data > end - p)
+                return "an event runs past the end of its track";
+            p += data;
+        }
+        at = end;
+    }
+    return "";
+}
+
 class MidiFile final : public AudioFile {
 public:
     ~MidiFile() override {
@@ -50,6 +116,10 @@ public:
         song_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (song_.empty() || !fluid_is_midifile(path.c_str())) {
             error = "not a readable MIDI file";
+            return false;
+        }
+        if (const std::string fault = structureFault(song_); !fault.empty()) {
+            error = "not a readable MIDI file: " + fault;
             return false;
         }
         silenceFluidSynth();

@@ -1,5 +1,5 @@
 // MPEG audio files through libmpg123, quiet, always decoded to signed 16-bit samples
-// in the format of the first frame (gapless information honoured).
+// in the format of the first frame (gapless information honoured), ID3v2 tags skipped.
 
 #include <mpg123.h>
 
@@ -27,7 +27,9 @@ public:
             error = "cannot create an MPEG decoder";
             return false;
         }
-        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        // ID3v2 tags are skipped, not parsed: the parse keeps a tag whole in memory, as
+        // large as its header claims (up to 256 MB), and nothing here reads tags.
+        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
         // Every rate, only 16-bit output; then the first frame decides.
         mpg123_format_none(handle_);
         const long* rates = nullptr;

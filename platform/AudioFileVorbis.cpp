@@ -1,9 +1,16 @@
 // Ogg Vorbis files through libvorbisfile. A chained stream whose later links change
 // the channel count ends where the change happens.
+//
+// libvorbisfile passes over what is not a whole page with a valid checksum and
+// decodes the rest, so before decoding the file is walked page by page: bytes that
+// belong to no page, a file that ends inside a page or before the last page of its
+// stream make it damaged (AudioFile::damage), and it plays what it holds.
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/AudioFileDecoders.h"
@@ -11,6 +18,41 @@
 namespace host::decoders {
 
 namespace {
+
+// What is wrong with the pages of the Ogg file at `path`; empty when it is whole.
+std::string pageDamage(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return "it cannot be read again";
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    long outside = 0;   // bytes that belong to no page
+    bool ended = false; // the last page read ends its stream
+    for (bool more = true; more;) {
+        char* buffer = ogg_sync_buffer(&sync, 65536);
+        const std::size_t got = buffer ? std::fread(buffer, 1, 65536, f) : 0;
+        more = got > 0;
+        ogg_sync_wrote(&sync, static_cast<long>(got));
+        for (long step; (step = ogg_sync_pageseek(&sync, &page)) != 0;) {
+            if (step < 0) {
+                outside -= step;
+            } else {
+                ended = ogg_page_eos(&page) != 0;
+            }
+        }
+    }
+    const long unfinished = sync.fill - sync.returned; // a page cut off by the end
+    std::fclose(f);
+    ogg_sync_clear(&sync);
+    if (outside > 0)
+        return std::to_string(outside) + " bytes are not in a whole page";
+    if (unfinished > 0)
+        return "it ends inside a page";
+    if (!ended)
+        return "it ends before the last page of its stream";
+    return "";
+}
 
 class VorbisFile final : public AudioFile {
 public:
@@ -36,6 +78,7 @@ public:
         format_.channels = channels_ == 2 ? 2 : 1;
         ogg_int64_t total = ov_pcm_total(&file_, -1);
         packetCount_ = total >= 0 ? total : -1;
+        damage_ = pageDamage(path);
         return true;
     }
 

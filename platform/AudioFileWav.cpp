@@ -20,6 +20,7 @@ public:
         format_.sampleRate = layout.format.sampleRate;
         format_.channels = layout.format.channels == 2 ? 2 : 1;
         packetCount_ = static_cast<std::int64_t>(layout.frames);
+        damage_ = layout.damage;
     }
     ~WavFile() override { ::close(fd_); }
 

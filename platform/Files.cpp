@@ -155,10 +155,14 @@ std::string homeDirectory() {
     return found->pw_dir;
 }
 
-bool makeDirectories(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+bool makeDirectories(const std::string& path, std::string* error) {
+    std::error_code made, checked;
+    std::filesystem::create_directories(path, made);
+    if (std::filesystem::is_directory(path, checked))
+        return true;
+    if (error)
+        *error = made ? made.message() : "it is not a folder";
+    return false;
 }
 
 bool isDirectory(const std::string& path) {

@@ -189,8 +189,9 @@ private:
     std::function<void(const char*, const std::string&)> watcher_;
 };
 
-// Creates `path` and its missing parents; true when it exists as a directory afterwards.
-bool makeDirectories(const std::string& path);
+// Creates `path` and its missing parents; true when it exists as a directory afterwards,
+// else `error` (when given) says why, as the system does ("Permission denied").
+bool makeDirectories(const std::string& path, std::string* error = nullptr);
 
 // True when `path` names a directory (through links), as a program checks the folders
 // its arguments name.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace host {
 
@@ -82,6 +83,13 @@ bool parseWav(const WavByteReader& read, std::uint64_t fileSize, WavLayout& layo
             layout.frames = bytes / static_cast<std::uint64_t>(format.frameBytes());
             if (layout.frames == 0)
                 return fail(error, "no samples");
+            // The RIFF chunk holds the whole file, its last chunk padded to an even size.
+            const std::uint64_t riffEnd = 8 + static_cast<std::uint64_t>(le32(header + 4));
+            if (bytes < size)
+                layout.damage =
+                    "its data ends " + std::to_string(size - bytes) + " bytes before its chunk does";
+            else if (fileSize > riffEnd + (riffEnd & 1))
+                layout.damage = std::to_string(fileSize - riffEnd) + " bytes follow its RIFF chunk";
             return true;
         }
         offset = content + size + (size & 1);

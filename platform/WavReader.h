@@ -8,6 +8,8 @@
 // "fmt " chunk before it is taken as 8-bit mono at 22,050 Hz. The data is cut to the
 // bytes the file really has and to whole frames. Compressed encodings, a missing
 // "data" chunk, no samples at all and headers cut short are failures with a reason.
+// A file that still gives samples but is not whole (its data chunk ends past the end
+// of the file, or bytes follow its RIFF chunk) says so in the layout's `damage`.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@ struct WavLayout {
     WavFormat format;
     std::uint64_t dataOffset = 0;
     std::uint64_t frames = 0;
+    std::string damage; // empty for a whole file
 };
 
 // Copies up to `size` bytes at `offset` into `dst`; returns how many it copied.

@@ -211,16 +211,18 @@ void HeadlessApplication::beginAwait(const ScriptCommand& command) {
     awaiting_ = &command;
     awaitTimer_ = backends_->loop.addTimer(backends_->loop.clock().now() + command.timeout, 0, [this] {
         const std::string view = viewName(awaiting_->view);
+        // Named as the script's other errors are: "krox: FILE: line N: ...".
+        const std::string script = options_.scriptName.empty() ? "" : options_.scriptName + ": ";
         if (!viewsEntered_.empty() && viewsEntered_.back() == awaiting_->view) {
             // Shown, but entered before the line before ran: the await wants a new entry.
             const std::string since = lineBefore_ ? "line " + std::to_string(lineBefore_) : "the run began";
             std::fprintf(
                 stderr,
-                "krox: line %d: view %s was not entered again since %s (the game shows it since %.3f s)\n",
-                awaiting_->line, view.c_str(), since.c_str(), shownSince_ - traceStart_);
+                "krox: %sline %d: view %s was not entered again since %s (the game shows it since %.3f s)\n",
+                script.c_str(), awaiting_->line, view.c_str(), since.c_str(), shownSince_ - traceStart_);
         } else {
-            std::fprintf(stderr, "krox: line %d: view %s not reached (the game shows %s)\n", awaiting_->line,
-                         view.c_str(),
+            std::fprintf(stderr, "krox: %sline %d: view %s not reached (the game shows %s)\n", script.c_str(),
+                         awaiting_->line, view.c_str(),
                          viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back()).c_str());
         }
         awaiting_ = nullptr;
@@ -374,11 +376,14 @@ int HeadlessApplication::didTerminate() {
         failed_ = true;
     }
     if (!options_.contactSheet.empty()) {
-        if (sheet_.empty())
+        if (sheet_.empty()) {
+            // Asked for and not written: a failure, as a sheet that could not be written is.
             std::fprintf(stderr, "krox: the script captured nothing for the contact sheet %s\n",
                          options_.contactSheet.c_str());
-        else
+            failed_ = true;
+        } else {
             writePicture(options_.contactSheet, sheet_.render(), "contact sheet");
+        }
     }
     return failed_ ? 1 : 0;
 }

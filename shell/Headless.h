@@ -33,6 +33,7 @@ namespace shell {
 
 struct HeadlessOptions {
     std::vector<ScriptCommand> script;
+    std::string scriptName;         // the script's file, named in the messages of its failed awaits
     int frames = 0;                 // stop after this many presented frames; 0: no limit
     std::string captureDir;         // where captures go (and, with captureEvery, a frame every so often)
     int captureEvery = 0;           // with captureDir: write every n-th presented frame

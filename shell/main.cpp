@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -121,8 +122,12 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --help              this text\n"
                      "\n"
                      "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
-                     "(missing resources, a file that could not be written, a view a script awaited\n"
-                     "that was not reached), 2 for a usage error.\n";
+                     "(a missing or unreadable bundle folder, a missing or damaged database file, a\n"
+                     "save folder that cannot be made, a file that could not be written, a script\n"
+                     "that cannot be read or a view it awaited that was not reached), 2 for a usage\n"
+                     "error. Other damaged or missing resources (fonts, strings, images, sounds,\n"
+                     "models, krox.cfg) are said once each on the error output and the game plays\n"
+                     "on without them (status 0).\n";
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
@@ -145,7 +150,9 @@ int main(int argc, char** argv) {
     int scale = 0;
     bool fullscreen = false;
     bool traceViews = false;
+    bool documentsGiven = false;
     bool autoplay = false;
+    bool pilotTuned = false; // --seed, --skill or --tutorial-every given
     shell::AutoplayOptions pilot;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             if (!value(v) || (errno = 0, pilot.seed = std::strtoll(v, &end, 10), errno || !*v || *end))
                 return usageError("--seed needs a whole number");
+            pilotTuned = true;
         } else if (arg == "--matches") {
             if (!value(v) || !parseCount(v, pilot.matches))
                 return usageError("--matches needs a count from 1 to 1000000");
@@ -210,11 +218,13 @@ int main(int argc, char** argv) {
             if (!value(v) || std::strlen(v) != 1 || v[0] < '0' || v[0] > '2')
                 return usageError("--skill needs 0, 1 or 2");
             pilot.skill = v[0] - '0';
+            pilotTuned = true;
         } else if (arg == "--tutorial-every") {
             if (!value(v) || (std::strcmp(v, "0") != 0 && !parseCount(v, pilot.tutorialEvery)))
                 return usageError("--tutorial-every needs a count from 0 to 1000000");
             if (std::strcmp(v, "0") == 0)
                 pilot.tutorialEvery = 0;
+            pilotTuned = true;
         } else if (arg == "--sheet-every") {
             int seconds = 0;
             if (!value(v) || !parseCount(v, seconds, 3600))
@@ -225,13 +235,14 @@ int main(int argc, char** argv) {
                 return usageError("--report needs a file");
             pilot.report = v;
         } else if (arg == "--bundle") {
-            if (!value(v))
+            if (!value(v) || !*v)
                 return usageError("--bundle needs a directory");
             bundle = v;
         } else if (arg == "--documents") {
-            if (!value(v))
+            if (!value(v) || !*v)
                 return usageError("--documents needs a directory");
             documents = v;
+            documentsGiven = true;
         } else if (arg == "--fullscreen") {
             fullscreen = true;
         } else if (arg == "--scale") {
@@ -245,10 +256,11 @@ int main(int argc, char** argv) {
                       options.captureEvery || !options.recordAudio.empty() || !options.contactSheet.empty()))
         return usageError("--script, --frames, --capture-dir, --capture-every, --record-audio and "
                           "--contact-sheet need --headless");
-    const bool pilotOptions =
-        pilot.matches || pilot.minutes || !pilot.setups.empty() || !pilot.report.empty() || pilot.sheetEvery;
+    const bool pilotOptions = pilotTuned || pilot.matches || pilot.minutes || !pilot.setups.empty() ||
+                              !pilot.report.empty() || pilot.sheetEvery;
     if (pilotOptions && !autoplay)
-        return usageError("--matches, --minutes, --match, --report and --sheet-every need --autoplay");
+        return usageError("--seed, --skill, --tutorial-every, --matches, --minutes, --match, --report and "
+                          "--sheet-every need --autoplay");
     if (pilot.sheetEvery && options.contactSheet.empty())
         return usageError("--sheet-every needs --contact-sheet");
     if (autoplay && options.frames)
@@ -261,7 +273,15 @@ int main(int argc, char** argv) {
         return usageError("--fullscreen is for the window, not --headless");
 
     if (!host::isDirectory(bundle)) {
-        std::fprintf(stderr, "krox: the bundle folder %s does not exist\n", bundle.c_str());
+        const bool exists = ::access(bundle.c_str(), F_OK) == 0;
+        std::fprintf(stderr, "krox: the bundle folder %s %s\n", bundle.c_str(),
+                     exists ? "is not a folder" : "does not exist");
+        return 1;
+    }
+    // An unreadable folder would make every resource look missing, one by one.
+    if (::access(bundle.c_str(), R_OK | X_OK) != 0) {
+        std::fprintf(stderr, "krox: cannot read the bundle folder %s: %s\n", bundle.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     if (documents.empty()) {
@@ -270,12 +290,14 @@ int main(int argc, char** argv) {
                      "name a folder with --documents\n");
         return 1;
     }
-    if (!host::makeDirectories(documents)) {
-        std::fprintf(stderr, "krox: cannot create the documents folder %s\n", documents.c_str());
+    if (std::string why; !host::makeDirectories(documents, &why)) {
+        std::fprintf(stderr, "krox: cannot create the documents folder %s: %s%s\n", documents.c_str(),
+                     why.c_str(), documentsGiven ? "" : "; choose one with --documents");
         return 1;
     }
-    if (!options.captureDir.empty() && !host::makeDirectories(options.captureDir)) {
-        std::fprintf(stderr, "krox: cannot create the capture folder %s\n", options.captureDir.c_str());
+    if (std::string why; !options.captureDir.empty() && !host::makeDirectories(options.captureDir, &why)) {
+        std::fprintf(stderr, "krox: cannot create the capture folder %s: %s\n", options.captureDir.c_str(),
+                     why.c_str());
         return 1;
     }
     host::PosixFiles files(bundle, documents);
@@ -284,6 +306,10 @@ int main(int argc, char** argv) {
     int status;
     if (headless) {
         if (!scriptPath.empty()) {
+            if (host::isDirectory(scriptPath)) {
+                std::fprintf(stderr, "krox: cannot read the script %s: it is a folder\n", scriptPath.c_str());
+                return 1;
+            }
             std::ifstream in(scriptPath);
             if (!in) {
                 std::fprintf(stderr, "krox: cannot read the script %s\n", scriptPath.c_str());
@@ -293,6 +319,7 @@ int main(int argc, char** argv) {
             text << in.rdbuf();
             std::string error;
             options.script = shell::parseScript(text.str(), &error);
+            options.scriptName = scriptPath;
             if (!error.empty()) {
                 std::fprintf(stderr, "krox: %s: %s\n", scriptPath.c_str(), error.c_str());
                 return 1;

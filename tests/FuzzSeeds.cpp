@@ -1,9 +1,9 @@
 // krox_fuzz_seeds <corpus directory>: writes the fuzz targets' seeds that our own
 // writers make (scripts/fuzz-seeds runs it on fuzz/corpus): the bundle builder's test
-// scenes, damaged scenes and texture pieces, and the M3G reader tests' sample and
-// corrupt files. A seed whose bytes are already there is left alone; every file it
-// writes is named as new or changed, and a last line counts them all. --check writes
-// nothing and fails when the corpus lacks a seed or holds another version of it.
+// scenes, damaged scenes and texture pieces, the M3G reader tests' sample and corrupt
+// files, and the audio readers' seeds made from the sample bundle's sounds. A seed whose bytes are already
+// there is left alone; every file it writes is named as new or changed, and a last line counts them all.
+// --check writes nothing and fails when the corpus lacks a seed or holds another version of it.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/M3GCorpus.h"
+#include "tools/bundle/Sounds.h"
 #include "tools/bundle/TestScenes.h"
 
 namespace fs = std::filesystem;
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
     const bool check = argc == 3 && first == "--check";
     if (!(argc == 2 && first[0] != '-') && !check) {
         std::fputs("usage: krox_fuzz_seeds [--check] <corpus directory>\n"
-                   "Writes the seeds of the m3g and tex fuzz targets under the directory (the\n"
-                   "repository's fuzz/corpus) and names each file it adds or changes; --check\n"
-                   "writes nothing and fails when a seed is missing or differs.\n",
+                   "Writes the seeds of the m3g, tex, vorbis, mp3 and midi fuzz targets under the\n"
+                   "directory (the repository's fuzz/corpus) and names each file it adds or\n"
+                   "changes; --check writes nothing and fails when a seed is missing or differs.\n",
                    first == "--help" ? stdout : stderr);
         return first == "--help" ? 0 : 2;
     }
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         seeds.emplace_back(std::move(seed.path), std::move(seed.bytes));
     for (auto& [name, bytes] : krox::test::m3gReaderSeeds())
         seeds.emplace_back("m3g/" + name, std::move(bytes));
+    for (bundle::SoundSeed& seed : bundle::soundFuzzSeeds(std::string(KROX_SOURCE_DIR) + "/data/sounds.txt"))
+        seeds.emplace_back(std::move(seed.path), std::move(seed.bytes));
 
     int added = 0, changed = 0;
     for (const auto& [name, bytes] : seeds) {
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
     }
     // Files no writer makes (a crash input kept as a seed, a seed of an older name).
     std::size_t others = 0;
-    for (const char* folder : {"m3g", "tex"}) {
+    for (const char* folder : {"m3g", "tex", "vorbis", "mp3", "midi"}) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(corpus / folder, ec)) {
             const std::string name = std::string(folder) + "/" + entry.path().filename().string();
@@ -88,8 +91,8 @@ int main(int argc, char** argv) {
                     added + changed, seeds.size(), corpus.c_str());
         return 1;
     }
-    std::printf("krox_fuzz_seeds: %zu seeds in %s: %d new, %d changed, %zu as they were; %zu other files in "
-                "m3g/ and tex/ left alone\n",
+    std::printf("krox_fuzz_seeds: %zu seeds in %s: %d new, %d changed, %zu as they were; %zu other files "
+                "left alone\n",
                 seeds.size(), corpus.c_str(), added, changed, seeds.size() - std::size_t(added + changed),
                 others);
     return 0;

@@ -288,6 +288,7 @@ void AppZEBKROX::_initFontSupport() {
     std::int32_t size = loadResourceToResourceBuffer(name);
     FontFileFaults faults;
     std::int32_t mapSets = 0;
+    std::int32_t unread = 0; // bytes after the last record
     if (size < 0) {
         reportFontFile(name, "missing or too large; only the platform's system fonts draw text");
     } else {
@@ -365,10 +366,15 @@ void AppZEBKROX::_initFontSupport() {
         }
         if (p < 0)
             faults.cutShort = true;
+        else
+            unread = size - p;
     }
 
     if (faults.cutShort)
         reportFontFile(name, "cut short; what was read before its end is kept");
+    if (unread > 0)
+        reportFontFile(name,
+                       (std::to_string(unread) + " bytes follow its last record; they are not read").c_str());
     if (faults.extraRecords)
         reportFontFile(name, "more than 8 font records; the records after the eighth are ignored");
     if (faults.badOverride)

@@ -94,7 +94,9 @@ bool AppZEBKROX::readPropertyFileFromResource(Ref<String> name) {
     const std::int32_t n = text->length();
     std::int32_t count = 0;
     bool overflow = false;
+    std::int32_t line = 0, badLine = 0; // the first line that is neither a pair, a comment nor blank
     for (std::int32_t start = 0; start < n;) {
+        ++line;
         std::int32_t end = start;
         while (end < n && text->charAt(end) != u'\n')
             ++end;
@@ -102,6 +104,8 @@ bool AppZEBKROX::readPropertyFileFromResource(Ref<String> name) {
             std::int32_t equals = start;
             while (equals < end && text->charAt(equals) != u'=')
                 ++equals;
+            if (equals == end && badLine == 0 && trimmed(text, start, end)->length() > 0)
+                badLine = line;
             if (equals < end) {
                 if (count < PROPERTY_CAPACITY) {
                     properties[count][0] = trimmed(text, start, equals);
@@ -115,6 +119,11 @@ bool AppZEBKROX::readPropertyFileFromResource(Ref<String> name) {
         start = end + 1;
     }
     propertiesCount = count;
+    if (size == 0)
+        reportProblem("the property file " + name->toUtf8() + " is empty");
+    else if (badLine > 0)
+        reportProblem("the property file " + name->toUtf8() + ": line " + std::to_string(badLine) +
+                      " is not key=value; it is skipped");
     if (overflow)
         reportProblem("the property file " + name->toUtf8() +
                       " holds more than 64 pairs; the rest are ignored");
@@ -295,10 +304,15 @@ StringRef localizedProperty(const StringRef& prefix) {
 
 void AppZEBKROX::initGetMoreGamesSimple() {
     if (!readPropertyFileFromResource(GMG_SIMPLE_RESOURCE_FILE)) {
+        reportProblem("the property file " + GMG_SIMPLE_RESOURCE_FILE->toUtf8() +
+                      " is missing; the main menu offers no more games");
         initFailedMessage = new String(u"Get More Games Simple initialization failed!");
         _lastTrigger = Trigger::GET_MORE_GAMES_READY;
         return;
     }
+    if (getPropertyValue(GMG_SIMPLE_ENABLED_PROPERTY) == nullptr)
+        reportProblem("the property file " + GMG_SIMPLE_RESOURCE_FILE->toUtf8() + " does not say " +
+                      GMG_SIMPLE_ENABLED_PROPERTY->toUtf8() + "; the main menu offers no more games");
     gmgSimpleEnabled =
         GMG_SIMPLE_SET_ENABLED_PROPERTY_VALUE->equals(getPropertyValue(GMG_SIMPLE_ENABLED_PROPERTY));
     if (!gmgSimpleEnabled)

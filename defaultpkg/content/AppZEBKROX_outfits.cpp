@@ -150,6 +150,7 @@ void AppZEBKROX::_initOutfitSupport() {
         if (t > 0)
             transparencies[p] = in.bytes(t);
     }
+    const std::int32_t unread = stream->available();
     stream->close();
 
     if (in.ended)
@@ -166,6 +167,8 @@ void AppZEBKROX::_initOutfitSupport() {
     if (outfitCount > OUTFIT_SLOTS)
         reportProblem(file + " holds " + number(outfitCount) + " outfits; those past " +
                       number(OUTFIT_SLOTS) + " are ignored");
+    if (unread > 0)
+        reportProblem(file + " has " + number(unread) + " bytes after its last palette; they are not read");
 
     // Each spec takes the palette of the last outfit in file order that lists it.
     for (std::int32_t n = 0; n < OUTFIT_SLOTS; ++n) {
@@ -260,6 +263,15 @@ bool AppZEBKROX::_loadNextImage() {
     }
     if (_nextResourceToLoad < _outfitImageSpecCount)
         return false;
+    // Once a game, after a whole pass: the file should end with its last image.
+    if (_resourceStream != nullptr && !_outfitImageFileFailed && firstCheckOf("/images")) {
+        const std::int32_t last = _outfitImageDataIndex(_outfitImageSpecCount - 1);
+        const std::int32_t length = _shouldSkipOutfitImageData ? _readOutfitImageDataSize() : 0;
+        if (length < 0 || _resourceStream->skipBytes(length) != length)
+            reportProblem("/images ends inside image " + number(last));
+        else if (const std::int32_t unread = _resourceStream->available(); unread > 0)
+            reportProblem("/images has " + number(unread) + " bytes after its last image; they are not read");
+    }
     if (_resourceStream != nullptr)
         _resourceStream->close();
     _resourceStream = nullptr;
@@ -271,10 +283,10 @@ bool AppZEBKROX::_loadNextImageImpl() {
         _resourceStream = openResourceStream(getResourceFile(_DEFAULT_OUTFIT_PIXEL_DATA_RESOURCE));
         if (_resourceStream == nullptr) {
             _outfitImageFileFailed = true;
-            reportProblem("/images is missing: outfit images stay empty");
+            reportProblemOnce("/images is missing: outfit images stay empty");
         } else if (_resourceStream->skipBytes(5) != 5) {
             _outfitImageFileFailed = true;
-            reportProblem("/images ends before its first image");
+            reportProblemOnce("/images ends before its first image");
         }
     }
     std::int32_t cursor = _nextResourceToLoad;
@@ -286,7 +298,7 @@ bool AppZEBKROX::_loadNextImageImpl() {
             std::int32_t length = _readOutfitImageDataSize();
             if (length < 0 || _resourceStream->skipBytes(length) != length) {
                 _outfitImageFileFailed = true;
-                reportProblem("/images ends inside image " + number(d - 1));
+                reportProblemOnce("/images ends inside image " + number(d - 1));
             }
         }
         _shouldSkipOutfitImageData = true;
@@ -354,7 +366,7 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
         std::int32_t length = _readOutfitImageDataSize();
         if (length < 0 || _readFully(_resourceStream, resourceBuffer, 0, length) < 0) {
             _outfitImageFileFailed = true;
-            reportProblem("/images ends inside image " + number(d));
+            reportProblemOnce("/images ends inside image " + number(d));
             return nullptr;
         }
         _pngImageSizeCache = length;
@@ -378,7 +390,7 @@ AppZEBKROX::Ref<Image> AppZEBKROX::_loadPngImage(bool reuse) {
     }
     Ref<Image> image = _createImageFromPngData(resourceBuffer, _pngImageSizeCache);
     if (image == nullptr)
-        reportProblem("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
+        reportProblemOnce("image " + number(d) + " of /images (spec " + number(cursor) + ") does not decode");
     return image;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "com/velmora/memory/HeapOwner.h"
+#include "com/velmora/platform/media/AudioResourceCheck.h"
 #include "defaultpkg/content/AudioFile.h"
 #include "defaultpkg/content/AudioPlayer.h"
 #include "defaultpkg/content/ContentLocal.h"
@@ -24,6 +25,7 @@
 #include "defaultpkg/match/Wrestler.h"
 #include "java/io/ByteArrayInputStream.h"
 #include "java/io/PrintStream.h"
+#include "java/lang/StringBuffer.h"
 #include "java/lang/System.h"
 
 namespace defaultpkg {
@@ -433,6 +435,11 @@ void AppZEBKROX::_loadAudioData() {
         }
         _soundFiles[i] = new AudioFile(i, f[1], f[2], f[3], f[0] != 0, f[4] != 0, audioObjectIdx, offset);
     }
+    // Bytes past the records the count gave are no record (a count cut short by
+    // damage leaves records unread too).
+    if (const std::int32_t rest = in->available(); rest > 0 && count == head[3])
+        reportSoundFile("has " + std::to_string(rest) + " bytes after its " + std::to_string(count) +
+                        " records; they are not read");
     in->close();
 }
 
@@ -469,6 +476,37 @@ bool isWanted(std::int32_t sound) {
                                       AppZEBKROX::_resourceGroupsToLoadLoader);
 }
 
+// Says once what is wrong with the audio file of `file` (an audio object): a file that
+// does not decode leaves its sound silent, a damaged one plays what it holds. A
+// player would find out only by staying silent, and a streamed one only once music
+// may play.
+void checkSoundFile(AudioFile& file) {
+    if (file.fileChecked)
+        return;
+    file.fileChecked = true;
+    using com::velmora::platform::media::AudioResourceCheck;
+    Reference<java::lang::StringBuffer> name(new java::lang::StringBuffer(16));
+    name->append(AudioPlayer::_AUDIO_RESOURCE_PREFIX);
+    name->append(file._getAudioObjectIdx());
+    name->append(file._getAudioFileSuffix());
+    const AudioResourceCheck::Result found =
+        AudioResourceCheck::check(AppZEBKROX::getResourceFile(name->toString()));
+    const std::string what = "sound file " + name->toString()->toUtf8();
+    switch (found.verdict) {
+    case AudioResourceCheck::Verdict::Whole:
+        break;
+    case AudioResourceCheck::Verdict::Missing:
+        reportProblem(what + " is missing; its sound stays silent");
+        break;
+    case AudioResourceCheck::Verdict::Undecodable:
+        reportProblem(what + " does not decode (" + found.reason + "); its sound stays silent");
+        break;
+    case AudioResourceCheck::Verdict::Damaged:
+        reportProblem(what + " is damaged (" + found.reason + "); it plays what it holds");
+        break;
+    }
+}
+
 } // namespace
 
 std::int32_t AppZEBKROX::_prepareSoundResourceLoading() {
@@ -497,6 +535,7 @@ bool AppZEBKROX::_loadNextSound() {
             Ref<AudioFile> file = _soundFiles[i];
             if (file->_getAudioObjectIdx() != i)
                 file = _soundFiles[file->_getAudioObjectIdx()];
+            checkSoundFile(*file);
             Ref<AudioPlayer> created(new AudioPlayer(file, nullptr));
             // A file that cannot play leaves the sound without player: never played,
             // and the next load tries again.

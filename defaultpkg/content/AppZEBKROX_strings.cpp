@@ -106,16 +106,18 @@ void AppZEBKROX::_initStringSupport() {
         count = in->readUnsignedShort();
     std::int32_t position = FILE_HEADER_BYTES;
     std::int32_t lastId = -1;
-    bool skippedOutOfRange = false, skippedOutOfOrder = false;
+    bool skippedOutOfRange = false, skippedOutOfOrder = false, cut = false;
     for (std::int32_t i = 0; i < count; ++i) {
         if (position + ENTRY_HEAD_BYTES > size) {
             reportStringFile(name, "an entry is cut short; the entries from there on are ignored");
+            cut = true;
             break;
         }
         std::int32_t id = in->readUnsignedShort();
         std::int32_t length = in->readUnsignedShort();
         if (position + ENTRY_HEAD_BYTES + length > size || !skipFully(*in, length)) {
             reportStringFile(name, "an entry is cut short; the entries from there on are ignored");
+            cut = true;
             break;
         }
         if (id >= LOADED_STRING_COUNT) {
@@ -128,6 +130,10 @@ void AppZEBKROX::_initStringSupport() {
         }
         position += ENTRY_HEAD_BYTES + length;
     }
+    if (!cut && count > 0 && position < size)
+        reportStringFile(
+            name,
+            (std::to_string(size - position) + " bytes follow its last entry; they are not read").c_str());
     if (skippedOutOfRange)
         reportStringFile(name, "entries with an id of 533 or more are ignored");
     if (skippedOutOfOrder)

@@ -2,7 +2,8 @@
 // AudioFile: the descriptor of one of the game's 38 sounds, as read from the sound
 // descriptor file: its kind (effect or music), file type, loop flag and the sound
 // whose audio file it plays (its own, or an earlier sound's). Immutable after
-// construction except for the length, which nothing computes.
+// construction except for the length, which nothing computes, and the mark that the
+// loader has looked at the audio file (fileChecked).
 //
 // The constructor's arguments come in the descriptor file's meaning order, not in
 // the order of the fields.
@@ -62,6 +63,7 @@ public:
     std::int32_t audioObjectIdx;
     std::int32_t offset;
     std::int32_t length;
+    bool fileChecked = false; // its audio file was checked, and any fault reported
 };
 
 } // namespace defaultpkg

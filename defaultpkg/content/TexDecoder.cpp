@@ -146,6 +146,29 @@ void drawTexturePieceBlock(const std::uint8_t* entry, std::size_t length, const 
     BlockDecoder(entry, length, palette, target).run();
 }
 
+std::string texturePieceFileDamage(const std::uint8_t* data, std::size_t length) {
+    std::size_t at = 0, entries = 0;
+    for (;; ++entries) {
+        if (length - at < 2)
+            return at == length ? "it ends without its closing empty entry"
+                                : "it ends inside an entry's length";
+        const std::size_t l = be16(data + at);
+        if (l > length - at - 2)
+            return "entry " + std::to_string(entries) + " runs past the end of the file";
+        at += 2 + l;
+        if (l == 0)
+            break;
+    }
+    if (at < length)
+        return std::to_string(length - at) + " bytes follow its closing empty entry";
+    const std::size_t pieces = entries == 0 ? 0 : be16(data) / 2;
+    for (std::size_t p = 0; p < pieces; ++p)
+        if (const std::size_t first = be16(data + 2 + 2 * p); first > entries)
+            return "piece " + std::to_string(p) + " starts at entry " + std::to_string(first) + " of " +
+                   std::to_string(entries + 1);
+    return "";
+}
+
 TexturePieceFile::TexturePieceFile(const std::uint8_t* data, std::size_t length) : data_(data) {
     for (std::size_t at = 0; length - at >= 2;) {
         const std::size_t l = be16(data + at);

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace defaultpkg {
@@ -53,6 +54,12 @@ bool readTexturePiecePalette(const std::uint8_t* entry, std::size_t length, std:
 // Draws one block entry with `palette` into `target`.
 void drawTexturePieceBlock(const std::uint8_t* entry, std::size_t length, const TexturePiecePalette& palette,
                            const TextureTarget& target);
+
+// What keeps a whole .tex file from being as the bundle builder writes it: an entry
+// that runs past the end of the file, no empty entry at its end, bytes after that
+// entry, or an index naming an entry the file does not have. Empty for a whole file.
+// The drawing copes with all of these; the text is for the report.
+std::string texturePieceFileDamage(const std::uint8_t* data, std::size_t length);
 
 // A whole .tex file held in memory, read as the game's entry reader reads it.
 class TexturePieceFile {

@@ -3,11 +3,13 @@
 // game reads tables with.
 
 #include "com/velmora/memory/HeapOwner.h"
+#include "defaultpkg/framework/DatabaseChecks.h"
 #include "defaultpkg/framework/DatabaseFormat.h"
 #include "defaultpkg/framework/FrameworkLocal.h"
 #include "java/io/PrintStream.h"
 #include "java/lang/System.h"
 #include "platform/Files.h"
+#include "platform/ShellServices.h"
 
 namespace defaultpkg {
 
@@ -31,6 +33,7 @@ struct Catalogue {
     ArrayReference<ArrayReference<std::int8_t>> widths;
     ArrayReference<std::int16_t> rows;
     ArrayReference<std::int8_t> groups;
+    std::int32_t unread = 0; // bytes after the last group byte, which nothing reads
 };
 
 // Parses `size` bytes of the catalogue; false when they are cut short or a width is
@@ -67,6 +70,7 @@ bool parseCatalogue(const std::int8_t* bytes, std::int32_t size, Catalogue& out)
     out.groups = ArrayReference<std::int8_t>::create(n);
     for (std::int32_t t = 0; t < n; ++t)
         out.groups[t] = bytes[p + t];
+    out.unread = size - (p + n);
     return true;
 }
 
@@ -106,16 +110,32 @@ private:
 };
 
 // Without its tables the game cannot start: says which file stopped it and in which
-// folder it was looked for.
-void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
+// folder it was looked for, and what in it is damaged when a check said (`fault`).
+void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name, const std::string& fault = "") {
     host::Files& files = host::Files::current();
     const std::string file = name->substring(1)->toUtf8();
     const std::string& folder = files.bundleDirectory();
     const std::string path = folder + "/" + file;
-    const char* what = !files.exists(path)     ? "is missing"
+    const char* what = !fault.empty()          ? "is damaged"
+                       : !files.exists(path)   ? "is missing"
                        : !files.openRead(path) ? "cannot be read (not a regular file, or no permission)"
                                                : "is damaged";
-    reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder);
+    reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder +
+                  (fault.empty() ? "" : ": " + fault));
+}
+
+// The tables of `first` to `first + count - 1` that are loaded, against what the game
+// reads of their cells; false, with `name` reported, at the first fault.
+bool tableCellsHold(const AppZEBKROX::Ref<AppZEBKROX::String>& name, std::int32_t first, std::int32_t count) {
+    for (std::int32_t table = first; table < first + count; ++table) {
+        if (AppZEBKROX::_dbTables[table] == nullptr)
+            continue;
+        if (std::string fault = database_checks::tableFault(table); !fault.empty()) {
+            reportDatabaseFile(name, fault);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether the table file `name` holds exactly `count` tables, the last ending at its end.
@@ -147,6 +167,19 @@ void reportTableFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name) {
     reportDatabaseFile(whole ? AppZEBKROX::_DATABASE_METADATA_NAME : name);
 }
 
+// A read of a table, row or column that the catalogue does not give, or of a table
+// that is not loaded: every number the game reads by is its own, so the catalogue is
+// damaged. Said once; the game ends with status 1 after the current step, and the
+// read gives 0 until then.
+std::int32_t catalogueMiss(const std::string& what) {
+    if (!AppZEBKROX::_databaseFaultReported) {
+        AppZEBKROX::_databaseFaultReported = true;
+        reportDatabaseFile(AppZEBKROX::_DATABASE_METADATA_NAME, what);
+        host::ShellServices::current().quit(1);
+    }
+    return 0;
+}
+
 } // namespace
 
 void AppZEBKROX::releaseDatabase() {
@@ -166,6 +199,9 @@ bool AppZEBKROX::_initializeDatabase() {
         releaseDatabase();
         return false;
     }
+    if (catalogue.unread > 0)
+        reportProblem("the database file \"dbmeta\" has " + std::to_string(catalogue.unread) +
+                      " bytes after its table groups; they are not read");
     _dbTableCount = catalogue.baseCount;
     _dbTableGameCount = catalogue.gameCount;
     _dbFieldLengths = catalogue.widths;
@@ -176,6 +212,17 @@ bool AppZEBKROX::_initializeDatabase() {
     // that the game reads unloaded.
     if (!tableFileHolds(_DATABASE_RESOURCE_NAME, _dbTableCount) || !_loadDatabaseTables(0)) {
         reportTableFile(_DATABASE_RESOURCE_NAME);
+        releaseDatabase();
+        return false;
+    }
+    // What the game looks up by a number read from the tables must be there: the
+    // catalogue's groups first, then the cells of the tables loaded.
+    if (std::string fault = database_checks::catalogueFault(); !fault.empty()) {
+        reportDatabaseFile(_DATABASE_METADATA_NAME, fault);
+        releaseDatabase();
+        return false;
+    }
+    if (!tableCellsHold(_DATABASE_RESOURCE_NAME, 0, _dbTableCount)) {
         releaseDatabase();
         return false;
     }
@@ -192,8 +239,14 @@ void AppZEBKROX::_loadDatabaseTables(Array<std::int8_t> groups) {
         std::int32_t group = _dbResourceGroups[table] & 0xFF;
         return group == 0 || haveSameGroups(group, groups);
     });
+    Ref<String> name = game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME;
     if (!complete)
-        reportTableFile(game ? _DATABASE_GAME_RESOURCE_NAME : _DATABASE_RESOURCE_NAME);
+        reportTableFile(name);
+    // A table that names what is not there ends the game, as a damaged table at start
+    // does: the screens would read past the tables it indexes.
+    const std::int32_t first = game ? _dbTableCount : 0;
+    if (!tableCellsHold(name, first, game ? _dbTableGameCount : _dbTableCount))
+        host::ShellServices::current().quit(1);
 }
 
 bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32_t table)>& wanted) {
@@ -237,13 +290,21 @@ bool AppZEBKROX::loadTablesOfFile(bool game, const std::function<bool(std::int32
 }
 
 std::int32_t AppZEBKROX::readDatabase(std::int32_t table, std::int32_t row, std::int32_t column) {
-    KROX_ASSERT(_dbTables != nullptr && table >= 0 && table < _dbTables->length,
-                "database table out of range");
-    KROX_ASSERT(_dbTables[table] != nullptr, "database table not loaded");
+    auto at = [&] { return "table " + std::to_string(table); };
+    if (_dbTables == nullptr || table < 0 || table >= _dbTables->length)
+        return catalogueMiss("the game reads " + at() + ", it lists " +
+                             std::to_string(_dbTables == nullptr ? 0 : _dbTables->length) + " tables");
+    if (_dbTables[table] == nullptr)
+        return catalogueMiss(at() + " is not loaded when the game reads it (resource group " +
+                             std::to_string(_dbResourceGroups[table] & 0xFF) + ")");
     std::int32_t rows = _dbRowCounts->elements[table] & 0xFFFF;
     const Array<std::int8_t>& widths = _dbFieldLengths->elements[table];
-    KROX_ASSERT(row >= 0 && row < rows, "database row out of range");
-    KROX_ASSERT(column >= 0 && column < widths->length, "database column out of range");
+    if (row < 0 || row >= rows)
+        return catalogueMiss(at() + " has " + std::to_string(rows) + " rows, the game reads row " +
+                             std::to_string(row));
+    if (column < 0 || column >= widths->length)
+        return catalogueMiss(at() + " has " + std::to_string(widths->length) +
+                             " columns, the game reads column " + std::to_string(column));
     const std::int8_t* width = widths->elements;
     std::int32_t offset = 0;
     for (std::int32_t c = 0; c < column; ++c)

@@ -91,6 +91,11 @@ bool AppZEBKROX::_frameworkStartApp() {
         return true;
     _applicationSuperState = SUPER_STATE_SUSPENDED;
     _initializeRoot(Ref<AppZEBKROX>(this));
+    // The properties give the cheats switch, the room a save needs and the about texts.
+    if (!propertyFault.empty())
+        reportProblem(
+            "the application-properties file " + Config::PROJECT_NAME->toUtf8() + ".cfg " + propertyFault +
+            (propertyCount == 0 ? "; defaults apply" : "; the entries it gave apply, defaults the rest"));
     _initPlatformBasicData();
     _initializeMainControl();
     if (!_initializeDatabase()) {

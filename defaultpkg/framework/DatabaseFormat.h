@@ -35,10 +35,12 @@
 // values described with the view handler (AppZEBKROX_viewhandler.cpp, Ids.h).
 //
 // The reader (AppZEBKROX_database.cpp) refuses a catalogue that is cut short or has a
-// width above 4, a table file that does not hold exactly its B or G tables, and a
-// table whose data is cut short or smaller than its layout: the game then reports
-// that it cannot start, naming the catalogue when the table file is whole in itself
-// (its tables follow each other to its end) and the table file otherwise.
+// width above 4, a table file that does not hold exactly its B or G tables, a table
+// whose data is cut short or smaller than its layout, and cells that name what is not
+// there (DatabaseChecks.h): the game then reports that it cannot start, naming the
+// catalogue when the table file is whole in itself (its tables follow each other to
+// its end) and the table file otherwise. A read of a table, row or column that the
+// catalogue does not give ends the game in the same way, naming the catalogue.
 
 #include <cstdint>
 

@@ -74,6 +74,8 @@ A::Ref<Mesh> loadModelMesh(const A::Ref<A::String>& file, std::int32_t id, const
                     consequence);
         return nullptr;
     }
+    if (!Loader::notice().empty() && firstCheckOf(file->toUtf8()))
+        reportProblem(Loader::notice());
     if (roots->length == 0 || roots[0] == nullptr) {
         reportModel(file, id, "the file holds no object", consequence);
         return nullptr;

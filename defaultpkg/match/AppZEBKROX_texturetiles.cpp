@@ -25,6 +25,21 @@ const std::uint8_t* resourceBytes() {
     return reinterpret_cast<const std::uint8_t*>(A::resourceBuffer->elements);
 }
 
+// Says what is wrong with the whole texture resource, read once more for the check.
+void checkTexturePieceFile(const A::Ref<A::String>& resource) {
+    A::Ref<A::DataInputStream> in = A::openResourceStream(resource);
+    if (in == nullptr)
+        return;
+    std::vector<std::uint8_t> bytes;
+    auto block = A::Array<std::int8_t>::create(65536);
+    for (int n; (n = in->read(block, 0, block->length)) > 0;)
+        bytes.insert(bytes.end(), block->elements, block->elements + n);
+    in->close();
+    const std::string damage = texturePieceFileDamage(bytes.data(), bytes.size());
+    if (!damage.empty())
+        reportProblem(resource->toUtf8() + " is damaged (" + damage + "): its textures may lack pieces");
+}
+
 } // namespace
 
 void AppZEBKROX::initTexturePieces(Ref<String> resource, bool alpha, std::int32_t size) {
@@ -44,6 +59,8 @@ void AppZEBKROX::initTexturePieces(Ref<String> resource, bool alpha, std::int32_
     const std::int32_t length = loadResourceToResourceBuffer(resource, 0, false);
     if (length < 0)
         reportProblem(resource->toUtf8() + " cannot be read: its textures are drawn without pieces");
+    else if (firstCheckOf(resource->toUtf8()))
+        checkTexturePieceFile(resource);
     const std::int32_t count = std::max(length, 0) / 2;
     texturePieceIndices = Array<std::int16_t>::create(count);
     const std::uint8_t* bytes = resourceBytes();

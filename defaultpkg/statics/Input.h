@@ -28,6 +28,7 @@
     X(Array<Array<std::int8_t>>, _dbFieldLengths, nullptr)                                                   \
     X(Array<std::int16_t>, _dbRowCounts, nullptr)                                                            \
     X(Array<std::int8_t>, _dbResourceGroups, nullptr)                                                        \
+    X(bool, _databaseFaultReported, false)                                                                   \
     X(std::int32_t, _argbColor, 0x00FF00FF)                                                                  \
     X(std::int32_t, _savedClipX, 0)                                                                          \
     X(std::int32_t, _savedClipY, 0)                                                                          \

@@ -10,6 +10,7 @@
     X(Array<std::int32_t>, progressBar, newArray(2))                                                         \
     X(Array<std::int8_t>, resourceBuffer, newArray(RESOURCE_BUFFER_LENGTH))                                  \
     X(Ref<DataInputStream>, _resourceStream, nullptr)                                                        \
+    X(std::vector<std::string>, _checkedResources, std::vector<std::string>()) /* see firstCheckOf */        \
     RUN(CResourceGroups::__clinit()) /* before the loaded-groups state, which has no static of its own */    \
     X(Array<std::int8_t>, _resourceGroupsToLoadLoader, nullptr)                                              \
     X(Array<std::int8_t>, _oldLoaderStrings, nullptr)                                                        \

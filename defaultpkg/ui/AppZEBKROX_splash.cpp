@@ -5,6 +5,9 @@
 // Only one splash image is held at a time, in `splash`. An image that cannot be read
 // leaves `splash` null: its screen is drawn without it and keeps its 3000 ms.
 
+#include <cstring>
+#include <vector>
+
 #include "defaultpkg/framework/Clock.h"
 #include "defaultpkg/ui/UiLocal.h"
 #include "java/io/PrintStream.h"
@@ -17,6 +20,28 @@ namespace defaultpkg {
 namespace {
 constexpr std::int32_t kSplashMillis = 3000;
 constexpr std::int32_t kLastSplash = 3;
+
+// The bytes of the resource `name` after its PNG's IEND chunk, which no decoder reads.
+std::int64_t bytesAfterPng(const AppZEBKROX::Ref<java::lang::String>& name) {
+    AppZEBKROX::Ref<java::io::DataInputStream> in = AppZEBKROX::openResourceStream(name);
+    if (in == nullptr)
+        return 0;
+    std::vector<std::uint8_t> bytes;
+    auto block = AppZEBKROX::Array<std::int8_t>::create(65536);
+    for (int n; (n = in->read(block, 0, block->length)) > 0;)
+        bytes.insert(bytes.end(), block->elements, block->elements + n);
+    in->close();
+    std::size_t at = 8; // the signature; then length, type, data and CRC per chunk
+    while (at + 8 <= bytes.size()) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        at += 12 + length;
+        if (end)
+            return at < bytes.size() ? static_cast<std::int64_t>(bytes.size() - at) : 0;
+    }
+    return 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -70,6 +95,10 @@ void AppZEBKROX::_loadSplashImage(Ref<String> name) {
     if (splash == nullptr)
         reportProblem("the splash image " + name->toUtf8() +
                       " is missing or unreadable; its screen stays black");
+    else if (firstCheckOf(name->toUtf8()))
+        if (const std::int64_t unread = bytesAfterPng(name); unread > 0)
+            reportProblem("the splash image " + name->toUtf8() + " has " + std::to_string(unread) +
+                          " bytes after its end; they are not read");
 }
 
 #define KROX_SPLASH_OPERATIONS(name, file)                                                                   \

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "defaultpkg/AppZEBKROX.h"
 #include "javax/microedition/lcdui/Display.h"
@@ -165,16 +166,47 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
         std::ofstream(dir / name) << text;
         return " --script " + (dir / name).string();
     };
+    // A folder the run cannot read: as root, whom modes do not stop, the run is made
+    // as nobody.
+    const fs::path unreadable = dir / "unreadable";
+    fs::copy(bundle, unreadable, fs::copy_options::recursive);
+    fs::permissions(unreadable, fs::perms::none);
+    const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // HOME under a plain file: the default save folder cannot be made.
+    std::ofstream(dir / "plain-file") << "x";
+    const std::string homeInAFile =
+        "env -u XDG_DATA_HOME HOME=" + (dir / "plain-file" / "home").string() + " ";
     struct Case {
         const char* what;
         std::string arguments;
         int status;
         std::string message;
+        std::string prefix = ""; // before the command: a user, an environment
     } cases[] = {
         {"a normal run", "--headless --frames 3" + documents, 0, ""},
         {"help", "--help", 0, "one second after the script's last command"},
         {"no bundle folder", "--headless --bundle " + (dir / "nowhere").string() + documents, 1,
          "the bundle folder " + (dir / "nowhere").string() + " does not exist"},
+        {"a file as bundle folder", "--headless --bundle " + (dir / "plain-file").string() + documents, 1,
+         "the bundle folder " + (dir / "plain-file").string() + " is not a folder"},
+        {"a blank bundle folder", "--headless --bundle ''" + documents, 2, "--bundle needs a directory"},
+        {"an unreadable bundle folder", "--headless --bundle " + unreadable.string() + documents, 1,
+         "cannot read the bundle folder " + unreadable.string() + ": Permission denied", asUser},
+        {"a blank documents folder", "--headless --documents ''", 2, "--documents needs a directory"},
+        {"a default documents folder that cannot be made", "--headless --frames 3", 1,
+         "cannot create the documents folder " + (dir / "plain-file" / "home").string() +
+             "/.local/share/krox: Not a directory; choose one with --documents",
+         homeInAFile},
+        {"a folder as script", "--headless --script " + dir.string() + documents, 1,
+         "cannot read the script " + dir.string() + ": it is a folder"},
+        {"an await that times out", "--headless" + script("late.txt", "0 await MainMenu 0.5\n") + documents,
+         1, "late.txt: line 1: view MainMenu not reached (the game shows "},
+        {"a contact sheet with nothing on it",
+         "--headless --frames 3 --contact-sheet " + (dir / "sheet.png").string() + documents, 1,
+         "the script captured nothing for the contact sheet " + (dir / "sheet.png").string()},
+        {"a seed without autoplay", "--headless --seed 4", 2, "need --autoplay"},
+        {"a skill without autoplay", "--headless --skill 2", 2, "need --autoplay"},
+        {"tutorials without autoplay", "--headless --tutorial-every 3", 2, "need --autoplay"},
         {"missing table file", "--headless" + bundleWith("no-db", "db", "") + documents, 1,
          "the database file \"db\" is missing in the bundle folder " + (dir / "no-db").string()},
         {"damaged catalogue", "--headless" + bundleWith("bad-meta", "dbmeta", "x") + documents, 1,
@@ -219,7 +251,8 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
     for (const Case& c : cases) {
         std::string output;
         // The window case runs without a display whatever the test's environment.
-        int status = c.arguments.empty() ? kroxWithout("DISPLAY", &output) : krox(c.arguments, &output);
+        int status =
+            c.arguments.empty() ? kroxWithout("DISPLAY", &output) : krox(c.arguments, &output, c.prefix);
         EXPECT_EQ(status, c.status) << c.what << "\n" << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << c.what << "\n" << output;
         if (c.status == 2) { // the error alone, not the whole usage text under it
@@ -227,6 +260,8 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
         }
     }
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x.png"));
+    EXPECT_FALSE(fs::exists(dir / "sheet.png"));
+    fs::permissions(unreadable, fs::perms::owner_all); // for the clean-up
 }
 
 TEST_F(HeadlessBootTest, ABundleWithoutSpritesStillRuns) {

@@ -106,6 +106,43 @@ TEST(AudioFileTest, ReadsFromAnyPacketAndAgainFromTheStart) {
     }
 }
 
+// An Ogg file that still opens but lost bytes, or gained some, plays what it holds and
+// says what is wrong with its pages.
+TEST(AudioFileTest, DamagedOggFilesOpenAndSayWhatIsWrong) {
+    testaudio::TempDir dir;
+    ASSERT_TRUE(testaudio::writeOgg(dir / "whole.ogg", testaudio::sine(440, 22050, 1, 5 * 22050), 1, 22050));
+    std::ifstream in(dir / "whole.ogg", std::ios::binary);
+    const std::vector<std::uint8_t> ogg((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> flipped = ogg;
+    flipped[ogg.size() / 2] ^= 0xFF; // a page whose checksum no longer holds
+    std::vector<std::uint8_t> longer = ogg;
+    longer.insert(longer.end(), 1000, 0);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* damage;
+        bool plays; // what comes before the damage (the decoder may end at a lost page)
+    } cases[] = {
+        {ogg, "", true},
+        {std::vector<std::uint8_t>(ogg.begin(), ogg.end() - 10), "it ends inside a page", true},
+        {flipped, "bytes are not in a whole page", false},
+        {longer, "1000 bytes are not in a whole page", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testaudio::writeFile(dir / "test.ogg", c.bytes));
+        std::string error;
+        std::unique_ptr<AudioFile> file = AudioFile::open(dir / "test.ogg", &error);
+        ASSERT_NE(file, nullptr) << c.damage << error;
+        if (*c.damage == 0)
+            EXPECT_EQ(file->damage(), "");
+        else
+            EXPECT_NE(file->damage().find(c.damage), std::string::npos) << file->damage();
+        if (c.plays) {
+            EXPECT_FALSE(readAll(*file).empty()) << c.damage;
+        }
+    }
+}
+
 TEST(AudioFileTest, MissingEmptyAndBrokenFilesDoNotOpen) {
     testaudio::TempDir dir;
     auto tone = testaudio::sine(440, 22050, 1, 4410);
@@ -119,12 +156,19 @@ TEST(AudioFileTest, MissingEmptyAndBrokenFilesDoNotOpen) {
         {"cut.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.begin() + 40)},
         {"junk.mp3", {0xFF, 0xFB, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {"cut.mid", {'M', 'T', 'h', 'd', 0, 0}},
+        // A text event claiming 256 MB in an 8-byte track: refused before the synthesizer
+        // would allocate it.
+        {"long-meta.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0,    0, 0,    1,    0,    96,   'M',
+                           'T', 'r', 'k', 0,   0, 0, 8, 0, 0xFF, 1, 0xFF, 0xFF, 0xFF, 0x7F, 0}},
     };
     for (const auto& [name, bytes] : files) {
         ASSERT_TRUE(testaudio::writeFile(dir / name, bytes));
         std::string error;
         EXPECT_EQ(AudioFile::open(dir / name, &error), nullptr) << name;
         EXPECT_FALSE(error.empty()) << name;
+        if (std::string(name) == "long-meta.mid") {
+            EXPECT_EQ(error, "not a readable MIDI file: an event runs past the end of its track");
+        }
     }
     std::string error;
     EXPECT_EQ(AudioFile::open(dir / "absent.ogg", &error), nullptr);

@@ -87,6 +87,27 @@ TEST(WavReaderTest, WalksChunksWithPadsAndLongFormats) {
     EXPECT_EQ(decode(cut, layout), (std::vector<std::int16_t>{5, 6}));
 }
 
+// A file that plays but is not whole says what is wrong; a whole one says nothing.
+TEST(WavReaderTest, NamesTheDamageOfAFileThatStillPlays) {
+    const Bytes whole = riff({chunk("fmt ", fmtContent(1, 1, 8000, 16)), chunk("data", le({5, 6, 7}, 2))});
+    Bytes cut(whole.begin(), whole.end() - 2);
+    Bytes longer = whole;
+    longer.insert(longer.end(), {0, 0, 0});
+    const Bytes odd = riff({chunk("fmt ", fmtContent(1, 1, 8000, 8)), chunk("data", {1, 2, 3})}); // padded
+    const std::pair<const char*, Bytes> cases[] = {
+        {"", whole},
+        {"", odd},
+        {"its data ends 2 bytes before its chunk does", cut},
+        {"3 bytes follow its RIFF chunk", longer},
+    };
+    for (const auto& [damage, file] : cases) {
+        WavLayout layout;
+        std::string error;
+        EXPECT_TRUE(host::parseWav(file.data(), file.size(), layout, error)) << damage << error;
+        EXPECT_EQ(layout.damage, damage);
+    }
+}
+
 TEST(WavReaderTest, RejectsMalformedFilesWithAReason) {
     Bytes pcm = fmtContent(1, 1, 8000, 16);
     Bytes adpcm = fmtContent(2, 1, 8000, 4);

@@ -46,4 +46,14 @@ std::string soundFileName(const SoundSource& source);
 // Synthesises, writes and checks every sound, then writes "audio".
 void writeSounds(const std::string& sourcePath, const std::string& outDirectory);
 
+// Small seeds for the fuzz targets of the audio readers, by path under fuzz/corpus/,
+// from the sounds of `sourcePath`: vorbis/ (excerpts of two sounds), midi/ (the
+// progressions of two music tracks) and mp3/ (silent frames: the bundle has no MPEG
+// audio).
+struct SoundSeed {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+std::vector<SoundSeed> soundFuzzSeeds(const std::string& sourcePath);
+
 } // namespace bundle

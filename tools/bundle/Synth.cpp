@@ -596,9 +596,11 @@ void parseRecipe(const Line& line, std::size_t first, SoundRecipe& recipe) {
     }
 }
 
-std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, double peak) {
+namespace {
+
+// The recipe's music settings: tempo, bars, key, scale and progression.
+Music musicOf(const SoundRecipe& recipe) {
     const Line& line = recipe.line;
-    Canvas canvas{std::vector<double>(static_cast<std::size_t>(sampleAt(recipe.seconds))), recipe.looped};
     Music m;
     const double tempo = real(line, recipe.settings, "tempo", 120);
     m.beat = 60.0 / tempo;
@@ -610,6 +612,25 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, double peak) {
     m.intervals = minor ? std::vector<int>{0, 2, 3, 5, 7, 8, 10} : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
     if (auto it = recipe.settings.find("chords"); it != recipe.settings.end())
         m.chords = chordList(line, it->second);
+    return m;
+}
+
+} // namespace
+
+ChordScore chordScore(const SoundRecipe& recipe) {
+    const Music m = musicOf(recipe);
+    ChordScore score;
+    score.tempo = 60.0 / m.beat;
+    for (int degree : m.chords)
+        score.chords.push_back(
+            {m.degreeNote(degree, 1), m.degreeNote(degree + 2, 1), m.degreeNote(degree + 4, 1)});
+    return score;
+}
+
+std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, double peak) {
+    const Line& line = recipe.line;
+    Canvas canvas{std::vector<double>(static_cast<std::size_t>(sampleAt(recipe.seconds))), recipe.looped};
+    Music m = musicOf(recipe);
 
     for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
         const SynthLayer& layer = recipe.layers[i];

@@ -31,6 +31,7 @@
 // a seam. Only +, -, *, / and floor are used on doubles (no library maths, no fused
 // operations), so the samples are the same on every machine.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,5 +65,13 @@ void parseRecipe(const Line& line, std::size_t first, SoundRecipe& recipe);
 // The samples of the recipe, exactly seconds * 22,050 of them (rounded), with their
 // peak at `peak` of full scale.
 std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, double peak);
+
+// A music recipe's progression as notes: its tempo (beats per minute) and, per chord,
+// the MIDI notes of its triad an octave above the key. For the MIDI fuzz seeds.
+struct ChordScore {
+    double tempo = 120;
+    std::vector<std::array<int, 3>> chords;
+};
+ChordScore chordScore(const SoundRecipe& recipe);
 
 } // namespace bundle

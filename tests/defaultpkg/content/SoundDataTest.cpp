@@ -120,7 +120,8 @@ TEST_F(SoundDataTest, AnAbsentRecordThenAPresentOne) {
     }
     AppZEBKROX::_soundsInitialized = false;
     AppZEBKROX::_soundFiles[1] = nullptr;
-    EXPECT_EQ(load(audioFile(0, record(0))), "");
+    EXPECT_EQ(load(audioFile(0, record(0))),
+              "krox: sound descriptor file /audio has 7 bytes after its 0 records; they are not read\n");
     EXPECT_EQ(described(), std::set<int>{});
     EXPECT_TRUE(AppZEBKROX::_soundsInitialized);
 }

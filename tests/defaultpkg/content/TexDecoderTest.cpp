@@ -208,3 +208,25 @@ TEST(TexDecoderTest, MissingPiecesAndEntries) {
     EXPECT_TRUE(
         std::all_of(t.bytes.begin(), t.bytes.end() - 64, [](std::uint8_t b) { return b == 64 || b == 32; }));
 }
+
+// What keeps a .tex file from being whole, as the report names it; the drawing copes
+// with each.
+TEST(TexDecoderTest, NamesWhatKeepsAFileFromBeingWhole) {
+    const TexBytes whole = texFile({{0, 1}, paletteEntry(1), block(0, 0, 1, 1, {255, 3}), {}});
+    TexBytes longer = whole;
+    longer.insert(longer.end(), {9, 9, 9});
+    TexBytes farIndex = whole;
+    farIndex[3] = 9; // piece 0 starts at entry 9 of 4
+    const std::pair<const char*, TexBytes> cases[] = {
+        {"", whole},
+        {"", texFile({{}})}, // an empty file of pieces
+        {"entry 2 runs past the end of the file", TexBytes(whole.begin(), whole.end() - 3)},
+        {"it ends inside an entry's length", TexBytes(whole.begin(), whole.end() - 1)},
+        {"it ends without its closing empty entry", TexBytes(whole.begin(), whole.end() - 2)},
+        {"3 bytes follow its closing empty entry", longer},
+        {"piece 0 starts at entry 9 of 4", farIndex},
+        {"it ends without its closing empty entry", TexBytes{}},
+    };
+    for (const auto& [damage, file] : cases)
+        EXPECT_EQ(defaultpkg::texturePieceFileDamage(file.data(), file.size()), damage) << damage;
+}

@@ -288,18 +288,19 @@ TEST_F(CawItemsTest, UnlockingOneItemWithItsAncestors) {
     }
 }
 
-TEST_F(CawItemsTest, ACycleInTheParentsEndsTheWalk) {
+// A cycle in the parents would hang the unlocking: the database is refused with it.
+TEST_F(CawItemsTest, ACycleInTheParentsIsADamagedDatabase) {
     // Face 30's list 9 names face 30 as its parent.
     Rows rows = layoutTable(fixtureFame);
     rows[CawItem::FACES][1] = 30;
-    load(rows);
-    A::setCawItemLocksFromFame(-1, false);
-#ifdef KROX_CHECKS
-    EXPECT_DEATH(A::unlockCawItem(30, true), "parent chain loops");
-#else
-    A::unlockCawItem(30, true);
-    EXPECT_FALSE(locked(CawItem::FACES));
-#endif
+    testing_support::DatabaseFiles files;
+    files.addResourceTables(10, {});
+    files.addBaseTable({4, 1}, rows);
+    files.install(platform);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(A::_initializeDatabase());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the chain of parent items loops"),
+              std::string::npos);
 }
 
 TEST_F(CawItemsTest, VisitedItemsLoseTheirMarksAndParentsFollowTheirChildren) {

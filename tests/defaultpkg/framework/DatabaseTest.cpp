@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Ids.h"
+#include "platform/ShellServices.h"
 #include "support/DatabaseFiles.h"
 #include "support/VirtualPlatform.h"
 
@@ -10,6 +16,10 @@ using defaultpkg::AppZEBKROX;
 using testing_support::DatabaseFiles;
 
 namespace {
+
+// The first table number after the game's own tables (0-17), whose cells the load
+// checks against what they name: the tests of the reader itself put theirs from here.
+constexpr int kFreeTable = defaultpkg::Table::STYLE_ATTRIBUTES + 1;
 
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -27,6 +37,7 @@ protected:
 };
 
 TEST_F(DatabaseTest, CellsAreBigEndianWithASignedFirstByte) {
+    files.addResourceTables(kFreeTable, {});
     int t = files.addBaseTable({1, 2, 3, 4},
                                {{0xFF, 0x8000, 0xFFFFFE, 0x7FFFFFFF}, {0x7F, 0x7FFF, 0x123456, -5}});
     ASSERT_TRUE(load());
@@ -57,6 +68,7 @@ TEST_F(DatabaseTest, ZeroWidthColumnsReadZeroAndTakeNoBytes) {
 TEST_F(DatabaseTest, RowCountsAreUnsigned) {
     std::vector<std::vector<std::int32_t>> rows(40000, std::vector<std::int32_t>{0});
     rows.back()[0] = 7;
+    files.addResourceTables(kFreeTable, {});
     int t = files.addBaseTable({1}, rows);
     ASSERT_TRUE(load());
     EXPECT_EQ(AppZEBKROX::_dbRowCounts[t] & 0xFFFF, 40000);
@@ -64,25 +76,27 @@ TEST_F(DatabaseTest, RowCountsAreUnsigned) {
 }
 
 TEST_F(DatabaseTest, BaseTablesOfGroupZeroLoadAtStartAndGameTablesFollowTheBaseOnes) {
-    files.addBaseTable({1}, {{1}});
+    files.addResourceTables(kFreeTable, {});
+    int first = files.addBaseTable({1}, {{1}});
     int otherGroup = files.addBaseTable({1}, {{2}}, 3);
     int firstGame = files.addGameTable({2}, {{300}});
     int secondGame = files.addGameTable({1, 1}, {{4, 5}, {6, 7}});
     ASSERT_TRUE(load());
-    EXPECT_EQ(AppZEBKROX::_dbTableCount, 2);
+    EXPECT_EQ(AppZEBKROX::_dbTableCount, kFreeTable + 2);
     EXPECT_EQ(AppZEBKROX::_dbTableGameCount, 2);
-    EXPECT_TRUE(loaded(0));
+    EXPECT_TRUE(loaded(first));
     EXPECT_FALSE(loaded(otherGroup));
     EXPECT_FALSE(loaded(firstGame)) << "only the base file is read at start";
 
     ASSERT_TRUE(AppZEBKROX::_loadDatabaseTables(1));
-    EXPECT_EQ(secondGame, 3);
+    EXPECT_EQ(secondGame, kFreeTable + 3);
     EXPECT_EQ(AppZEBKROX::readDatabase(firstGame, 0, 0), 300);
     EXPECT_EQ(AppZEBKROX::readDatabase(secondGame, 1, 0), 6);
     EXPECT_EQ(AppZEBKROX::readDatabase(secondGame, 1, 1), 7);
 }
 
 TEST_F(DatabaseTest, LoadingAgainReadsNothingWhenEveryWantedTableIsLoaded) {
+    files.addResourceTables(kFreeTable, {});
     int t = files.addBaseTable({1}, {{42}});
     ASSERT_TRUE(load());
     platform.addResource("db", "garbage");
@@ -91,13 +105,14 @@ TEST_F(DatabaseTest, LoadingAgainReadsNothingWhenEveryWantedTableIsLoaded) {
 }
 
 TEST_F(DatabaseTest, TablesOfOtherGroupsAreReleased) {
-    files.addBaseTable({1}, {{1}});
+    files.addResourceTables(kFreeTable, {});
+    int first = files.addBaseTable({1}, {{1}});
     int other = files.addBaseTable({1}, {{2}}, 5);
     ASSERT_TRUE(load());
     AppZEBKROX::_dbTables[other] = AppZEBKROX::Array<std::int8_t>::create(1); // as a group load would
     EXPECT_TRUE(AppZEBKROX::_loadDatabaseTables(0));
     EXPECT_FALSE(loaded(other));
-    EXPECT_TRUE(loaded(0));
+    EXPECT_TRUE(loaded(first));
 }
 
 // Broken bundles: the reader reports failure and leaves no table behind.
@@ -137,6 +152,7 @@ TEST_F(DatabaseTest, DamagedFilesAreReportedNotRead) {
 }
 
 TEST_F(DatabaseTest, MissingFilesAreReported) {
+    files.addResourceTables(kFreeTable, {});
     files.addBaseTable({1}, {{1}});
     EXPECT_FALSE(AppZEBKROX::_initializeDatabase()) << "no catalogue";
     platform.addResource("dbmeta", files.metadata());
@@ -150,16 +166,127 @@ TEST_F(DatabaseTest, ACatalogueWithoutTablesIsValid) {
     EXPECT_EQ(AppZEBKROX::_dbTables->length, 0);
 }
 
-#ifdef KROX_CHECKS
-TEST_F(DatabaseTest, ReadingOutsideTheLoadedTablesStopsCheckedBuilds) {
-    files.addBaseTable({1, 1}, {{1, 2}});
+// The game's own tables 0-17, a row or two each whose cells name what exists (two
+// resource groups); the cases below break one thing each.
+void addGameTables(DatabaseFiles& files) {
+    files.addBaseTable({4, 4, 4}, {{0, 0xFF00, 0}});                          // 0 views: no thread
+    files.addBaseTable({1}, {{0}});                                           // 1 commands
+    files.addBaseTable({2}, {{0}});                                           // 2 junction starts
+    files.addBaseTable({4}, {{100 << 16}});                                   // 3 junctions: to junction 0
+    files.addBaseTable({4, 4}, {{0, 0x80 | 65}});                             // 4 transitions
+    for (int t = 5; t <= 7; ++t)                                              //
+        files.addBaseTable({1}, {{1}});                                       // 5-7 strings, outfits, sounds
+    files.addBaseTable({1}, DatabaseFiles::groupMaskRows({1, 2}));            // 8 two groups
+    files.addBaseTable({1}, {{0}});                                           // 9 custom resources
+    files.addBaseTable({4, 1}, {{0, -1}, {0, 0}});                            // 10 items: 1 under 0
+    files.addBaseTable({4, 2, 1}, {{2, 100, 0}});                             // 11 animations
+    files.addBaseTable({1, 1}, {{10, 0}});                                    // 12 roster
+    files.addBaseTable({4}, {{1}});                                           // 13 fame milestones
+    files.addBaseTable({2}, {{1}});                                           // 14 moves
+    files.addBaseTable({}, {});                                               // 15
+    files.addBaseTable({1, 2}, {{-1, 100}, {28, 100}});                       // 16 action states
+    files.addBaseTable({1, 1, 1, 1, 1, 1, 1, 1}, {{0, 1, 2, 3, 4, 5, 6, 7}}); // 17 styles
+}
+
+// A value that names something the game would look up where nothing is stops the
+// start with one line naming the file and the cell; the files stay unread.
+TEST_F(DatabaseTest, ValuesThatNameWhatIsNotThereAreDamage) {
+    struct Case {
+        const char* file; // "" for a whole database
+        std::string fault;
+        std::function<void(DatabaseFiles&)> damage;
+    };
+    auto cell = [](int t, int r, int c, std::int32_t v) {
+        return [=](DatabaseFiles& f) { f.base[t].rows[r][c] = v; };
+    };
+    const Case cases[] = {
+        {"", "", [](DatabaseFiles&) {}},
+        {"db", "table 0 row 0: operation 200 is not an operation of the game", cell(0, 0, 0, 200 << 24)},
+        {"db", "table 0 row 0: thread slot 5 is not one of the 5 slots", cell(0, 0, 1, 5 << 8)},
+        {"db", "table 0 row 0: resource group 2 is not in the resource-group table (2 groups)",
+         cell(0, 0, 2, defaultpkg::Component::LOADING | 2 << 8)},
+        {"db", "table 1 row 0: command slot 6 is not 0 to 5", cell(1, 0, 0, 6)},
+        {"db", "table 2 row 0: junction start row 1 is not 0 to 0", cell(2, 0, 0, 1)},
+        {"db", "table 3 row 0: target 101 is not a view or a junction", cell(3, 0, 0, 101 << 16)},
+        {"db", "table 4 row 0: predicate 66 is not a predicate of the game", cell(4, 0, 1, 66)},
+        {"db", "table 4 row 0: operation 126 is not an operation of the game", cell(4, 0, 1, 126 << 8)},
+        {"db", "table 4 row 0: target -5 is not a view or a junction", cell(4, 0, 1, -5 * 65536)},
+        {"db", "table 5 row 0: resource group -1 is not in the resource-group table (2 groups)",
+         cell(5, 0, 0, -1)},
+        {"db", "table 7 row 0: resource group 2 is not in the resource-group table (2 groups)",
+         cell(7, 0, 0, 2)},
+        {"db", "table 10 row 1: parent item 5 is not an item of the tree", cell(10, 1, 1, 5)},
+        {"db", "table 10 row 0: the chain of parent items loops", cell(10, 0, 1, 1)},
+        {"db", "table 12 row 0: signature move 11 is not 0 to 10", cell(12, 0, 0, 11)},
+        {"db", "table 16 row 1: move 29 is not -1 to 28", cell(16, 1, 0, 29)},
+        {"db", "table 17 row 0: attribute 8 is not 0 to 7", cell(17, 0, 3, 8)},
+        {"dbmeta", "table 12: resource group 3 is not in the resource-group table (2 groups)",
+         [](DatabaseFiles& f) { f.base[12].group = 3; }},
+    };
+    for (const Case& c : cases) {
+        DatabaseFiles damaged;
+        addGameTables(damaged);
+        c.damage(damaged);
+        damaged.install(platform);
+        testing::internal::CaptureStderr();
+        const bool loaded = AppZEBKROX::_initializeDatabase();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (*c.file == 0) {
+            EXPECT_TRUE(loaded) << said;
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_FALSE(loaded) << c.fault;
+        EXPECT_EQ(AppZEBKROX::_dbTables, nullptr) << c.fault;
+        EXPECT_EQ(said, "krox: the database file \"" + std::string(c.file) +
+                            "\" is damaged in the bundle folder " + platform.files.bundleDirectory() + ": " +
+                            c.fault + "\n");
+    }
+}
+
+// A read of a table, row or column the catalogue does not give (or of a table not
+// loaded) is the catalogue's damage: said once, the game ends with status 1, and the
+// reads give 0 meanwhile.
+TEST_F(DatabaseTest, ReadsOutsideTheCatalogueEndTheGameOnce) {
+    files.addResourceTables(kFreeTable, {});
+    const int t = files.addBaseTable({1, 1}, {{1, 2}});
     files.addBaseTable({1}, {{3}}, 2);
     ASSERT_TRUE(load());
-    EXPECT_DEATH(AppZEBKROX::readDatabase(1, 0, 0), "not loaded");
-    EXPECT_DEATH(AppZEBKROX::readDatabase(2, 0, 0), "table out of range");
-    EXPECT_DEATH(AppZEBKROX::readDatabase(0, 1, 0), "row out of range");
-    EXPECT_DEATH(AppZEBKROX::readDatabase(0, 0, 2), "column out of range");
+    struct Quits final : host::ShellServices {
+        Quits() { host::ShellServices::install(this); }
+        ~Quits() override { host::ShellServices::install(nullptr); }
+        void quit(int status) override { statuses.push_back(status); }
+        std::vector<int> statuses;
+    } services;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AppZEBKROX::readDatabase(t + 1, 0, 0), 0);
+    EXPECT_EQ(AppZEBKROX::readDatabase(t + 2, 0, 0), 0);
+    EXPECT_EQ(AppZEBKROX::readDatabase(t, 1, 0), 0);
+    EXPECT_EQ(AppZEBKROX::readDatabase(t, 0, 2), 0);
+    EXPECT_EQ(AppZEBKROX::readDatabase(t, 0, 1), 2); // what the catalogue gives still reads
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "krox: the database file \"dbmeta\" is damaged in the bundle folder " +
+                  platform.files.bundleDirectory() + ": table " + std::to_string(t + 1) +
+                  " is not loaded when the game reads it (resource group 2)\n");
+    EXPECT_EQ(services.statuses, std::vector<int>{1});
+
+    // Each kind of miss, as the line names it.
+    const std::string tables = std::to_string(kFreeTable + 2) + " tables";
+    struct Miss {
+        int table, row, column;
+        std::string fault;
+    } misses[] = {
+        {t + 2, 0, 0, "the game reads table " + std::to_string(t + 2) + ", it lists " + tables},
+        {t, 1, 0, "table " + std::to_string(t) + " has 1 rows, the game reads row 1"},
+        {t, 0, 2, "table " + std::to_string(t) + " has 2 columns, the game reads column 2"},
+        {-1, 0, 0, "the game reads table -1, it lists " + tables},
+    };
+    for (const Miss& m : misses) {
+        AppZEBKROX::_databaseFaultReported = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AppZEBKROX::readDatabase(m.table, m.row, m.column), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(m.fault), std::string::npos) << m.fault;
+    }
 }
-#endif
 
 } // namespace

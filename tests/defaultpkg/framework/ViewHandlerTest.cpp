@@ -543,13 +543,13 @@ TEST_F(ViewHandlerTest, OperationAndPredicateNumbersWithoutAHook) {
     EXPECT_TRUE(AppZEBKROX::invokePredicate(kFalse | Predicate::NEGATE));
 }
 
-// Table mistakes that would read past a table or strand the game: checked builds stop
-// and name them, other builds stay in the view.
+// Table mistakes that would read past a table or strand the game and that only the
+// game's state shows: checked builds stop and name them, other builds stay in the
+// view. Targets that are neither a view nor a junction are refused with the database
+// (DatabaseTest).
 TEST_F(ViewHandlerTest, TableMistakesStayInTheView) {
     tables.transition(kMenu, 20, 0, 0, 102); // a junction whose candidates all fail
     tables.junction(102, {{kFalse, 0, kHelp}});
-    tables.transition(kMenu, 21, 0, 0, 140);   // a junction without a start row
-    tables.transition(kMenu, 22, 0, 0, -5);    // no such target
     tables.transition(kOptions, 13, 0, 0, -2); // no menu items in the options
     tables.transition(kFirst, 59, 0, 0, -4);   // the first view has no predecessor
     startInMenu();
@@ -560,8 +560,6 @@ TEST_F(ViewHandlerTest, TableMistakesStayInTheView) {
     };
     const Case cases[] = {
         {"no candidate of the junction holds", kMenu, 20},
-        {"junction without a start row", kMenu, 21},
-        {"invalid target", kMenu, 22},
         {"selected-menu-item target in a view without that menu item", kOptions, 13},
         {"back target in a view without a predecessor", kFirst, 59},
     };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "defaultpkg/Ids.h"
@@ -217,6 +218,27 @@ TEST_F(SoundsTest, TheSampleBundleHoldsEverySoundAtItsListedLength) {
         EXPECT_LE(peak, 16384);
         EXPECT_GT(peak, 8000);
     }
+}
+
+// The seeds of the audio fuzz targets are inputs each reader takes whole: a seed that
+// a reader refused would leave its target mutating nothing but refusals.
+TEST_F(SoundsTest, TheFuzzSeedsOpenWholeInTheRuntimesReaders) {
+    const std::vector<bundle::SoundSeed> seeds =
+        bundle::soundFuzzSeeds(std::string(KROX_SOURCE_DIR) + "/data/sounds.txt");
+    for (const bundle::SoundSeed& seed : seeds) {
+        const fs::path path = dir.path() / fs::path(seed.path).filename();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.bytes.data()),
+                   static_cast<std::streamsize>(seed.bytes.size()));
+        std::string error;
+        std::unique_ptr<host::AudioFile> file = host::AudioFile::open(path.string(), &error);
+        ASSERT_NE(file, nullptr) << seed.path << ": " << error;
+        EXPECT_EQ(file->damage(), "") << seed.path;
+        std::vector<std::int16_t> block(2 * 4096); // stereo
+        EXPECT_GT(file->readPackets(0, 4096, block.data()), 0) << seed.path;
+        EXPECT_LE(seed.bytes.size(), 8192u) << seed.path; // small seeds keep the targets fast
+    }
+    EXPECT_EQ(seeds.size(), 6u);
 }
 
 } // namespace

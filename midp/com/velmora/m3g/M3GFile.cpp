@@ -366,6 +366,9 @@ void M3GFile::parse(ArrayReference<std::int8_t> data, const std::string& name) {
                          "TotalFileSize " + std::to_string(total) + " ends inside the header section");
         else
             stream->setLimit(static_cast<int>(total));
+        if (total < static_cast<std::uint32_t>(length))
+            state->notice = name + ": " + std::to_string(static_cast<std::uint32_t>(length) - total) +
+                            " bytes follow TotalFileSize " + std::to_string(total) + " and are not read";
     }
     std::int32_t number = 1;
     if (!stream->failed() && header->hasExternalReferences)

@@ -68,6 +68,7 @@ public:
 
         const char* errorKey = nullptr;
         std::string errorMessage;
+        std::string notice; // what a file that loads carries beyond its data, for Loader::notice
         std::int64_t ownBudget = kDefaultBudget;
         std::int64_t* budgetLeft = &ownBudget;
     };

@@ -39,6 +39,7 @@ Session session;
 std::int64_t configuredBudget = M3GInputStream::LoadState::kDefaultBudget;
 const char* lastErrorKey = nullptr;
 std::string lastErrorMessage;
+std::string lastNotice;
 
 std::string resourceName(const std::string& name) {
     return !name.empty() && name[0] == '/' ? name.substr(1) : name;
@@ -112,6 +113,8 @@ Loader::ObjectArray loadData(const ArrayReference<std::int8_t>& data, const std:
     Entry entry(name);
     lastErrorKey = nullptr;
     lastErrorMessage.clear();
+    if (session.depth == 1)
+        lastNotice.clear();
     const std::string shown = name.empty() ? "the data" : "\"" + name + "\"";
     if (data->length >= 8 && std::memcmp(data->elements, Loader::PNG_FILE_IDENTIFIER, 8) == 0)
         return loadPng(data, shown);
@@ -121,6 +124,8 @@ Loader::ObjectArray loadData(const ArrayReference<std::int8_t>& data, const std:
     Loader::ObjectArray objects = file->getObjects();
     if (!objects)
         return reject(state.errorKey, state.errorMessage);
+    if (lastNotice.empty())
+        lastNotice = state.notice;
     lastErrorKey = nullptr;
     lastErrorMessage.clear();
     return objects;
@@ -173,6 +178,10 @@ const char* Loader::errorKey() {
 
 const std::string& Loader::errorMessage() {
     return lastErrorMessage;
+}
+
+const std::string& Loader::notice() {
+    return lastNotice;
 }
 
 void Loader::setMemoryBudget(std::int64_t bytes) {

@@ -46,6 +46,9 @@ public:
     // Why the last load was rejected (null and empty after a load that succeeded).
     static const char* errorKey();
     static const std::string& errorMessage();
+    // What the last load that succeeded passed over in a file it took (bytes after an
+    // M3G file's TotalFileSize, which are not read), or empty.
+    static const std::string& notice();
     // The memory budget of each top-level load; 0 restores the default.
     static void setMemoryBudget(std::int64_t bytes);
 

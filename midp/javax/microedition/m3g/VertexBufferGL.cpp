@@ -176,32 +176,37 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InterleavedVertex)) * n, glData,
                          GL_STATIC_DRAW);
     };
-    const char* base = nullptr;
+    // Where the interleaved vertices start: an offset of 0 into the bound buffer
+    // object, or the client array's address. Kept as an integer: with a buffer bound,
+    // GL takes each field's offset cast to a pointer, and offsetting a null pointer
+    // is undefined.
+    std::uintptr_t base = 0;
     if (!skinned)
         upload();
     else {
         GL::setArrayBuffer(0);
-        base = reinterpret_cast<const char*>(glData);
+        base = reinterpret_cast<std::uintptr_t>(glData);
     }
+    auto field = [&base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     const GLsizei stride = sizeof(InterleavedVertex);
     if (positions) {
-        GL::setVertexPointer(3, GL_FIXED, stride, base + offsetof(InterleavedVertex, x));
+        GL::setVertexPointer(3, GL_FIXED, stride, field(offsetof(InterleavedVertex, x)));
         GL::setState(GL::kVertexArrayState, true);
     } else {
         GL::setState(GL::kVertexArrayState, false);
     }
     if (normals && normalsWanted) {
-        GL::setNormalPointer(GL_BYTE, stride, base + offsetof(InterleavedVertex, normal));
+        GL::setNormalPointer(GL_BYTE, stride, field(offsetof(InterleavedVertex, normal)));
         GL::setState(GL::kNormalArrayState, true);
     } else {
         GL::setState(GL::kNormalArrayState, false);
     }
     if (skinned) {
         upload();
-        base = nullptr;
+        base = 0;
     }
     if (colors) {
-        GL::setColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(InterleavedVertex, color));
+        GL::setColorPointer(4, GL_UNSIGNED_BYTE, stride, field(offsetof(InterleavedVertex, color)));
         GL::setState(GL::kColorArrayState, true);
     } else {
         GL::setState(GL::kColorArrayState, false);
@@ -212,7 +217,7 @@ void VertexBuffer::updateBuffer(Graphics3D*, SkinnedMesh* skinned, bool normalsW
     }
     GL::setClientActiveTexture(GL_TEXTURE0);
     if (texCoords) {
-        GL::setTexCoordPointer(2, GL_FIXED, stride, base + offsetof(InterleavedVertex, s));
+        GL::setTexCoordPointer(2, GL_FIXED, stride, field(offsetof(InterleavedVertex, s)));
         GL::setTexCoordArray(true);
     } else {
         GL::setTexCoordArray(false);

@@ -44,28 +44,61 @@ void MIDlet::loadProperties(Reference<String> projectName) {
 
     propertyKeys = ArrayReference<Reference<String>>::create(MAX_PROPERTIES);
     propertyValues = ArrayReference<Reference<String>>::create(MAX_PROPERTIES);
-    if (!in)
+    if (!in) {
+        propertyFault = "is missing";
         return;
+    }
+    if (in->available() <= 0) {
+        propertyFault = "is empty";
+        return;
+    }
 
+    auto fault = [this](const std::string& what) {
+        if (propertyFault.empty())
+            propertyFault = what;
+    };
+    std::int32_t line = 1;
     Reference<StringBuffer> text(new StringBuffer(16));
     while (propertyCount < MAX_PROPERTIES && in->available() > 0) {
         text->setLength(0);
+        std::int32_t keyLine = 0; // where the key's first character stands
+        bool printable = true;
         int c;
         while ((c = in->read()) != COLON) {
-            if (c < 0)
-                return; // a key without its colon is not stored
+            if (c < 0) {
+                // A key without its colon is not stored; blank lines at the end are no key.
+                if (text->toString()->trim()->length() > 0)
+                    fault("ends inside a key");
+                return;
+            }
+            if (c == LF)
+                ++line;
+            else if (keyLine == 0 && c > ' ')
+                keyLine = line;
+            printable = printable && (c == CR || c == LF || c == '\t' || (c >= 0x20 && c < 0x7F));
             text->append(static_cast<char16_t>(c));
         }
-        if (in->available() <= 0)
+        if (in->available() <= 0) {
+            fault("ends after a key");
             return; // nothing after the colon: not stored
-        propertyKeys[propertyCount] = text->toString()->trim();
+        }
+        Reference<String> key = text->toString()->trim();
+        // A line without a colon runs into the next key; a flipped byte leaves a
+        // character no key of this file has.
+        if (!printable || key->length() == 0 || key->indexOf(u'\n') >= 0 || key->indexOf(u'\r') >= 0)
+            fault("holds a line that is not key: value (line " + std::to_string(keyLine) + ")");
+        propertyKeys[propertyCount] = key;
 
         text->setLength(0);
         while ((c = in->read()) >= 0 && c != CR && c != LF)
             text->append(static_cast<char16_t>(c));
+        if (c == LF)
+            ++line;
         propertyValues[propertyCount] = text->toString()->trim();
         ++propertyCount;
     }
+    if (in->available() > 0)
+        fault("holds more than " + std::to_string(MAX_PROPERTIES) + " entries");
 }
 
 Reference<String> MIDlet::getAppProperty(Reference<String> key) {

@@ -7,7 +7,8 @@
 // bundle, when it is constructed (the game passes its Config::PROJECT_NAME, set by
 // its static initialisation), and answers getAppProperty from it. The file is lines of key, colon and
 // value, one byte per character; see loadProperties. A missing file gives no
-// properties; entries beyond the 100th are ignored.
+// properties; entries beyond the 100th are ignored. What kept the file from giving
+// its entries whole is kept in propertyFault, for the application to say.
 //
 // Destroying the MIDlet releases the process-wide Display.
 //
@@ -16,6 +17,7 @@
 // shell (host::ShellServices).
 
 #include <cstdint>
+#include <string>
 
 #include "com/velmora/memory/ArrayReference.h"
 #include "com/velmora/memory/Reference.h"
@@ -52,6 +54,11 @@ public:
     com::velmora::memory::ArrayReference<com::velmora::memory::Reference<java::lang::String>> propertyKeys;
     com::velmora::memory::ArrayReference<com::velmora::memory::Reference<java::lang::String>> propertyValues;
     std::int32_t propertyCount;
+    // Empty when the file gave all its entries; else the first fault: "is missing",
+    // "is empty", "ends inside a key", "holds a line that is not key: value (line N)" (a key that takes in
+    // a line break or a character outside the printable ASCII ones), "holds more than
+    // 100 entries".
+    std::string propertyFault;
     bool destroyed;
 
 protected:

@@ -13,7 +13,8 @@ namespace {
 constexpr double kMaxSamples = 1 << 26; // 50 minutes at the mixer's rate
 }
 
-SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error) {
+SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error,
+                                    std::string* damage) {
     const com::velmora::memory::HeapOwner::Scope sounds(com::velmora::memory::HeapOwner::SOUNDS);
     host::WavLayout layout;
     std::string reason;
@@ -40,6 +41,8 @@ SampleBuffer* SampleBuffer::fromWav(const std::uint8_t* bytes, std::size_t size,
             *error = "no samples";
         return nullptr;
     }
+    if (damage)
+        *damage = layout.damage;
     auto* buffer = new SampleBuffer;
     buffer->sampleCount = static_cast<std::int32_t>(mixed.size());
     buffer->data = std::make_unique<std::int8_t[]>(mixed.size());

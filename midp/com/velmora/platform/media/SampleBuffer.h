@@ -18,8 +18,10 @@ struct SampleBuffer {
     // Decodes a WAV file of any supported encoding, rate and channel count: channels
     // are averaged, the rate is converted to 22,050 Hz, and each sample keeps the
     // high byte of its 16-bit value (8-bit files come back exactly). Null, with a
-    // reason, for a file that holds no playable samples.
-    static SampleBuffer* fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
+    // reason, for a file that holds no playable samples; a file that plays but is not
+    // whole says what is wrong in `damage` (host::WavLayout::damage).
+    static SampleBuffer* fromWav(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr,
+                                 std::string* damage = nullptr);
 
     SampleBuffer* share() {
         ++shareCount;

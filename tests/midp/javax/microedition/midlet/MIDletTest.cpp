@@ -45,29 +45,39 @@ protected:
 using Entries = std::vector<std::pair<std::u16string, std::u16string>>;
 
 TEST_F(MIDletTest, ParsesThePropertiesFile) {
+    // `fault`: what the MIDlet keeps for the application to say, "" for a whole file.
     struct Case {
         const char* what;
         std::string file;
         Entries entries;
+        std::string fault = "";
     } cases[] = {
         {"CR LF lines", "a: 1\r\nb: 2\r\n", {{u"a", u"1"}, {u"b", u"2"}}},
         {"last line without a break keeps its last character", "a:1\nb:xyz", {{u"a", u"1"}, {u"b", u"xyz"}}},
-        {"file ends right after a colon", "a:1\nb:", {{u"a", u"1"}}},
+        {"file ends right after a colon", "a:1\nb:", {{u"a", u"1"}}, "ends after a key"},
         {"colon and a single LF at the end", "a:1\nb:\n", {{u"a", u"1"}, {u"b", u""}}},
-        {"key without a colon at the end", "a:1\nbroken", {{u"a", u"1"}}},
+        {"key without a colon at the end", "a:1\nbroken", {{u"a", u"1"}}, "ends inside a key"},
         {"spaces around key and value",
          "  MIDlet-Name  :  Krox Wrestling \t\r\n",
          {{u"MIDlet-Name", u"Krox Wrestling"}}},
         {"blank lines fall into the next key", "\n\n a:1\n\r\n\nb:2", {{u"a", u"1"}, {u"b", u"2"}}},
-        {"a line without a colon joins the next key", "junk\nb:2\n", {{u"junk\nb", u"2"}}},
+        {"a line without a colon joins the next key",
+         "a:1\njunk\nb:2\n",
+         {{u"a", u"1"}, {u"junk\nb", u"2"}},
+         "holds a line that is not key: value (line 2)"},
+        {"a key with a byte no key has",
+         "a:1\nk\x9a:2\n",
+         {{u"a", u"1"}, {u"k\u009a", u"2"}},
+         "holds a line that is not key: value (line 2)"},
         {"the value runs to the line end, colons included",
          "url: http://x.y/z\n",
          {{u"url", u"http://x.y/z"}}},
         {"one byte is one character", "k:caf\xe9\n", {{u"k", u"caf\u00e9"}}},
-        {"empty file", "", {}},
+        {"empty file", "", {}, "is empty"},
     };
     for (const Case& c : cases) {
         Reference<TestMIDlet> midlet = midletWith(c.file);
+        EXPECT_EQ(midlet->propertyFault, c.fault) << c.what;
         ASSERT_EQ(midlet->propertyCount, static_cast<std::int32_t>(c.entries.size())) << c.what;
         for (std::size_t i = 0; i < c.entries.size(); ++i) {
             auto index = static_cast<std::int32_t>(i);
@@ -92,6 +102,7 @@ TEST_F(MIDletTest, LooksUpTheFirstExactKey) {
 TEST_F(MIDletTest, MissingFileGivesNoProperties) {
     Reference<TestMIDlet> midlet(new TestMIDlet());
     EXPECT_EQ(midlet->propertyCount, 0);
+    EXPECT_EQ(midlet->propertyFault, "is missing");
     EXPECT_FALSE(midlet->getAppProperty(str(u"MIDlet-Name")));
 }
 
@@ -108,6 +119,7 @@ TEST_F(MIDletTest, KeepsTheFirstHundredEntries) {
         file += "k" + std::to_string(i) + ":" + std::to_string(i) + "\n";
     Reference<TestMIDlet> midlet = midletWith(file);
     EXPECT_EQ(midlet->propertyCount, 100);
+    EXPECT_EQ(midlet->propertyFault, "holds more than 100 entries");
     EXPECT_EQ(units(midlet->getAppProperty(str(u"k99"))), u"99");
     EXPECT_FALSE(midlet->getAppProperty(str(u"k100")));
 }
