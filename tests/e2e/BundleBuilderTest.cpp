@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/RealClock.h"
+#include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -17,17 +20,9 @@ namespace {
 
 class BundleBuilderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("krox-bundle-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // krox_bundle's status (-1 when it did not exit), its standard and error output.
     int build(const std::string& arguments, std::string& out, std::string& err) {
-        const std::string command = "timeout 120 " + std::string(KROX_BINARY_DIR) +
+        const std::string command = krox::test::killAfterPatience() + std::string(KROX_BINARY_DIR) +
                                     "/tools/bundle/krox_bundle " + arguments + " > " +
                                     (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
         const int status = std::system(command.c_str());
@@ -37,7 +32,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir;
+    testing_support::TempDirectory temp{"bundle"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(BundleBuilderTest, HelpUsageAndOneLineOnSuccess) {
