@@ -53,7 +53,8 @@ bool GLContext::changedSinceShown() {
 
 bool GLContext::present(unsigned framebuffer) {
     bool shown = true;
-    if (!skipsUnchanged_ || changedSinceShown()) {
+    repeated_ = skipsUnchanged_ && !changedSinceShown();
+    if (!repeated_) {
         shown = show(framebuffer);
         ++shown_;
         if (!shown) // not on the display: whatever the next frame holds is shown
@@ -63,6 +64,17 @@ bool GLContext::present(unsigned framebuffer) {
     if (observer_)
         observer_(presents_ - 1);
     return shown;
+}
+
+bool GLContext::presentRepeat(unsigned framebuffer) {
+    if (!skipsUnchanged_ || lastShown_.empty())
+        return present(framebuffer);
+    repeated_ = true;
+    ++undrawn_;
+    ++presents_;
+    if (observer_)
+        observer_(presents_ - 1);
+    return true;
 }
 
 } // namespace host

@@ -52,6 +52,15 @@ public:
     // cannot be read back is shown): an idle screen costs no drawing on the display.
     // The frame still counts as presented and the observer still hears of it.
     void setSkipsUnchangedFrames(bool on);
+    bool skipsUnchangedFrames() const { return skipsUnchanged_; }
+    // Presents a frame the caller knows to equal the last one presented, left in the
+    // framebuffer and drawn again by no one: with skipping on and that frame shown it
+    // is neither read back nor shown; otherwise as present.
+    bool presentRepeat(unsigned framebuffer);
+    // Whether the last frame presented equalled the one before (with skipping on).
+    bool lastFrameRepeated() const { return repeated_; }
+    // Frames presented through presentRepeat without a read-back.
+    std::uint64_t undrawnCount() const { return undrawn_; }
     // Frames shown, of those presented.
     std::uint64_t shownCount() const { return shown_; }
     void setPresentObserver(PresentObserver observer) { observer_ = std::move(observer); }
@@ -73,6 +82,8 @@ private:
     std::uint64_t shown_ = 0;
     PresentObserver observer_;
     bool skipsUnchanged_ = false;
+    bool repeated_ = false;
+    std::uint64_t undrawn_ = 0;
     std::vector<std::uint8_t> lastShown_; // RGBA rows, bottom first; empty: show the next frame
     std::vector<std::uint8_t> frame_;
 };

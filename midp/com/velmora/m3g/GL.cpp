@@ -433,6 +433,7 @@ bool GL::hasContext() {
 GLuint GL::createTexture(int width, int height, const void* rgba) {
     if (!hasContext())
         return 0;
+    OpenGL::texturesChanging();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -445,6 +446,7 @@ GLuint GL::createTexture(int width, int height, const void* rgba) {
 void GL::uploadTexture(GLuint texture, int x, int y, int width, int height, const void* rgba) {
     if (!hasContext() || texture == 0 || width <= 0 || height <= 0)
         return;
+    OpenGL::texturesChanging();
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -452,6 +454,7 @@ void GL::uploadTexture(GLuint texture, int x, int y, int width, int height, cons
 void GL::deleteTexture(GLuint texture) {
     if (!hasContext() || texture == 0)
         return;
+    OpenGL::texturesChanging();
     OpenGL::textureDeleting(texture);
     glDeleteTextures(1, &texture);
 }

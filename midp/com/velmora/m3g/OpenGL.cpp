@@ -7,7 +7,11 @@
 // [SECTION] Present and hand-over
 #include "com/velmora/m3g/OpenGL.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/memory/Checks.h"
@@ -33,8 +37,12 @@ bool OpenGL::forceRelease = false;
 std::string OpenGL::initError_;
 bool OpenGL::scissorTestEnabled_ = false;
 std::int32_t OpenGL::contextGLFlags_ = 0;
+std::uint64_t OpenGL::changeStamp_ = 0;
 
 namespace {
+
+// The operations of FrameRepeat's log: the first word of each.
+enum LoggedOp : std::uint32_t { kLoggedScissor = 1, kLoggedBatch = 2 };
 
 // An 8-bit channel as the 16.16 value c / 255, so 255 is exactly 1.0.
 GLfixed channelToFixed(std::uint32_t c) {
@@ -83,6 +91,7 @@ void OpenGL::sizeChanged() {
 }
 
 void OpenGL::deleteBuffers() {
+    ++changeStamp_;
     if (viewFramebuffer)
         glDeleteFramebuffersOES(1, &viewFramebuffer);
     if (viewRenderbuffer)
@@ -132,6 +141,7 @@ bool OpenGL::init(OpenGL* surface) {
     ++instanceCount;
     if (instanceCount != 1 && !forceInit && viewRenderbuffer != 0)
         return true;
+    ++changeStamp_;
 
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -235,6 +245,36 @@ void OpenGL::drawBatch() {
         batchFloatCount = 0;
         return;
     }
+    if (repeat_.logging()) {
+        const bool textured = batchTexture != 0, colored = (batchFlags & kBatchVertexColors) != 0;
+        const std::uint32_t header[] = {kLoggedBatch,
+                                        batchMode,
+                                        batchTexture,
+                                        static_cast<std::uint32_t>(batchFlags),
+                                        batchColor,
+                                        static_cast<std::uint32_t>(batchFloatCount),
+                                        static_cast<std::uint32_t>(batchColorCount)};
+        repeat_.add(header, std::size(header));
+        repeat_.add(vertexArray, batchFloatCount);
+        if (textured)
+            repeat_.add(texCoordArray, batchFloatCount);
+        if (colored)
+            repeat_.add(colorArray, batchColorCount);
+        switch (repeat_.endOp()) {
+        case FrameRepeat::Step::Draw:
+            break;
+        case FrameRepeat::Step::Held:
+            batchFloatCount = 0;
+            return;
+        case FrameRepeat::Step::Release:
+            issueLogged(repeat_.released());
+            return;
+        }
+    }
+    issueBatch();
+}
+
+void OpenGL::issueBatch() {
     // Cached: no calls unless the 3D pass or another surface moved the pointers.
     GL::setVertexPointer(2, GL_FLOAT, 0, vertexArray);
     if (batchTexture == 0) {
@@ -284,7 +324,94 @@ void OpenGL::loadScissor() {
     // The clip turned a quarter, in GL window coordinates (origin bottom left).
     int bottom = clipBottom, top = clipTop, right = clipRight, left = clipLeft;
     int w = bottom - top, h = right - left;
-    GL::setScissor(backingWidth - bottom, backingHeight - right, w > 0 ? w : 0, h > 0 ? h : 0);
+    const GLint x = backingWidth - bottom, y = backingHeight - right;
+    if (repeat_.logging()) {
+        const std::uint32_t words[] = {
+            kLoggedScissor, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+            static_cast<std::uint32_t>(w > 0 ? w : 0), static_cast<std::uint32_t>(h > 0 ? h : 0)};
+        repeat_.add(words, std::size(words));
+        switch (repeat_.endOp()) {
+        case FrameRepeat::Step::Draw:
+            break;
+        case FrameRepeat::Step::Held:
+            return;
+        case FrameRepeat::Step::Release:
+            issueLogged(repeat_.released());
+            return;
+        }
+    }
+    issueScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+
+void OpenGL::issueScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    GL::setScissor(x, y, w, h);
+}
+
+void OpenGL::issueLogged(std::span<const std::uint32_t> words) {
+    std::size_t at = 0;
+    while (at < words.size()) {
+        if (words[at] == kLoggedScissor) {
+            issueScissor(static_cast<GLint>(words[at + 1]), static_cast<GLint>(words[at + 2]),
+                         static_cast<GLsizei>(words[at + 3]), static_cast<GLsizei>(words[at + 4]));
+            at += 5;
+            continue;
+        }
+        KROX_ASSERT(words[at] == kLoggedBatch, "an unknown operation in the frame log");
+        batchMode = words[at + 1];
+        batchTexture = words[at + 2];
+        batchFlags = static_cast<std::int32_t>(words[at + 3]);
+        batchColor = words[at + 4];
+        batchFloatCount = static_cast<std::int32_t>(words[at + 5]);
+        batchColorCount = static_cast<std::int32_t>(words[at + 6]);
+        at += 7;
+        const std::size_t floats = static_cast<std::size_t>(batchFloatCount) * sizeof(GLfloat);
+        std::memcpy(vertexArray, words.data() + at, floats);
+        at += static_cast<std::size_t>(batchFloatCount);
+        if (batchTexture != 0) {
+            std::memcpy(texCoordArray, words.data() + at, floats);
+            at += static_cast<std::size_t>(batchFloatCount);
+        }
+        if (batchFlags & kBatchVertexColors) {
+            std::memcpy(colorArray, words.data() + at, static_cast<std::size_t>(batchColorCount) * 4);
+            at += static_cast<std::size_t>(batchColorCount);
+        }
+        issueBatch();
+    }
+}
+
+void OpenGL::endRepeat() {
+    releaseHeld();
+    repeat_.spoil();
+}
+
+void OpenGL::releaseHeld() {
+    if (repeat_.holding()) {
+        repeat_.release();
+        // The open batch, not logged yet, stays open across the drawing.
+        const GLenum mode = batchMode;
+        const GLuint texture = batchTexture;
+        const std::int32_t flags = batchFlags, floats = batchFloatCount, colors = batchColorCount;
+        const std::uint32_t color = batchColor;
+        std::vector<GLfloat> openVertices(vertexArray, vertexArray + floats);
+        std::vector<GLfloat> openTexCoords(texCoordArray, texCoordArray + floats);
+        std::vector<GLubyte> openColors(colorArray, colorArray + 4 * colors);
+        issueLogged(repeat_.released());
+        batchMode = mode;
+        batchTexture = texture;
+        batchFlags = flags;
+        batchFloatCount = floats;
+        batchColorCount = colors;
+        batchColor = color;
+        std::copy(openVertices.begin(), openVertices.end(), vertexArray);
+        std::copy(openTexCoords.begin(), openTexCoords.end(), texCoordArray);
+        std::copy(openColors.begin(), openColors.end(), colorArray);
+    }
+}
+
+void OpenGL::texturesChanging() {
+    ++changeStamp_;
+    if (lastInstance)
+        lastInstance->endRepeat();
 }
 
 void OpenGL::activate() {
@@ -293,6 +420,8 @@ void OpenGL::activate() {
     if (lastInstance)
         lastInstance->flush();
     lastInstance = this;
+    // Another surface drew on the shared framebuffer.
+    endRepeat();
 }
 
 void OpenGL::coverRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
@@ -334,20 +463,39 @@ void OpenGL::flush() {
     if (viewRenderbuffer == 0)
         return;
     closeBatch();
-    if (coverage.complete() && context && !context->present(viewFramebuffer)) {
-        static bool reported = false;
-        if (!reported)
-            std::fprintf(stderr, "krox: presenting the frame failed\n");
-        reported = true;
+    bool pixelsUnchanged = false;
+    if (coverage.complete() && context) {
+        bool presented;
+        if (repeat_.wholeFrameHeld()) {
+            // The framebuffer holds this frame already.
+            presented = context->presentRepeat(viewFramebuffer);
+            pixelsUnchanged = true;
+        } else {
+            releaseHeld(); // a frame that stopped short of the last one
+            presented = context->present(viewFramebuffer);
+            pixelsUnchanged = context->lastFrameRepeated();
+        }
+        if (!presented) {
+            static bool reported = false;
+            if (!reported)
+                std::fprintf(stderr, "krox: presenting the frame failed\n");
+            reported = true;
+        }
+    } else {
+        // Not presented: the next frame paints over what this one left.
+        endRepeat();
     }
+    repeat_.endFrame(pixelsUnchanged, changeStamp_);
     coverage.clear();
     PresentCoverage = 0;
+    repeat_.beginFrame(context && context->skipsUnchangedFrames(), changeStamp_);
 }
 
 void OpenGL::startRendering() {
     if (viewRenderbuffer == 0) // an inert surface issues no GL calls
         return;
     closeBatch();
+    endRepeat();
     glDisableClientState(GL_VERTEX_ARRAY);
     if (glFlags & kTexturing) {
         GL::setTexture2D(false);

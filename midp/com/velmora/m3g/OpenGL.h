@@ -8,6 +8,8 @@
 //   has to close (another mode, texture or opacity, a full batch, a clip change).
 // - The landscape 480 x 320 canvas is drawn on the portrait 320 x 480 colour buffer
 //   through a rotated projection; the clip becomes a rotated scissor rectangle.
+// - Where the context skips unchanged frames (a window), a frame that repeats a
+//   settled one is not drawn again (FrameRepeat).
 // - flush presents only a frame whose primitives painted every canvas pixel since the
 //   last flush (CoverageMask), so a half-painted frame never reaches the screen.
 // - GL state goes through the cache of com::velmora::m3g::GL, shared with the 3D
@@ -26,6 +28,7 @@
 #include <string>
 
 #include "com/velmora/m3g/CoverageMask.h"
+#include "com/velmora/m3g/FrameRepeat.h"
 #include "javax/microedition/lcdui/Graphics.h"
 #include "platform/gl.h"
 
@@ -69,6 +72,9 @@ public:
     // Draws the pending batch of the active surface when it uses `texture`, which is
     // about to be deleted (GL::deleteTexture).
     static void textureDeleting(GLuint texture);
+    // A texture is about to be created, uploaded or deleted: the active surface draws
+    // what it held back, and no frame repeats across the change.
+    static void texturesChanging();
 
     // --- Graphics operations (slot order of the base) ---
     using Graphics::drawRegion;
@@ -188,6 +194,16 @@ protected:
 
 private:
     void drawBatch();
+    // The pending batch's GL calls.
+    void issueBatch();
+    // The scissor of the current clip's GL call.
+    void issueScissor(GLint x, GLint y, GLsizei w, GLsizei h);
+    // Draws logged operations (FrameRepeat::released()).
+    void issueLogged(std::span<const std::uint32_t> words);
+    // Draws what was held back; the rest of the frame is drawn as it comes.
+    void releaseHeld();
+    // For drawing outside the log: releaseHeld, and the frame settles nothing.
+    void endRepeat();
     void setGLFlags(std::int32_t bits, bool on);
     void loadScissor();
     void restoreAfter3D();
@@ -206,7 +222,10 @@ private:
     static void deleteBuffers();
 
     CoverageMask coverage;
+    FrameRepeat repeat_;
 
+    // Counts texture changes and framebuffer rebuilds (FrameRepeat's stamp).
+    static std::uint64_t changeStamp_;
     static std::string initError_;
     static bool scissorTestEnabled_;
     // The blend, texturing and colour-array bits of glFlags as the context holds them.

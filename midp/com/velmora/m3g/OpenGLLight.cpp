@@ -67,6 +67,7 @@ void OpenGL::drawLight(int x, int y, int z, int radius, ArrayReference<int> boxe
     closeBatch(); // also loads a changed clip into the scissor, which bounds the clear
     if (viewRenderbuffer == 0)
         return;
+    endRepeat();
 
     // Depth from here: cleared to the far end, boxes and shadows written nearer.
     glDepthRangef(0, 1);
