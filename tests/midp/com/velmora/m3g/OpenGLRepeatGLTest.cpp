@@ -51,8 +51,8 @@ protected:
     }
 
     // A menu-like frame: an opaque ground, a gradient, a clipped panel, a translucent
-    // bar and images with alpha.
-    static void still(krox::test::TestSurface& g, Image* image, std::uint32_t bar) {
+    // bar and images with alpha, `image` after `first`.
+    static void still(krox::test::TestSurface& g, Image* image, std::uint32_t bar, Image* first) {
         g.setColor(0x203040);
         g.fillRect(0, 0, 480, 320);
         g.fillVerticalGradient(0, 0, 480, 60, static_cast<int>(0xFF4060C0), static_cast<int>(0xFF203040));
@@ -62,6 +62,7 @@ protected:
         g.setClip(0, 0, 480, 320);
         g.setARGBColor(static_cast<int>(bar));
         g.fillRect(20, 200, 440, 40);
+        g.drawImage(Reference<Image>(first), 0, 250, 0);
         for (int x = 0; x < 5; ++x)
             g.drawImage(Reference<Image>(image), 40 + 80 * x, 250, 0);
     }
@@ -71,6 +72,7 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
     Reference<Image> image = checkers(0xFFFF0000u, 0x400000FFu);
     Reference<Image> other = checkers(0xFF00FF00u, 0x80FFFFFFu);
     std::vector<std::uint32_t> block(24 * 24, 0xFF808080u);
+    std::vector<Reference<Image>> kept;
     struct Case {
         const char* name;
         int frames;
@@ -78,7 +80,8 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
         int leastUndrawn, mostUndrawn;
     };
     const Case cases[] = {
-        {"a still frame", 12, [&](krox::test::TestSurface& g, int) { still(g, image.get(), 0x80FFFFFFu); }, 9,
+        {"a still frame", 12,
+         [&](krox::test::TestSurface& g, int) { still(g, image.get(), 0x80FFFFFFu, other.get()); }, 9,
          9}, // the first frame makes the image's texture, the next two settle
         // Nothing opaque: the same operations brighten the pixels frame after frame
         // until they settle.
@@ -90,7 +93,7 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
          1, 38},
         {"one frame differs in its middle", 20,
          [&](krox::test::TestSurface& g, int i) {
-             still(g, image.get(), i == 8 ? 0x80FF00FFu : 0x80FFFFFFu);
+             still(g, image.get(), i == 8 ? 0x80FF00FFu : 0x80FFFFFFu, other.get());
          },
          14, 14},
         {"one frame stops short", 20,
@@ -100,7 +103,17 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
                  g.fillRect(0, 0, 240, 320);
                  return;
              }
-             still(g, image.get(), 0x80FFFFFFu);
+             still(g, image.get(), 0x80FFFFFFu, other.get());
+         },
+         14, 14},
+        // The new image's texture is made mid-frame, the batch of the image before open.
+        {"a new image", 20,
+         [&](krox::test::TestSurface& g, int i) {
+             if (i == 8) {
+                 kept.push_back(image); // its texture is not deleted before the frame
+                 image = checkers(0xFF00FF00u, 0x80FFFFFFu);
+             }
+             still(g, image.get(), 0x80FFFFFFu, other.get());
          },
          14, 14},
         // The same operations on other texels.
@@ -110,12 +123,12 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
                  std::vector<std::uint32_t> green(16 * 16, 0xFF00FF00u);
                  GL::uploadTexture(image->getTexture(), 0, 0, 16, 16, green.data());
              }
-             still(g, image.get(), 0x80FFFFFFu);
+             still(g, image.get(), 0x80FFFFFFu, other.get());
          },
          14, 14},
         {"a block uploaded every frame", 10,
          [&](krox::test::TestSurface& g, int i) {
-             still(g, other.get(), 0x80FFFFFFu);
+             still(g, other.get(), 0x80FFFFFFu, other.get());
              ArrayReference<int> rgb = ArrayReference<int>::create(24 * 24);
              for (int k = 0; k < 24 * 24; ++k)
                  rgb[k] = static_cast<int>(block[k]);
