@@ -7,11 +7,8 @@
 // [SECTION] Present and hand-over
 #include "com/velmora/m3g/OpenGL.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
-#include <vector>
 
 #include "com/velmora/m3g/GL.h"
 #include "com/velmora/memory/Checks.h"
@@ -245,52 +242,54 @@ void OpenGL::drawBatch() {
         batchFloatCount = 0;
         return;
     }
+    // Vertices without a colour entry take the batch's colour.
+    if (batchFlags & kBatchVertexColors) {
+        while (batchColorCount < batchFloatCount / 2)
+            addVertexColor(batchColor);
+    }
+    const Batch batch{batchMode,       batchTexture, batchFlags,    batchColor,
+                      batchFloatCount, vertexArray,  texCoordArray, colorArray};
+    batchFloatCount = 0;
     if (repeat_.logging()) {
-        const bool textured = batchTexture != 0, colored = (batchFlags & kBatchVertexColors) != 0;
-        const std::uint32_t header[] = {kLoggedBatch,
-                                        batchMode,
-                                        batchTexture,
-                                        static_cast<std::uint32_t>(batchFlags),
-                                        batchColor,
-                                        static_cast<std::uint32_t>(batchFloatCount),
-                                        static_cast<std::uint32_t>(batchColorCount)};
+        const std::uint32_t header[] = {kLoggedBatch,  batch.mode,
+                                        batch.texture, static_cast<std::uint32_t>(batch.flags),
+                                        batch.color,   static_cast<std::uint32_t>(batch.floatCount)};
         repeat_.add(header, std::size(header));
-        repeat_.add(vertexArray, batchFloatCount);
-        if (textured)
-            repeat_.add(texCoordArray, batchFloatCount);
-        if (colored)
-            repeat_.add(colorArray, batchColorCount);
+        repeat_.add(batch.vertices, batch.floatCount);
+        if (batch.texture != 0)
+            repeat_.add(batch.texCoords, batch.floatCount);
+        if (batch.flags & kBatchVertexColors)
+            repeat_.add(batch.colors, batch.floatCount / 2);
         switch (repeat_.endOp()) {
         case FrameRepeat::Step::Draw:
             break;
         case FrameRepeat::Step::Held:
-            batchFloatCount = 0;
             return;
         case FrameRepeat::Step::Release:
             issueLogged(repeat_.released());
             return;
         }
     }
-    issueBatch();
+    issueBatch(batch);
 }
 
-void OpenGL::issueBatch() {
-    // Cached: no calls unless the 3D pass or another surface moved the pointers.
-    GL::setVertexPointer(2, GL_FLOAT, 0, vertexArray);
-    if (batchTexture == 0) {
+void OpenGL::issueBatch(const Batch& batch) {
+    // Cached: no calls unless the 3D pass, another surface or a logged batch moved the
+    // pointers.
+    GL::setVertexPointer(2, GL_FLOAT, 0, batch.vertices);
+    if (batch.texture == 0) {
         setGLFlags(kTexturing, false);
         GL::setTexture2D(false);
     } else {
         setGLFlags(kTexturing, true);
         GL::setTexCoordArray(true);
-        GL::setTexCoordPointer(2, GL_FLOAT, 0, texCoordArray);
+        GL::setTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords);
         GL::setTexture2D(true);
-        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
     }
 
-    if (batchFlags & kBatchVertexColors) {
-        while (batchColorCount < batchFloatCount / 2)
-            addVertexColor(batchColor);
+    if (batch.flags & kBatchVertexColors) {
+        GL::setColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.colors);
         if (!(glFlags & kColorArray)) {
             glEnableClientState(GL_COLOR_ARRAY);
             setGLFlags(kColorArray, true);
@@ -300,21 +299,20 @@ void OpenGL::issueBatch() {
             glDisableClientState(GL_COLOR_ARRAY);
             setGLFlags(kColorArray, false);
         }
-        GL::setColor(channelToFixed((batchColor >> 16) & 0xFF), channelToFixed((batchColor >> 8) & 0xFF),
-                     channelToFixed(batchColor & 0xFF), channelToFixed(batchColor >> 24));
+        GL::setColor(channelToFixed((batch.color >> 16) & 0xFF), channelToFixed((batch.color >> 8) & 0xFF),
+                     channelToFixed(batch.color & 0xFF), channelToFixed(batch.color >> 24));
     }
 
-    if ((batchFlags & kBatchBlended) != (glFlags & kBlendEnabled)) {
-        if (batchFlags & kBatchBlended)
+    if ((batch.flags & kBatchBlended) != (glFlags & kBlendEnabled)) {
+        if (batch.flags & kBatchBlended)
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
-        setGLFlags(kBlendEnabled, (batchFlags & kBatchBlended) != 0);
+        setGLFlags(kBlendEnabled, (batch.flags & kBatchBlended) != 0);
     }
 
-    glDrawArrays(batchMode, 0, batchFloatCount / 2);
-    batchFloatCount = 0;
-    if (batchFlags & kBatchVertexColors) {
+    glDrawArrays(batch.mode, 0, batch.floatCount / 2);
+    if (batch.flags & kBatchVertexColors) {
         // GL leaves the current colour undefined after drawing with a colour array.
         GL::_colorRed = GL::_colorGreen = GL::_colorBlue = GL::_colorAlpha = -1;
     }
@@ -357,25 +355,28 @@ void OpenGL::issueLogged(std::span<const std::uint32_t> words) {
             continue;
         }
         KROX_ASSERT(words[at] == kLoggedBatch, "an unknown operation in the frame log");
-        batchMode = words[at + 1];
-        batchTexture = words[at + 2];
-        batchFlags = static_cast<std::int32_t>(words[at + 3]);
-        batchColor = words[at + 4];
-        batchFloatCount = static_cast<std::int32_t>(words[at + 5]);
-        batchColorCount = static_cast<std::int32_t>(words[at + 6]);
-        at += 7;
-        const std::size_t floats = static_cast<std::size_t>(batchFloatCount) * sizeof(GLfloat);
-        std::memcpy(vertexArray, words.data() + at, floats);
-        at += static_cast<std::size_t>(batchFloatCount);
-        if (batchTexture != 0) {
-            std::memcpy(texCoordArray, words.data() + at, floats);
-            at += static_cast<std::size_t>(batchFloatCount);
+        // GL reads the arrays where the log keeps them.
+        Batch batch{words[at + 1],
+                    words[at + 2],
+                    static_cast<std::int32_t>(words[at + 3]),
+                    words[at + 4],
+                    static_cast<std::int32_t>(words[at + 5]),
+                    nullptr,
+                    nullptr,
+                    nullptr};
+        at += 6;
+        const auto count = static_cast<std::size_t>(batch.floatCount);
+        batch.vertices = reinterpret_cast<const GLfloat*>(words.data() + at);
+        at += count;
+        if (batch.texture != 0) {
+            batch.texCoords = reinterpret_cast<const GLfloat*>(words.data() + at);
+            at += count;
         }
-        if (batchFlags & kBatchVertexColors) {
-            std::memcpy(colorArray, words.data() + at, static_cast<std::size_t>(batchColorCount) * 4);
-            at += static_cast<std::size_t>(batchColorCount);
+        if (batch.flags & kBatchVertexColors) {
+            batch.colors = reinterpret_cast<const GLubyte*>(words.data() + at);
+            at += count / 2;
         }
-        issueBatch();
+        issueBatch(batch);
     }
 }
 
@@ -387,24 +388,7 @@ void OpenGL::endRepeat() {
 void OpenGL::releaseHeld() {
     if (repeat_.holding()) {
         repeat_.release();
-        // The open batch, not logged yet, stays open across the drawing.
-        const GLenum mode = batchMode;
-        const GLuint texture = batchTexture;
-        const std::int32_t flags = batchFlags, floats = batchFloatCount, colors = batchColorCount;
-        const std::uint32_t color = batchColor;
-        std::vector<GLfloat> openVertices(vertexArray, vertexArray + floats);
-        std::vector<GLfloat> openTexCoords(texCoordArray, texCoordArray + floats);
-        std::vector<GLubyte> openColors(colorArray, colorArray + 4 * colors);
         issueLogged(repeat_.released());
-        batchMode = mode;
-        batchTexture = texture;
-        batchFlags = flags;
-        batchFloatCount = floats;
-        batchColorCount = colors;
-        batchColor = color;
-        std::copy(openVertices.begin(), openVertices.end(), vertexArray);
-        std::copy(openTexCoords.begin(), openTexCoords.end(), texCoordArray);
-        std::copy(openColors.begin(), openColors.end(), colorArray);
     }
 }
 

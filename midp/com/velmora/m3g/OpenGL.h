@@ -193,9 +193,20 @@ protected:
     void updatePresentCoverage() { PresentCoverage = coverage.covered(); }
 
 private:
+    // A batch to draw: its arrays are the surface's own or those of a logged batch.
+    struct Batch {
+        GLenum mode;
+        GLuint texture;
+        std::int32_t flags;
+        std::uint32_t color;
+        std::int32_t floatCount;
+        const GLfloat* vertices;
+        const GLfloat* texCoords;
+        const GLubyte* colors; // one RGBA entry per vertex, with kBatchVertexColors
+    };
+
     void drawBatch();
-    // The pending batch's GL calls.
-    void issueBatch();
+    void issueBatch(const Batch& batch);
     // The scissor of the current clip's GL call.
     void issueScissor(GLint x, GLint y, GLsizei w, GLsizei h);
     // Draws logged operations (FrameRepeat::released()).
