@@ -260,15 +260,8 @@ void OpenGL::drawBatch() {
             repeat_.add(batch.texCoords, batch.floatCount);
         if (batch.flags & kBatchVertexColors)
             repeat_.add(batch.colors, batch.floatCount / 2);
-        switch (repeat_.endOp()) {
-        case FrameRepeat::Step::Draw:
-            break;
-        case FrameRepeat::Step::Held:
+        if (endLoggedOp())
             return;
-        case FrameRepeat::Step::Release:
-            issueLogged(repeat_.released());
-            return;
-        }
     }
     issueBatch(batch);
 }
@@ -328,17 +321,23 @@ void OpenGL::loadScissor() {
             kLoggedScissor, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
             static_cast<std::uint32_t>(w > 0 ? w : 0), static_cast<std::uint32_t>(h > 0 ? h : 0)};
         repeat_.add(words, std::size(words));
-        switch (repeat_.endOp()) {
-        case FrameRepeat::Step::Draw:
-            break;
-        case FrameRepeat::Step::Held:
+        if (endLoggedOp())
             return;
-        case FrameRepeat::Step::Release:
-            issueLogged(repeat_.released());
-            return;
-        }
     }
     issueScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+
+bool OpenGL::endLoggedOp() {
+    switch (repeat_.endOp()) {
+    case FrameRepeat::Step::Draw:
+        return false;
+    case FrameRepeat::Step::Held:
+        return true;
+    case FrameRepeat::Step::Release:
+        issueLogged(repeat_.released());
+        return true;
+    }
+    return false;
 }
 
 void OpenGL::issueScissor(GLint x, GLint y, GLsizei w, GLsizei h) {

@@ -209,6 +209,9 @@ private:
     void issueBatch(const Batch& batch);
     // The scissor of the current clip's GL call.
     void issueScissor(GLint x, GLint y, GLsizei w, GLsizei h);
+    // Ends a logged operation: true when it is not to be drawn here, being held back
+    // or drawn from the log with the operations released before it.
+    bool endLoggedOp();
     // Draws logged operations (FrameRepeat::released()).
     void issueLogged(std::span<const std::uint32_t> words);
     // Draws what was held back; the rest of the frame is drawn as it comes.
