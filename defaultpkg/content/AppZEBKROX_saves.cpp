@@ -4,6 +4,7 @@
 //
 // Sections:
 //   [SECTION] Reporting and byte helpers
+//   [SECTION] Keeping damaged files
 //   [SECTION] The persistence driver
 //   [SECTION] Options record
 //   [SECTION] Game file record
@@ -23,7 +24,10 @@
 // is not its layout's, or an options record whose count or level is out of range, is
 // not applied: the store's defaults apply, one line on stderr names the file (and why
 // it cannot be read), and the file stays as it is; a damaged one until the next save
-// replaces it with a whole store. A documents folder that cannot be read or written is
+// replaces it with a whole store, after keeping it aside (see keepDamaged). While the
+// game file cannot be read no slot is in use, whatever the options count: the slots
+// would be the set-up's blanks, and a save would write them over the wrestlers the
+// file may still hold. A documents folder that cannot be read or written is
 // said once at start. A save counts only when the store reports the write and record 1
 // reads back as built; the record store writes atomically (a new store with its
 // record in one write), so a failed save leaves the previous record whole, and every
@@ -40,7 +44,9 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "com/velmora/platform/io/File.h"
 #include "com/velmora/platform/io/FileSystem.h"
@@ -83,6 +89,132 @@ std::string because() {
 host::Files::Presence presenceOf(const StringRef& key) {
     StringRef name = Config::PROJECT_NAME + key + StringRef(new java::lang::String(u".rs"));
     return AppZEBKROX::Ref<File>(new File(name, false))->presence();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Keeping damaged files
+// ---------------------------------------------------------------------------
+// Before a save replaces a damaged store file, the file is kept beside the stores as
+// "<file>.damaged", or ".damaged.2", ".damaged.3", ... when that name is taken: names
+// that open no store, and never one already taken. A file is kept once: a kept copy
+// holding the same bytes is its copy. The copy is written whole to "<file>.damaged.tmp",
+// synced and renamed to its name, and only then may the save replace the file, so a
+// kill at any step leaves the damaged file where it was or its copy in place.
+
+constexpr std::size_t COPY_BLOCK = 64 * 1024;
+
+// The documents path of the store file of `key`; "" for a name the files refuse.
+std::string storePath(const StringRef& key) {
+    StringRef name = Config::PROJECT_NAME + key + StringRef(new java::lang::String(u".rs"));
+    AppZEBKROX::Ref<File> file(new File(name, false));
+    return file->path ? file->path->toUtf8() : std::string();
+}
+
+// Reads up to `n` bytes, fewer only at the end of the file; -1 on a failed read.
+std::int64_t readFully(host::InputFile& in, char* buffer, std::int64_t n) {
+    std::int64_t got = 0;
+    while (got < n) {
+        const std::int64_t r = in.read(buffer + got, n - got);
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// Whether the files at `a` and `b` hold the same bytes; false when either cannot be read.
+bool sameBytes(const std::string& a, const std::string& b) {
+    host::Files& files = host::Files::current();
+    if (files.size(a) != files.size(b))
+        return false;
+    std::unique_ptr<host::InputFile> left = files.openRead(a), right = files.openRead(b);
+    if (!left || !right)
+        return false;
+    std::vector<char> x(COPY_BLOCK), y(COPY_BLOCK);
+    for (;;) {
+        const std::int64_t n = readFully(*left, x.data(), COPY_BLOCK);
+        if (n < 0 || readFully(*right, y.data(), COPY_BLOCK) != n)
+            return false;
+        if (n == 0)
+            return true;
+        if (std::memcmp(x.data(), y.data(), static_cast<std::size_t>(n)) != 0)
+            return false;
+    }
+}
+
+// Where the damaged file at `path` is kept: its copy when one holds its bytes
+// (`exists`), else the first free name. An empty path when the folder will not say.
+struct KeptCopy {
+    std::string path;
+    bool exists;
+};
+
+KeptCopy keptCopyOf(const std::string& path) {
+    host::Files& files = host::Files::current();
+    for (int n = 1;; ++n) {
+        const std::string kept = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        switch (files.presence(kept)) {
+        case host::Files::Presence::MISSING:
+            return {kept, false};
+        case host::Files::Presence::UNKNOWN:
+            return {std::string(), false};
+        case host::Files::Presence::PRESENT:
+            if (sameBytes(path, kept))
+                return {kept, true};
+            break;
+        }
+    }
+}
+
+// Copies `from` to `to` whole, synced; on failure removes what it wrote.
+bool copyWhole(const std::string& from, const std::string& to) {
+    host::Files& files = host::Files::current();
+    std::unique_ptr<host::InputFile> in = files.openRead(from);
+    if (!in)
+        return false;
+    std::unique_ptr<host::OutputFile> out = files.openWrite(to, false);
+    if (!out)
+        return false;
+    std::vector<char> block(COPY_BLOCK);
+    bool ok = true;
+    for (;;) {
+        const std::int64_t n = readFully(*in, block.data(), COPY_BLOCK);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!out->write(block.data(), n)) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && out->sync();
+    ok = out->close() && ok;
+    if (!ok)
+        files.remove(to);
+    return ok;
+}
+
+// Keeps the damaged store file of `key` aside (see above): the copy's path, or "" when
+// it could not be kept (the files' failure says why).
+std::string keepDamaged(const StringRef& key) {
+    host::Files& files = host::Files::current();
+    const std::string path = storePath(key);
+    if (path.empty())
+        return "";
+    const KeptCopy kept = keptCopyOf(path);
+    if (kept.path.empty() || kept.exists)
+        return kept.path;
+    const std::string temp = path + ".damaged.tmp";
+    if (!copyWhole(path, temp))
+        return "";
+    if (!files.replace(temp, kept.path)) {
+        files.remove(temp);
+        return "";
+    }
+    return kept.path;
 }
 
 constexpr std::int32_t OPTIONS_LENGTH = 3;
@@ -308,7 +440,10 @@ constexpr std::int8_t SLOTS_IN_USE_MARK = 0x4B;
 
 // What a game file says of the slots in use: its own count (`counted`) or, for one
 // written before the count, the slots up to the last that has a name; none when there
-// is no game file; -1 when the game file cannot be read whole.
+// is no game file; UNREADABLE when the game file cannot be read whole, NOT_SET_UP
+// while the slots' lists are missing.
+constexpr std::int32_t UNREADABLE = -1;
+constexpr std::int32_t NOT_SET_UP = -2;
 struct SlotsHeld {
     std::int32_t count;
     bool counted;
@@ -337,7 +472,7 @@ SlotsHeld slotsHeldIn(const Bytes& record) {
 SlotsHeld slotsInGameFile() {
     const std::int32_t length = AppZEBKROX::savedRecordLength(AppZEBKROX::GAME_FILE_STORE);
     if (length < 0)
-        return {-1, false};
+        return {NOT_SET_UP, false};
     AppZEBKROX::Ref<RecordStore> store =
         RecordStore::openRecordStore(Config::PROJECT_NAME + AppZEBKROX::GAME_FILE_STORE, false);
     // No game file was ever saved: no slot holds a wrestler, whatever the options say.
@@ -345,25 +480,48 @@ SlotsHeld slotsInGameFile() {
         (store && !store->isDamaged() && store->getNumRecords() == 0))
         return {0, true};
     if (!store || store->isDamaged())
-        return {-1, false};
+        return {UNREADABLE, false};
     Bytes record = Bytes::create(length + 1);
     const std::int32_t read = store->getRecord(1, record, 0);
     store->closeRecordStore();
-    return read == length ? slotsHeldIn(record) : SlotsHeld{-1, false};
+    return read == length ? slotsHeldIn(record) : SlotsHeld{UNREADABLE, false};
 }
 
 // After the options are restored or defaulted: the game file's count wins, since it is
 // written with the slots it counts; a game file without one gives the slots it holds
-// when the options were not read. Says, for the options' line, what was kept.
+// when the options were not read; a game file that cannot be read gives none, since
+// the slots hold nothing of it. Says, for the options' line, what was kept.
 std::string reconcileCawCount(bool optionsRead) {
     const SlotsHeld held = slotsInGameFile();
-    if (held.count < 0 || (optionsRead && !held.counted))
+    if (held.count == NOT_SET_UP)
+        return "";
+    if (held.count == UNREADABLE) {
+        AppZEBKROX::cawCount = 0;
+        return "";
+    }
+    if (optionsRead && !held.counted)
         return "";
     AppZEBKROX::cawCount = static_cast<std::int8_t>(held.count);
     if (optionsRead || held.count == 0)
         return "";
     return " (the game file's " + std::to_string(held.count) +
            (held.count == 1 ? " created wrestler is kept)" : " created wrestlers are kept)");
+}
+
+// Whether record 1 of `store` is one the game applies: of the layout's length and, for
+// the options, in range. The record is left in `into`.
+bool recordApplies(Store kind, const AppZEBKROX::Ref<RecordStore>& store, std::int32_t expected,
+                   const Bytes& into) {
+    const std::int32_t length = store->getRecord(1, into, 0);
+    return length == expected && (kind != Store::OPTIONS || optionsInRange(into));
+}
+
+// Whether an open store holds what a restore refuses: a damaged file, or a record 1
+// the game does not apply.
+bool holdsDamage(Store kind, const AppZEBKROX::Ref<RecordStore>& store, std::int32_t expected) {
+    if (store->isDamaged())
+        return true;
+    return store->getNumRecords() != 0 && !recordApplies(kind, store, expected, Bytes::create(expected + 1));
 }
 
 } // namespace
@@ -432,6 +590,22 @@ bool AppZEBKROX::storeGameData(Ref<String> key) {
         Instance->storingPersistentDataFailed(key);
         return false;
     }
+    // A damaged file may still hold what no save holds: it is kept aside first, and a
+    // save that cannot keep it does not replace it.
+    if (store && holdsDamage(storeOf(key), store, expected)) {
+        host::Files::current().clearFailure();
+        const std::string kept = keepDamaged(key);
+        if (kept.empty()) {
+            store->closeRecordStore();
+            reportProblem(storeFile(key) + " is damaged and cannot be saved: a copy of it could not be kept" +
+                          because() + ", and it is left as it is");
+            Instance->storingPersistentDataFailed(key);
+            return false;
+        }
+        reportProblem("the damaged " + std::string(describe(storeOf(key))) + " file " + fileOf(key) +
+                      " is kept as " + kept + " before this save replaces it");
+        host::Files::current().clearFailure();
+    }
     bool written;
     if (missing) {
         // The store and its record in one write: a kill leaves no empty store.
@@ -478,8 +652,7 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
             store->closeRecordStore();
             return;
         }
-        const std::int32_t length = store->getRecord(1, resourceBuffer, 0);
-        applied = length == expected && (kind != Store::OPTIONS || optionsInRange(resourceBuffer));
+        applied = recordApplies(kind, store, expected, resourceBuffer);
         if (!applied)
             problem = "is damaged and was not read";
     }
@@ -490,10 +663,20 @@ void AppZEBKROX::restoreGameData(Ref<String> key) {
     else
         Instance->restoringPersistentDataFailed(key);
     const std::string kept = kind == Store::OPTIONS ? reconcileCawCount(applied) : std::string();
-    // A damaged file is replaced by the next save; one that cannot be read is not.
-    if (!problem.empty() && !hidden)
-        reportProblem(storeFile(key) + " " + problem + "; the defaults apply" + kept +
-                      (unreadable ? ", and it is left as it is" : " until the next save replaces it"));
+    if (problem.empty() || hidden)
+        return;
+    if (kind == Store::GAME_FILE)
+        problem += ", so the created wrestlers could not be loaded";
+    // A damaged file is replaced by the next save, which keeps it aside first; one that
+    // cannot be read is not replaced.
+    std::string after = ", and it is left as it is";
+    if (!unreadable) {
+        const std::string path = storePath(key);
+        const KeptCopy copy = path.empty() ? KeptCopy{} : keptCopyOf(path);
+        after = " until the next save replaces it" +
+                (copy.path.empty() ? std::string() : ", which keeps it as " + copy.path + " first");
+    }
+    reportProblem(storeFile(key) + " " + problem + "; the defaults apply" + kept + after);
 }
 
 std::int32_t AppZEBKROX::storePersistentData(Ref<String> key, Array<std::int8_t> buffer,
@@ -565,6 +748,15 @@ bool AppZEBKROX::hook_isEnoughSpaceForSaving() {
     }
     const long long available = store->getSizeAvailable();
     store->closeRecordStore();
+    // Nothing stays behind: the store goes as soon as it has been made (or as soon as
+    // one left by an earlier check is found), unless it somehow holds something.
+    if (!store->isDamaged() && store->getNumRecords() == 0) {
+        AppZEBKROX::Ref<File> file(
+            new File(GAME_DATA_STORE + StringRef(new java::lang::String(u".rs")), false));
+        if (file->path)
+            files.remove(file->path->toUtf8());
+        files.clearFailure();
+    }
     if (available > SAVING_SPACE_THRESHOLD)
         return true;
     reportProblem("saving is not possible: the documents folder " + files.documentsDirectory() + " has " +

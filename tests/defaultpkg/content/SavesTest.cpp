@@ -370,11 +370,19 @@ TEST_F(SavesTest, StoreNamesAndKeyDispatch) {
     EXPECT_EQ(record("kroxgd").size(), 3u);
     EXPECT_EQ(record("kroxkroxgf").size(), 5u * SLOT);
     EXPECT_EQ(record("kroxkroxnu").size(), 70u);
-    // The free-space test makes the empty store named by the key alone.
+    // The free-space test makes the empty store named by the key alone and removes it,
+    // and one an earlier check left behind: the three stores are all the folder holds.
     EXPECT_FALSE(exists("gd"));
     EXPECT_TRUE(AppZEBKROX::Instance->hook_isEnoughSpaceForSaving());
-    EXPECT_TRUE(exists("gd"));
-    EXPECT_EQ(records("gd"), 0);
+    EXPECT_FALSE(exists("gd"));
+    writeStore("gd", {});
+    EXPECT_TRUE(AppZEBKROX::Instance->hook_isEnoughSpaceForSaving());
+    EXPECT_FALSE(exists("gd"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(platform.files.documentsDirectory()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kroxgd.rs", "kroxkroxgf.rs", "kroxkroxnu.rs"}));
 
     // Only the three keys, by content and case, select a record.
     auto key = [](const char16_t* s) { return str(s); };
@@ -582,6 +590,88 @@ TEST_F(SavesTest, DamagedStoreFilesAreReportedKeptUntilASaveAndThenWhole) {
     }
 }
 
+// Before a save replaces a damaged store file, the file is kept beside the stores
+// under a name that opens no store, byte for byte, and the lines say where: once for
+// one damage (a save over the same bytes finds their copy), never over an earlier copy
+// or another file of that name; a save that cannot keep it leaves it and fails.
+TEST_F(SavesTest, ADamagedStoreFileIsKeptAsideOnceBeforeASaveReplacesIt) {
+    makeSlotLists();
+    const struct {
+        const char* store;
+        const char* what;
+        AppZEBKROX::Ref<String> key;
+        int length;
+    } stores[] = {{"kroxgd", "options", AppZEBKROX::GAME_DATA_STORE, 3},
+                  {"kroxkroxgf", "game", AppZEBKROX::GAME_FILE_STORE, 5 * SLOT},
+                  {"kroxkroxnu", "new-unlocks", AppZEBKROX::GAME_NEW_UNLOCKS_STORE, 70}};
+    auto bytesAt = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<missing>");
+    };
+    for (const auto& st : stores) {
+        const std::string kept = path(st.store) + ".damaged";
+        std::string whole = {1, static_cast<char>(st.length >> 8), static_cast<char>(st.length)};
+        whole.append(static_cast<std::size_t>(st.length), '\x05');
+        const std::string half = whole.substr(0, whole.size() / 2);
+        std::string counted = whole;
+        counted[0] = 0x7F; // more records than it holds
+        const std::string longer = whole + "x";
+        auto save = [&](const std::string& damaged) {
+            std::ofstream(path(st.store), std::ios::binary) << damaged;
+            AppZEBKROX::saveFailed = false;
+            testing::internal::CaptureStderr();
+            const bool saved = AppZEBKROX::storeGameData(st.key);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(saved, !AppZEBKROX::saveFailed) << st.store;
+            return saved ? err : "failed: " + err;
+        };
+        auto keptAs = [&](const std::string& copy) {
+            return "krox: the damaged " + std::string(st.what) + " file \"" + st.store + ".rs\" is kept as " +
+                   copy + " before this save replaces it\n";
+        };
+
+        // The start says where the save will keep it.
+        std::ofstream(path(st.store), std::ios::binary) << half;
+        testing::internal::CaptureStderr();
+        AppZEBKROX::restoreGameData(st.key);
+        const std::string boot = testing::internal::GetCapturedStderr();
+        EXPECT_NE(boot.find("until the next save replaces it, which keeps it as " + kept + " first"),
+                  std::string::npos)
+            << boot;
+        EXPECT_EQ(save(half), keptAs(kept)) << st.store;
+        EXPECT_EQ(bytesAt(kept), half) << st.store;
+        EXPECT_EQ(file(st.store).size(), whole.size()) << st.store << ": the save is in place";
+        // The same bytes again: their copy is there already.
+        EXPECT_EQ(save(half), keptAs(kept)) << st.store;
+        EXPECT_FALSE(fs::exists(kept + ".2")) << st.store;
+        // Another damage, with a file of the player's at the next name: both stay.
+        std::ofstream(kept + ".2") << "mine";
+        EXPECT_EQ(save(counted), keptAs(kept + ".3")) << st.store;
+        EXPECT_EQ(bytesAt(kept), half) << st.store;
+        EXPECT_EQ(bytesAt(kept + ".2"), "mine") << st.store;
+        EXPECT_EQ(bytesAt(kept + ".3"), counted) << st.store;
+        // A copy that cannot be written: nothing replaced, no part of a copy left.
+        platform.files.failWritesAfter(2);
+        EXPECT_EQ(save(longer), "failed: krox: the " + std::string(st.what) + " file \"" + st.store +
+                                    ".rs\" is damaged and cannot be saved: a copy of it could not be kept "
+                                    "(Input/output error), and it is left as it is\n")
+            << st.store;
+        platform.files.failWritesAfter(-1);
+        EXPECT_EQ(file(st.store), longer) << st.store;
+        EXPECT_FALSE(fs::exists(kept + ".4")) << st.store;
+        EXPECT_FALSE(fs::exists(kept + ".tmp")) << st.store;
+        EXPECT_EQ(save(longer), keptAs(kept + ".4")) << st.store;
+        EXPECT_EQ(bytesAt(kept + ".4"), longer) << st.store;
+    }
+    // No copy is taken for a store: the stores are the only ".rs" files.
+    std::vector<std::string> storeFiles;
+    for (const auto& e : fs::directory_iterator(platform.files.documentsDirectory()))
+        if (e.path().extension() == ".rs")
+            storeFiles.push_back(e.path().filename().string());
+    std::sort(storeFiles.begin(), storeFiles.end());
+    EXPECT_EQ(storeFiles, (std::vector<std::string>{"kroxgd.rs", "kroxkroxgf.rs", "kroxkroxnu.rs"}));
+}
+
 TEST_F(SavesTest, AStoreFileThatCannotBeReadIsReportedAndKept) {
     fs::create_directory(path("kroxgd")); // a folder where the options file belongs
     testing::internal::CaptureStderr();
@@ -604,7 +694,8 @@ TEST_F(SavesTest, UnreadableAndUnwritableStoresAndFoldersAreSaid) {
     const std::string optionsUnread = "krox: the options file \"kroxgd.rs\" cannot be read" + denied +
                                       "; the defaults apply, and it is left as it is\n";
     const std::string gameUnread = "krox: the game file \"kroxkroxgf.rs\" cannot be read" + denied +
-                                   "; the defaults apply, and it is left as it is\n";
+                                   ", so the created wrestlers could not be loaded; the defaults apply, and "
+                                   "it is left as it is\n";
     const std::string unlocksUnread = "krox: the new-unlocks file \"kroxkroxnu.rs\" cannot be read" + denied +
                                       "; the defaults apply, and it is left as it is\n";
     auto notSaved = [&](const char* what, const char* file) {
@@ -636,13 +727,13 @@ TEST_F(SavesTest, UnreadableAndUnwritableStoresAndFoldersAreSaid) {
          notSaved("options", "kroxgd"),
          "",
          ""},
-        {"a game file of mode 000",
+        {"a game file of mode 000", // its wrestlers are not there to be shown
          {path("kroxkroxgf")},
          {},
          true,
          "",
          gameUnread,
-         2,
+         0,
          "",
          notSaved("game", "kroxkroxgf"),
          ""},

@@ -3,7 +3,9 @@
 // count), so every damage of "kroxgd.rs" keeps every wrestler through a start and a new
 // career, whether the game file counts its slots or comes from a version that did not;
 // and a process killed at each step of the stores of a creation, a deletion or a reset
-// leaves the wrestlers before or after it, which the next start shows. Starts are the
+// leaves the wrestlers before or after it, which the next start shows. A damaged or
+// unreadable game file shows no wrestler rather than blank ones, and a save keeps any
+// damaged store aside before it replaces it, killed at any step or not. Starts are the
 // start-up load's restore jobs over the stores on disk.
 
 #include <gtest/gtest.h>
@@ -44,6 +46,18 @@ protected:
     }
     void writeFile(const std::string& store, const std::string& bytes) const {
         std::ofstream(path(store), std::ios::binary) << bytes;
+    }
+    // Where a save keeps the damaged file of `store` (n = 1, 2, ...), and what it holds.
+    std::string keptPath(const std::string& store, int n = 1) const {
+        return path(store) + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    }
+    std::string kept(const std::string& store, int n = 1) const {
+        std::ifstream in(keptPath(store, n), std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<missing>");
+    }
+    void freshFolder() const {
+        fs::remove_all(platform.files.documentsDirectory());
+        fs::create_directories(platform.files.documentsDirectory());
     }
 
     // The options and the game file of a save, then the marks, as the editor's save does.
@@ -140,8 +154,7 @@ TEST_F(CawSlotsKeptTest, EveryDamageOfTheOptionsKeepsEveryWrestlerThroughAStartA
         for (const OptionsDamage& d : damages) {
             const bool reported = d.damage || d.headerBit >= 0;
             const std::string what = std::string(counted ? "counted" : "older game file") + ", " + d.what;
-            fs::remove_all(platform.files.documentsDirectory());
-            fs::create_directories(platform.files.documentsDirectory());
+            freshFolder();
             saveWrestlers({u"ACE", u"BLAZE", u"COBRA"});
             if (!counted)
                 dropTheCount();
@@ -175,10 +188,161 @@ TEST_F(CawSlotsKeptTest, EveryDamageOfTheOptionsKeepsEveryWrestlerThroughAStartA
 
             newCareer(u"DUNE");
             EXPECT_FALSE(A::saveFailed) << what << ": " << storeErr;
+            EXPECT_EQ(kept("kroxgd"), reported ? options : "<missing>") << what << ": kept before the save";
             boot();
             EXPECT_EQ(names(), u"ACE,BLAZE,COBRA,DUNE") << what << ": " << bootErr;
             EXPECT_EQ(bootErr, "") << what << ": the options are whole again";
             EXPECT_EQ(file("kroxgd"), std::string({1, 0, 3, 4, 0, 3})) << what;
+        }
+    }
+}
+
+// A damage of the game file (a store of one record of five slots): a change of its
+// bytes, or none where it cannot be read at all (mode 000).
+struct GameFileDamage {
+    std::string what;
+    void (*damage)(std::string& file);
+};
+
+std::vector<GameFileDamage> gameFileDamages() {
+    return {
+        {"empty (0 bytes)", [](std::string& f) { f.clear(); }},
+        {"cut in half", [](std::string& f) { f.resize(f.size() / 2); }},
+        {"count byte 0", [](std::string& f) { f[0] = 0; }},
+        {"count byte 0xFF", [](std::string& f) { f[0] = static_cast<char>(0xFF); }},
+        {"high length byte flipped", [](std::string& f) { f[1] = static_cast<char>(~f[1]); }},
+        {"low length byte flipped", [](std::string& f) { f[2] = static_cast<char>(~f[2]); }},
+        {"unreadable (mode 000)", nullptr},
+    };
+}
+
+// While the game file cannot be read, no slot is in use, whatever the options count:
+// no blank wrestler is listed, a new career saves itself alone (nothing that was never
+// saved), and the damaged file is kept byte for byte before the save replaces it. One
+// that cannot be read is not replaced, and its wrestlers come back once it can be.
+TEST_F(CawSlotsKeptTest, ADamagedGameFileShowsNoBlankWrestlerAndIsKeptBeforeASave) {
+    const std::vector<std::vector<std::u16string>> saved = {{u"ACE"}, {u"ACE", u"BLAZE"}};
+    for (const std::vector<std::u16string>& wrestlers : saved) {
+        std::u16string before;
+        for (const std::u16string& name : wrestlers)
+            before += (before.empty() ? u"" : u",") + name;
+        for (const GameFileDamage& d : gameFileDamages()) {
+            const std::string what = std::to_string(wrestlers.size()) + " saved, " + d.what;
+            freshFolder();
+            saveWrestlers(wrestlers);
+            const std::string whole = file("kroxkroxgf");
+            std::string damaged = whole;
+            if (d.damage) {
+                d.damage(damaged);
+                writeFile("kroxkroxgf", damaged);
+            } else {
+                platform.files.denyReading(path("kroxkroxgf"));
+            }
+
+            boot();
+            EXPECT_EQ(A::cawCount, 0) << what << ": " << bootErr;
+            EXPECT_NE(bootErr.find("\"kroxkroxgf.rs\""), std::string::npos) << what << ": " << bootErr;
+            EXPECT_NE(bootErr.find("the created wrestlers could not be loaded"), std::string::npos)
+                << what << ": " << bootErr;
+            if (d.damage) {
+                EXPECT_NE(bootErr.find("which keeps it as " + keptPath("kroxkroxgf") + " first"),
+                          std::string::npos)
+                    << what << ": " << bootErr;
+            }
+            EXPECT_EQ(std::count(bootErr.begin(), bootErr.end(), '\n'), 1) << what << ": " << bootErr;
+
+            newCareer(u"DUNE");
+            if (!d.damage) {
+                EXPECT_TRUE(A::saveFailed) << what << ": not replaced while it cannot be read";
+                platform.files.allowAll();
+                EXPECT_EQ(file("kroxkroxgf"), whole) << what;
+                EXPECT_EQ(kept("kroxkroxgf"), "<missing>") << what;
+                boot();
+                EXPECT_EQ(names(), before) << what << ": " << bootErr;
+                EXPECT_EQ(A::CAW_FAME[wrestlers.size() - 1], 100 * static_cast<int>(wrestlers.size()))
+                    << what;
+                continue;
+            }
+            EXPECT_FALSE(A::saveFailed) << what << ": " << storeErr;
+            EXPECT_EQ(kept("kroxkroxgf"), damaged) << what;
+            EXPECT_NE(storeErr.find("is kept as " + keptPath("kroxkroxgf")), std::string::npos)
+                << what << ": " << storeErr;
+            boot();
+            EXPECT_EQ(bootErr, "") << what;
+            EXPECT_EQ(names(), u"DUNE") << what;
+            EXPECT_EQ(A::CAW_FAME[0], 0) << what;
+            EXPECT_EQ(file("kroxkroxgf").substr(3, 2), std::string({0x4B, 1})) << what;
+            EXPECT_EQ(kept("kroxkroxgf", 2), "<missing>") << what << ": kept once";
+        }
+    }
+}
+
+// A save over a damaged store is killed at each step of its stores, the keeping of the
+// damaged file included (its copy written, then put in place): the damaged bytes are
+// always there (in place or kept), the next start shows the wrestlers before or after
+// the save and no blank one, and a save after the kill keeps one copy and loses nothing.
+TEST_F(CawSlotsKeptTest, AKillWhileKeepingADamagedStoreLosesNeitherItNorTheNewSave) {
+    const struct {
+        const char* store;
+        std::u16string before, after;
+    } cases[] = {
+        {"kroxkroxgf", u"", u"DUNE"},
+        {"kroxgd", u"ACE,BLAZE", u"ACE,BLAZE,DUNE"},
+    };
+    for (const auto& c : cases) {
+        bool keptSeen = false;
+        for (int k = 1;; ++k) {
+            const std::string what = std::string(c.store) + " damaged, killed at step " + std::to_string(k);
+            freshFolder();
+            saveWrestlers({u"ACE", u"BLAZE"});
+            std::string damaged = file(c.store);
+            damaged.resize(damaged.size() / 2);
+            writeFile(c.store, damaged);
+            boot();
+            ASSERT_EQ(names(), c.before) << what << ": " << bootErr;
+
+            std::fflush(nullptr);
+            const pid_t parent = ::getpid();
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent)
+                    ::_exit(1);
+                int steps = 0;
+                platform.files.watch([&](const char*, const std::string&) {
+                    if (++steps == k)
+                        ::raise(SIGKILL);
+                });
+                newCareer(u"DUNE");
+                ::_exit(A::saveFailed ? 2 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            const bool killed = WIFSIGNALED(status);
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << what << ": " << status;
+
+            EXPECT_TRUE(file(c.store) == damaged || kept(c.store) == damaged)
+                << what << ": the damaged file lost";
+            keptSeen = keptSeen || kept(c.store) == damaged;
+            boot();
+            const std::u16string shown = names();
+            EXPECT_TRUE(shown == c.before || shown == c.after)
+                << what << ": " << std::string(shown.begin(), shown.end()) << "\n"
+                << bootErr;
+            if (!killed) {
+                EXPECT_EQ(shown, c.after) << what;
+                EXPECT_TRUE(keptSeen) << what;
+                break;
+            }
+
+            newCareer(u"EMBER");
+            EXPECT_FALSE(A::saveFailed) << what << ": " << storeErr;
+            boot();
+            EXPECT_EQ(names(), shown + (shown.empty() ? u"" : u",") + u"EMBER") << what << ": " << bootErr;
+            EXPECT_EQ(kept(c.store), damaged) << what;
+            EXPECT_EQ(kept(c.store, 2), "<missing>") << what << ": kept once";
+            EXPECT_FALSE(fs::exists(keptPath(c.store) + ".tmp")) << what;
         }
     }
 }
