@@ -116,8 +116,12 @@ private:
 };
 
 Files& Files::current() {
+    // The fallback is made only when it is used: its constructor makes the default
+    // documents folder, which a program given another folder must not create.
+    if (installed)
+        return *installed;
     static PosixFiles real(defaultBundleDirectory(), defaultDocumentsDirectory());
-    return installed ? *installed : real;
+    return real;
 }
 
 void Files::install(Files* files) {

@@ -80,6 +80,27 @@ TEST_F(HeadlessBootTest, BootsCapturesAFrameAndQuits) {
         EXPECT_EQ(image.argb[y * 480 + x], 0xFFFFFFFFu) << x << "," << y;
 }
 
+// A run given its save folder creates and writes nothing elsewhere: a home folder
+// without XDG_DATA_HOME, where the default save folder would be, stays empty through
+// the start-up's restores to the main menu.
+TEST_F(HeadlessBootTest, NothingIsMadeOutsideTheGivenSaveFolder) {
+    fs::create_directories(dir / "home");
+    std::ofstream(dir / "menu.txt") << "0 await SplashScreen 10\n"
+                                       "+13.5 tap 240 300\n"
+                                       "+0 await MainMenu 10\n"
+                                       "+0.5 quit\n";
+    std::string output;
+    ASSERT_EQ(krox("--headless --script " + (dir / "menu.txt").string() + " --documents " +
+                       (dir / "documents").string(),
+                   &output, "env -u XDG_DATA_HOME HOME=" + (dir / "home").string() + " "),
+              0)
+        << output;
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "home"))
+        made.push_back(e.path().string());
+    EXPECT_EQ(made, std::vector<std::string>{}) << output;
+}
+
 // Scripts that wait for views, and the trace of the views entered.
 TEST_F(HeadlessBootTest, AwaitHoldsTheScriptAndFailsWhenTheViewIsNotReached) {
     auto run = [&](const std::string& script, std::string* output) {
