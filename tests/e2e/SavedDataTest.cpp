@@ -169,6 +169,33 @@ TEST_F(SavedDataTest, AnEmptyOptionsFileKeepsTheCreatedWrestlers) {
         << err;
 }
 
+// A game file cut in half beside options counting two wrestlers: said, with the
+// wrestlers it cost, and none is in use (the slots would be blanks); the file stays.
+TEST_F(SavedDataTest, AGameFileCutInHalfLeavesNoWrestlerInUse) {
+    testing_support::SavedGame saved;
+    saved.slots.resize(2);
+    saved.slots[1].name = "BLAZE";
+    ASSERT_EQ(testing_support::SavedGames::write(dir.string(), saved), "");
+    std::string game;
+    {
+        std::ifstream in(dir / "kroxkroxgf.rs", std::ios::binary);
+        game.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    game.resize(game.size() / 2);
+    std::ofstream(dir / "kroxkroxgf.rs", std::ios::binary | std::ios::trunc) << game;
+    testing::internal::CaptureStderr();
+    Menu menu = boot();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(menu.reached);
+    EXPECT_EQ(menu.cawCount, 0);
+    EXPECT_NE(err.find("\"kroxkroxgf.rs\" is damaged and was not read, so the created wrestlers could not be "
+                       "loaded; the defaults apply until the next save replaces it, which keeps it as " +
+                       (dir / "kroxkroxgf.rs.damaged").string() + " first"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(fs::file_size(dir / "kroxkroxgf.rs"), game.size());
+}
+
 // A folder the game may read but not write: said at start; leaving the options after
 // a change shows the save-failed view and says why; nothing is written.
 TEST_F(SavedDataTest, AFolderThatCannotBeWrittenIsSaidAndItsSavesFailAloud) {
