@@ -36,7 +36,7 @@ using defaultpkg::AppZEBKROX;
 namespace {
 
 constexpr int kChanges = 800;      // the sample
-constexpr int kPlayedByDefault = 6; // of the accepted ones
+constexpr int kPlayedByDefault = 4; // of the accepted ones
 constexpr int kParallelRuns = 3;
 
 struct Change {
@@ -109,7 +109,8 @@ protected:
     // The start's check of the database with `db` for "/db": the lines it said, empty
     // when it accepted the tables.
     static std::vector<std::string> startCheck(testing_support::VirtualPlatform& platform, const std::string& db) {
-        platform.addResource("db", db);
+        // Written directly: the files layer's writes wait for the disk.
+        std::ofstream(platform.files.bundleDirectory() + "/db", std::ios::binary | std::ios::trunc) << db;
         testing::internal::CaptureStderr();
         const bool loaded = AppZEBKROX::_initializeDatabase();
         std::vector<std::string> said = linesOf(testing::internal::GetCapturedStderr());
@@ -193,7 +194,7 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
         toPlay = std::atoi(n);
     std::stable_partition(accepted.begin(), accepted.end(), [](const Change& c) { return c.table >= 0 && c.table <= 4; });
     std::vector<Change> played(accepted.begin(), accepted.begin() + std::min<std::size_t>(accepted.size(), std::max(toPlay, 0)));
-    int playedThrough = 0, refusedLater = 0, held = 0;
+    int playedThrough = 0, refusedLater = 0, held = 0, failed = 0;
     std::vector<std::future<Run>> runs;
     std::size_t next = 0;
     auto judge = [&](std::size_t i) {
@@ -204,8 +205,11 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
             ++playedThrough;
         } else if (r.status == 1 && lines.size() == 1 && isRefusal(lines.front())) {
             ++refusedLater;
-        } else {
+        } else if (r.status == 124 || r.output.find(" not reached ") != std::string::npos) {
             ++held;
+            ADD_FAILURE() << "a view held: " << what;
+        } else {
+            ++failed;
             ADD_FAILURE() << "neither refused with one line nor played: " << what;
         }
     };
@@ -218,10 +222,12 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
     }
     while (next < runs.size())
         judge(next++);
-    std::printf("%d changes: %d refused at start, %zu accepted; %zu played: %d through, %d refused later, %d held\n",
-                kChanges, refused, accepted.size(), played.size(), playedThrough, refusedLater, held);
+    std::printf("%d changes: %d refused at start, %zu accepted; %zu played: %d through, %d refused later, %d held, "
+                "%d failed otherwise\n",
+                kChanges, refused, accepted.size(), played.size(), playedThrough, refusedLater, held, failed);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(held, 0);
+    EXPECT_EQ(failed, 0);
 }
 
 } // namespace

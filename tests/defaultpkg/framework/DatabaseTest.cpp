@@ -161,6 +161,23 @@ TEST_F(DatabaseTest, MissingFilesAreReported) {
     EXPECT_TRUE(AppZEBKROX::_initializeDatabase());
 }
 
+// A file that is there but will not open is named with the system's reason, refused as
+// the system refuses a file of mode 000 (which root may read).
+TEST_F(DatabaseTest, FilesThatCannotBeOpenedSayWhy) {
+    files.addResourceTables(kFreeTable, {});
+    files.install(platform);
+    const std::string folder = platform.files.bundleDirectory();
+    for (const char* file : {"dbmeta", "db"}) {
+        platform.files.allowAll();
+        platform.files.denyReading(folder + "/" + file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(AppZEBKROX::_initializeDatabase()) << file;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "krox: the database file \"" + std::string(file) +
+                                                              "\" cannot be read (Permission denied) in the bundle folder " +
+                                                              folder + "\n");
+    }
+}
+
 TEST_F(DatabaseTest, ACatalogueWithoutTablesIsValid) {
     ASSERT_TRUE(load());
     EXPECT_EQ(AppZEBKROX::_dbTables->length, 0);
