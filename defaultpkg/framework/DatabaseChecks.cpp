@@ -115,8 +115,8 @@ bool isRaisedEvent(std::int32_t trigger) {
 // The row of table 4 with the key of `view` and `trigger`, as the view handler
 // finds it; -1 when none.
 std::int32_t transitionRow(std::int32_t view, std::int32_t trigger) {
-    const std::int32_t key =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(view) | (static_cast<std::uint32_t>(trigger) << 16));
+    const std::int32_t key = static_cast<std::int32_t>(static_cast<std::uint32_t>(view) |
+                                                       (static_cast<std::uint32_t>(trigger) << 16));
     for (std::int32_t row = 0; row < rowsOf(Table::TRANSITIONS); ++row)
         if (A::readDatabase(Table::TRANSITIONS, row, 0) == key)
             return row;
@@ -154,7 +154,8 @@ std::string missingTransitionsFault() {
         }
         for (std::int32_t trigger : needed)
             if (transitionRow(view, trigger) < 0)
-                return "view " + std::to_string(view) + " has no transition for trigger " + std::to_string(trigger);
+                return "view " + std::to_string(view) + " has no transition for trigger " +
+                       std::to_string(trigger);
     }
     return "";
 }

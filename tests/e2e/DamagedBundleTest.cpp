@@ -4,10 +4,10 @@
 // fault once; a damaged database ends the run with status 1, anything else is played
 // through.
 //
-// One row per kind of file. A last table puts a folder in place of a file. The files of the match (models, texture pieces) are opened
-// on the way into a quick match; the others by the boot to the main menu. Not here:
-// "dbgame" (the sample bundle has no game tables, so nothing reads it), "icon.png" (the
-// window's), "gmg-ad.png" (the bundle's get-more-games entry shows no advert) and
+// One row per kind of file. A last table puts a folder in place of a file. The files of the match (models,
+// texture pieces) are opened on the way into a quick match; the others by the boot to the main menu. Not
+// here: "dbgame" (the sample bundle has no game tables, so nothing reads it), "icon.png" (the window's),
+// "gmg-ad.png" (the bundle's get-more-games entry shows no advert) and
 // "$check" (the developer string check).
 
 #include <gtest/gtest.h>
@@ -107,7 +107,8 @@ protected:
     // With `folder`, a folder stands in place of the file.
     KroxRun run(const Row& row, Damage d, bool folder = false) {
         const fs::path original = fs::path(KROX_BINARY_DIR) / "shell" / "bundle";
-        const fs::path bundle = dir / (std::string(row.file) + "-" + (folder ? "folder" : std::to_string(static_cast<int>(d))));
+        const fs::path bundle =
+            dir / (std::string(row.file) + "-" + (folder ? "folder" : std::to_string(static_cast<int>(d))));
         fs::create_directories(bundle / "bundle");
         for (const fs::directory_entry& e : fs::directory_iterator(original))
             if (e.path().filename() != row.file)
@@ -194,7 +195,8 @@ TEST_F(DamagedBundleTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
         int status;
     };
     const Case cases[] = {
-        {"krox.cfg", "the application-properties file krox.cfg cannot be read (it is a folder); defaults apply", 0},
+        {"krox.cfg",
+         "the application-properties file krox.cfg cannot be read (it is a folder); defaults apply", 0},
         {"au31.ogg", "sound file /au31.ogg cannot be read (it is a folder); its sound stays silent", 0},
         {"au0.wav", "sound file /au0.wav cannot be read (it is a folder); its sound stays silent", 0},
         {"db", "the database file \"db\" cannot be read (it is a folder) in the bundle folder ", 1},
@@ -208,7 +210,8 @@ TEST_F(DamagedBundleTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const KroxRun r = runs[i].get();
         EXPECT_EQ(r.status, cases[i].status) << cases[i].file << "\n" << r.output;
-        EXPECT_NE(r.output.find("krox: " + cases[i].said), std::string::npos) << cases[i].file << "\n" << r.output;
+        EXPECT_NE(r.output.find("krox: " + cases[i].said), std::string::npos) << cases[i].file << "\n"
+                                                                              << r.output;
     }
 }
 

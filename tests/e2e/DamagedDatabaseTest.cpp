@@ -1,8 +1,7 @@
 // One changed byte of the sample bundle's "db": a seeded sample of changes (a random
-// byte to a random other value), each either refused at start with one line naming the
-// file (status 1), or played: the boot, the first menus and a short match, or a refusal
-// of the same kind when a later load reads the damaged table. No change may hold a
-// view with nothing said.
+// byte to a random other value) after one known to have held a view, each either refused at start with one
+// line naming the file (status 1), or played: the boot, the first menus and a short match, or a refusal of
+// the same kind when a later load reads the damaged table. No change may hold a view with nothing said.
 //
 // The start's refusal is the check of the tables the game reads at start, done here
 // in-process for the whole sample; of the changes it accepts, a few are played by the
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "defaultpkg/AppZEBKROX.h"
+#include "defaultpkg/Ids.h"
 #include "defaultpkg/framework/DatabaseFormat.h"
 #include "shell/TapPositions.h"
 #include "support/VirtualPlatform.h"
@@ -35,8 +35,8 @@ using defaultpkg::AppZEBKROX;
 
 namespace {
 
-constexpr int kChanges = 800;      // the sample
-constexpr int kPlayedByDefault = 4; // of the accepted ones
+constexpr int kChanges = 800;       // the sample
+constexpr int kPlayedByDefault = 3; // of the accepted ones: one run each at once
 constexpr int kParallelRuns = 3;
 
 struct Change {
@@ -55,7 +55,8 @@ std::string readFile(const fs::path& path) {
 int tableAt(const std::string& file, std::size_t offset) {
     std::size_t at = defaultpkg::database_format::TABLE_FILE_HEADER_BYTES;
     for (int table = 0; at + 2 <= file.size(); ++table) {
-        const std::size_t length = (static_cast<unsigned char>(file[at]) << 8) | static_cast<unsigned char>(file[at + 1]);
+        const std::size_t length =
+            (static_cast<unsigned char>(file[at]) << 8) | static_cast<unsigned char>(file[at + 1]);
         if (offset < at + 2)
             return -1;
         if (offset < at + 2 + length)
@@ -63,6 +64,27 @@ int tableAt(const std::string& file, std::size_t offset) {
         at += 2 + length;
     }
     return -1;
+}
+
+// The offset in a table file of the low byte of the trigger in the transition key of
+// `view` and `trigger` (table 4, whose first column holds the keys, four bytes each,
+// big-endian: trigger, then view); 0 when no key is found.
+std::size_t keyTriggerByte(const std::string& file, int view, int trigger) {
+    std::size_t at = defaultpkg::database_format::TABLE_FILE_HEADER_BYTES;
+    for (int table = 0; at + 2 <= file.size(); ++table) {
+        const std::size_t length =
+            (static_cast<unsigned char>(file[at]) << 8) | static_cast<unsigned char>(file[at + 1]);
+        if (table == defaultpkg::Table::TRANSITIONS) {
+            const std::size_t rows = length / 8; // two columns of four bytes
+            const std::string key = {0, static_cast<char>(trigger), 0, static_cast<char>(view)};
+            for (std::size_t row = 0; row < rows; ++row)
+                if (file.compare(at + 2 + 4 * row, 4, key) == 0)
+                    return at + 2 + 4 * row + 1;
+            return 0;
+        }
+        at += 2 + length;
+    }
+    return 0;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -74,13 +96,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 bool isRefusal(const std::string& line) {
-    return line.rfind("krox: the database file \"", 0) == 0 && line.find(" is damaged in the bundle folder ") != std::string::npos;
+    return line.rfind("krox: the database file \"", 0) == 0 &&
+           line.find(" is damaged in the bundle folder ") != std::string::npos;
 }
 
 std::string describe(const Change& c, const std::string& original) {
     std::ostringstream out;
-    out << "byte " << c.offset << " (table " << c.table << ") " << (static_cast<unsigned char>(original[c.offset]) + 0)
-        << " -> " << (c.value + 0);
+    out << "byte " << c.offset << " (table " << c.table << ") "
+        << (static_cast<unsigned char>(original[c.offset]) + 0) << " -> " << (c.value + 0);
     return out.str();
 }
 
@@ -93,22 +116,24 @@ protected:
         using shell::at::centreButton;
         using shell::at::forwardKey;
         using shell::at::menuItem;
-        auto tap = [](shell::Point p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; };
+        auto tap = [](shell::Point p) {
+            return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+        };
         // The boot, the quick match's menus, its entrance skipped, three seconds of the
         // match and its pause.
-        std::ofstream(dir / "match.txt") << "0 await SplashScreen 10\n+13.5 " << tap(centreButton)
-                                         << "+0 await MainMenu 10\n+0.5 " << tap(menuItem(0, 5))
-                                         << "+0 await GameModeMenu 5\n+0.5 " << tap(menuItem(2, 4))
-                                         << "+0 await Summary 5\n+0.5 " << tap(centreButton)
-                                         << "+0 await GameIntro 30\n+1 " << tap(forwardKey)
-                                         << "+0 await Game 10\n+3 " << tap(forwardKey)
-                                         << "+0 await Pause 5\n+0.5 quit\n";
+        std::ofstream(dir / "match.txt")
+            << "0 await SplashScreen 10\n+13.5 " << tap(centreButton) << "+0 await MainMenu 10\n+0.5 "
+            << tap(menuItem(0, 5)) << "+0 await GameModeMenu 5\n+0.5 " << tap(menuItem(2, 4))
+            << "+0 await Summary 5\n+0.5 " << tap(centreButton) << "+0 await GameIntro 30\n+1 "
+            << tap(forwardKey) << "+0 await Game 10\n+3 " << tap(forwardKey)
+            << "+0 await Pause 5\n+0.5 quit\n";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // The start's check of the database with `db` for "/db": the lines it said, empty
     // when it accepted the tables.
-    static std::vector<std::string> startCheck(testing_support::VirtualPlatform& platform, const std::string& db) {
+    static std::vector<std::string> startCheck(testing_support::VirtualPlatform& platform,
+                                               const std::string& db) {
         // Written directly: the files layer's writes wait for the disk.
         std::ofstream(platform.files.bundleDirectory() + "/db", std::ios::binary | std::ios::trunc) << db;
         testing::internal::CaptureStderr();
@@ -134,10 +159,10 @@ protected:
             if (e.path().filename() != "db")
                 fs::create_symlink(e.path(), root / "bundle" / e.path().filename());
         std::ofstream(root / "bundle" / "db", std::ios::binary) << db;
-        const std::string command = "timeout 120 " + std::string(KROX_BINARY_DIR) +
-                                    "/shell/krox --headless --bundle " + (root / "bundle").string() +
-                                    " --documents " + (root / "documents").string() + " --script " +
-                                    (dir / "match.txt").string() + " > " + (root / "out.txt").string() + " 2>&1";
+        const std::string command =
+            "timeout 120 " + std::string(KROX_BINARY_DIR) + "/shell/krox --headless --bundle " +
+            (root / "bundle").string() + " --documents " + (root / "documents").string() + " --script " +
+            (dir / "match.txt").string() + " > " + (root / "out.txt").string() + " 2>&1";
         Run run;
         const int status = std::system(command.c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -155,12 +180,18 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
     const std::string db = readFile(bundle / "db");
     ASSERT_GT(db.size(), 1000u);
 
+    // First a change that once held the last splash for ever: its timeout's key made
+    // trigger 128, which nothing raises.
+    const std::size_t splashTimeout =
+        keyTriggerByte(db, defaultpkg::View::SplashScreensShown, defaultpkg::Trigger::TIMEOUT);
+    ASSERT_NE(splashTimeout, 0u);
+    std::vector<Change> changes = {{splashTimeout, 128, defaultpkg::Table::TRANSITIONS}};
     std::mt19937 random(20);
-    std::vector<Change> changes;
     for (int i = 0; i < kChanges; ++i) {
         Change c{};
         c.offset = std::uniform_int_distribution<std::size_t>(0, db.size() - 1)(random);
-        c.value = static_cast<unsigned char>(db[c.offset] + std::uniform_int_distribution<int>(1, 255)(random));
+        c.value =
+            static_cast<unsigned char>(db[c.offset] + std::uniform_int_distribution<int>(1, 255)(random));
         c.table = tableAt(db, c.offset);
         changes.push_back(c);
     }
@@ -192,15 +223,18 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
     int toPlay = kPlayedByDefault;
     if (const char* n = std::getenv("KROX_DB_CHANGES_PLAYED"))
         toPlay = std::atoi(n);
-    std::stable_partition(accepted.begin(), accepted.end(), [](const Change& c) { return c.table >= 0 && c.table <= 4; });
-    std::vector<Change> played(accepted.begin(), accepted.begin() + std::min<std::size_t>(accepted.size(), std::max(toPlay, 0)));
+    std::stable_partition(accepted.begin(), accepted.end(),
+                          [](const Change& c) { return c.table >= 0 && c.table <= 4; });
+    std::vector<Change> played(
+        accepted.begin(), accepted.begin() + std::min<std::size_t>(accepted.size(), std::max(toPlay, 0)));
     int playedThrough = 0, refusedLater = 0, held = 0, failed = 0;
     std::vector<std::future<Run>> runs;
     std::size_t next = 0;
     auto judge = [&](std::size_t i) {
         const Run r = runs[i].get();
         const std::vector<std::string> lines = linesOf(r.output);
-        const std::string what = describe(played[i], db) + ", status " + std::to_string(r.status) + ":\n" + r.output;
+        const std::string what =
+            describe(played[i], db) + ", status " + std::to_string(r.status) + ":\n" + r.output;
         if (r.status == 0) {
             ++playedThrough;
         } else if (r.status == 1 && lines.size() == 1 && isRefusal(lines.front())) {
@@ -218,13 +252,15 @@ TEST_F(DamagedDatabaseTest, EachChangedByteIsRefusedWithOneLineOrPlayed) {
             judge(next++);
         std::string damaged = db;
         damaged[played[i].offset] = static_cast<char>(played[i].value);
-        runs.push_back(std::async(std::launch::async, [this, damaged, i] { return play(damaged, static_cast<int>(i)); }));
+        runs.push_back(std::async(std::launch::async,
+                                  [this, damaged, i] { return play(damaged, static_cast<int>(i)); }));
     }
     while (next < runs.size())
         judge(next++);
-    std::printf("%d changes: %d refused at start, %zu accepted; %zu played: %d through, %d refused later, %d held, "
-                "%d failed otherwise\n",
-                kChanges, refused, accepted.size(), played.size(), playedThrough, refusedLater, held, failed);
+    std::printf(
+        "%zu changes: %d refused at start, %zu accepted; %zu played: %d through, %d refused later, %d held, "
+        "%d failed otherwise\n",
+        changes.size(), refused, accepted.size(), played.size(), playedThrough, refusedLater, held, failed);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(held, 0);
     EXPECT_EQ(failed, 0);

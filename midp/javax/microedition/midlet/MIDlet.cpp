@@ -50,7 +50,8 @@ void MIDlet::loadProperties(Reference<String> projectName) {
     if (!in) {
         // A file that is there but will not open is not missing: the system says why.
         if (file->path)
-            propertyFault = "cannot be read (" + (files.failure().empty() ? "it cannot be opened" : files.failure()) + ")";
+            propertyFault = "cannot be read (" +
+                            (files.failure().empty() ? "it cannot be opened" : files.failure()) + ")";
         else
             propertyFault = "is missing";
         return;

@@ -119,10 +119,12 @@ TEST_F(MIDletTest, AFileThatCannotBeOpenedSaysWhy) {
         std::string fault;
     };
     const Case cases[] = {
-        {"no permission", [&] {
+        {"no permission",
+         [&] {
              platform.addResource("krox.cfg", "a:1\n");
              platform.files.denyReading(path);
-         }, "cannot be read (Permission denied)"},
+         },
+         "cannot be read (Permission denied)"},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (it is a folder)"},
         {"nothing", [] {}, "is missing"},
     };

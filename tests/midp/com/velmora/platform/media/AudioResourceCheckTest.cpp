@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "support/AudioFixtures.h"
 #include "java/lang/String.h"
-#include "support/Strings.h"
+#include "support/AudioFixtures.h"
 #include "support/MediaPlatform.h"
+#include "support/Strings.h"
 
 namespace {
 
