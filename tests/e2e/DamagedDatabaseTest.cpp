@@ -1,7 +1,8 @@
-// One changed byte of the sample bundle's "db": a seeded sample of changes (a random
-// byte to a random other value) after one known to have held a view, each either refused at start with one
-// line naming the file (status 1), or played: the boot, the first menus and a short match, or a refusal of
-// the same kind when a later load reads the damaged table. No change may hold a view with nothing said.
+// One changed byte of the sample bundle's "db": one change known to have held a view,
+// then a seeded sample of changes (a random byte to a random other value). Each is
+// either refused at start with one line naming the file (status 1), or played: the
+// boot, the first menus and a short match, or a refusal of the same kind when a later
+// load reads the damaged table. No change may hold a view with nothing said.
 //
 // The start's refusal is the check of the tables the game reads at start, done here
 // in-process for the whole sample; of the changes it accepts, a few are played by the
