@@ -501,6 +501,9 @@ void checkSoundFile(AudioFile& file) {
     case AudioResourceCheck::Verdict::Undecodable:
         reportProblem(what + " does not decode (" + found.reason + "); its sound stays silent");
         break;
+    case AudioResourceCheck::Verdict::Unreadable:
+        reportProblem(what + " cannot be read (" + found.reason + "); its sound stays silent");
+        break;
     case AudioResourceCheck::Verdict::Damaged:
         reportProblem(what + " is damaged (" + found.reason + "); it plays what it holds");
         break;

@@ -116,10 +116,11 @@ void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name, const s
     const std::string file = name->substring(1)->toUtf8();
     const std::string& folder = files.bundleDirectory();
     const std::string path = folder + "/" + file;
-    const char* what = !fault.empty()          ? "is damaged"
-                       : !files.exists(path)   ? "is missing"
-                       : !files.openRead(path) ? "cannot be read (not a regular file, or no permission)"
-                                               : "is damaged";
+    files.clearFailure();
+    const std::string what = !fault.empty()          ? "is damaged"
+                             : !files.exists(path)   ? "is missing"
+                             : !files.openRead(path) ? "cannot be read (" + files.failure() + ")"
+                                                     : "is damaged";
     reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder +
                   (fault.empty() ? "" : ": " + fault));
 }

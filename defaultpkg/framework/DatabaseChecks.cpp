@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "defaultpkg/framework/FrameworkLocal.h"
 #include "defaultpkg/match/Wrestler.h"
@@ -74,6 +75,89 @@ std::optional<std::string> transitionFault(std::int32_t value) {
     if (target >= Target::FIRST_JUNCTION && target - Target::FIRST_JUNCTION < rowsOf(Table::JUNCTION_STARTS))
         return std::nullopt;
     return outside("target", target, "a view or a junction");
+}
+
+std::int32_t checkedColumns(std::int32_t table);
+
+// A view the game has and the table gives a row.
+bool isView(std::int32_t view) {
+    switch (view) {
+#define KROX_VIEW_CASE(number, name) case number:
+        KROX_VIEWS(KROX_VIEW_CASE)
+#undef KROX_VIEW_CASE
+        return view < rowsOf(Table::VIEWS);
+    default:
+        return false;
+    }
+}
+
+// The events the game raises, and the game actions that no command took (as minus
+// the action: up, left, right, down and the four game keys).
+bool isRaisedEvent(std::int32_t trigger) {
+    switch (trigger) {
+#define KROX_TRIGGER_CASE(number, name) case number:
+        KROX_TRIGGERS(KROX_TRIGGER_CASE)
+#undef KROX_TRIGGER_CASE
+    case -1:
+    case -2:
+    case -5:
+    case -6:
+    case -9:
+    case -10:
+    case -11:
+    case -12:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The row of table 4 with the key of `view` and `trigger`, as the view handler
+// finds it; -1 when none.
+std::int32_t transitionRow(std::int32_t view, std::int32_t trigger) {
+    const std::int32_t key = static_cast<std::int32_t>(static_cast<std::uint32_t>(view) |
+                                                       (static_cast<std::uint32_t>(trigger) << 16));
+    for (std::int32_t row = 0; row < rowsOf(Table::TRANSITIONS); ++row)
+        if (A::readDatabase(Table::TRANSITIONS, row, 0) == key)
+            return row;
+    return -1;
+}
+
+// The key of a transition: a view of the game and a trigger the game raises (a
+// command, or an event).
+std::optional<std::string> transitionKeyFault(std::int32_t row) {
+    const std::int32_t key = A::readDatabase(Table::TRANSITIONS, row, 0);
+    const std::int32_t view = key & 0xFFFF;
+    const std::int32_t trigger = key >> 16;
+    if (!isView(view))
+        return outside("key view", view, "a view of the game");
+    if ((trigger < 0 || trigger >= Command::COUNT) && !isRaisedEvent(trigger))
+        return outside("key trigger", trigger, "a command or an event of the game");
+    return std::nullopt;
+}
+
+// The rows without which a view is never left: the timeout of a view with one, and
+// the ends of a loading view's load.
+std::string missingTransitionsFault() {
+    if (!listed(Table::VIEWS) || A::_dbTables[Table::VIEWS] == nullptr ||
+        A::_dbFieldLengths[Table::VIEWS]->length < checkedColumns(Table::VIEWS))
+        return "";
+    for (std::int32_t view = 1; view < rowsOf(Table::VIEWS) && view < View::COUNT; ++view) {
+        if (!isView(view))
+            continue;
+        std::vector<std::int32_t> needed;
+        if ((static_cast<std::uint32_t>(A::readDatabase(Table::VIEWS, view, 1)) >> 16) != 0)
+            needed.push_back(Trigger::TIMEOUT);
+        if ((A::readDatabase(Table::VIEWS, view, 2) & 0xFF) == Component::LOADING) {
+            needed.push_back(Trigger::LOADED);
+            needed.push_back(Trigger::LOADED_AFTER_FAILED_SAVE);
+        }
+        for (std::int32_t trigger : needed)
+            if (transitionRow(view, trigger) < 0)
+                return "view " + std::to_string(view) + " has no transition for trigger " +
+                       std::to_string(trigger);
+    }
+    return "";
 }
 
 std::optional<std::string> viewFault(std::int32_t row) {
@@ -151,7 +235,11 @@ std::function<std::optional<std::string>(std::int32_t row)> cellCheck(std::int32
     case Table::JUNCTIONS:
         return [](std::int32_t row) { return transitionFault(A::readDatabase(Table::JUNCTIONS, row, 0)); };
     case Table::TRANSITIONS:
-        return [](std::int32_t row) { return transitionFault(A::readDatabase(Table::TRANSITIONS, row, 1)); };
+        return [](std::int32_t row) -> std::optional<std::string> {
+            if (auto fault = transitionKeyFault(row))
+                return fault;
+            return transitionFault(A::readDatabase(Table::TRANSITIONS, row, 1));
+        };
     case Table::STRING_GROUPS:
     case Table::OUTFIT_GROUPS:
     case Table::SOUNDS:
@@ -194,6 +282,9 @@ std::string tableFault(std::int32_t table) {
     for (std::int32_t row = 0; row < rowsOf(table); ++row)
         if (auto fault = check(row))
             return cell(table, row) + *fault;
+    if (table == Table::TRANSITIONS)
+        if (std::string fault = missingTransitionsFault(); !fault.empty())
+            return "table " + std::to_string(table) + ": " + fault;
     return "";
 }
 

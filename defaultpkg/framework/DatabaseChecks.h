@@ -5,10 +5,13 @@
 //
 // The catalogue ("/dbmeta") must give every table a group of the resource-group
 // table. The cells that name something the game looks up must name what exists:
-// resource groups, view-handler targets (views, junctions), junction start rows,
-// command slots, operations and predicates, thread slots, the moves of the action
-// states and the signature moves of the roster, the item tree's parents (without a
-// loop) and the attributes of the styles. Other cells (times, fames, damages, user
+// resource groups, view-handler targets (views, junctions), the transitions' keys (a
+// view of the game and a trigger it raises: a command, an event or minus a game
+// action), junction start rows, command slots, operations and predicates, thread
+// slots, the moves of the action states and the signature moves of the roster, the
+// item tree's parents (without a loop) and the attributes of the styles. A view with a
+// timeout has its TIMEOUT transition and a loading view the two ends of its load:
+// without them it is never left. Other cells (times, fames, damages, user
 // ids) are read as they are. The rows and columns the game reads are checked where it
 // reads them (readDatabase): the catalogue gives no count of what the game reads.
 //

@@ -4,10 +4,10 @@
 // fault once; a damaged database ends the run with status 1, anything else is played
 // through.
 //
-// One row per kind of file. The files of the match (models, texture pieces) are opened
-// on the way into a quick match; the others by the boot to the main menu. Not here:
-// "dbgame" (the sample bundle has no game tables, so nothing reads it), "icon.png" (the
-// window's), "gmg-ad.png" (the bundle's get-more-games entry shows no advert) and
+// One row per kind of file. A last table puts a folder in place of a file. The files of the match (models,
+// texture pieces) are opened on the way into a quick match; the others by the boot to the main menu. Not
+// here: "dbgame" (the sample bundle has no game tables, so nothing reads it), "icon.png" (the window's),
+// "gmg-ad.png" (the bundle's get-more-games entry shows no advert) and
 // "$check" (the developer string check).
 
 #include <gtest/gtest.h>
@@ -104,16 +104,21 @@ protected:
 
     // The bundle with `file` damaged, the other files linked to the built ones; the run
     // of krox over it.
-    KroxRun run(const Row& row, Damage d) {
+    // With `folder`, a folder stands in place of the file.
+    KroxRun run(const Row& row, Damage d, bool folder = false) {
         const fs::path original = fs::path(KROX_BINARY_DIR) / "shell" / "bundle";
-        const fs::path bundle = dir / (std::string(row.file) + "-" + std::to_string(static_cast<int>(d)));
+        const fs::path bundle =
+            dir / (std::string(row.file) + "-" + (folder ? "folder" : std::to_string(static_cast<int>(d))));
         fs::create_directories(bundle / "bundle");
         for (const fs::directory_entry& e : fs::directory_iterator(original))
             if (e.path().filename() != row.file)
                 fs::create_symlink(e.path(), bundle / "bundle" / e.path().filename());
         std::ifstream in(original / row.file, std::ios::binary);
-        std::ofstream(bundle / "bundle" / row.file, std::ios::binary)
-            << damaged(std::string(std::istreambuf_iterator<char>(in), {}), d);
+        if (folder)
+            fs::create_directory(bundle / "bundle" / row.file);
+        else
+            std::ofstream(bundle / "bundle" / row.file, std::ios::binary)
+                << damaged(std::string(std::istreambuf_iterator<char>(in), {}), d);
         const std::string command = "timeout 120 " + std::string(KROX_BINARY_DIR) +
                                     "/shell/krox --headless --bundle " + (bundle / "bundle").string() +
                                     " --documents " + (bundle / "documents").string() + " --script " +
@@ -177,6 +182,37 @@ TEST_F(DamagedBundleTest, EveryDamagedFileTheGameOpensIsNamed) {
     }
     for (Pending& p : pending)
         check(p);
+}
+
+// A file of the bundle that is there but will not open is named with the system's
+// reason, as the bundle folder's line and the saves' lines give it: here a folder in
+// its place, which the system refuses to read to root too ("it is a folder" where the
+// files layer finds one; a file of mode 000 says "Permission denied" to other users).
+TEST_F(DamagedBundleTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+    struct Case {
+        const char* file;
+        std::string said;
+        int status;
+    };
+    const Case cases[] = {
+        {"krox.cfg",
+         "the application-properties file krox.cfg cannot be read (it is a folder); defaults apply", 0},
+        {"au31.ogg", "sound file /au31.ogg cannot be read (it is a folder); its sound stays silent", 0},
+        {"au0.wav", "sound file /au0.wav cannot be read (it is a folder); its sound stays silent", 0},
+        {"db", "the database file \"db\" cannot be read (it is a folder) in the bundle folder ", 1},
+        {"dbmeta", "the database file \"dbmeta\" cannot be read (it is a folder) in the bundle folder ", 1},
+    };
+    std::vector<std::future<KroxRun>> runs;
+    for (const Case& c : cases) {
+        const Row row{c.file, "", false};
+        runs.push_back(std::async(std::launch::async, [this, row] { return run(row, Damage::Empty, true); }));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const KroxRun r = runs[i].get();
+        EXPECT_EQ(r.status, cases[i].status) << cases[i].file << "\n" << r.output;
+        EXPECT_NE(r.output.find("krox: " + cases[i].said), std::string::npos) << cases[i].file << "\n"
+                                                                              << r.output;
+    }
 }
 
 } // namespace

@@ -161,19 +161,40 @@ TEST_F(DatabaseTest, MissingFilesAreReported) {
     EXPECT_TRUE(AppZEBKROX::_initializeDatabase());
 }
 
+// A file that is there but will not open is named with the system's reason, refused as
+// the system refuses a file of mode 000 (which root may read).
+TEST_F(DatabaseTest, FilesThatCannotBeOpenedSayWhy) {
+    files.addResourceTables(kFreeTable, {});
+    files.install(platform);
+    const std::string folder = platform.files.bundleDirectory();
+    for (const char* file : {"dbmeta", "db"}) {
+        platform.files.allowAll();
+        platform.files.denyReading(folder + "/" + file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(AppZEBKROX::_initializeDatabase()) << file;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "krox: the database file \"" + std::string(file) +
+                      "\" cannot be read (Permission denied) in the bundle folder " + folder + "\n");
+    }
+}
+
 TEST_F(DatabaseTest, ACatalogueWithoutTablesIsValid) {
     ASSERT_TRUE(load());
     EXPECT_EQ(AppZEBKROX::_dbTables->length, 0);
 }
 
+// Transition keys: view 2 on the event VOLUME_CHANGED, view 1 on command 7.
+constexpr std::int32_t kKey = 2 | defaultpkg::Trigger::VOLUME_CHANGED << 16;
+constexpr std::int32_t kCommandKey = 1 | 7 << 16;
+
 // The game's own tables 0-17, a row or two each whose cells name what exists (two
 // resource groups); the cases below break one thing each.
 void addGameTables(DatabaseFiles& files) {
-    files.addBaseTable({4, 4, 4}, {{0, 0xFF00, 0}});                          // 0 views: no thread
-    files.addBaseTable({1}, {{0}});                                           // 1 commands
-    files.addBaseTable({2}, {{0}});                                           // 2 junction starts
+    files.addBaseTable({4, 4, 4}, {{0, 0xFF00, 0}, {0, 0xFF00, 0}, {0, 0xFF00, 0}}); // 0 views 0-2: no thread
+    files.addBaseTable({1}, {{0}});                                                  // 1 commands
+    files.addBaseTable({2}, {{0}});                                                  // 2 junction starts
     files.addBaseTable({4}, {{100 << 16}});                                   // 3 junctions: to junction 0
-    files.addBaseTable({4, 4}, {{0, 0x80 | 65}});                             // 4 transitions
+    files.addBaseTable({4, 4}, {{kKey, 0x80 | 65}, {kCommandKey, 0}});        // 4 transitions
     for (int t = 5; t <= 7; ++t)                                              //
         files.addBaseTable({1}, {{1}});                                       // 5-7 strings, outfits, sounds
     files.addBaseTable({1}, DatabaseFiles::groupMaskRows({1, 2}));            // 8 two groups
@@ -211,6 +232,33 @@ TEST_F(DatabaseTest, ValuesThatNameWhatIsNotThereAreDamage) {
         {"db", "table 4 row 0: predicate 66 is not a predicate of the game", cell(4, 0, 1, 66)},
         {"db", "table 4 row 0: operation 126 is not an operation of the game", cell(4, 0, 1, 126 << 8)},
         {"db", "table 4 row 0: target -5 is not a view or a junction", cell(4, 0, 1, -5 * 65536)},
+        {"db", "table 4 row 0: key view 3 is not a view of the game", cell(4, 0, 0, 3 | 66 << 16)},
+        {"db", "table 4 row 0: key view 0 is not a view of the game", cell(4, 0, 0, 66 << 16)},
+        {"db", "table 4 row 1: key view 257 is not a view of the game", cell(4, 1, 0, 257 | 7 << 16)},
+        {"db", "table 4 row 0: key trigger 128 is not a command or an event of the game",
+         cell(4, 0, 0, 2 | 128 << 16)},
+        {"db", "table 4 row 0: key trigger 79 is not a command or an event of the game",
+         cell(4, 0, 0, 2 | 79 << 16)},
+        {"db", "table 4 row 0: key trigger -8 is not a command or an event of the game",
+         cell(4, 0, 0, 2 | -8 * 65536)},
+        {"db", "table 4 row 0: key trigger -13 is not a command or an event of the game",
+         cell(4, 0, 0, 2 | -13 * 65536)},
+        {"", "", cell(4, 0, 0, 2 | -2 * 65536)},                         // minus a game action
+        {"", "", cell(4, 0, 0, 2 | defaultpkg::Trigger::TIMEOUT << 16)}, // any event
+        {"", "", cell(4, 1, 0, 2 | 63 << 16)},                           // any command
+        {"db", "table 4: view 2 has no transition for trigger 64", cell(0, 2, 1, 500 << 16)},
+        {"", "",
+         [](DatabaseFiles& f) {
+             f.base[0].rows[2][1] = 500 << 16; // a timeout, with its row
+             f.base[4].rows[0][0] = 2 | defaultpkg::Trigger::TIMEOUT << 16;
+         }},
+        {"db", "table 4: view 1 has no transition for trigger 92",
+         cell(0, 1, 2, defaultpkg::Component::LOADING)},
+        {"db", "table 4: view 1 has no transition for trigger 93",
+         [](DatabaseFiles& f) {
+             f.base[0].rows[1][2] = defaultpkg::Component::LOADING;
+             f.base[4].rows[1][0] = 1 | defaultpkg::Trigger::LOADED << 16;
+         }},
         {"db", "table 5 row 0: resource group -1 is not in the resource-group table (2 groups)",
          cell(5, 0, 0, -1)},
         {"db", "table 7 row 0: resource group 2 is not in the resource-group table (2 groups)",

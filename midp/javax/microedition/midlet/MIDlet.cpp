@@ -4,6 +4,7 @@
 #include "java/io/InputStream.h"
 #include "java/lang/StringBuffer.h"
 #include "javax/microedition/lcdui/Display.h"
+#include "platform/Files.h"
 #include "platform/ShellServices.h"
 
 using com::velmora::memory::ArrayReference;
@@ -40,12 +41,19 @@ void MIDlet::loadProperties(Reference<String> projectName) {
     name->append(u".cfg");
     Reference<com::velmora::platform::io::File> file(
         new com::velmora::platform::io::File(name->toString(), true));
+    host::Files& files = host::Files::current();
+    files.clearFailure();
     Reference<java::io::InputStream> in = file->read();
 
     propertyKeys = ArrayReference<Reference<String>>::create(MAX_PROPERTIES);
     propertyValues = ArrayReference<Reference<String>>::create(MAX_PROPERTIES);
     if (!in) {
-        propertyFault = "is missing";
+        // A file that is there but will not open is not missing: the system says why.
+        if (file->path)
+            propertyFault = "cannot be read (" +
+                            (files.failure().empty() ? "it cannot be opened" : files.failure()) + ")";
+        else
+            propertyFault = "is missing";
         return;
     }
     if (in->available() <= 0) {

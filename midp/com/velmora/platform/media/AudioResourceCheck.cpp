@@ -6,6 +6,7 @@
 #include "com/velmora/platform/io/File.h"
 #include "com/velmora/platform/media/SampleBuffer.h"
 #include "platform/AudioFile.h"
+#include "platform/Files.h"
 
 namespace com::velmora::platform::media {
 
@@ -16,6 +17,14 @@ AudioResourceCheck::Result AudioResourceCheck::check(Reference<java::lang::Strin
     io::File file(locator, true);
     if (!locator || !file.path) {
         result.verdict = Verdict::Missing;
+        return result;
+    }
+    // A file that is there but will not open is unreadable, in the system's words.
+    host::Files& files = host::Files::current();
+    files.clearFailure();
+    if (!files.openRead(file.path->toUtf8())) {
+        result.verdict = Verdict::Unreadable;
+        result.reason = files.failure().empty() ? "it cannot be opened" : files.failure();
         return result;
     }
     std::string error, damage;

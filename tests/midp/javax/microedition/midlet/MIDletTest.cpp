@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +106,36 @@ TEST_F(MIDletTest, MissingFileGivesNoProperties) {
     EXPECT_EQ(midlet->propertyCount, 0);
     EXPECT_EQ(midlet->propertyFault, "is missing");
     EXPECT_FALSE(midlet->getAppProperty(str(u"MIDlet-Name")));
+}
+
+// A file that is there but will not open is not missing: the line gives the system's
+// reason. Reads are refused as the system refuses them without permission, which a
+// file mode cannot do to root.
+TEST_F(MIDletTest, AFileThatCannotBeOpenedSaysWhy) {
+    const std::string path = platform.files.bundleDirectory() + "/krox.cfg";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"no permission",
+         [&] {
+             platform.addResource("krox.cfg", "a:1\n");
+             platform.files.denyReading(path);
+         },
+         "cannot be read (Permission denied)"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (it is a folder)"},
+        {"nothing", [] {}, "is missing"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        platform.files.allowAll();
+        c.make();
+        Reference<TestMIDlet> midlet(new TestMIDlet());
+        EXPECT_EQ(midlet->propertyFault, c.fault) << c.what;
+        EXPECT_EQ(midlet->propertyCount, 0) << c.what;
+    }
 }
 
 TEST_F(MIDletTest, TheProjectNameNamesThePropertiesFile) {
