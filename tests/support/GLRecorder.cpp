@@ -4,7 +4,9 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -68,7 +70,85 @@ bool samePointer(GLenum pointerQuery, GLenum sizeQuery, GLenum typeQuery, GLenum
            sameInts(strideQuery, {stride}) && sameInts(bufferQuery, {arrayBuffer});
 }
 
+GLint integer(GLenum query) {
+    GLint value = 0;
+    glGetIntegerv(query, &value);
+    return value;
+}
+
+std::size_t typeBytes(GLint type) {
+    switch (type) {
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE:
+        return 1;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+        return 2;
+    default: // GL_FIXED, GL_FLOAT
+        return 4;
+    }
+}
+
+// The queries of one client array; the normal array has no size (three components).
+struct ClientArray {
+    const char* name;
+    GLenum array, pointer, size, type, stride, buffer;
+};
+// clang-format off
+constexpr ClientArray kVertexArray{"the vertex array", GL_VERTEX_ARRAY, GL_VERTEX_ARRAY_POINTER,
+    GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_BUFFER_BINDING};
+constexpr ClientArray kNormalArray{"the normal array", GL_NORMAL_ARRAY, GL_NORMAL_ARRAY_POINTER,
+    0, GL_NORMAL_ARRAY_TYPE, GL_NORMAL_ARRAY_STRIDE, GL_NORMAL_ARRAY_BUFFER_BINDING};
+constexpr ClientArray kColorArray{"the colour array", GL_COLOR_ARRAY, GL_COLOR_ARRAY_POINTER,
+    GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_TYPE, GL_COLOR_ARRAY_STRIDE, GL_COLOR_ARRAY_BUFFER_BINDING};
+constexpr ClientArray kTexCoordArray{"the texture-coordinate array", GL_TEXTURE_COORD_ARRAY,
+    GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE,
+    GL_TEXTURE_COORD_ARRAY_STRIDE, GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING};
+// clang-format on
+
 } // namespace
+
+void GLRecorder::checkDraw(const char* draw, long first, long count) {
+    // Switching the client-active unit to query each one must not be recorded.
+    static auto clientActiveTexture =
+        reinterpret_cast<decltype(&::glClientActiveTexture)>(realFunction("glClientActiveTexture"));
+    const std::string where = "call " + std::to_string(calls_.size()) + ", " + draw + ": ";
+    auto check = [&](const ClientArray& a, std::string name) {
+        if (glIsEnabled(a.array) != GL_TRUE)
+            return;
+        const GLint buffer = integer(a.buffer);
+        void* pointer = nullptr;
+        glGetPointerv(a.pointer, &pointer);
+        if (buffer != 0) {
+            if (glIsBuffer(static_cast<GLuint>(buffer)) != GL_TRUE)
+                arrayFaults_.push_back(where + name + " is in buffer " + std::to_string(buffer) +
+                                       ", which does not exist");
+            return;
+        }
+        const std::size_t element =
+            static_cast<std::size_t>(a.size != 0 ? integer(a.size) : 3) * typeBytes(integer(a.type));
+        const GLint stride = integer(a.stride);
+        const std::size_t step = stride > 0 ? static_cast<std::size_t>(stride) : element;
+        const std::size_t firstVertex = count > 0 ? static_cast<std::size_t>(first) : 0;
+        const std::size_t vertices = count > 0 ? static_cast<std::size_t>(count) : 1;
+        const auto begin =
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(pointer) + firstVertex * step);
+        const std::size_t bytes = (vertices - 1) * step + element;
+        if (!live_(begin, bytes))
+            arrayFaults_.push_back(where + name + " reads " + std::to_string(bytes) + " bytes at " +
+                                   format(begin) + ", not live memory");
+    };
+    check(kVertexArray, kVertexArray.name);
+    check(kNormalArray, kNormalArray.name);
+    check(kColorArray, kColorArray.name);
+    const GLint active = integer(GL_CLIENT_ACTIVE_TEXTURE);
+    const GLint units = integer(GL_MAX_TEXTURE_UNITS);
+    for (GLint unit = 0; unit < units; ++unit) {
+        clientActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        check(kTexCoordArray, std::string(kTexCoordArray.name) + " of unit " + std::to_string(unit));
+    }
+    clientActiveTexture(static_cast<GLenum>(active));
+}
 
 GLRecorder::GLRecorder() : previous_(current) {
     current = this;
@@ -248,11 +328,28 @@ KROX_RECORDED(glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), a, x, y, 
 KROX_RECORDED(glTranslatef, (GLfloat x, GLfloat y, GLfloat z), x, y, z)
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     record("glDrawArrays", false, mode, first, count);
+    if (krox::test::current && krox::test::current->checkingArrays() && count > 0)
+        krox::test::current->checkDraw("glDrawArrays", first, count);
     krox::test::colorUndefined = krox::test::colorUndefined || glIsEnabled(GL_COLOR_ARRAY);
     KROX_FORWARD(glDrawArrays, mode, first, count);
 }
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     record("glDrawElements", false, mode, count, type, indices);
+    if (krox::test::current && krox::test::current->checkingArrays() && count > 0) {
+        // Indices in client memory tell the vertices read; in a buffer object they are
+        // not readable here (ES 1.1 cannot map a buffer), and only the first is checked.
+        long first = 0, last = -1;
+        if (krox::test::integer(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0 && indices) {
+            first = 0xFFFF;
+            for (GLsizei i = 0; i < count; ++i) {
+                const long index = type == GL_UNSIGNED_BYTE ? static_cast<const GLubyte*>(indices)[i]
+                                                            : static_cast<const GLushort*>(indices)[i];
+                first = std::min(first, index);
+                last = std::max(last, index);
+            }
+        }
+        krox::test::current->checkDraw("glDrawElements", first, last - first + 1);
+    }
     krox::test::colorUndefined = krox::test::colorUndefined || glIsEnabled(GL_COLOR_ARRAY);
     KROX_FORWARD(glDrawElements, mode, count, type, indices);
 }

@@ -7,9 +7,9 @@
 // state directly must update the statics themselves.
 //
 // The 3D renderer's side of sharing the screen surface (OpenGL::instance non-null):
-// - bindTarget calls the surface's startRendering first (pending 2D drawn; vertex
-//   array, 2D texturing, blending and colour array off), then sets its viewport from
-//   the clip through setViewport (y flipped with surfaceHeight).
+// - bindTarget calls the surface's startRendering first (pending 2D drawn; the vertex,
+//   colour and texture-coordinate arrays, 2D texturing and blending off), then sets its
+//   viewport from the clip through setViewport (y flipped with surfaceHeight).
 // - While bound it changes state through this cache: switches through setState, which
 //   records each capability and client array it enables as a bit of glState (the
 //   k...State constants); binding or unbinding a buffer object sets

@@ -268,11 +268,13 @@ void OpenGL::drawBatch() {
 
 void OpenGL::issueBatch(const Batch& batch) {
     // Cached: no calls unless the 3D pass, another surface or a logged batch moved the
-    // pointers.
+    // pointers. An array the batch does not read is off: GL may fetch every enabled
+    // array, and one left pointing into the log would read memory the log moved or freed.
     GL::setVertexPointer(2, GL_FLOAT, 0, batch.vertices);
     if (batch.texture == 0) {
         setGLFlags(kTexturing, false);
         GL::setTexture2D(false);
+        GL::setTexCoordArray(false);
     } else {
         setGLFlags(kTexturing, true);
         GL::setTexCoordArray(true);
@@ -379,6 +381,17 @@ void OpenGL::issueLogged(std::span<const std::uint32_t> words) {
     }
 }
 
+bool OpenGL::drawsFrom(const void* begin, std::size_t bytes) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(begin);
+    auto inside = [at, bytes](const void* start, std::size_t size) {
+        const auto from = reinterpret_cast<std::uintptr_t>(start);
+        return at >= from && bytes <= size && at - from <= size - bytes;
+    };
+    const std::span<const std::uint32_t> log = repeat_.released();
+    return inside(vertexArray, sizeof vertexArray) || inside(texCoordArray, sizeof texCoordArray) ||
+           inside(colorArray, sizeof colorArray) || inside(log.data(), log.size_bytes());
+}
+
 void OpenGL::endRepeat() {
     releaseHeld();
     repeat_.spoil();
@@ -480,6 +493,7 @@ void OpenGL::startRendering() {
     closeBatch();
     endRepeat();
     glDisableClientState(GL_VERTEX_ARRAY);
+    GL::setTexCoordArray(false);
     if (glFlags & kTexturing) {
         GL::setTexture2D(false);
         setGLFlags(kTexturing, false);

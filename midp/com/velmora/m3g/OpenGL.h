@@ -6,6 +6,7 @@
 // - 2D primitives are appended to a batch of client-side vertex, texture-coordinate
 //   and colour arrays (4096 floats) and drawn with one glDrawArrays when the batch
 //   has to close (another mode, texture or opacity, a full batch, a clip change).
+//   A draw leaves enabled only the arrays it reads.
 // - The landscape 480 x 320 canvas is drawn on the portrait 320 x 480 colour buffer
 //   through a rotated projection; the clip becomes a rotated scissor rectangle.
 // - Where the context skips unchanged frames (a window), a frame that repeats a
@@ -24,6 +25,7 @@
 // text (FontUtils::draw) into a temporary texture per call. Images are drawn from
 // their textures (Image::getTexture).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -125,7 +127,7 @@ public:
     int surfaceWidth() override;
     int surfaceHeight() override;
     // Hands the surface to the 3D renderer: the pending batch is drawn, and the
-    // vertex array, texturing, blending and colour array the surface enabled are off.
+    // client arrays, texturing and blending the surface enabled are off.
     void startRendering() override;
     // Takes it back and sets up 2D drawing again.
     void endRendering() override;
@@ -134,6 +136,11 @@ public:
 
     // The funnel of the three text operations: UTF-16 units at chars[offset].
     virtual void drawSubstring(const char16_t* chars, int offset, int length, int x, int y, int anchor);
+
+    // Whether [begin, begin + bytes) lies in the memory the surface draws its batches
+    // from: its own arrays or this frame's log. At a 2D draw every client array GL has
+    // enabled points there.
+    bool drawsFrom(const void* begin, std::size_t bytes) const;
 
     // --- Fields ---
     javax::microedition::lcdui::Image* targetImage;

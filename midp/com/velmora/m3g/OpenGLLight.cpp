@@ -81,6 +81,7 @@ void OpenGL::drawLight(int x, int y, int z, int radius, ArrayReference<int> boxe
     // colour buffer as it is.
     GL::setTexture2D(false);
     setGLFlags(kTexturing, false);
+    GL::setTexCoordArray(false);
     if (glFlags & kColorArray) {
         glDisableClientState(GL_COLOR_ARRAY);
         setGLFlags(kColorArray, false);

@@ -2,6 +2,11 @@
 // renderer, on the real headless context with the GL call recorder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
 #include "java/lang/String.h"
@@ -194,12 +199,15 @@ TEST_F(OpenGLGLTest, HandOverLeavesTheStateThe3DRendererExpects) {
     surface->fillRect(0, 0, 10, 10);
     surface->setARGBColor(static_cast<int>(0x8000FF00));
     surface->fillRect(10, 0, 10, 10); // a colour-array batch: blending and colour array on
+    ArrayReference<int> rgb = ArrayReference<int>::create(16);
+    surface->drawRGB(rgb, 0, 4, 0, 20, 4, 4, true); // drawn at once: texture coordinates on
     surface->startRendering();
     EXPECT_EQ(surface->batchFloatCount, 0);
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     surface->endRendering();
 }
@@ -352,6 +360,97 @@ TEST_F(OpenGLGLTest, AColourArrayDrawIn3DMakesTheNext2DColourBeIssued) {
     host::Frame f = frame();
     EXPECT_EQ(recorder.count("glColor4x"), 1u) << recorder.listing();
     EXPECT_TRUE(near(f, 50, 50, 0xFF8000));
+}
+
+// [Client arrays]
+
+// The recorder's check of the client arrays at each draw, on planted state: the first
+// eight vertices of `memory` are live, and each case's draw reads the first four
+// unless the case draws otherwise.
+TEST_F(OpenGLGLTest, TheArrayCheckFindsEachEnabledArrayOutsideLiveMemory) {
+    surface->flush();
+    surface->startRendering();
+    static GLfloat memory[64] = {};
+    static GLfloat* const live = memory;           // 8 vertices of 2 floats
+    static GLfloat* const elsewhere = memory + 32; // allocated, but not live
+    static const GLubyte pastTheLive[] = {0, 1, 8};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    GL::setArrayBuffer(buffer);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(GLfloat), live, GL_STATIC_DRAW);
+    GL::setArrayBuffer(0);
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* fault; // what the one fault names; null: none
+    };
+    const Case cases[] = {
+        {"only the vertex array, live", [] {}, nullptr},
+        {"vertices in a buffer object",
+         [&] {
+             GL::setArrayBuffer(buffer);
+             GL::setVertexPointer(2, GL_FLOAT, 0, nullptr);
+             GL::setArrayBuffer(0);
+         },
+         nullptr},
+        {"the colour array elsewhere",
+         [] {
+             GL::setColorPointer(4, GL_FLOAT, 0, elsewhere);
+             GL::setState(GL::kColorArrayState, true);
+         },
+         "the colour array"},
+        {"the normal array elsewhere",
+         [] {
+             GL::setNormalPointer(GL_FLOAT, 0, elsewhere);
+             GL::setState(GL::kNormalArrayState, true);
+         },
+         "the normal array"},
+        {"texture coordinates elsewhere",
+         [] {
+             GL::setTexCoordPointer(2, GL_FLOAT, 0, elsewhere);
+             GL::setTexCoordArray(true);
+         },
+         "the texture-coordinate array of unit 0"},
+        {"texture coordinates of the second unit elsewhere",
+         [] {
+             GL::setClientActiveTexture(GL_TEXTURE1);
+             GL::setTexCoordPointer(2, GL_FLOAT, 0, elsewhere);
+             GL::setTexCoordArray(true);
+             GL::setClientActiveTexture(GL_TEXTURE0);
+         },
+         "the texture-coordinate array of unit 1"},
+        {"vertices past the live ones", [] { glDrawArrays(GL_TRIANGLES, 6, 3); }, "the vertex array"},
+        {"indices past the live vertices",
+         [] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, pastTheLive); }, "the vertex array"},
+    };
+    for (const Case& c : cases) {
+        GLRecorder recorder;
+        recorder.checkArrays([](const void* begin, std::size_t bytes) {
+            const auto at = reinterpret_cast<std::uintptr_t>(begin);
+            const auto from = reinterpret_cast<std::uintptr_t>(live);
+            return at >= from && at - from + bytes <= 16 * sizeof(GLfloat);
+        });
+        for (std::int32_t bit : {GL::kNormalArrayState, GL::kColorArrayState})
+            GL::setState(bit, false);
+        for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+            GL::setClientActiveTexture(unit);
+            GL::setTexCoordArray(false);
+        }
+        GL::setState(GL::kVertexArrayState, true);
+        GL::setVertexPointer(2, GL_FLOAT, 0, live);
+        c.plant();
+        if (recorder.count("glDrawArrays") + recorder.count("glDrawElements") == 0)
+            glDrawArrays(GL_TRIANGLES, 0, 4);
+        if (!c.fault) {
+            EXPECT_EQ(recorder.arrayFaults(), std::vector<std::string>{}) << c.name;
+        } else {
+            ASSERT_EQ(recorder.arrayFaults().size(), 1u) << c.name;
+            EXPECT_NE(recorder.arrayFaults()[0].find(c.fault), std::string::npos)
+                << c.name << ": " << recorder.arrayFaults()[0];
+        }
+    }
+    glDeleteBuffers(1, &buffer);
+    surface->endRendering();
 }
 
 TEST(OpenGLWithoutContextGLTest, WithNoContextTheSurfaceIsInertAndSaysWhy) {

@@ -1,16 +1,19 @@
 // Frames that repeat a settled frame are not drawn again where the context skips
 // unchanged frames, and every presented frame still holds the pixels it holds when
-// each frame is drawn: each script runs both ways on a fresh surface.
+// each frame is drawn: each script runs both ways on a fresh surface. Batches drawn
+// from the frame log leave no client array pointing into it once it moves on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
 #include "javax/microedition/lcdui/Image.h"
 #include "platform/GLContext.h"
+#include "support/GLRecorder.h"
 
 using com::velmora::m3g::GL;
 using com::velmora::memory::ArrayReference;
@@ -31,6 +34,7 @@ protected:
     struct Run {
         std::vector<host::Frame> frames; // after each flush
         std::uint64_t undrawn = 0;
+        std::vector<std::string> arrayFaults; // client arrays outside the surface's memory at a draw
     };
 
     Run run(bool skipping, int frames, const std::function<void(krox::test::TestSurface&, int)>& paint) {
@@ -40,12 +44,16 @@ protected:
         surface->flush();
         Run result;
         const std::uint64_t before = context().undrawnCount();
+        krox::test::GLRecorder recorder;
+        recorder.checkArrays(
+            [this](const void* begin, std::size_t bytes) { return surface->drawsFrom(begin, bytes); });
         for (int i = 0; i < frames; ++i) {
             paint(*surface, i);
             surface->flush();
             result.frames.push_back(host::FrameGrabber::grab(context()));
         }
         result.undrawn = context().undrawnCount() - before;
+        result.arrayFaults = recorder.arrayFaults();
         context().setSkipsUnchangedFrames(false);
         return result;
     }
@@ -116,6 +124,31 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
              still(g, image.get(), 0x80FFFFFFu, other.get());
          },
          14, 14},
+        // Frame 8 adds an image at its end: its held operations and the image are drawn
+        // from the log, and frame 9 starts untextured.
+        {"one frame ends with one image more", 20,
+         [&](krox::test::TestSurface& g, int i) {
+             still(g, image.get(), 0x80FFFFFFu, other.get());
+             if (i == 8)
+                 g.drawImage(Reference<Image>(other), 400, 100, 0);
+         },
+         14, 14},
+        // Likewise, and the next frame starts with a light's shadows.
+        {"a light after a frame ending with an image", 20,
+         [&](krox::test::TestSurface& g, int i) {
+             if (i == 9) {
+                 ArrayReference<int> box = ArrayReference<int>::create(5);
+                 const int values[] = {250, 150, 40, 20, 20}; // x, y, height, width, length
+                 for (int k = 0; k < 5; ++k)
+                     box[k] = values[k];
+                 g.setColor(0xFFFFFF);
+                 g.drawLight(240, 160, 10, 60, box, 5);
+             }
+             still(g, image.get(), 0x80FFFFFFu, other.get());
+             if (i == 8)
+                 g.drawImage(Reference<Image>(other), 400, 100, 0);
+         },
+         13, 13}, // the light's frame draws whole and settles nothing
         // The same operations on other texels.
         {"an image's texels replaced", 20,
          [&](krox::test::TestSurface& g, int i) {
@@ -142,6 +175,8 @@ TEST_F(OpenGLRepeatGLTest, EveryFrameHoldsThePixelsItHoldsWhenEachFrameIsDrawn) 
         image = checkers(0xFFFF0000u, 0x400000FFu);
         Run skipped = run(true, c.frames, c.paint);
         EXPECT_EQ(drawn.undrawn, 0u) << c.name;
+        EXPECT_EQ(drawn.arrayFaults, std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(skipped.arrayFaults, std::vector<std::string>{}) << c.name;
         EXPECT_GE(skipped.undrawn, static_cast<std::uint64_t>(c.leastUndrawn)) << c.name;
         EXPECT_LE(skipped.undrawn, static_cast<std::uint64_t>(c.mostUndrawn)) << c.name;
         ASSERT_EQ(skipped.frames.size(), drawn.frames.size()) << c.name;

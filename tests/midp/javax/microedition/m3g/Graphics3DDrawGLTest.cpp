@@ -11,6 +11,7 @@
 
 #include "../../../com/velmora/m3g/OpenGLSurface.h"
 #include "com/velmora/m3g/GL.h"
+#include "javax/microedition/lcdui/Image.h"
 #include "javax/microedition/m3g/Appearance.h"
 #include "javax/microedition/m3g/Camera.h"
 #include "javax/microedition/m3g/CompositingMode.h"
@@ -420,6 +421,50 @@ TEST_F(Graphics3DDrawGLTest, AFrameOf2DAnd3DIssuesNoStateCallThatChangesNothing)
     frame();
     EXPECT_EQ(recorder.count("glDrawElements"), 8u);
     EXPECT_TRUE(recorder.redundantCalls().empty()) << recorder.listing();
+}
+
+// Where the context skips unchanged frames, a frame drawn from the frame log ends with
+// an image, and the next starts with a 3D pass: a mesh without texture coordinates, a
+// textured one, then 2D again. No draw reads an array outside the surface's memory or
+// a buffer object that exists.
+TEST_F(Graphics3DDrawGLTest, NoDrawAroundAPassReadsAnArrayOutsideLiveMemory) {
+    using javax::microedition::lcdui::Image;
+    ArrayReference<int> texels = ArrayReference<int>::create(16 * 16);
+    for (int i = 0; i < 16 * 16; ++i)
+        texels[i] = i % 3 ? static_cast<int>(0xFFFF0000u) : static_cast<int>(0x800000FFu);
+    Reference<Image> image(new Image(texels, 16, 16));
+    Reference<VertexArray> positions(new VertexArray(4, 3, 2));
+    positions->set(0, 4, shorts({-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0}));
+    Reference<VertexBuffer> bare(new VertexBuffer());
+    bare->setPositions(positions, 1.0f, nullptr);
+    Reference<Appearance> textured(new Appearance());
+    textured->setTexture(0, whiteTexture());
+
+    context().setSkipsUnchangedFrames(true);
+    surface->flush();
+    const std::uint64_t undrawn = context().undrawnCount();
+    GLRecorder recorder;
+    recorder.checkArrays(
+        [this](const void* begin, std::size_t bytes) { return surface->drawsFrom(begin, bytes); });
+    for (int i = 0; i < 6; ++i) {
+        if (i == 5) {
+            begin();
+            g3d->render(bare, strips, new Appearance(), new Transform());
+            draw(textured);
+            g3d->releaseTarget();
+        }
+        surface->setClip(0, 0, 480, 320);
+        surface->setColor(0x203040);
+        surface->fillRect(0, 0, 480, 320);
+        surface->drawImage(image, 100, 100, 0);
+        if (i == 4) // the frames before settled: this one is drawn from the log
+            surface->drawImage(image, 200, 100, 0);
+        surface->flush();
+    }
+    context().setSkipsUnchangedFrames(false);
+    EXPECT_GT(context().undrawnCount(), undrawn) << "no frame was held";
+    EXPECT_EQ(recorder.count("glDrawElements"), 2u);
+    EXPECT_EQ(recorder.arrayFaults(), std::vector<std::string>{});
 }
 
 } // namespace
