@@ -245,7 +245,9 @@ TEST_F(CareerWalkTest, ANewCareersFirstEventThroughItsCutScenes) {
                 .tap(at::centreButton, "GameIntro", false)
                 .await("OpenGame", false, 20);
         } else {
-            // Each of scene 3's screens captured just before its Next: the line, the alert.
+            // Scene 3's screens captured just before each tap: the line typing, the line
+            // whole (the first tap came down on More as the line ended, which leaves it
+            // to the next tap to go on), the alert.
             walk.on("GameIntro", "capture career/first-event-scene3", 1.4, 1.5)
                 .await("SaveGame", false, 60)
                 .off("GameIntro");
@@ -265,11 +267,16 @@ TEST_F(CareerWalkTest, ANewCareersFirstEventThroughItsCutScenes) {
         expectLetterbox(walk.captureOf("GameIntroDecision", n));
         expectDecisionPanel(walk.captureOf("GameIntroDecision", n));
     }
-    const std::string alert = walk.ruleCapture("scene3", 2);
+    const std::string alert = walk.ruleCapture("scene3", 3);
     expectLetterbox(alert);
     expectDecisionPanel(alert);
-    EXPECT_FALSE(close(pixel(frame(walk.ruleCapture("scene3", 1)), 40, 45), 0x111111, 2))
-        << "the line before it is spoken without the panel";
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_FALSE(close(pixel(frame(walk.ruleCapture("scene3", n)), 40, 45), 0x111111, 2))
+            << "the line before it is spoken without the panel";
+    EXPECT_GT(differing(frame(walk.ruleCapture("scene3", 1)), frame(walk.ruleCapture("scene3", 2)), 20, 60,
+                        460, 100),
+              50)
+        << "the line typed out";
 
     const auto saved = testing_support::SavedGames::read((dir / "documents").string());
     ASSERT_TRUE(saved);
