@@ -2029,8 +2029,11 @@ public:
     static void initAttributes();
     // The sum of the slot's saved attributes.
     static std::int32_t getAttributesAssignedCount();
-    // 4 for each fame milestone 0-15 reached in order, 4 more past the style scene.
+    // 4 for each fame milestone 0-15 reached in order, 4 more past the style scene; never
+    // more than the ceilings of the slot's style add up to (64 without a style).
     static std::int32_t getAttributesAssignedShouldCount();
+    // The points the slot's attributes can still take below their ceilings.
+    static std::int32_t getAttributePointsRoom();
     // pointsLeftString from attributePointsLeft (the attribute screen brought up to
     // date, also by the attribute-points cheat).
     virtual void setAttributePointsLeft();

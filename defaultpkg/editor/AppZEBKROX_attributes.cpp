@@ -74,6 +74,14 @@ const A::Array<std::int8_t>& savedAttributes() {
     return A::CAW_ATTRIBUTES[A::selectedCawIndex];
 }
 
+// The ceiling of attribute i under the slot's style.
+std::int32_t ceilingOf(std::int32_t i) {
+    const std::int32_t s = styleRow();
+    if (s == NO_STYLE)
+        return CEILING;
+    return i == styleAttribute(s, 0) || i == styleAttribute(s, 1) ? PRIMARY_CEILING : CEILING;
+}
+
 // p points of a row cw wide: ten points fill it exactly, the remainder of cw / 10
 // spread one pixel each over the first points.
 std::int32_t pointsWidth(std::int32_t p) {
@@ -97,11 +105,8 @@ void fillGradientHalf(std::int32_t x, std::int32_t w, const GradientHalf& c) {
 // ---------------------------------------------------------------------------
 
 void AppZEBKROX::initAttributes() {
-    const std::int32_t s = styleRow();
-    const std::int32_t p1 = s == NO_STYLE ? -1 : styleAttribute(s, 0);
-    const std::int32_t p2 = s == NO_STYLE ? -1 : styleAttribute(s, 1);
     for (std::int32_t i = 0; i < ATTRIBUTE_COUNT; ++i)
-        ATTRIBUTE_MAX_POINTS[i] = static_cast<std::int8_t>(i == p1 || i == p2 ? PRIMARY_CEILING : CEILING);
+        ATTRIBUTE_MAX_POINTS[i] = static_cast<std::int8_t>(ceilingOf(i));
 }
 
 std::int32_t AppZEBKROX::getAttributesAssignedCount() {
@@ -121,16 +126,39 @@ std::int32_t AppZEBKROX::getAttributesAssignedShouldCount() {
     }
     if (CAW_CAREER_PROGRESS[selectedCawIndex] > STYLE_SCENE_STAGE)
         owed += POINTS_PER_MILESTONE;
-    return owed;
+    // A wrestler without a style (a career past the style scene without one) has room
+    // for fewer points than a whole career gives: what cannot be spent is not owed.
+    std::int32_t ceilings = 0;
+    for (std::int32_t i = 0; i < ATTRIBUTE_COUNT; ++i)
+        ceilings += ceilingOf(i);
+    return min(owed, ceilings);
 }
 
+std::int32_t AppZEBKROX::getAttributePointsRoom() {
+    std::int32_t room = 0;
+    for (std::int32_t i = 0; i < ATTRIBUTE_COUNT; ++i)
+        room += max(0, ceilingOf(i) - savedAttributes()[i]);
+    return room;
+}
+
+namespace {
+
+// The points owed and not yet assigned, as many as the attributes can still take (an
+// attribute above its ceiling, in a damaged slot, makes no room).
+std::int32_t pointsToAssign() {
+    const std::int32_t due = A::getAttributesAssignedShouldCount() - A::getAttributesAssignedCount();
+    return A::max(0, A::min(due, A::getAttributePointsRoom()));
+}
+
+} // namespace
+
 void AppZEBKROX::hook_giveNotAssignedAttributePointsRemaining() {
-    attributePointsLeft = getAttributesAssignedShouldCount() - getAttributesAssignedCount();
+    attributePointsLeft = pointsToAssign();
     attributePointsLeftStart = attributePointsLeft;
 }
 
 bool AppZEBKROX::hook_isNotAssignedAttributePointsRemaining() {
-    return getAttributesAssignedCount() < getAttributesAssignedShouldCount();
+    return pointsToAssign() > 0;
 }
 
 bool AppZEBKROX::hook_isAttributePointsLeft() {

@@ -159,13 +159,15 @@ bool AppZEBKROX::hook_isSomethingUnlocked() {
     return false;
 }
 
+// Points the attributes have no room for are not given: a wrestler without a style
+// fills up before the last milestones.
 bool AppZEBKROX::hook_isAttributePointsGained() {
-    return REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS] > 0;
+    return REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS] > 0 && getAttributePointsRoom() > 0;
 }
 
 void AppZEBKROX::hook_giveRewardAttributePoints() {
     attributePointsLeft = attributePointsLeftStart =
-        POINTS_PER_MILESTONE * REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS];
+        min(POINTS_PER_MILESTONE * REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS], getAttributePointsRoom());
 }
 
 // ---------------------------------------------------------------------------
@@ -201,10 +203,12 @@ AppZEBKROX::Ref<java::lang::String> AppZEBKROX::getTextForView_SomethingUnlocked
             appendCounted(Text::UNLOCKED_TATTOOS, newUnlockedTattooItemCount);
         sb->append(LINE_BREAK);
     }
-    if (REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS] > 0) {
+    // The points as they will be given: no more than the attributes can take.
+    if (hook_isAttributePointsGained()) {
         appendLine(Text::UNLOCKED_ATTRIBUTE_POINTS);
         appendCounted(Text::ATTRIBUTE_POINTS_GAINED,
-                      POINTS_PER_MILESTONE * REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS]);
+                      min(POINTS_PER_MILESTONE * REWARD_ICON_COUNT[RewardIcon::ATTRIBUTE_POINTS],
+                          getAttributePointsRoom()));
         sb->append(LINE_BREAK);
     }
     if (REWARD_ICON_COUNT[RewardIcon::TITLES] > 0) {

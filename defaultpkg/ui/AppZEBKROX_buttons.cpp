@@ -42,10 +42,15 @@ using A = AppZEBKROX;
 
 // What the touches of this frame do to a control filling the current frame: the
 // newest position of each touch, edges included, the last touch inside deciding
-// (ACT when it was released in this frame, else HIGHLIGHT). The finger on the match
-// joystick never presses a control.
-std::int32_t touchAction() {
+// (ACT when it was released in this frame, else HIGHLIGHT), with its track (-1 none).
+// The finger on the match joystick never presses a control.
+struct Touch {
     std::int32_t action = 0;
+    std::int32_t track = -1;
+};
+
+Touch touchOnControl() {
+    Touch touch;
     for (std::int32_t i = 0; i < A::_pointerCount; ++i) {
         if (A::_currentView == View::Game && i == A::joystickPointerIndex)
             continue;
@@ -55,11 +60,45 @@ std::int32_t touchAction() {
             continue; // nothing recorded to test
         std::int32_t x = A::getPointerX(i, positions - 1);
         std::int32_t y = A::getPointerY(i, positions - 1);
-        if (A::isInsideElement(x, y))
-            action = track[PointerTrack::STATE] == PointerTrack::RELEASED ? A::POINTERACTION_ACT
-                                                                          : A::POINTERACTION_HIGHLIGHT;
+        if (A::isInsideElement(x, y)) {
+            touch.action = track[PointerTrack::STATE] == PointerTrack::RELEASED ? A::POINTERACTION_ACT
+                                                                                : A::POINTERACTION_HIGHLIGHT;
+            touch.track = i;
+        }
     }
-    return action;
+    return touch;
+}
+
+std::int32_t touchAction() {
+    return touchOnControl().action;
+}
+
+// The touch that came down on a push button (its id and where it came down) and the
+// button's command at that moment. A release acts only with that command: a button
+// whose command changes under a finger still down (a typed line's More that turns into
+// Next as the line ends) does nothing for that finger.
+struct ButtonPress {
+    std::int32_t id = -1, x = 0, y = 0, command = 0;
+};
+ButtonPress buttonPress;
+
+// Whether the touch deciding `touch` may act on a button showing `command`; notes the
+// command of a touch that comes down on it.
+bool actsWithCommand(const Touch& touch, std::int32_t command) {
+    if (touch.track < 0)
+        return false;
+    const auto& track = A::_pointerData[touch.track];
+    const ButtonPress now = {track[PointerTrack::ID], track[PointerTrack::PRESS_X],
+                             track[PointerTrack::PRESS_Y], command};
+    if (track[PointerTrack::STATE] == PointerTrack::PRESSED)
+        buttonPress = now;
+    if ((touch.action & A::POINTERACTION_ACT) == 0)
+        return false;
+    // A touch whose coming down the button did not see acts as the button is now.
+    if (buttonPress.id != now.id || buttonPress.x != now.x || buttonPress.y != now.y)
+        return true;
+    buttonPress.id = -1;
+    return buttonPress.command == command;
 }
 
 // A label on a button face, raised with the face while it is held.
@@ -221,13 +260,13 @@ void AppZEBKROX::drawSoftkeyBackground(bool pressed) {
 void AppZEBKROX::paintButton(PackedElement button, std::int32_t command, Ref<String> label) {
     // A finger may miss the button by 8 px and still press it.
     _if(expandElement(button, 8, 8), 0, 0);
-    std::int32_t action = touchAction();
+    const Touch touch = touchOnControl();
     _endIf();
-    bool held = (action & POINTERACTION_HIGHLIGHT) != 0;
+    bool held = (touch.action & POINTERACTION_HIGHLIGHT) != 0;
     _if(button, 0, 0);
     drawSoftkeyBackground(held);
     drawButtonLabel(label, held);
-    if ((action & POINTERACTION_ACT) != 0 && _applicationSuperState != SUPER_STATE_SUSPENDED)
+    if (actsWithCommand(touch, command) && _applicationSuperState != SUPER_STATE_SUSPENDED)
         _lastTrigger = command;
     _endIf();
 }

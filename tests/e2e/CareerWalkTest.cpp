@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -244,7 +245,9 @@ TEST_F(CareerWalkTest, ANewCareersFirstEventThroughItsCutScenes) {
                 .tap(at::centreButton, "GameIntro", false)
                 .await("OpenGame", false, 20);
         } else {
-            // Each of scene 3's screens captured just before its Next: the line, the alert.
+            // Scene 3's screens captured just before each tap: the line typing, the line
+            // whole (the first tap came down on More as the line ended, which leaves it
+            // to the next tap to go on), the alert.
             walk.on("GameIntro", "capture career/first-event-scene3", 1.4, 1.5)
                 .await("SaveGame", false, 60)
                 .off("GameIntro");
@@ -264,11 +267,16 @@ TEST_F(CareerWalkTest, ANewCareersFirstEventThroughItsCutScenes) {
         expectLetterbox(walk.captureOf("GameIntroDecision", n));
         expectDecisionPanel(walk.captureOf("GameIntroDecision", n));
     }
-    const std::string alert = walk.ruleCapture("scene3", 2);
+    const std::string alert = walk.ruleCapture("scene3", 3);
     expectLetterbox(alert);
     expectDecisionPanel(alert);
-    EXPECT_FALSE(close(pixel(frame(walk.ruleCapture("scene3", 1)), 40, 45), 0x111111, 2))
-        << "the line before it is spoken without the panel";
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_FALSE(close(pixel(frame(walk.ruleCapture("scene3", n)), 40, 45), 0x111111, 2))
+            << "the line before it is spoken without the panel";
+    EXPECT_GT(differing(frame(walk.ruleCapture("scene3", 1)), frame(walk.ruleCapture("scene3", 2)), 20, 60,
+                        460, 100),
+              50)
+        << "the line typed out";
 
     const auto saved = testing_support::SavedGames::read((dir / "documents").string());
     ASSERT_TRUE(saved);
@@ -417,6 +425,50 @@ TEST_F(CareerWalkTest, AFinishedCareersNextEventIsTheFinalAgain) {
     EXPECT_EQ(after.titleMatches, slot.titleMatches + 1);
     EXPECT_EQ(after.titlesWon, slot.titlesWon);
     EXPECT_TRUE(saved->cheatsUsed) << "the lose code, saved with the career";
+}
+
+// A finished career without a wrestling style (taken past the style scene without one,
+// by the keypad's end-of-career code or in an older game), whose attributes can take no
+// more than their ceilings of 8 hold: four points short, the points are offered once,
+// spent by Auto and saved, then the career menu; with every attribute full, the career
+// menu at once. Either way its next event is confirmed and its match loads.
+TEST_F(CareerWalkTest, ACareerWithoutAStyleReachesItsNextEvent) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "every attribute full" : "four points short");
+        testing_support::SavedSlot slot;
+        slot.name = "ACE";
+        slot.stage = 25;
+        slot.brand = 0;
+        slot.style = 7;
+        slot.fame = 37000 + 150; // past the last milestone
+        slot.attributes = {8, 8, 8, 8, 8, 8, 8, 8};
+        if (!full)
+            slot.attributes[6] = slot.attributes[7] = 6;
+        ASSERT_EQ(testing_support::SavedGames::write((dir / "documents").string(), {{slot}}), "");
+
+        Walk walk("career", full ? "no-style-full" : "no-style-short", kCareerWalkSeconds);
+        walk.bootToCareer(false);
+        if (!full)
+            walk.await("AddAttributesEnter")
+                .tap(at::lowerSoftkey, "AttributesAssigned")
+                .tap(at::centreButton, "SaveAttributes", false)
+                .await("LoadCareerMenu", false, 20);
+        walk.await("CareerMenu");
+        walk.tap(at::careerListItem(0, 3), "EventConfirmation")
+            .tap(at::centreButton, "LoadGame", false)
+            .await("OpenGame", false, 20)
+            .quit();
+        ASSERT_EQ(run(walk), 0) << output;
+        EXPECT_EQ(viewsAfterBoot(), walk.views()) << output;
+        expectCaptures(walk);
+        expectPanel(walk.captureOf("EventConfirmation"));
+
+        const auto saved = testing_support::SavedGames::read((dir / "documents").string());
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->slots.size(), 1u);
+        EXPECT_EQ(saved->slots[0].attributes, (std::array<std::int32_t, 8>{8, 8, 8, 8, 8, 8, 8, 8}));
+        EXPECT_EQ(saved->slots[0].style, 7);
+    }
 }
 
 } // namespace

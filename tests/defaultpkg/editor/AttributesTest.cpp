@@ -22,6 +22,7 @@ using Values = std::array<int, 8>;
 
 constexpr int kTechnician = 1; // primaries 5 (grappling) and 2 (stamina)
 constexpr int kNoStyle = 7;
+constexpr int kAttributePointsIcon = 2; // of REWARD_ICON_COUNT
 
 class AttributesTest : public testing_support::CareerFixture {
 protected:
@@ -112,6 +113,7 @@ TEST_F(AttributesTest, PointsOwedCountMilestonesInOrderAndTheStyleScene) {
     const struct {
         const char* what;
         int fame, stage, owed;
+        int style = kTechnician;
     } cases[] = {
         {"below row 0, stage 13", T(0) - 1, 13, 0},
         {"row 0", T(0), 1, 4},
@@ -121,13 +123,19 @@ TEST_F(AttributesTest, PointsOwedCountMilestonesInOrderAndTheStyleScene) {
         {"row 0 and stage 14", T(0), 14, 8},
         {"every row and stage 14", T(15), 20, 68},
         {"a damaged fame", 2147483647, 25, 68},
+        {"every row without a style", T(15), 13, 64, kNoStyle},
+        {"every row and stage 14 without a style: the ceilings' 64", T(15), 20, 64, kNoStyle},
+        {"rows 0-14 and stage 14 without a style", T(14), 20, 64, kNoStyle},
+        {"rows 0-13 and stage 14 without a style", T(13), 20, 60, kNoStyle},
     };
     for (const auto& c : cases) {
+        A::CAW_WRESTLING_STYLE[0] = static_cast<std::int8_t>(c.style);
         A::CAW_FAME[0] = c.fame;
         A::CAW_CAREER_PROGRESS[0] = static_cast<std::int8_t>(c.stage);
         EXPECT_EQ(A::getAttributesAssignedShouldCount(), c.owed) << c.what;
     }
     // A higher row with a lower value is not counted: counting stops at row 1.
+    A::CAW_WRESTLING_STYLE[0] = kTechnician;
     setMilestone(2, 100);
     A::CAW_FAME[0] = T(0);
     A::CAW_CAREER_PROGRESS[0] = 1;
@@ -159,6 +167,87 @@ TEST_F(AttributesTest, ThePredicatesOfTheCareerMenuEntry) {
     A::CAW_WRESTLING_STYLE[0] = kNoStyle;
     setSaved({0, 0, 0, 0, 0, 0, 1, 0});
     EXPECT_FALSE(game->hook_isWrestlingStyleNotSelectedButShouldBe()) << "one point saved";
+}
+
+// Over every style (none and each of the six), stage and fame, from no points saved and
+// from the points of an earlier pass: what is owed fits under the ceilings, and one pass
+// through the menu (the points given, spent automatically, saved) leaves nothing owed,
+// so that the career menu comes next.
+TEST_F(AttributesTest, PointsOwedAlwaysFitTheCeilings) {
+    const int stages[] = {1, 13, 14, 25};
+    const int fames[] = {0, T(0), T(7), T(13), T(14), T(15), 2147483647};
+    for (int style : {kNoStyle, 0, 1, 2, 3, 4, 5}) {
+        A::CAW_WRESTLING_STYLE[0] = static_cast<std::int8_t>(style);
+        A::initAttributes();
+        for (int stage : stages)
+            for (int fame : fames)
+                for (bool earlier : {false, true}) {
+                    if (earlier && fame < T(0))
+                        continue; // fame is never lost
+                    const std::string what = "style " + std::to_string(style) + ", stage " +
+                                             std::to_string(stage) + ", fame " + std::to_string(fame) +
+                                             (earlier ? ", after a pass at row 0" : "");
+                    setSaved({});
+                    A::CAW_CAREER_PROGRESS[0] = static_cast<std::int8_t>(stage);
+                    if (earlier) {
+                        // The points of the first milestone, spent automatically before.
+                        A::CAW_FAME[0] = T(0);
+                        game->hook_giveNotAssignedAttributePointsRemaining();
+                        game->hook_initAddAttributes();
+                        game->hook_autoAssignAttributes();
+                        game->hook_setAttributes();
+                    }
+                    A::CAW_FAME[0] = fame;
+                    const int owed = A::getAttributesAssignedShouldCount();
+                    EXPECT_LE(owed - A::getAttributesAssignedCount(), A::getAttributePointsRoom()) << what;
+                    int ceilings = 0;
+                    for (int v : values(A::ATTRIBUTE_MAX_POINTS))
+                        ceilings += v;
+                    EXPECT_LE(owed, ceilings) << what;
+                    if (game->hook_isNotAssignedAttributePointsRemaining()) {
+                        game->hook_giveNotAssignedAttributePointsRemaining();
+                        EXPECT_GT(A::attributePointsLeft, 0) << what;
+                        game->hook_initAddAttributes();
+                        game->hook_autoAssignAttributes();
+                        EXPECT_FALSE(game->hook_isAttributePointsLeft()) << what << ": Done offered";
+                        game->hook_setAttributes();
+                    }
+                    EXPECT_FALSE(game->hook_isNotAssignedAttributePointsRemaining()) << what;
+                    EXPECT_EQ(A::getAttributesAssignedCount(), owed) << what;
+                }
+    }
+}
+
+// A wrestler without a style whose attributes are full (a career taken past the style
+// scene without one): nothing is owed, and a milestone's reward has nothing to give.
+TEST_F(AttributesTest, FullAttributesWithoutAStyleOweNothing) {
+    A::CAW_FAME[0] = 2147483647;
+    A::CAW_CAREER_PROGRESS[0] = 25;
+    setSaved({8, 8, 8, 8, 8, 8, 8, 8});
+    A::initAttributes();
+    EXPECT_EQ(A::getAttributePointsRoom(), 0);
+    EXPECT_FALSE(game->hook_isNotAssignedAttributePointsRemaining());
+    EXPECT_FALSE(game->hook_isWrestlingStyleNotSelectedButShouldBe());
+    A::REWARD_ICON_COUNT[kAttributePointsIcon] = 1;
+    EXPECT_FALSE(game->hook_isAttributePointsGained());
+
+    // Four points short: those four are given, and the reward no more than fits.
+    setSaved({8, 8, 8, 8, 8, 8, 6, 6});
+    EXPECT_TRUE(game->hook_isNotAssignedAttributePointsRemaining());
+    game->hook_giveNotAssignedAttributePointsRemaining();
+    EXPECT_EQ(A::attributePointsLeft, 4);
+    A::REWARD_ICON_COUNT[kAttributePointsIcon] = 2;
+    EXPECT_TRUE(game->hook_isAttributePointsGained());
+    game->hook_giveRewardAttributePoints();
+    EXPECT_EQ(A::attributePointsLeft, 4);
+    // An attribute above its ceiling (a damaged slot) counts as assigned and makes no
+    // room: 64 owed less 60 saved.
+    setSaved({8, 8, 8, 8, 8, 8, 12, 0});
+    game->hook_giveNotAssignedAttributePointsRemaining();
+    EXPECT_EQ(A::attributePointsLeft, 4);
+    setSaved({8, 8, 8, 8, 8, 8, 12, 8});
+    EXPECT_FALSE(game->hook_isNotAssignedAttributePointsRemaining());
+    A::REWARD_ICON_COUNT[kAttributePointsIcon] = 0;
 }
 
 TEST_F(AttributesTest, TheMenusCopiesAndTheirSaving) {

@@ -446,6 +446,15 @@ TEST_F(CawItemsTest, TheUnlockTextListsEachSectionWithItsCounts) {
     // A section only with its icon, and nothing at all without one.
     EXPECT_EQ(gain({0, 0, 0, 1}, {1}, {2}, 2), u"TITLE|champion");
     EXPECT_EQ(gain({0, 0, 0, 0}, {1}, {2}, 2), u"");
+    // No more points than the attributes can take: a wrestler without a style has room
+    // for 8 in each.
+    for (int i = 0; i < 8; ++i)
+        A::CAW_ATTRIBUTES[A::selectedCawIndex][i] = 8;
+    A::CAW_WRESTLING_STYLE[A::selectedCawIndex] = 7;
+    A::CAW_ATTRIBUTES[A::selectedCawIndex][7] = 6;
+    EXPECT_EQ(gain({0, 0, 3, 1}, {}, {}, 0), u"POINTS|+2||TITLE|champion");
+    A::CAW_ATTRIBUTES[A::selectedCawIndex][7] = 8;
+    EXPECT_EQ(gain({0, 0, 3, 1}, {}, {}, 0), u"TITLE|champion");
 }
 
 } // namespace

@@ -190,7 +190,8 @@ TEST_F(StageTest, VenueSequence) {
     Image2D* beams = nullptr;
     for (const auto& r : rows) {
         SCOPED_TRACE("venue " + std::to_string(r.venue));
-        Texture2D* alphaBefore = A::m3gStageAlphaAppearance ? stageAlphaTexture() : nullptr;
+        // Held, so that a new texture cannot take the old one's address.
+        const A::Ref<Texture2D> alphaBefore(A::m3gStageAlphaAppearance ? stageAlphaTexture() : nullptr);
         chooseVenue(r.venue);
         EXPECT_EQ(A::loadStage(false), r.count);
         A::progressBar[1] = 0;
@@ -199,7 +200,7 @@ TEST_F(StageTest, VenueSequence) {
         EXPECT_EQ(A::loadM3GStage(1), 1) << "everything current";
         EXPECT_EQ(A::m3gLoadedStage, r.venue);
         EXPECT_EQ(A::m3gLoadedStageAlpha, r.key);
-        EXPECT_EQ(stageAlphaTexture() != alphaBefore, r.stageAlphaRebuilt);
+        EXPECT_EQ(stageAlphaTexture() != alphaBefore.get(), r.stageAlphaRebuilt);
         for (std::size_t i = 0; i < r.stagePoints.size(); ++i)
             EXPECT_EQ(texel(stageTexture(), r.stagePoints[i].first, r.stagePoints[i].second),
                       opaque(arena::stagePieceColour(r.stagePieces[i])))

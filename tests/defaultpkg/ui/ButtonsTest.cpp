@@ -126,6 +126,49 @@ TEST_F(ButtonsTest, AReleaseWithinEightPixelsPostsTheCommand) {
     }
 }
 
+// A typed line's More (command 11) turns into Next (25) when the line ends, maybe under
+// a finger still down: a touch acts only with the command the button had when it came
+// down, so that the release does nothing then (the line is whole, as More would have
+// made it). A touch the button did not see come down acts as the button is now.
+TEST_F(ButtonsTest, ATouchActsWithTheCommandItCameDownOn) {
+    constexpr int kMore = defaultpkg::Command::TEXT_BOX_MORE, kNext = defaultpkg::Command::NEXT;
+    int command = kNone;
+    auto paint = [&command] { A::paintButton(kCentre, command, str(u"Go")); };
+    const struct {
+        const char* what;
+        int down, up, posts;
+    } cases[] = {
+        {"More throughout", kMore, kMore, kMore},
+        {"More, then Next as the line ends", kMore, kNext, kNone},
+        {"Next throughout", kNext, kNext, kNext},
+        {"Next, then More", kNext, kMore, kNone},
+        {"More again after a release that did nothing", kMore, kMore, kMore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        command = c.down;
+        touch->press(240, 300);
+        frame(paint);
+        frame(paint);
+        command = c.up;
+        frame(paint);
+        EXPECT_EQ(A::_lastTrigger, kNone) << "held";
+        touch->release(240, 300);
+        frame(paint);
+        EXPECT_EQ(A::_lastTrigger, c.posts);
+        frame(paint);
+        EXPECT_EQ(A::_lastTrigger, kNone) << "posted once at most";
+        settle();
+    }
+    touch->press(200, 296);
+    frame([] {});
+    command = kNext;
+    touch->release(200, 296);
+    frame(paint);
+    EXPECT_EQ(A::_lastTrigger, kNext) << "a touch that came down unseen";
+    settle();
+}
+
 TEST_F(ButtonsTest, HeldButtonAndItsLabel) {
     auto paint = [] { A::paintButton(kCentre, 17, str(u"Go")); };
     touch->press(200, 300);

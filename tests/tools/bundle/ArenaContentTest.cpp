@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +147,111 @@ TEST(ArenaContentTest, TheBuiltFilesLoadWithTheirOneRoot) {
                 }
         EXPECT_GT(drawn, 5000) << "alpha piece " << piece;
         EXPECT_EQ(inLightmap, 0) << "alpha piece " << piece;
+    }
+}
+
+// A `text` line of data/tex/stage.txt: its piece and the texels its glyphs cover in the
+// texture (found by drawing the line alone in its piece's rectangle).
+struct PieceText {
+    int piece;
+    std::string words;
+    std::vector<int> texels; // y * 512 + x
+};
+
+std::vector<PieceText> stageTexts() {
+    std::map<std::string, std::array<int, 4>> regions;
+    std::vector<PieceText> texts;
+    testing_support::TempDirectory dir("stage-texts");
+    std::istringstream in(readText(kData + "/tex/stage.txt"));
+    std::string line;
+    int piece = -1;
+    std::array<int, 4> rect{};
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "region") {
+            std::string name;
+            std::array<int, 4> r{};
+            words >> name >> r[0] >> r[1] >> r[2] >> r[3];
+            regions[name] = r;
+        } else if (key == "piece") {
+            std::string region, next;
+            words >> piece >> region >> next;
+            rect = regions.at(region);
+            if (next != "base") {
+                rect[0] = std::stoi(next);
+                words >> rect[1] >> rect[2] >> rect[3];
+            }
+        } else if (key == "text") {
+            const std::string source = "texture 512\nregion all 0 0 512 512\npiece 0 all " +
+                                       std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " +
+                                       std::to_string(rect[2]) + " " + std::to_string(rect[3]) +
+                                       " base 0x000000 own\n  colours light=0xFFFFFF white=0xFFFFFF "
+                                       "signink=0xFFFFFF\n" +
+                                       line + "\n";
+            std::string font, x, y, colour, rest;
+            words >> font >> x >> y >> colour;
+            std::getline(words, rest);
+            PieceText t{piece, rest.substr(rest.find_first_not_of(' ')), {}};
+            const bundle::textures::Texture one =
+                bundle::textures::readTexture(dir.write("one.txt", source), &sampleFonts());
+            const bundle::tex::Piece& p = *one.pieces.at(0);
+            for (int py = 0; py < p.height; ++py)
+                for (int px = 0; px < p.width; ++px)
+                    if (p.pixels[std::size_t(py * p.width + px)] & 0xFFFFFF)
+                        t.texels.push_back((p.y + py) * 512 + p.x + px);
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+// Each venue shows its own name: every venue's name that a piece of a venue draws
+// (screen, set header, apron, barriers, table skirt) and that the venue's later pieces
+// leave in sight in the built stage.tex is that venue's, and each of venues 0-5 shows
+// its name on the ring apron (rows 384-415) and the barriers (rows 416-447).
+TEST(ArenaContentTest, EachVenueShowsItsOwnName) {
+    const std::vector<std::string> names = {"VREK",     "ZORVANDE",  "HALDEN",
+                                            "KAVORATH", "BELDRAKON", "MAXOREON"};
+    const std::vector<PieceText> texts = stageTexts();
+    ASSERT_GT(texts.size(), 20u);
+    std::vector<std::uint8_t> tex = readBytes(testing_support::SampleBundle::directory() + "/stage.tex");
+    defaultpkg::TexturePieceFile file(tex.data(), tex.size());
+    for (std::size_t v = 0; v < bundle::stage::venues().size(); ++v) {
+        // The piece whose texel is seen at each place, the venue's pieces drawn in order.
+        std::vector<int> owner(512 * 512, -1);
+        for (int piece : bundle::stage::venues()[v].stagePieces) {
+            std::vector<std::uint8_t> a(512 * 512 * 3, 0x00), b(512 * 512 * 3, 0xFF);
+            file.draw(piece, -1, {a.data(), a.size(), 512, false});
+            file.draw(piece, -1, {b.data(), b.size(), 512, false});
+            for (std::size_t t = 0; t < owner.size(); ++t)
+                if (a[3 * t] == b[3 * t] && a[3 * t + 1] == b[3 * t + 1] && a[3 * t + 2] == b[3 * t + 2])
+                    owner[t] = piece;
+        }
+        bool apron = false, barrier = false;
+        for (const PieceText& t : texts) {
+            if (std::find(names.begin(), names.end(), t.words) == names.end())
+                continue;
+            int seen = 0, top = 512;
+            for (int texel : t.texels)
+                if (owner[std::size_t(texel)] == t.piece) {
+                    ++seen;
+                    top = std::min(top, texel / 512);
+                }
+            if (seen == 0)
+                continue;
+            EXPECT_EQ(t.words, v < names.size() ? names[v] : "(no venue name)")
+                << "venue " << v << " shows " << seen << " texels of piece " << t.piece << "'s " << t.words;
+            if (v < names.size() && t.words == names[v] && seen == int(t.texels.size())) {
+                apron |= top >= 384 && top < 416;
+                barrier |= top >= 416 && top < 448;
+            }
+        }
+        if (v < names.size()) {
+            EXPECT_TRUE(apron) << "venue " << v << ": its name on the apron";
+            EXPECT_TRUE(barrier) << "venue " << v << ": its name on the barriers";
+        }
     }
 }
 
