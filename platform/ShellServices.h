@@ -29,6 +29,14 @@ public:
     virtual void viewEntered(int view) {}
     // The status of the quits so far; 0 when there was none.
     int exitStatus() const { return exitStatus_; }
+    // Why the program is failing, in one line for the closing words of the shell (a
+    // summary), said on the error output too by whoever calls it. The first reason is
+    // kept; it counts only when the program ends with a failure status.
+    void noteFailure(const std::string& why) {
+        if (failure_.empty())
+            failure_ = why;
+    }
+    const std::string& failure() const { return failure_; }
 
     // The installed services; by default an instance of this class.
     static ShellServices& current();
@@ -36,6 +44,7 @@ public:
 
 private:
     int exitStatus_ = 0;
+    std::string failure_;
 };
 
 } // namespace host

@@ -87,6 +87,7 @@ void Application::viewEntered(int view) {
 int Application::run() {
     sharedApplication = this;
     traceStart_ = loop().clock().now();
+    failure_.clear();
     services_ = Services();
     host::ShellServices::install(&services_);
     host::RunLoop::install(&loop());
@@ -104,6 +105,8 @@ int Application::run() {
         status = services_.exitStatus();
     if (status == 0)
         status = didTerminate();
+    if (status != 0)
+        noteFailure(services_.failure()); // the game's reason, when the shell had none
     delegate_.reset();
     view_ = nullptr;
     host::RunLoop::install(nullptr);

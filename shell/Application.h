@@ -90,6 +90,16 @@ public:
     // The name of a view of defaultpkg/Ids.h, or its number.
     static std::string viewName(int view);
 
+    // Why the last run failed, in one line (the first reason given, by the shell or the
+    // game); empty when it did not fail or no reason was given.
+    const std::string& failure() const { return failure_; }
+    // Keeps `why` as the run's failure unless one was kept before (the caller says it on
+    // the error output).
+    void noteFailure(const std::string& why) {
+        if (failure_.empty())
+            failure_ = why;
+    }
+
 protected:
     // A touch from the window or the script, in portrait view points.
     void deliverTouch(const host::TouchEvent& touch);
@@ -102,7 +112,7 @@ protected:
     // Called after termination; the exit status of run().
     virtual int didTerminate() { return 0; }
 
-    std::string failure_;   // why launching failed, printed by run()
+    std::string failure_;   // see failure()
     double traceStart_ = 0; // the run loop's time when run() began
 
 private:

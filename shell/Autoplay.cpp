@@ -1,6 +1,7 @@
 #include "shell/Autoplay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -837,7 +838,13 @@ std::string Autoplay::summary() const {
     return out.str();
 }
 
-bool Autoplay::finish() {
+bool Autoplay::finish(int runStatus, const std::string& why) {
+    // A run that failed outside the pilot's checks (a bundle the game cannot start on,
+    // no display, a capture that could not be written) failed all the same.
+    if (!failed_ && runStatus != 0) {
+        failed_ = true;
+        failure_ = why.empty() ? "the run ended with status " + std::to_string(runStatus) : why;
+    }
     // Over an hour the own heap grows by less than a KiB a match.
     const double growth = heapGrowthPerMatch(records_);
     if (!failed_ && options_.minutes >= kSlopeCheckedMinutes && growth >= kHeapSlopeLimit) {
@@ -850,11 +857,13 @@ bool Autoplay::finish() {
     const std::string text = summary();
     std::fputs(text.c_str(), stdout);
     if (options_.report.empty())
-        return true;
+        return !failed_;
+    errno = 0;
     std::ofstream out(options_.report, std::ios::app);
     out << text;
     if (!out)
-        std::fprintf(stderr, "autoplay: cannot write the report %s\n", options_.report.c_str());
+        std::fprintf(stderr, "autoplay: cannot write the report %s: %s\n", options_.report.c_str(),
+                     errno ? std::strerror(errno) : "a failed write");
     else
         std::printf("report: %s\n", options_.report.c_str());
     return static_cast<bool>(out) && !failed_;

@@ -117,9 +117,11 @@ public:
     const std::vector<MatchRecord>& records() const { return records_; }
     // The closing summary, also written to the report.
     std::string summary() const;
-    // Writes the summary to the report and the standard output; false when the report
-    // could not be written.
-    bool finish();
+    // Writes the summary to the report and the standard output, given the run's exit
+    // status and the reason it failed (Application::failure()): a run that failed is
+    // summed up as failed whatever the pilot's checks said. False when the run or a
+    // check failed or the report could not be written.
+    bool finish(int runStatus, const std::string& why);
 
 private:
     struct Finger;

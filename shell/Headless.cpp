@@ -1,7 +1,9 @@
 #include "shell/Headless.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -87,17 +89,21 @@ bool HeadlessApplication::createDrawable(std::string* error) {
     return true;
 }
 
+void HeadlessApplication::fail(const std::string& why) {
+    std::fprintf(stderr, "krox: %s\n", why.c_str());
+    noteFailure(why);
+    failed_ = true;
+}
+
 bool HeadlessApplication::writePicture(const std::string& path, const host::Frame& frame, const char* what) {
     std::string error;
     const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !host::makeDirectories(path.substr(0, slash))) {
-        std::fprintf(stderr, "krox: cannot create the folder of the %s %s\n", what, path.c_str());
-        failed_ = true;
+    if (slash != std::string::npos && slash > 0 && !host::makeDirectories(path.substr(0, slash), &error)) {
+        fail(std::string("cannot create the folder of the ") + what + " " + path + ": " + error);
         return false;
     }
     if (!frame.writePng(path, &error)) {
-        std::fprintf(stderr, "krox: %s\n", error.c_str()); // the error names the file
-        failed_ = true;
+        fail(error); // the error names the file
         return false;
     }
     written_.push_back(path);
@@ -132,8 +138,29 @@ void HeadlessApplication::presented() {
     lastPresent_ = backends_->loop.clock().now();
     if (options_.framePresented)
         options_.framePresented();
-    if ((options_.frames > 0 && presented_ >= options_.frames) || (options_.stopWhen && options_.stopWhen()))
+    if (options_.frames > 0 && presented_ >= options_.frames) {
+        scriptCutShort("--frames " + std::to_string(options_.frames));
         backends_->loop.quit();
+    } else if (options_.stopWhen && options_.stopWhen()) {
+        backends_->loop.quit();
+    }
+}
+
+void HeadlessApplication::scriptCutShort(const std::string& by) {
+    const auto first = std::find(ran_.begin(), ran_.end(), false);
+    if (first == ran_.end())
+        return;
+    const ScriptCommand& command = options_.script[static_cast<std::size_t>(first - ran_.begin())];
+    int last = command.line;
+    for (const ScriptCommand& c : options_.script)
+        last = std::max(last, c.line);
+    // Named as the script's other errors are: "krox: FILE: line N: ...".
+    const std::string line = std::to_string(command.line);
+    fail(
+        (options_.scriptName.empty() ? "" : options_.scriptName + ": ") +
+        (last == command.line ? "line " + line : "lines " + line + " to " + std::to_string(last)) +
+        " did not run: " + by + " ended the run first" +
+        (awaiting_ == &command ? " (line " + line + " was waiting for " + viewName(command.view) + ")" : ""));
 }
 
 void HeadlessApplication::viewEntered(int view) {
@@ -203,6 +230,7 @@ void HeadlessApplication::beginAwait(const ScriptCommand& command) {
     // Met already when the view was entered after the line before ran.
     for (std::size_t i = viewsBeforeLastLine_; i < viewsEntered_.size(); ++i)
         if (viewsEntered_[i] == command.view) {
+            markRun(command);
             viewsBeforeLastLine_ = viewsEntered_.size();
             lineBefore_ = command.line;
             startSegment(command.segment + 1, backends_->loop.clock().now());
@@ -212,21 +240,20 @@ void HeadlessApplication::beginAwait(const ScriptCommand& command) {
     awaitTimer_ = backends_->loop.addTimer(backends_->loop.clock().now() + command.timeout, 0, [this] {
         const std::string view = viewName(awaiting_->view);
         // Named as the script's other errors are: "krox: FILE: line N: ...".
-        const std::string script = options_.scriptName.empty() ? "" : options_.scriptName + ": ";
+        const std::string where = (options_.scriptName.empty() ? "" : options_.scriptName + ": ") + "line " +
+                                  std::to_string(awaiting_->line) + ": view " + view;
         if (!viewsEntered_.empty() && viewsEntered_.back() == awaiting_->view) {
             // Shown, but entered before the line before ran: the await wants a new entry.
             const std::string since = lineBefore_ ? "line " + std::to_string(lineBefore_) : "the run began";
-            std::fprintf(
-                stderr,
-                "krox: %sline %d: view %s was not entered again since %s (the game shows it since %.3f s)\n",
-                script.c_str(), awaiting_->line, view.c_str(), since.c_str(), shownSince_ - traceStart_);
+            char shown[64];
+            std::snprintf(shown, sizeof shown, "%.3f s", shownSince_ - traceStart_);
+            fail(where + " was not entered again since " + since + " (the game shows it since " + shown +
+                 ")");
         } else {
-            std::fprintf(stderr, "krox: %sline %d: view %s not reached (the game shows %s)\n", script.c_str(),
-                         awaiting_->line, view.c_str(),
-                         viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back()).c_str());
+            fail(where + " not reached (the game shows " +
+                 (viewsEntered_.empty() ? "no view" : viewName(viewsEntered_.back())) + ")");
         }
         awaiting_ = nullptr;
-        failed_ = true;
         backends_->loop.quit();
     });
 }
@@ -234,18 +261,24 @@ void HeadlessApplication::beginAwait(const ScriptCommand& command) {
 void HeadlessApplication::endAwait() {
     const ScriptCommand& command = *awaiting_;
     awaiting_ = nullptr;
+    markRun(command);
     backends_->loop.invalidate(awaitTimer_);
     viewsBeforeLastLine_ = viewsEntered_.size();
     lineBefore_ = command.line;
     startSegment(command.segment + 1, backends_->loop.clock().now());
 }
 
+void HeadlessApplication::markRun(const ScriptCommand& command) {
+    ran_[static_cast<std::size_t>(&command - options_.script.data())] = true;
+}
+
 void HeadlessApplication::runCommand(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     if (command.kind == Kind::Await) {
-        beginAwait(command);
+        beginAwait(command); // run once it is met
         return;
     }
+    markRun(command);
     if (!command.continuation) {
         viewsBeforeLastLine_ = viewsEntered_.size();
         lineBefore_ = command.line;
@@ -343,12 +376,14 @@ bool HeadlessApplication::writeAudio() {
     }
     std::vector<std::uint8_t> wav =
         host::encodeWav16(samples, format.channels, static_cast<std::uint32_t>(format.sampleRate));
+    errno = 0;
     std::FILE* file = std::fopen(options_.recordAudio.c_str(), "wb");
     bool ok = file && std::fwrite(wav.data(), 1, wav.size(), file) == wav.size();
     if (file && std::fclose(file) != 0)
         ok = false;
     if (!ok) {
-        std::fprintf(stderr, "krox: cannot write %s\n", options_.recordAudio.c_str());
+        fail("cannot write the recording " + options_.recordAudio + ": " +
+             (errno ? std::strerror(errno) : "a failed write"));
         return false;
     }
     written_.push_back(options_.recordAudio);
@@ -359,8 +394,12 @@ bool HeadlessApplication::willRun() {
     host::VirtualRunLoop& loop = backends_->loop;
     const double start = loop.clock().now();
     runStart_ = start;
-    loop.addTimer(start + (options_.longestRun > 0 ? options_.longestRun : kLongestRun), 0,
-                  [&loop] { loop.quit(); });
+    const double longest = options_.longestRun > 0 ? options_.longestRun : kLongestRun;
+    loop.addTimer(start + longest, 0, [this, &loop, longest] {
+        scriptCutShort("the longest run (" + std::to_string(static_cast<long>(longest)) + " s of game time)");
+        loop.quit();
+    });
+    ran_.assign(options_.script.size(), false);
     if (!options_.script.empty())
         startSegment(0, start);
     else
@@ -369,18 +408,14 @@ bool HeadlessApplication::willRun() {
 }
 
 int HeadlessApplication::didTerminate() {
-    if (!options_.recordAudio.empty() && !writeAudio())
-        failed_ = true;
-    for (const std::string& path : pendingCaptures_) {
-        std::fprintf(stderr, "krox: no frame was presented for the capture %s\n", path.c_str());
-        failed_ = true;
-    }
+    if (!options_.recordAudio.empty())
+        writeAudio();
+    for (const std::string& path : pendingCaptures_)
+        fail("no frame was presented for the capture " + path);
     if (!options_.contactSheet.empty()) {
         if (sheet_.empty()) {
             // Asked for and not written: a failure, as a sheet that could not be written is.
-            std::fprintf(stderr, "krox: the script captured nothing for the contact sheet %s\n",
-                         options_.contactSheet.c_str());
-            failed_ = true;
+            fail("the script captured nothing for the contact sheet " + options_.contactSheet);
         } else {
             writePicture(options_.contactSheet, sheet_.render(), "contact sheet");
         }

@@ -6,7 +6,8 @@
 //
 // The run ends at the script's quit, after `frames` presented frames, when `stopWhen`
 // holds after a frame, one second after the script's last command, or when the game
-// quits, whichever comes first. An await that is not met in time ends it as a failure.
+// quits, whichever comes first. An await that is not met in time ends it as a failure,
+// and so do `frames` or the longest run ending it before the script's last line ran.
 // The script's rules (`on <View> ...`) fire on the views the game enters until then.
 //
 // With contactSheet the script's captures (not the frames of captureEvery) are written
@@ -102,6 +103,13 @@ private:
     void beginAwait(const ScriptCommand& command);
     void endAwait();
     void presented();
+    // Says why the run fails, on the error output and as its failure().
+    void fail(const std::string& why);
+    // A script line ran (an await: its wait was met).
+    void markRun(const ScriptCommand& command);
+    // The run ends, by `by`, before the script's last line ran: a failure naming the first
+    // line not run. Nothing when every line ran.
+    void scriptCutShort(const std::string& by);
     bool writePicture(const std::string& path, const host::Frame& frame, const char* what);
     // The frame just presented; with `onSheet` also on the contact sheet.
     void writeFrame(const std::string& path, bool onSheet);
@@ -112,6 +120,7 @@ private:
     std::vector<std::string> pendingCaptures_;
     std::vector<std::string> pendingRuleCaptures_; // dropped when no frame follows
     std::list<Rule> rules_;
+    std::vector<bool> ran_; // by script command: run, or for an await met
     ContactSheet sheet_;
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
     std::vector<std::string> written_;

@@ -72,12 +72,15 @@ void kroxAppDelegate::applicationDidFinishLaunching() {
     std::string error;
     if (!application_.createWindow(&error)) {
         std::fprintf(stderr, "krox: %s\n", error.c_str());
+        application_.noteFailure(error);
         return;
     }
     viewController_ = std::make_unique<kroxViewController>(application_);
     contentView_ = viewController_->view();
     if (!contentView_) {
-        std::fprintf(stderr, "krox: cannot draw on the screen: %s\n", viewController_->loadError().c_str());
+        const std::string why = "cannot draw on the screen: " + viewController_->loadError();
+        std::fprintf(stderr, "krox: %s\n", why.c_str());
+        application_.noteFailure(why);
         return;
     }
     com::velmora::platform::sensor::AcceleratorEventDispatcher::init();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -71,7 +72,9 @@ const char* kUsage = "usage: krox [options]\n"
                      "                        0 await SplashScreen 10\n"
                      "                        +13 tap 240 300\n"
                      "                        +0 await MainMenu 30\n"
-                     "  --frames N          headless: stop after N presented frames (1 to 1000000)\n"
+                     "  --frames N          headless: stop after N presented frames (1 to 1000000); a\n"
+                     "                      script not at its end by then fails the run, naming the\n"
+                     "                      first line not run\n"
                      "  --capture-dir DIR   headless: where captures go (default: the current folder);\n"
                      "                      with --capture-every, also every N-th presented frame as\n"
                      "                      frame-NNNNN.png\n"
@@ -80,7 +83,7 @@ const char* kUsage = "usage: krox [options]\n"
                      "                      by side at half size, each named under it, as one PNG\n"
                      "  --record-audio FILE headless: write everything the game played, all sounds\n"
                      "                      mixed, as a WAV file (16-bit mono, 22,050 Hz) covering the\n"
-                     "                      whole run from its start\n"
+                     "                      whole run from its start (its folder is made at the start)\n"
                      "  --trace-views       print \"<seconds> view <id> <name>\" for every view the game\n"
                      "                      enters, seconds counted from the start of the run; the\n"
                      "                      intro views (9, 52, 53) add the cut scene they play\n"
@@ -110,6 +113,7 @@ const char* kUsage = "usage: krox [options]\n"
                      "  --skill 0-2         autoplay: the pilot's reactions and accuracy (default 1)\n"
                      "  --tutorial-every N  autoplay: every N-th match a tutorial (default 10; 0 none)\n"
                      "  --report FILE       autoplay: also write the lines and the summary to FILE\n"
+                     "                      (emptied, its folder made, at the start)\n"
                      "  --sheet-every S     autoplay, with --contact-sheet: each match's intro, a frame\n"
                      "                      every S seconds of match time (1 to 3600), its outro and\n"
                      "                      the outro's list go on the sheet (match-<n>-...png)\n"
@@ -124,10 +128,11 @@ const char* kUsage = "usage: krox [options]\n"
                      "Exit status: 0 when the run ended normally, 1 when the game or the run failed\n"
                      "(a missing or unreadable bundle folder, a missing or damaged database file, a\n"
                      "save folder that cannot be made, a file that could not be written, a script\n"
-                     "that cannot be read or a view it awaited that was not reached), 2 for a usage\n"
-                     "error. Other damaged or missing resources (fonts, strings, images, sounds,\n"
-                     "models, krox.cfg) are said once each on the error output and the game plays\n"
-                     "on without them (status 0).\n";
+                     "that cannot be read, a view it awaited that was not reached or --frames ending\n"
+                     "it before its last line, a failed autoplay check), 2 for a usage error. Other\n"
+                     "damaged or missing resources (fonts, strings, images, sounds, models, krox.cfg)\n"
+                     "are said once each on the error output and the game plays on without them\n"
+                     "(status 0).\n";
 
 // A whole number from 1 to `most`.
 bool parseCount(const char* text, int& out, long most = 1000000) {
@@ -300,6 +305,26 @@ int main(int argc, char** argv) {
                      why.c_str());
         return 1;
     }
+    // The folders of the files written at the end are made now: a mistyped path fails at
+    // the start, not after the whole run.
+    const std::pair<const std::string*, const char*> outputs[] = {{&options.recordAudio, "recording"},
+                                                                  {&options.contactSheet, "contact sheet"},
+                                                                  {&pilot.report, "report"}};
+    for (const auto& [path, what] : outputs) {
+        const std::size_t slash = path->rfind('/');
+        if (std::string why;
+            slash != std::string::npos && slash > 0 && !host::makeDirectories(path->substr(0, slash), &why)) {
+            std::fprintf(stderr, "krox: cannot create the folder of the %s %s: %s\n", what, path->c_str(),
+                         why.c_str());
+            return 1;
+        }
+    }
+    // The report starts empty, so that one an earlier run left is not read as this run's.
+    if (!pilot.report.empty() && (errno = 0, !std::ofstream(pilot.report, std::ios::trunc))) {
+        std::fprintf(stderr, "krox: cannot write the report %s: %s\n", pilot.report.c_str(),
+                     errno ? std::strerror(errno) : "it cannot be opened");
+        return 1;
+    }
     host::PosixFiles files(bundle, documents);
     host::Files::install(&files);
 
@@ -339,7 +364,7 @@ int main(int argc, char** argv) {
         if (player)
             player->attach(app);
         status = app.run();
-        if (player && !player->finish())
+        if (player && !player->finish(status, app.failure()))
             status = 1;
         for (const std::string& path : app.written())
             std::printf("%s\n", path.c_str());
@@ -352,7 +377,7 @@ int main(int argc, char** argv) {
             player->playIn(app);
         }
         status = app.run();
-        if (player && !player->finish())
+        if (player && !player->finish(status, app.failure()))
             status = 1;
     }
     host::Files::install(nullptr);

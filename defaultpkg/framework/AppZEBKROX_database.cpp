@@ -110,7 +110,8 @@ private:
 };
 
 // Without its tables the game cannot start: says which file stopped it and in which
-// folder it was looked for, and what in it is damaged when a check said (`fault`).
+// folder it was looked for, and what in it is damaged when a check said (`fault`), and
+// gives the shell the same words as the reason of the failed run.
 void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name, const std::string& fault = "") {
     host::Files& files = host::Files::current();
     const std::string file = name->substring(1)->toUtf8();
@@ -121,8 +122,10 @@ void reportDatabaseFile(const AppZEBKROX::Ref<AppZEBKROX::String>& name, const s
                              : !files.exists(path)   ? "is missing"
                              : !files.openRead(path) ? "cannot be read (" + files.failure() + ")"
                                                      : "is damaged";
-    reportProblem("the database file \"" + file + "\" " + what + " in the bundle folder " + folder +
-                  (fault.empty() ? "" : ": " + fault));
+    const std::string message = "the database file \"" + file + "\" " + what + " in the bundle folder " +
+                                folder + (fault.empty() ? "" : ": " + fault);
+    reportProblem(message);
+    host::ShellServices::current().noteFailure(message);
 }
 
 // The tables of `first` to `first + count - 1` that are loaded, against what the game

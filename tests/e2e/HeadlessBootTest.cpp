@@ -255,6 +255,35 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
          1, "line 1: capture takes a file name inside the capture folder"},
         {"times out of order", "--headless" + script("order.txt", "2 tap 1 1\n1 quit\n") + documents, 1,
          "line 2: the time 1 comes before the time of an earlier line"},
+        // --frames ends the run at 1.2 s: a script that would run on is cut short, and
+        // says where; one that ends by then is not.
+        {"--frames ending a script's timed line",
+         "--headless --frames 20" + script("long.txt", "0 tap 1 1\n0.5 tap 2 2\n3 capture late.png\n") +
+             documents,
+         1, "long.txt: line 3 did not run: --frames 20 ended the run first"},
+        {"--frames ending a script's wait",
+         "--headless --frames 20" + script("wait.txt", "0 await MainMenu 30\n+0 capture menu.png\n") +
+             documents,
+         1,
+         "wait.txt: lines 1 to 2 did not run: --frames 20 ended the run first (line 1 was waiting for "
+         "MainMenu)"},
+        {"--frames after a script's end",
+         "--headless --frames 20 --capture-dir " + (dir / "early").string() +
+             script("short.txt", "0.5 capture early.png\n") + documents,
+         0, ""},
+        // The files written at the end: their folders are made at the start, or the run
+        // refuses at once.
+        {"a recording in a new folder",
+         "--headless --frames 3 --record-audio " + (dir / "new" / "sound" / "a.wav").string() + documents, 0,
+         ""},
+        {"a report where no folder can be made",
+         "--headless --autoplay --report " + (dir / "plain-file" / "r.txt").string() + documents, 1,
+         "cannot create the folder of the report " + (dir / "plain-file" / "r.txt").string() +
+             ": Not a directory"},
+        {"a recording where no folder can be made",
+         "--headless --frames 3 --record-audio " + (dir / "plain-file" / "a.wav").string() + documents, 1,
+         "cannot create the folder of the recording " + (dir / "plain-file" / "a.wav").string() +
+             ": Not a directory"},
         {"no frames", "--headless --frames 0", 2,
          "--frames needs a count from 1 to 1000000 (see krox --help)"},
         {"too many frames", "--headless --frames 99999999999", 2, "--frames needs a count from 1 to 1000000"},
@@ -282,7 +311,42 @@ TEST_F(HeadlessBootTest, ExitStatusesAndRefusals) {
     }
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x.png"));
     EXPECT_FALSE(fs::exists(dir / "sheet.png"));
-    fs::permissions(unreadable, fs::perms::owner_all); // for the clean-up
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+    EXPECT_TRUE(fs::exists(dir / "early" / "early.png"));
+    EXPECT_GT(fs::file_size(dir / "new" / "sound" / "a.wav"), 44u); // a header and samples
+    fs::permissions(unreadable, fs::perms::owner_all);              // for the clean-up
+}
+
+// An autoplay run that fails before its pilot's checks could (the game cannot start)
+// sums up as failed, with the reason, on the standard output and in the report, whose
+// folder is made at the start.
+TEST_F(HeadlessBootTest, AnAutoplayRunThatFailsSaysSoInItsSummary) {
+    fs::create_directories(dir / "empty");
+    const fs::path report = dir / "new" / "report.txt";
+    struct Case {
+        const char* what;
+        std::string arguments, prefix, reason;
+    } cases[] = {
+        {"an empty bundle", "--headless --bundle " + (dir / "empty").string(), "",
+         "the database file \"dbmeta\" is missing in the bundle folder " + (dir / "empty").string()},
+        {"no display", "", "env -u DISPLAY ", "no display"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(report.parent_path());
+        std::string output;
+        EXPECT_EQ(krox(c.arguments + " --autoplay --report " + report.string() + " --documents " +
+                           (dir / "documents").string(),
+                       &output, c.prefix),
+                  1)
+            << c.what << "\n"
+            << output;
+        const std::string summary = "summary: 0 matches played, seed 1, FAILED: " + c.reason;
+        EXPECT_NE(output.find(summary), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(output.find("every check held"), std::string::npos) << c.what << "\n" << output;
+        std::ifstream in(report);
+        const std::string written(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(written.rfind(summary, 0), 0u) << c.what << "\n" << written;
+    }
 }
 
 TEST_F(HeadlessBootTest, ABundleWithoutSpritesStillRuns) {

@@ -25,16 +25,20 @@ TEST(ShellServicesTest, WithoutAShellTheDefaultsServe) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST(ShellServicesTest, AFailureStatusIsKeptOverALaterSuccess) {
+TEST(ShellServicesTest, AFailureStatusAndItsFirstReasonAreKeptOverLaterOnes) {
     testing_support::VirtualPlatform platform;
     host::ShellServices services;
     host::ShellServices::install(&services);
     EXPECT_EQ(services.exitStatus(), 0);
     services.quit(0);
     EXPECT_EQ(services.exitStatus(), 0);
+    EXPECT_EQ(services.failure(), "");
+    services.noteFailure("the first reason");
     services.quit(3);
+    services.noteFailure("a later reason");
     services.quit(0);
     EXPECT_EQ(services.exitStatus(), 3);
+    EXPECT_EQ(services.failure(), "the first reason");
     EXPECT_EQ(&host::ShellServices::current(), &services);
     host::ShellServices::install(nullptr);
     EXPECT_NE(&host::ShellServices::current(), &services);
