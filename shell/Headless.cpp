@@ -323,7 +323,7 @@ void HeadlessApplication::stop(bool failed) {
 }
 
 void HeadlessApplication::capture(const std::string& name) {
-    pendingCaptures_.push_back(options_.captureDir.empty() ? name : options_.captureDir + "/" + name);
+    writeFrame(options_.captureDir.empty() ? name : options_.captureDir + "/" + name, true);
 }
 
 bool HeadlessApplication::writeAudio() {

@@ -77,8 +77,9 @@ public:
     // True once the script's last command has run and its tap has been let go (at once
     // without a script).
     bool scriptDone() const override { return scriptDone_; }
-    // Writes the next presented frame to `name` in the capture folder and puts it on the
-    // contact sheet, as the script's capture does.
+    // Writes the frame last presented to `name` in the capture folder and puts it on the
+    // contact sheet, as the script's capture does with the next one; for the pilot, while
+    // it is told of the frame (framePresented), when that frame is still bound.
     void capture(const std::string& name) override;
 
 protected:
