@@ -100,8 +100,15 @@ bool HeadlessApplication::writePicture(const std::string& path, const host::Fram
         failed_ = true;
         return false;
     }
-    written_.push_back(path);
+    written_.emplace_back(path.begin(), path.end());
     return true;
+}
+
+std::vector<std::string> HeadlessApplication::written() const {
+    std::vector<std::string> paths;
+    for (const host::CLibraryString& path : written_)
+        paths.emplace_back(path.begin(), path.end());
+    return paths;
 }
 
 void HeadlessApplication::writeFrame(const std::string& path, bool onSheet) {
@@ -351,7 +358,7 @@ bool HeadlessApplication::writeAudio() {
         std::fprintf(stderr, "krox: cannot write %s\n", options_.recordAudio.c_str());
         return false;
     }
-    written_.push_back(options_.recordAudio);
+    written_.emplace_back(options_.recordAudio.begin(), options_.recordAudio.end());
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CLibraryAllocator.h"
 #include "platform/FrameGrabber.h"
 #include "shell/Application.h"
 #include "shell/ContactSheet.h"
@@ -59,7 +60,7 @@ public:
     bool createDrawable(std::string* error) override;
 
     // The files written (frames, then the audio recording and the contact sheet), in order.
-    const std::vector<std::string>& written() const { return written_; }
+    std::vector<std::string> written() const;
     int presentedFrames() const { return presented_; }
     // Virtual time from the start of the run to the last presented frame.
     double presentedSeconds() const { return lastPresent_ - runStart_; }
@@ -115,7 +116,9 @@ private:
     std::list<Rule> rules_;
     ContactSheet sheet_;
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
-    std::vector<std::string> written_;
+    // Held by the C library, as the sheet's tiles: a long run that writes a frame every
+    // so often measures the same own heap as one that writes none.
+    host::CLibraryVector<host::CLibraryString> written_;
     int presented_ = 0;
     double runStart_ = 0;
     double lastPresent_ = 0;
