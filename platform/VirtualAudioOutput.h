@@ -10,12 +10,14 @@
 //
 // Use it with a VirtualRunLoop installed (RunLoop::install) and install this output
 // with AudioOutput::install. Recording can be switched off for long runs; the count
-// of frames still advances.
+// of frames still advances. The recording is held by the C library (CLibraryAllocator.h):
+// a run that records measures the same own heap as one that does not.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/AudioOutput.h"
+#include "platform/CLibraryAllocator.h"
 
 namespace host {
 
@@ -30,7 +32,7 @@ public:
     std::uint64_t framesPlayed() const { return frames_; }
     // Interleaved device samples of every frame pulled since the start or the last
     // clearRecording(); recordedFrom() is the index of the first recorded frame.
-    const std::vector<std::int16_t>& recorded() const { return recorded_; }
+    const CLibraryVector<std::int16_t>& recorded() const { return recorded_; }
     std::uint64_t recordedFrom() const { return recordedFrom_; }
     void clearRecording();
     void setRecording(bool on) { recording_ = on; }
@@ -52,7 +54,7 @@ private:
     double startTime_ = 0;
     std::uint64_t frames_ = 0;
     bool recording_ = true;
-    std::vector<std::int16_t> recorded_;
+    CLibraryVector<std::int16_t> recorded_;
     std::uint64_t recordedFrom_ = 0;
     std::vector<std::int16_t> scratch_;
 };

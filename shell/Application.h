@@ -40,8 +40,9 @@ public:
     virtual void stop(bool failed) = 0;
     // False while a script still plays before the pilot.
     virtual bool scriptDone() const = 0;
-    // The next presented frame to `name` in the capture folder and on the contact sheet
-    // (nothing where there is none).
+    // The frame last presented (the one the pilot is told of) to `name` in the capture
+    // folder and on the contact sheet, at once (nothing where there is none): reading it
+    // back waits for no frame and changes nothing the game plays.
     virtual void capture(const std::string& name) = 0;
 };
 

@@ -559,27 +559,25 @@ void Autoplay::playFrame() {
     }
 }
 
-// With sheetEvery, the screens around a match go on the contact sheet once each,
-// before the pilot's first tap on them; true when this moment went to the capture.
-bool Autoplay::captureView() {
+// With sheetEvery, the screens around a match go on the contact sheet once each: the
+// frame shown as the pilot's first tap on them comes, which it neither holds back nor
+// moves (the sheet only looks on).
+void Autoplay::captureView() {
     if (options_.sheetEvery <= 0 || viewCaptured_)
-        return false;
+        return;
     const char* name = view_ == View::GameIntro            ? "intro"
                        : view_ == View::MatchOutro         ? "outro"
                        : view_ == View::MatchOutroDecision ? "outro-list"
                                                            : nullptr;
     if (name == nullptr)
-        return false;
+        return;
     viewCaptured_ = true;
     app_->capture("match-" + std::to_string(matchNumber_) + "-" + name + ".png");
-    nextAction_ = app_->now() + 2 * kFrameSeconds;
-    return true;
 }
 
 // Outside the match: the tap each screen wants, again every few seconds while it stays.
 void Autoplay::viewAction() {
-    if (captureView())
-        return;
+    captureView();
     double again = 2.0;
     switch (view_) {
     case View::SplashScreen:

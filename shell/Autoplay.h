@@ -142,7 +142,7 @@ private:
     static MatchSetup shownSetup();
     bool nextIsTutorial() const;
     void tapAt(int x, int y);
-    bool captureView();
+    void captureView();
     bool timeIsUp() const;
     static void checkFailed(const char* message);
 

@@ -8,8 +8,7 @@
 namespace shell {
 
 void ContactSheet::add(const std::string& label, const host::Frame& frame) {
-    Tile tile{label, {}};
-    host::Frame& out = tile.reduced;
+    Tile out{host::CLibraryString(label.begin(), label.end()), 0, 0, {}};
     out.width = frame.width / shrink_;
     out.height = frame.height / shrink_;
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
@@ -27,14 +26,14 @@ void ContactSheet::add(const std::string& label, const host::Frame& frame) {
                 out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] =
                     static_cast<std::uint8_t>((sum + area / 2) / area);
             }
-    tiles_.push_back(std::move(tile));
+    tiles_.push_back(std::move(out));
 }
 
 host::Frame ContactSheet::render() const {
     int cellWidth = 0, cellHeight = 0;
     for (const Tile& tile : tiles_) {
-        cellWidth = std::max(cellWidth, tile.reduced.width);
-        cellHeight = std::max(cellHeight, tile.reduced.height);
+        cellWidth = std::max(cellWidth, tile.width);
+        cellHeight = std::max(cellHeight, tile.height);
     }
     const int count = static_cast<int>(tiles_.size());
     const int columns = std::max(1, std::min(columns_, count));
@@ -53,7 +52,7 @@ host::Frame ContactSheet::render() const {
     host::Text& text = host::Text::current();
     const host::SystemFont* font = text.font(12, host::Text::PLAIN);
     for (int n = 0; n < count; ++n) {
-        const host::Frame& tile = tiles_[n].reduced;
+        const Tile& tile = tiles_[n];
         const int left = kGap + n % columns * (cellWidth + kGap);
         const int top = kGap + n / columns * (cellHeight + kLabelHeight + kGap);
         for (int y = 0; y < tile.height; ++y) {
@@ -64,7 +63,7 @@ host::Frame ContactSheet::render() const {
                 row[x * 4 + 3] = 0xFF;
         }
         if (font) {
-            const std::string& label = tiles_[n].label;
+            const host::CLibraryString& label = tile.label;
             const std::u16string units(label.begin(), label.end());
             text.draw(*font, units.data(), static_cast<int>(units.size()), kLabelColour,
                       &sheet.rgba[(top + cellHeight + 2) * stride + left * 4], cellWidth, kLabelHeight - 2,

@@ -1,11 +1,13 @@
 #pragma once
 // One picture of a run: frames side by side in reading order, each reduced and named
 // under it, on dark grey. The headless game makes one of a script's captures
-// (--contact-sheet), so a tour can be seen at a glance.
+// (--contact-sheet), so a tour can be seen at a glance. The tiles are held by the C
+// library (CLibraryAllocator.h): a run with a sheet measures the same own heap as one
+// without.
 
 #include <string>
-#include <vector>
 
+#include "platform/CLibraryAllocator.h"
 #include "platform/FrameGrabber.h"
 
 namespace shell {
@@ -30,12 +32,13 @@ public:
 
 private:
     struct Tile {
-        std::string label;
-        host::Frame reduced;
+        host::CLibraryString label;
+        int width = 0, height = 0;
+        host::CLibraryVector<std::uint8_t> rgba; // as host::Frame's
     };
     int columns_;
     int shrink_;
-    std::vector<Tile> tiles_;
+    host::CLibraryVector<Tile> tiles_;
 };
 
 } // namespace shell

@@ -106,8 +106,15 @@ bool HeadlessApplication::writePicture(const std::string& path, const host::Fram
         fail(error); // the error names the file
         return false;
     }
-    written_.push_back(path);
+    written_.emplace_back(path.begin(), path.end());
     return true;
+}
+
+std::vector<std::string> HeadlessApplication::written() const {
+    std::vector<std::string> paths;
+    for (const host::CLibraryString& path : written_)
+        paths.emplace_back(path.begin(), path.end());
+    return paths;
 }
 
 void HeadlessApplication::writeFrame(const std::string& path, bool onSheet) {
@@ -356,7 +363,7 @@ void HeadlessApplication::stop(bool failed) {
 }
 
 void HeadlessApplication::capture(const std::string& name) {
-    pendingCaptures_.push_back(options_.captureDir.empty() ? name : options_.captureDir + "/" + name);
+    writeFrame(options_.captureDir.empty() ? name : options_.captureDir + "/" + name, true);
 }
 
 bool HeadlessApplication::writeAudio() {
@@ -386,7 +393,7 @@ bool HeadlessApplication::writeAudio() {
              (errno ? std::strerror(errno) : "a failed write"));
         return false;
     }
-    written_.push_back(options_.recordAudio);
+    written_.emplace_back(options_.recordAudio.begin(), options_.recordAudio.end());
     return true;
 }
 

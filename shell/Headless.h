@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CLibraryAllocator.h"
 #include "platform/FrameGrabber.h"
 #include "shell/Application.h"
 #include "shell/ContactSheet.h"
@@ -60,7 +61,7 @@ public:
     bool createDrawable(std::string* error) override;
 
     // The files written (frames, then the audio recording and the contact sheet), in order.
-    const std::vector<std::string>& written() const { return written_; }
+    std::vector<std::string> written() const;
     int presentedFrames() const { return presented_; }
     // Virtual time from the start of the run to the last presented frame.
     double presentedSeconds() const { return lastPresent_ - runStart_; }
@@ -78,8 +79,9 @@ public:
     // True once the script's last command has run and its tap has been let go (at once
     // without a script).
     bool scriptDone() const override { return scriptDone_; }
-    // Writes the next presented frame to `name` in the capture folder and puts it on the
-    // contact sheet, as the script's capture does.
+    // Writes the frame last presented to `name` in the capture folder and puts it on the
+    // contact sheet, as the script's capture does with the next one; for the pilot, while
+    // it is told of the frame (framePresented), when that frame is still bound.
     void capture(const std::string& name) override;
 
 protected:
@@ -123,7 +125,9 @@ private:
     std::vector<bool> ran_; // by script command: run, or for an await met
     ContactSheet sheet_;
     std::map<int, std::pair<float, float>> lastPositions_; // per script finger, landscape
-    std::vector<std::string> written_;
+    // Held by the C library, as the sheet's tiles: a long run that writes a frame every
+    // so often measures the same own heap as one that writes none.
+    host::CLibraryVector<host::CLibraryString> written_;
     int presented_ = 0;
     double runStart_ = 0;
     double lastPresent_ = 0;

@@ -1,6 +1,6 @@
 // The tour scripts/run plays for a new user without a display (shell/demo/tour.txt):
 // every screen it names is entered and captured, the autoplay pilot fights the match
-// whose summary is the script's last screen, about a minute of it, the summary's names
+// whose summary is the script's last screen, a minute and a half of it, the summary's names
 // on the match's HUD, and the contact sheet of them all is written last.
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST_F(TourTest, EveryScreenItNamesIsEnteredAndCapturedAndTheSheetComesLast) {
         ASSERT_NE(next, entered.end()) << view << " was not entered after the script\n" << output;
     }
     EXPECT_EQ(entered.back(), "MatchOutroDecision") << output;
-    // One match, every check held, of about a minute of game time (60 ms frames).
+    // One match, every check held, of a minute and a half of game time (60 ms frames).
     ASSERT_NE(output.find("summary: 1 matches played, seed 2, every check held"), std::string::npos)
         << output;
     const std::size_t framesAt = output.find(" frames ", output.find("match 1 seed 2 set-up 6,0,0,0,5"));

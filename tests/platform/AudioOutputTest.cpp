@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "com/velmora/memory/Allocation.h"
 #include "platform/VirtualAudioOutput.h"
 #include "support/AudioFixtures.h"
 
@@ -89,7 +90,7 @@ TEST_F(AudioOutputTest, ResamplesMixesAppliesVolumeAndClamps) {
     ASSERT_TRUE(tone->enqueue(toneBuffer));
     tone->start();
     loop.runFor(0.3);
-    std::vector<std::int16_t> played = output.recorded();
+    std::vector<std::int16_t> played(output.recorded().begin(), output.recorded().end());
     std::vector<std::int16_t> sound(played.begin(), played.begin() + 4410);
     EXPECT_NEAR(testaudio::dominantFrequency(sound, 22050), 1000, 1);
     EXPECT_NE(played[4405], 0);
@@ -204,6 +205,20 @@ TEST_F(AudioOutputTest, WhileAQueuePlaysEachPullIsAtMostOnePumpPeriod) {
     EXPECT_GT(output.framesPlayed(), 63u * 22050u - 2);
     EXPECT_LE(largest, 221u); // 10 ms at 22050 Hz, rounded up
     EXPECT_EQ(output.recorded()[output.frameAt(loop.clock().now() - 0.5)], 5);
+}
+
+// A recording grows with the run; it is held outside the program's own heap, which a
+// soak checks stays flat: a minute recorded adds nothing there.
+TEST_F(AudioOutputTest, TheRecordingStaysOutOfTheOwnHeap) {
+    auto queue = newQueue();
+    ASSERT_TRUE(queue->enqueue(filled(*queue, ramp(1, 2205))));
+    returned.reserve(4);
+    const std::int64_t before = com::velmora::memory::bytesInUse();
+    queue->start();
+    loop.runFor(60);
+    output.pullToNow();
+    ASSERT_GE(output.recorded().size(), 60u * 22050u);
+    EXPECT_LT(com::velmora::memory::bytesInUse() - before, 16 * 1024);
 }
 
 TEST_F(AudioOutputTest, QueueMayBeDestroyedFromItsOwnCallbackAndOutlivingTheOutputIsHarmless) {

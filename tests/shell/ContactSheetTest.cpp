@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com/velmora/memory/Allocation.h"
 #include "support/BoxText.h"
 
 namespace {
@@ -72,6 +73,19 @@ TEST_F(ContactSheetTest, FramesAreReducedByTheMeanOfEachBlock) {
     EXPECT_EQ(out.width, gap + 2 + gap);
     EXPECT_EQ(out.pixel(gap, gap), 0xFF808080u);
     EXPECT_EQ(out.pixel(gap + 1, gap + 1), 0xFF808080u);
+}
+
+// The tiles grow with a run (a soak's sheet takes frames of every match); they are held
+// outside the program's own heap, which the soak checks stays flat.
+TEST_F(ContactSheetTest, TilesStayOutOfTheOwnHeap) {
+    host::Frame frame{480, 320, std::vector<std::uint8_t>(480 * 320 * 4, 0x80)};
+    const std::string label = "match-12-outro-list, a label past the short-string size";
+    ContactSheet sheet;
+    const std::int64_t before = com::velmora::memory::bytesInUse();
+    for (int n = 0; n < 40; ++n)
+        sheet.add(label, frame);
+    EXPECT_LT(com::velmora::memory::bytesInUse() - before, 16 * 1024);
+    EXPECT_EQ(sheet.render().width, ContactSheet::kGap + 4 * (240 + ContactSheet::kGap));
 }
 
 } // namespace

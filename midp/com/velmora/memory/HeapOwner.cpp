@@ -10,32 +10,20 @@
 #include <utility>
 
 #include "com/velmora/memory/Allocation.h"
+#include "platform/CLibraryAllocator.h"
 
 namespace com::velmora::memory {
 
 namespace {
-
-// The table's own blocks come from the C library, not from the operators it watches.
-template <class T> struct CLibraryAllocator {
-    using value_type = T;
-    CLibraryAllocator() = default;
-    template <class U> CLibraryAllocator(const CLibraryAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (void* block = std::malloc(n * sizeof(T)))
-            return static_cast<T*>(block);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* block, std::size_t) noexcept { std::free(block); }
-    template <class U> bool operator==(const CLibraryAllocator<U>&) const noexcept { return true; }
-};
 
 struct Charge {
     HeapOwner::Kind owner;
     std::int64_t bytes;
 };
 
+// The table's own blocks come from the C library, not from the operators it watches.
 using Table = std::unordered_map<void*, Charge, std::hash<void*>, std::equal_to<>,
-                                 CLibraryAllocator<std::pair<void* const, Charge>>>;
+                                 host::CLibraryAllocator<std::pair<void* const, Charge>>>;
 
 thread_local HeapOwner::Kind current = HeapOwner::NOBODY;
 std::atomic<std::int64_t> owned[HeapOwner::KINDS];
