@@ -378,6 +378,9 @@ public:
     static void _updatePointerState();
     // A new view ends every touch begun before it: none may act on it (enterView).
     static void _dropPointerTracks();
+    // Touches begun while the view settled, still down once it has settled and held
+    // longer than a tap, as new presses (once per frame, from _updatePointerState).
+    static void _releaseHeldTouches();
     // History entry n of track t (0 the oldest kept), in the current frame's coordinates.
     static std::int32_t getPointerX(std::int32_t track, std::int32_t n);
     static std::int32_t getPointerY(std::int32_t track, std::int32_t n);
@@ -2287,6 +2290,9 @@ public:
     static constexpr std::int32_t THREAD_SLOTS = 5;
     static constexpr std::int32_t POINTER_TRACKS = 8;
     static constexpr std::int32_t POINTER_TRACK_LENGTH = 256;
+    // How long after a change of view a new touch waits before it reaches the view, in
+    // ms of _clock: an ordinary double tap lands its second tap within it (AppZEBKROX_input.cpp).
+    static constexpr std::int32_t VIEW_SETTLE_MS = 450;
     static constexpr std::int32_t WEAPON_SLOTS = 2;
     static constexpr std::int32_t AI_STATES = 13;
     static constexpr std::int32_t AI_GRID_CELLS = 13 * 13;

@@ -129,6 +129,7 @@ void AppZEBKROX::_startAppImpl(bool) {
     _actions = 0;
     resetAllKeys();
     _pointerCount = 0;
+    _heldTouchCount = 0;
     if (_applicationSuperState != SUPER_STATE_SUSPENDED)
         return;
     _applicationSuperState = SUPER_STATE_RUNNING;
@@ -147,6 +148,7 @@ void AppZEBKROX::_pauseAppImpl(bool fromSystem) {
     _actions = 0;
     resetAllKeys();
     _pointerCount = 0;
+    _heldTouchCount = 0;
     requestRepaint(true);
     _clock->pause();
     Instance->_pauseMainLoop();

@@ -1,6 +1,7 @@
 // Key and pointer input: keys as bit sets of held, newly pressed and quickly released
 // codes and game actions, with a ring of key events; touches as up to eight tracks
-// with a history of positions, advanced once per frame; and the pointer actions that
+// with a history of positions, advanced once per frame (a touch begun while a new
+// view settles waits, off the tracks); and the pointer actions that
 // lists and buttons ask for while they paint.
 //
 // Sections:
@@ -199,6 +200,49 @@ std::int32_t AppZEBKROX::shouldDoDelayedKeyDrivenAction(std::int32_t pressTime, 
 // [SECTION] Pointer tracks
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// While a new view settles, a new touch waits instead of making a track: it may be the
+// second tap of a double tap aimed at the view before, which 0.16-0.42 s on lands on
+// whatever the new view has in that place. VIEW_SETTLE_MS (450) covers that pace and
+// stays under the time a player takes to see a new screen and aim at it. A waiting
+// touch lifted before the view takes it never reaches the view; one still down once
+// the view has settled and held through HOLD_FRAMES pointer updates, longer than a
+// tap lasts (a thumb put on the joystick as the match comes back), starts then, as a
+// press where the finger is. Waiting touches are (id, x, y, updates) quadruples.
+constexpr std::int32_t WAITING = 4;
+constexpr std::int32_t HOLD_FRAMES = 3;
+
+bool holdTouch(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t id) {
+    if (suspended())
+        return false;
+    const AppZEBKROX::Array<std::int32_t>& held = AppZEBKROX::_heldTouches;
+    std::int32_t i = 0;
+    while (i < AppZEBKROX::_heldTouchCount && held[WAITING * i] != id)
+        ++i;
+    if (i == AppZEBKROX::_heldTouchCount) {
+        if (type != PRESSED || !AppZEBKROX::_viewSettling)
+            return false;
+        if (i == AppZEBKROX::POINTER_TRACKS)
+            return true; // a ninth waiting touch is dropped
+        ++AppZEBKROX::_heldTouchCount;
+        held[WAITING * i] = id;
+        held[WAITING * i + 3] = 0;
+    }
+    if (type == RELEASED) {
+        // The last waiting touch fills its place.
+        const std::int32_t last = --AppZEBKROX::_heldTouchCount;
+        for (std::int32_t k = 0; k < WAITING; ++k)
+            held[WAITING * i + k] = held[WAITING * last + k];
+        return true;
+    }
+    held[WAITING * i + 1] = x;
+    held[WAITING * i + 2] = y;
+    return true;
+}
+
+} // namespace
+
 void AppZEBKROX::_setPointer(std::int32_t x, std::int32_t y, std::int32_t type) {
     _setPointer(x, y, type, 0);
 }
@@ -208,11 +252,9 @@ void AppZEBKROX::_setPointer(std::int32_t x, std::int32_t y, std::int32_t type, 
     while (t < _pointerCount && track(t)[ID] != id)
         ++t;
     if (t == _pointerCount) {
-        if (type != PRESSED)
+        if (holdTouch(x, y, type, id))
             return;
-        // The finger aimed at what the screen still shows, the view before: the touch
-        // is dropped whole, its moves and release finding no track.
-        if (_viewUnseen && !suspended())
+        if (type != PRESSED)
             return;
         // A ninth touch takes over the first track.
         t = _pointerCount < POINTER_TRACKS ? _pointerCount++ : 0;
@@ -257,6 +299,7 @@ void AppZEBKROX::_setPointer(std::int32_t x, std::int32_t y, std::int32_t type, 
 }
 
 void AppZEBKROX::_updatePointerState() {
+    _releaseHeldTouches();
     for (std::int32_t t = 0; t < _pointerCount; ++t) {
         std::int32_t* d = track(t);
         std::int32_t old = d[STATE];
@@ -305,6 +348,24 @@ void AppZEBKROX::_dropPointerTracks() {
         d[STATE] = d[NEW_PRESS] = d[RELEASE_PENDING] = 0;
     }
     _pointerCount = 0;
+    _heldTouchCount = 0;
+}
+
+void AppZEBKROX::_releaseHeldTouches() {
+    if (suspended())
+        return;
+    for (std::int32_t i = 0; i < _heldTouchCount;) {
+        std::int32_t* w = _heldTouches->elements + WAITING * i;
+        if (++w[3] < HOLD_FRAMES || _viewSettling) {
+            ++i;
+            continue;
+        }
+        const std::int32_t id = w[0], x = w[1], y = w[2];
+        const std::int32_t last = --_heldTouchCount;
+        for (std::int32_t k = 0; k < WAITING; ++k)
+            w[k] = _heldTouches[WAITING * last + k];
+        _setPointer(x, y, PRESSED, id);
+    }
 }
 
 std::int32_t AppZEBKROX::getPointerX(std::int32_t t, std::int32_t n) {

@@ -194,10 +194,12 @@ void AppZEBKROX::enterView(std::int32_t view, bool back) {
     }
     if (view != current) {
         // A touch begun on the view being left is not the new view's: its release, or
-        // a tap landing before the new view is first shown, would act on whatever the
-        // new view has in that place.
+        // a tap landing while the new view settles (the second tap of a double tap on
+        // the old view), would act on whatever the new view has in that place.
         _dropPointerTracks();
-        _viewUnseen = true;
+        _clock->update();
+        _viewChangeTime = _clock->getTime();
+        _viewSettling = true;
     }
     _inTransition = true;
     exitCurrentView();

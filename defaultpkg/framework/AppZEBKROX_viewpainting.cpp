@@ -42,7 +42,10 @@ void AppZEBKROX::_paintView(Ref<Graphics> g) {
     postPaint();
     _fullRepaintPublic = false;
     _viewAlreadyPainted = true;
-    _viewUnseen = false;
+    // Shown, and long enough for a finger to aim at it (frames of a suspended game are
+    // painted on a paused clock: the view settles once it runs again).
+    if (_clock->getTime() - _viewChangeTime >= VIEW_SETTLE_MS)
+        _viewSettling = false;
 }
 
 void AppZEBKROX::prePaint(Ref<Graphics> g) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "defaultpkg/match/MatchLocal.h"
+#include "defaultpkg/match/TutorialSteps.h"
 
 namespace defaultpkg {
 
@@ -73,51 +74,102 @@ bool outsideBehindRing(const A::Ref<Wrestler>& w) {
     return !w->isCollision(CollisionFlag::IN_RING) && w->y < 0 && A::abs(w->x) < Arena::RING_LIMIT;
 }
 
-// Where the match shot's camera sees the wrestler's centre on screen, as distances
-// from the screen centre.
-void offsetsOnScreen(const A::Ref<Wrestler>& w, std::int32_t& dx, std::int32_t& dy) {
-    A::calculateScreenLocation(w);
-    dx = A::abs(A::SCREEN_WIDTH / 2 - A::screenLocationX);
-    dy = A::abs(A::SCREEN_HEIGHT / 2 - A::screenLocationY);
-}
-
 // The distance term of the match shot: the wrestlers' spread along x, zoomed.
 std::int32_t spread(std::int32_t dx, std::int32_t factor) {
     return A::abs(static_cast<std::int32_t>((static_cast<std::int64_t>(dx) * factor) >> 8));
 }
 
+// The tutorial's weapon lesson: the trainee leaves the ring to find the weapon lying
+// by it and walks about outside, where the match shot would leave the weapon off
+// screen and show her under the action ring when she is out on the right.
+bool weaponLesson() {
+    return A::tutorialState == tutorial::WEAPON_LESSON;
+}
+
+// In the weapon lesson the shot also pans right by this share (/256) of its depth, so
+// that what it frames sits left of the screen's middle, and keeps it left of the action
+// ring: at most this far right of the middle (the ring's left edge less half a wrestler).
+constexpr std::int32_t LESSON_PAN = 36;
+constexpr std::int32_t LESSON_RIGHT_MARGIN = 56;
+constexpr std::int32_t LESSON_RIGHT_MARGIN_IN = 47;
+// The lesson's framing distance for a close pair, which its zoom scales as well, and how
+// far above the middle the trainee's centre may show: clear of the action text, her
+// head below it.
+constexpr std::int32_t LESSON_NEAREST = 50000;
+constexpr std::int32_t LESSON_TOP_MARGIN = 20;
+constexpr std::int32_t LESSON_TOP_MARGIN_IN = 14;
+
+// A point the match shot frames: a wrestler (its centre as the screen location gives
+// it) or a lying weapon (its place on the floor).
+struct Framed {
+    std::int32_t x, y, height;
+    const A::Ref<Wrestler>* wrestler;
+};
+
+// Where the match shot's camera shows the point, from the screen centre (right and down
+// positive).
+void offsetOnScreen(const Framed& f, std::int32_t& dx, std::int32_t& dy) {
+    if (f.wrestler != nullptr)
+        A::calculateScreenLocation(*f.wrestler);
+    else
+        A::calculateScreenLocation(f.x >> 4, f.height >> 4, f.y >> 4);
+    dx = A::screenLocationX - A::SCREEN_WIDTH / 2;
+    dy = A::screenLocationY - A::SCREEN_HEIGHT / 2;
+}
+
 // The match shot: both wrestlers framed from the audience side, the camera higher the
 // further apart they are and above a wrestler by the near barrier, the zoom factor
-// stepped so that both stay within the screen's margins.
+// stepped so that both stay within the screen's margins. In the weapon lesson, while
+// the weapon lies, the trainee and the weapon are framed instead, left of the ring.
 void frameMatch(std::int32_t* v) {
     const A::Ref<Wrestler>& p = A::player;
     const A::Ref<Wrestler>& o = A::opponent;
     if (p == nullptr || o == nullptr)
         return;
+    const bool lesson = weaponLesson();
+    const Framed f = {p->x, p->y, p->height, &p};
+    const Framed g = lesson && A::weaponState[0] == WEAPON_LYING
+                         ? Framed{A::weaponX[0], A::weaponY[0], 0, nullptr}
+                         : Framed{o->x, o->y, o->height, &o};
     std::int32_t extra = 0;
-    for (const A::Ref<Wrestler>* w : {&p, &o})
-        if (outsideBehindRing(*w))
-            extra = std::max(extra, ((*w)->y + Arena::BARRIER_LIMIT) / 100);
-    const std::int32_t dx = p->x - o->x;
-    const std::int32_t height = (p->height + o->height) >> 1;
-    v[POS_X] = static_cast<std::int32_t>(static_cast<std::int64_t>(p->x) * 7 / 850);
-    const std::int32_t d = std::max(spread(dx, A::cameraDistFactor), 35000);
-    v[POS_Z] = toCamera(d + std::max(p->y, o->y)) + 333;
+    for (const Framed* w : {&f, &g})
+        if (w->wrestler != nullptr && outsideBehindRing(*w->wrestler))
+            extra = std::max(extra, (w->y + Arena::BARRIER_LIMIT) / 100);
+    const std::int32_t dx = f.x - g.x;
+    // How far apart the zoom sees them: along x, in the lesson also across the floor.
+    const std::int32_t apart = lesson ? std::max(A::abs(dx), A::abs(f.y - g.y)) : dx;
+    const std::int32_t height = (f.height + g.height) >> 1;
+    v[POS_X] = static_cast<std::int32_t>(static_cast<std::int64_t>(f.x) * 7 / 850);
+    const std::int32_t d = lesson ? spread(std::max(A::abs(apart), LESSON_NEAREST), A::cameraDistFactor)
+                                  : std::max(spread(dx, A::cameraDistFactor), 35000);
+    v[POS_Z] = toCamera(d + std::max(f.y, g.y)) + 333;
     const std::int32_t y = toCamera(height) + A::abs(dx) / 500 + extra + 300;
     v[POS_Y] = y + (((A::cameraPosY - y) * 200) >> 8);
-    setLookAt(v, {toCamera((p->x + o->x) >> 1), toCamera(height) + 100, toCamera((p->y + o->y) >> 1)});
+    setLookAt(v, {toCamera((f.x + g.x) >> 1), toCamera(height) + 100, toCamera((f.y + g.y) >> 1)});
     v[FOV] = FOV_40;
+    if (lesson) {
+        const std::int32_t pan = ((v[POS_Z] - v[LOOK_Z]) * LESSON_PAN) >> 8;
+        v[POS_X] += pan;
+        v[LOOK_X] += pan;
+    }
 
     std::int32_t pa = 0, pb = 0, oa = 0, ob = 0;
-    offsetsOnScreen(p, pa, pb);
-    offsetsOnScreen(o, oa, ob);
+    offsetOnScreen(f, pa, pb);
+    offsetOnScreen(g, oa, ob);
+    const bool pastMargin = lesson && (std::max(pa, oa) > LESSON_RIGHT_MARGIN || -pb > LESSON_TOP_MARGIN);
+    const bool insideMargins =
+        !lesson || (std::max(pa, oa) <= LESSON_RIGHT_MARGIN_IN && -pb <= LESSON_TOP_MARGIN_IN);
+    pa = A::abs(pa);
+    pb = A::abs(pb);
+    oa = A::abs(oa);
+    ob = A::abs(ob);
     const std::int32_t before = A::cameraDistFactor;
-    if (pa > 167 || pb > 111 || oa > 167 || ob > 111)
+    if (pa > 167 || pb > 111 || oa > 167 || ob > 111 || pastMargin)
         A::cameraDistFactor += 4;
-    else if (pa <= 158 && pb <= 105 && oa <= 158 && ob <= 105)
+    else if (pa <= 158 && pb <= 105 && oa <= 158 && ob <= 105 && insideMargins)
         A::cameraDistFactor -= 4;
     // Closer than the floor distance the zoom changes nothing on screen.
-    if (spread(dx, A::cameraDistFactor) <= 34999)
+    if (!lesson && spread(dx, A::cameraDistFactor) <= 34999)
         A::cameraDistFactor = before;
     A::cameraDistFactor = A::limitBetween(A::cameraDistFactor, 100, 400);
 }

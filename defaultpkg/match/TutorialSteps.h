@@ -20,6 +20,8 @@ class Wrestler;
 namespace defaultpkg::tutorial {
 
 constexpr std::int16_t NONE = -1;
+// The third tutorial's lesson with the weapon lying outside the ring.
+constexpr std::int32_t WEAPON_LESSON = 22;
 constexpr std::int16_t UNCHANGED = -2; // state 2 keeps state 1's texts
 
 // The tutorials' loaded strings (data/strings/en.txt): the trainer's dialogue (SAY_, the

@@ -53,7 +53,10 @@
     X(std::int32_t, py, 0)                                                                                   \
     X(Array<Array<std::int32_t>>, _pointerData, newRows(POINTER_TRACKS, POINTER_TRACK_LENGTH))               \
     X(std::int32_t, _pointerCount, 0)                                                                        \
-    X(bool, _viewUnseen, false)                                                                              \
+    X(bool, _viewSettling, false)                                                                            \
+    X(std::int32_t, _viewChangeTime, 0)                                                                      \
+    X(Array<std::int32_t>, _heldTouches, newArray(4 * POINTER_TRACKS))                                       \
+    X(std::int32_t, _heldTouchCount, 0)                                                                      \
     X(std::int32_t, _tx, 0)                                                                                  \
     X(std::int32_t, _ty, 0)                                                                                  \
     X(Ref<String>, _exitUrl, nullptr)                                                                        \

@@ -84,10 +84,13 @@ const Point kNameEnter = nameKeyCell(1, 9);
 constexpr Point kCharacterListUp{240, 156};
 constexpr Point kCharacterListDown{240, 263};
 
-// Taps on the name keyboard, 0.3 s apart: letters, '\b' backspace and '\n' enter.
+// Taps on the name keyboard, 0.3 s apart: letters, '\b' backspace and '\n' enter. The
+// first waits half a second, as a tap on a screen just shown does.
 void typeOnNameKeyboard(Walk& walk, const std::string& keys) {
-    for (char c : keys)
-        walk.tapOnly(c == '\b' ? kNameBackspace : c == '\n' ? kNameEnter : nameKey(c), 0.3);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const char c = keys[i];
+        walk.tapOnly(c == '\b' ? kNameBackspace : c == '\n' ? kNameEnter : nameKey(c), i == 0 ? 0.5 : 0.3);
+    }
 }
 
 // A key held down by a finger of its own for a captured frame, then released on it (which

@@ -404,6 +404,35 @@ TEST_F(MatchWalkTest, ATapOnACutSceneDoesNotCarryIntoTheMatch) {
     EXPECT_GT(differing(back, hint, 0, 0, 480, 280), 1000) << "the hint's panel over the match";
 }
 
+// An ordinary double tap on a cut scene's Skip, 0.3 s apart: the first ends the scene,
+// the second lands on the match's Pause in the same place while the match settles and
+// does nothing. A deliberate tap on Pause a second later pauses the match.
+TEST_F(MatchWalkTest, ADoubleTapOnSkipLeavesTheMatchRunning) {
+    Walk walk("match", "double-tap", kMatchWalkSeconds);
+    walk.boot()
+        .tap(at::menuItem(0, 5), "GameModeMenu", false)
+        .tap(at::menuItem(3, 4), "TutorialSelect", false)
+        .tap(at::menuItem(1, 3), "LoadGame", false)
+        .await("OpenGame", false, 30)
+        .await("Game", false, 60)
+        .await("GameIntro", false, 60)
+        .tapOnly(at::forwardKey, 1.5)
+        .tapOnly(at::forwardKey, 0.3)
+        .tapOnly(at::forwardKey, 1.0)
+        .await("Pause")
+        .quit();
+    ASSERT_EQ(run(walk), 0) << output;
+    EXPECT_EQ(viewsAfterBoot(), (std::vector<std::string>{"GameModeMenu", "TutorialSelect", "LoadGame",
+                                                          "OpenGame", "Game", "GameIntro", "Game", "Pause"}))
+        << output;
+    const std::vector<Entry> seen = entries();
+    ASSERT_GE(seen.size(), 2u);
+    const Entry& match = seen[seen.size() - 2];
+    const Entry& pause = seen.back();
+    ASSERT_EQ(match.view, "Game");
+    EXPECT_GT(pause.time - match.time, 1.0) << "paused by the tap a second on, not by the double tap";
+}
+
 // The whole walk: the match, its first dialogue (Next until the match is back), the
 // hint it offers, the pause menu with the sound switch, the in-match help's two
 // chapters, back into the match and out through the quit question to the main menu.

@@ -97,7 +97,7 @@ void armCareerRules(Walk& walk) {
         .onTap("GameIntroDecision", at::decisionItem(1, 2)) // the second answer
         .on("GameIntroDecisionComment", careerTap(at::centreButton), 0.5, 0.5)
         .typeCode("Game", kLoseCode, 3)
-        .onTap("MatchOutro", at::keypadKey('k'), 0.2)
+        .onTap("MatchOutro", at::keypadKey('k'), 0.5)
         .on("MatchOutro", careerTap(at::forwardKey), 1, 1)
         .on("MatchOutro", careerTap(at::centreButton), 1.5, 1)
         .on("Rewards", careerTap(at::forwardKey), 1, 1)

@@ -37,6 +37,9 @@ protected:
         defaultpkg::AppZEBKROX::enterView(view, false);
         return repaint(name);
     }
+    // The view shown as long as it takes to settle: new touches reach it (the frames here
+    // are painted on a clock that stands still).
+    static void settle() { defaultpkg::AppZEBKROX::_viewSettling = false; }
     // Paints two frames of the current view on a cleared screen and returns the second.
     host::Frame paintFrame() {
         using A = defaultpkg::AppZEBKROX;

@@ -76,6 +76,7 @@ TEST_F(CareerScreensGLTest, TheCareerMenu) {
     // No entry shows a button until a finger is on it: a finger on the first raises
     // its button.
     const shell::Point first = at::careerListItem(0, 3);
+    settle();
     A::_setPointer(first.x, first.y, 1, 0);
     A::_updatePointerState();
     const host::Frame held = repaint("CareerMenu-held");

@@ -69,6 +69,7 @@ TEST_F(AttributeScreensGLTest, TheAddAttributesScreens) {
 
     // A finger on the stamina row raises it: the highlighted pieces over the same widths.
     const int y = kRowY + 2 * kRowHeight + kRowHeight / 2;
+    settle();
     A::_setPointer(240, y, 1, 0);
     A::_updatePointerState();
     const host::Frame held = repaint("AddAttributesMenu-held");

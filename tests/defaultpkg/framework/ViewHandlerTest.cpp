@@ -326,8 +326,14 @@ TEST_F(ViewHandlerTest, FrameOrderTickViewTickKeyClearingPaintTrigger) {
 // nor a tap that lands before that view is first shown; the next tap it sees.
 TEST_F(ViewHandlerTest, ATouchNeverReachesTheViewAfterTheOneItBeganOn) {
     constexpr int PRESS = 1, RELEASE = 4;
+    // Frames until the view entered last takes new touches.
+    const auto settle = [&] {
+        do
+            frame();
+        while (AppZEBKROX::_clock->getTime() < AppZEBKROX::_viewChangeTime + AppZEBKROX::VIEW_SETTLE_MS);
+    };
     startInMenu();
-    frame();
+    settle();
     // "view: (touch id, state)..." as each painter sees the tracks.
     Log seen;
     auto record = [&] {
@@ -357,12 +363,71 @@ TEST_F(ViewHandlerTest, ATouchNeverReachesTheViewAfterTheOneItBeganOn) {
     AppZEBKROX::_setPointer(240, 300, RELEASE, 2);
     pointerFrame();
     pointerFrame();
-    // A tap on the options as shown, held while the view is entered again.
+    // Once the options have settled, a tap on them as shown, held while the view is
+    // entered again (the frames of the wait, like the two before, show no touch).
+    settle();
+    ASSERT_EQ(std::count(seen.begin(), seen.end(), "1:"), static_cast<long>(seen.size()) - 1);
+    seen.resize(3);
     AppZEBKROX::_setPointer(240, 300, PRESS, 3);
     pointerFrame();
     AppZEBKROX::enterView(kOptions, false);
     pointerFrame();
     EXPECT_EQ(seen, (Log{"18: 1/1", "1:", "1:", "1: 3/1", "1: 3/2"}));
+}
+
+// After a change of view a new touch waits until the view has settled (450 ms of the
+// application clock, from the first frame painted that late on): a tap in that time,
+// such as the second of a double tap on the view before, never reaches the view; a
+// finger still down once it has settled, held longer than a tap (three frames), starts
+// there as a press, where the finger then is; a tap after that goes through.
+TEST_F(ViewHandlerTest, ATouchBegunWhileANewViewSettlesWaitsForIt) {
+    constexpr int PRESS = 1, MOVE = 2, RELEASE = 4;
+    struct Case {
+        const char* what;
+        int down, up; // ms after the change of view; up 0: still down at the end
+        Log seen;     // "ms: x/state" for each frame (every 60 ms) that shows the touch
+    };
+    const Case cases[] = {
+        {"a tap 160 ms on", 160, 260, {}},
+        {"a tap 300 ms on", 300, 400, {}},
+        {"a tap 440 ms on", 440, 540, {}},
+        {"a tap 470 ms on, before the frame that settles the view", 470, 570, {}},
+        {"a tap 500 ms on", 500, 600, {"540: 240/1", "600: 240/2", "660: 240/4"}},
+        {"a finger put down 200 ms on and kept there", 200, 0, {"540: 250/1", "600: 250/2", "660: 250/2"}},
+        {"a finger put down 440 ms on and kept there", 440, 0, {"600: 250/1", "660: 250/2"}},
+        {"a finger down 100 ms on, lifted at 460 ms", 100, 460, {}},
+    };
+    startInMenu();
+    frame();
+    int view = kMenu;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = view == kMenu ? kOptions : kMenu;
+        AppZEBKROX::enterView(view, false);
+        const int changed = AppZEBKROX::_viewChangeTime;
+        Log seen;
+        for (int now = 60; now <= 660; now += 60) {
+            // The events of the 60 ms before this frame, then its pointer update.
+            if (c.down < now && c.down >= now - 60) {
+                AppZEBKROX::_setPointer(240, 300, PRESS, 7);
+                if (c.up == 0)
+                    AppZEBKROX::_setPointer(250, 300, MOVE, 7);
+            }
+            if (c.up < now && c.up >= now - 60)
+                AppZEBKROX::_setPointer(240, 300, RELEASE, 7);
+            AppZEBKROX::_updatePointerState();
+            frame();
+            ASSERT_EQ(AppZEBKROX::_clock->getTime() - changed, now);
+            for (int t = 0; t < AppZEBKROX::_pointerCount; ++t) {
+                const int* d = AppZEBKROX::_pointerData[t]->elements;
+                seen.push_back(std::to_string(now) + ": " +
+                               std::to_string(AppZEBKROX::getPointerX(t, d[4] - 1)) + "/" +
+                               std::to_string(d[0]));
+            }
+        }
+        EXPECT_EQ(seen, c.seen);
+        AppZEBKROX::_dropPointerTracks();
+    }
 }
 
 TEST_F(ViewHandlerTest, ASuspendedFramePaintsAndFiresButDoesNotTick) {

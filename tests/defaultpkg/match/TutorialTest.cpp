@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "defaultpkg/StaticData.h"
+#include "defaultpkg/match/TouchControls.h"
 #include "defaultpkg/match/TutorialSteps.h"
 #include "support/SampleBundle.h"
 #include "support/TutorialFixture.h"
@@ -449,4 +450,55 @@ TEST(TutorialSetUpTest, FromTheMenuAndFromTheCareer) {
     defaultpkg::StaticData::__clfinalize();
 }
 
+// The weapon lesson sends the trainee out of the ring to the weapon lying by it: wherever
+// the weapon lies (the corners and the middles of the three sides it may be placed on)
+// and wherever she stands, in the ring or out round it, the match shot, settled, shows
+// the weapon and her on the screen, clear of the controls: below the power bars, above
+// the buttons at the bottom (her centre a little more), and left of the action ring by
+// half a wrestler's width.
+TEST_F(TutorialTest, TheWeaponLessonShowsTheWeaponAndTheTraineeClearOfTheControls) {
+    namespace Arena = defaultpkg::Arena;
+    constexpr int kSide = 63488, kOut = 60000, kRope = 30000, kFloor = Arena::RING_FLOOR_HEIGHT;
+    constexpr int kLeft = 20, kTop = 45, kButtons = 284;
+    constexpr int kRight = defaultpkg::TouchControl::ACTION_BUTTON.x - 48 - 28;
+    start(9);
+    enter(tutorial::WEAPON_LESSON);
+    ASSERT_EQ(A::weaponState[0], 1) << "the weapon lies";
+    struct Place {
+        int x, y, height;
+    };
+    const Place weapons[] = {{-kSide, 0, 0},    {-kSide, kSide, 0}, {0, kSide, 0},
+                             {kSide, kSide, 0}, {kSide, 0, 0},      {-kSide, kSide / 2, 0}};
+    const Place trainee[] = {
+        {0, 0, kFloor},    {kRope, 0, kFloor}, {-kRope, 0, kFloor}, {0, kRope, kFloor},
+        {kOut, 0, 0},      {kOut, kOut, 0},    {kOut, -kOut, 0},    {-kOut, 0, 0},
+        {-kOut, -kOut, 0}, {0, kOut, 0},       {0, -kOut, 0},
+    };
+    for (const Place& w : weapons) {
+        for (const Place& t : trainee) {
+            SCOPED_TRACE("weapon at " + std::to_string(w.x) + "," + std::to_string(w.y) + ", trainee at " +
+                         std::to_string(t.x) + "," + std::to_string(t.y));
+            A::weaponX[0] = w.x;
+            A::weaponY[0] = w.y;
+            player().x = t.x;
+            player().y = t.y;
+            player().height = t.height;
+            player().collisionFlags = t.height > 0 ? defaultpkg::CollisionFlag::IN_RING : 0;
+            opponent().x = 0;
+            opponent().y = 0;
+            A::cameraDistFactor = 256;
+            A::setCamera(5, 256);
+            for (int f = 0; f < 300; ++f)
+                A::tickCamera(100);
+            A::calculateScreenLocation(A::player);
+            const int tx = A::screenLocationX, ty = A::screenLocationY;
+            A::calculateScreenLocation(w.x >> 4, 0, w.y >> 4);
+            const int wx = A::screenLocationX, wy = A::screenLocationY;
+            EXPECT_TRUE(tx >= kLeft && tx <= kRight && ty >= kTop && ty < kButtons - 8)
+                << "trainee at " << tx << "," << ty;
+            EXPECT_TRUE(wx >= kLeft && wx <= kRight && wy >= kTop && wy < kButtons)
+                << "weapon at " << wx << "," << wy;
+        }
+    }
+}
 } // namespace
