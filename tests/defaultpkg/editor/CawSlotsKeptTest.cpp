@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,34 @@ protected:
             out += (s ? u"," : u"") + (name.empty() ? u"-" : name);
         }
         return out;
+    }
+
+    // Runs `change` in a child killed at the `k`th file operation (never, past the last):
+    // whether it was killed, none when the child could not run or ran through unsaved.
+    std::optional<bool> killedAtStep(int k, const std::function<void()>& change, const std::string& what) {
+        std::fflush(nullptr);
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        EXPECT_GE(pid, 0) << what;
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(1);
+            int steps = 0;
+            platform.files.watch([&](const char*, const std::string&) {
+                if (++steps == k)
+                    ::raise(SIGKILL);
+            });
+            change();
+            ::_exit(A::saveFailed ? 2 : 0);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+            return std::nullopt;
+        const bool killed = WIFSIGNALED(status);
+        const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(killed || saved) << what << ": status " << status;
+        return killed || saved ? std::optional<bool>(killed) : std::nullopt;
     }
 
     std::string storeErr, bootErr;
@@ -301,26 +330,10 @@ TEST_F(CawSlotsKeptTest, AKillWhileKeepingADamagedStoreLosesNeitherItNorTheNewSa
             boot();
             ASSERT_EQ(names(), c.before) << what << ": " << bootErr;
 
-            std::fflush(nullptr);
-            const pid_t parent = ::getpid();
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (::getppid() != parent)
-                    ::_exit(1);
-                int steps = 0;
-                platform.files.watch([&](const char*, const std::string&) {
-                    if (++steps == k)
-                        ::raise(SIGKILL);
-                });
-                newCareer(u"DUNE");
-                ::_exit(A::saveFailed ? 2 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            const bool killed = WIFSIGNALED(status);
-            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << what << ": " << status;
+            const std::optional<bool> child = killedAtStep(
+                k, [&] { newCareer(u"DUNE"); }, what);
+            ASSERT_TRUE(child) << what;
+            const bool killed = *child;
 
             EXPECT_TRUE(file(c.store) == damaged || kept(c.store) == damaged)
                 << what << ": the damaged file lost";
@@ -433,26 +446,9 @@ TEST_F(CawSlotsKeptTest, AKillAtEachStepOfASaveLeavesTheWrestlersBeforeOrAfterIt
             }
             boot(); // as the player starts the change
 
-            std::fflush(nullptr);
-            const pid_t parent = ::getpid();
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (::getppid() != parent)
-                    ::_exit(1);
-                int steps = 0;
-                platform.files.watch([&](const char*, const std::string&) {
-                    if (++steps == k)
-                        ::raise(SIGKILL);
-                });
-                c.change();
-                ::_exit(A::saveFailed ? 2 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            const bool killed = WIFSIGNALED(status);
-            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << what << ": " << status;
+            const std::optional<bool> child = killedAtStep(k, c.change, what);
+            ASSERT_TRUE(child) << what;
+            const bool killed = *child;
 
             boot();
             const std::u16string shown = names();
