@@ -168,7 +168,9 @@ private:
             tap(t);
             break;
         case Touch::CHARGED_TAP:
-            if (button_ && A::collarAngle >= defaultpkg::TURN)
+            if (button_ && !A::gameActionButtonPressed && A::gameTick > pressedAt_)
+                releaseButton(t), cooldown_ = 4; // the press was dropped: it never charges
+            else if (button_ && A::collarAngle >= defaultpkg::TURN)
                 releaseButton(t), cooldown_ = 6;
             else if (!button_ && cooldown_ == 0 && primary != 0)
                 pressButton(t);

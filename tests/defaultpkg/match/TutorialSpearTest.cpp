@@ -97,12 +97,13 @@ TEST_F(TutorialSpearTest, TheSpearIsMadeFromWhereverTheTwoStand) {
     }
 }
 
-// Touches as the canvas delivers them, but the joystick's first press is dropped whole
-// (its moves and release find no track), as the game drops a press that lands while the
-// match view comes back from the hint or the pause.
+// Touches as the canvas delivers them, but the first press of one finger (the
+// joystick's unless told) is dropped whole (its moves and release find no track), as the
+// game drops a press that lands while the match view comes back from the hint or the
+// pause.
 struct DroppingFingers final : shell::Fingers {
     void press(int x, int y, int id) override {
-        if (id == shell::PilotHands::JOYSTICK_FINGER && drops > 0) {
+        if (id == finger && drops > 0) {
             --drops;
             dropped = true;
             return;
@@ -110,11 +111,11 @@ struct DroppingFingers final : shell::Fingers {
         t->press(x, y, id);
     }
     void move(int x, int y, int id) override {
-        if (!(dropped && id == shell::PilotHands::JOYSTICK_FINGER))
+        if (!(dropped && id == finger))
             t->move(x, y, id);
     }
     void release(int x, int y, int id) override {
-        if (dropped && id == shell::PilotHands::JOYSTICK_FINGER)
+        if (dropped && id == finger)
             dropped = false;
         else
             t->release(x, y, id);
@@ -127,6 +128,7 @@ struct DroppingFingers final : shell::Fingers {
             A::Instance->hook_exitRing();
     }
     PointerScript* t = nullptr;
+    int finger = shell::PilotHands::JOYSTICK_FINGER;
     int drops = 1;
     bool dropped = false;
 };
@@ -154,6 +156,33 @@ TEST_F(TutorialSpearTest, AJoystickPressTheGameDroppedIsLiftedInEveryWalk) {
         EXPECT_GT(out.frames, 0) << "the finger stays down for good: player at " << A::player->x << ","
                                  << A::player->y;
     }
+}
+
+// The charged punch (states 1-3) waits for the ring's charge: a press the game dropped
+// never charges, and is let go and pressed again.
+TEST_F(TutorialSpearTest, ADroppedPressOfTheChargedPunchIsPressedAgain) {
+    start(7);
+    A::tutorialState = 1;
+    A::tutorialCompleteTick = NOT_SCHEDULED;
+    A::setTutorialState(2);
+    A::tutorialActionTick = 1024;
+    A::tutorialDialogueRequested = false;
+    testing_support::place(*A::player, 0, 0, 0);
+    testing_support::place(*A::opponent, 12000, 0, 256);
+    A::player->setState(Wrestler::STATE_STAND);
+    A::opponent->setState(Wrestler::STATE_STAND);
+    testing_support::collide();
+    shell::TutorialPilot hands;
+    DroppingFingers fingers;
+    fingers.finger = shell::PilotHands::BUTTON_FINGER;
+    int f = 0;
+    for (; f < 300 && A::tutorialState == 2 && A::tutorialCompleteTick == NOT_SCHEDULED; ++f)
+        touchMatchFrame([&](PointerScript& t) {
+            fingers.t = &t;
+            hands.fingers(fingers);
+        });
+    EXPECT_EQ(fingers.drops, 0);
+    EXPECT_LT(f, 300) << "the punch is never made";
 }
 
 } // namespace
