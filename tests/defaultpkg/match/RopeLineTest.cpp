@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "defaultpkg/match/TouchControls.h"
 #include "support/TutorialFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <functional>
 
 #include "shell/TutorialPilot.h"
 #include "support/TutorialFixture.h"
