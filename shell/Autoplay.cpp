@@ -552,9 +552,12 @@ void Autoplay::playFrame() {
         pauseInFrames_ = 3;
         return;
     }
-    // The hint the tutorial offers sits on the centre button; the tutorial's player takes it.
+    // The hint the tutorial offers sits on the centre button; the tutorial's player takes
+    // it when it may (TutorialPilot::takesHint) and keeps still until the tap is over.
     if (tutorial_) {
-        if (A::Instance->hook_showHint() && !fingers_->tapping() && pilot_->draw(20) == 0)
+        if (fingers_->tapping())
+            return;
+        if (tutorialPilot_->takesHint() && pilot_->draw(20) == 0)
             tapAt(at::centreButton.x, at::centreButton.y);
         else
             tutorialPilot_->fingers(*fingers_);

@@ -36,6 +36,10 @@ public:
     using Wrestler = defaultpkg::Wrestler;
 
     static constexpr int JOYSTICK_X = 117, JOYSTICK_Y = 200, PUSH = 40, SWIPE = 70;
+    // The second running attack needs the ring held longer than the first's before the
+    // two meet: a run of SPEAR_RUN_UP; its run-up lies within RUN_UP_LIMIT (short of the
+    // ring's limit) on each axis.
+    static constexpr int SPEAR_RUN_UP = 31000, RUN_UP_LIMIT = 33000;
     static constexpr int RUN_UP = 24000, RING = 28000, EDGE = 34000, CLEAR = 15000, OUTSIDE = 56000;
     static constexpr int JOYSTICK_FINGER = 0, BUTTON_FINGER = 5, PAD_FINGER = 6;
 
@@ -228,11 +232,36 @@ protected:
                p.state == Wrestler::STATE_RUN_AT_OPPONENT;
     }
 
+    // Where a run at the opponent starts, `length` short of it along x (the run-up the
+    // matches take: along x, held inside the ring's limit); with `bothAxes`, along x or
+    // y, whichever lies nearer the player and inside the ring's limit (one always does:
+    // the opponent stands inside it).
+    static Point runUpFor(int length, bool bothAxes) {
+        const Wrestler& p = *A::player;
+        const Wrestler& o = *A::opponent;
+        if (!bothAxes)
+            return {std::clamp(o.x > 0 ? o.x - length : o.x + length, -RING, RING), o.y};
+        Point best{o.x > 0 ? o.x - length : o.x + length, o.y};
+        double shortest = 1e18;
+        for (const int side : {-1, 1})
+            for (const bool alongX : {true, false}) {
+                const Point c = alongX ? Point{o.x + side * length, o.y} : Point{o.x, o.y + side * length};
+                if (std::abs(c.x) > RUN_UP_LIMIT || std::abs(c.y) > RUN_UP_LIMIT)
+                    continue;
+                const double way = std::hypot(c.x - p.x, c.y - p.y);
+                if (way < shortest)
+                    shortest = way, best = c;
+            }
+        return best;
+    }
+
     // A swipe towards the opponent along the nearer axis starts a run; the running
     // attack is offered while it faces the opponent: the ring is pressed then and kept
     // (past the tap for the second attack) until the attack is over. True once the run
-    // is over.
-    bool run(Fingers& t) {
+    // is over. The run-up is RUN_UP along x; with `hold`, for the second attack, longer
+    // (SPEAR_RUN_UP, along either axis): the ring is held past the first attack's time
+    // before the two meet.
+    bool run(Fingers& t, bool hold = false) {
         const Wrestler& p = *A::player;
         const Wrestler& o = *A::opponent;
         const int attacks = A::ACTION_CLOTHESLINE | A::ACTION_SPEAR | A::ACTION_ELBOW_DROP;
@@ -257,11 +286,14 @@ protected:
         }
         if (cooldown_ > 0)
             return false;
-        // A run-up level with the opponent, then a swipe along x at it.
-        const Point runUp = {std::clamp(o.x > 0 ? o.x - RUN_UP : o.x + RUN_UP, -RING, RING), o.y};
-        if (!swiping_ && (std::abs(p.x - runUp.x) > 3000 || std::abs(p.y - runUp.y) > 1500)) {
-            walkTo(t, runUp);
-            return false;
+        // A run-up level with the opponent, then a swipe along the axis at it.
+        if (!swiping_) {
+            runUp_ = runUpFor(hold ? SPEAR_RUN_UP : RUN_UP, hold);
+            const int slackX = hold ? 1500 : 3000;
+            if (std::abs(p.x - runUp_.x) > slackX || std::abs(p.y - runUp_.y) > 1500) {
+                walkTo(t, runUp_);
+                return false;
+            }
         }
         if (joystick_ && !swiping_) {
             releaseJoystick(t);
@@ -273,7 +305,11 @@ protected:
             swiping_ = true;
             return false;
         }
-        t.release(JOYSTICK_X + (o.x > p.x ? SWIPE : -SWIPE), JOYSTICK_Y, JOYSTICK_FINGER);
+        // Along the axis the run-up lies on from the opponent.
+        if (std::abs(o.x - runUp_.x) >= std::abs(o.y - runUp_.y))
+            t.release(JOYSTICK_X + (o.x > p.x ? SWIPE : -SWIPE), JOYSTICK_Y, JOYSTICK_FINGER);
+        else
+            t.release(JOYSTICK_X, JOYSTICK_Y + (o.y > p.y ? SWIPE : -SWIPE), JOYSTICK_FINGER);
         joystick_ = false;
         swiping_ = false;
         cooldown_ = 2;
@@ -349,6 +385,7 @@ protected:
     static constexpr int UNMOVED_FRAMES = 15;
     bool joystick_ = false, button_ = false, pad_ = false, running_ = false, swiping_ = false;
     int lastX_ = 0, lastY_ = 0, unmoved_ = 0;
+    Point runUp_{0, 0};
     int padX_ = 0, padY_ = 0;
     int pressedAt_ = 0;
     int cooldown_ = 0;

@@ -49,6 +49,11 @@ public:
             act(t, Touch::TAP);
             return;
         }
+        // A joystick press the game dropped (one landing as the match view comes back
+        // from the hint or the pause) is lifted, for whichever walk holds it: to a place,
+        // back over the ropes or to a run-up.
+        if (liftStalledJoystick(t))
+            return;
         // Thrown out of the ring while the opponent is inside, it climbs back in first for
         // what is done in the ring (the ring's, the ropes' and the weapon's places are
         // reached from where it stands).
@@ -61,23 +66,30 @@ public:
             return;
         }
         const bool runs = g->touch == Touch::RUN_TAP || g->touch == Touch::RUN_HOLD;
+        const bool hold = g->touch == Touch::RUN_HOLD;
         if (runs && (running(*A::player) || running_)) {
-            run(t);
+            run(t, hold);
             return;
         }
         if (!at(g->place)) {
             releaseButton(t);
-            if (liftStalledJoystick(t))
-                return;
             walkTo(t, target(g->place));
             return;
         }
         if (runs) {
-            run(t);
+            run(t, hold);
             return;
         }
         releaseJoystick(t);
         act(t, g->touch);
+    }
+
+    // Whether the player may tap the hint on the centre button now: standing, with no
+    // finger down. A tap lands over frames, and at the ropes the ring command takes the
+    // button over: a wrestler walking or running there meanwhile would leave the ring.
+    bool takesHint() const {
+        return A::Instance->hook_showHint() && A::player->state == Wrestler::STATE_STAND &&
+               fingersDown() == 0;
     }
 
     // Where the pilot walks for a gesture's place (a corner's centre lies outside the
@@ -156,7 +168,9 @@ private:
             tap(t);
             break;
         case Touch::CHARGED_TAP:
-            if (button_ && A::collarAngle >= defaultpkg::TURN)
+            if (button_ && !A::gameActionButtonPressed && A::gameTick > pressedAt_)
+                releaseButton(t), cooldown_ = 4; // the press was dropped: it never charges
+            else if (button_ && A::collarAngle >= defaultpkg::TURN)
                 releaseButton(t), cooldown_ = 6;
             else if (!button_ && cooldown_ == 0 && primary != 0)
                 pressButton(t);

@@ -1,5 +1,6 @@
 // Where the pilots walk: round an opponent in the way on a side the ring leaves open,
-// and to a corner the tutorial's dive can be taken from.
+// and to a corner the tutorial's dive can be taken from; when the tutorial's player
+// taps the hint.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,16 @@ namespace {
 using defaultpkg::Arena::DIVE_REACH;
 using defaultpkg::Arena::RING_LIMIT;
 using Point = shell::PilotHands::Point;
+using defaultpkg::Wrestler;
 
 struct Hands : shell::PilotHands {
     using PilotHands::liftStalledJoystick;
     using PilotHands::steer;
     using PilotHands::UNMOVED_FRAMES;
+    using PilotHands::walkTo;
+};
+
+struct Tutor : shell::TutorialPilot {
     using PilotHands::walkTo;
 };
 
@@ -124,6 +130,38 @@ TEST_F(PilotHandsTest, TheTutorialsCornerIsTheNearestTheDiveReachesTheOpponentFr
         EXPECT_LE(std::hypot(c.opponent.x - (p.x > 0 ? RING_LIMIT : -RING_LIMIT),
                              c.opponent.y - (p.y > 0 ? RING_LIMIT : -RING_LIMIT)),
                   DIVE_REACH);
+    }
+}
+
+// The hint's tap lands over frames on the centre button, which the ring command takes
+// over at the ropes: it is tapped by a player standing still with no finger down, not
+// by one walking or running (who may reach the ropes meanwhile and leave the ring).
+TEST_F(PilotHandsTest, TheHintIsTappedStandingStill) {
+    A::tutorialState = 16;
+    A::tutorialHint = 499;
+    struct Case {
+        const char* what;
+        Point player;
+        int state;
+        bool joystick, takes;
+    };
+    const Case cases[] = {
+        {"standing", {0, 0}, Wrestler::STATE_STAND, false, true},
+        {"walking", {0, 0}, Wrestler::STATE_WALK, true, false},
+        {"standing, the joystick down", {0, 0}, Wrestler::STATE_STAND, true, false},
+        {"running at the ropes", {28000, 0}, Wrestler::STATE_RUN, false, false},
+        {"standing at the ropes, the ring command shown", {33000, 0}, Wrestler::STATE_STAND, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand(c.player, {-20000, 0});
+        A::player->setState(c.state);
+        A::player->recoveryUntilTick = A::gameTick - 1;
+        Tutor pilot;
+        LoggedFingers fingers;
+        if (c.joystick)
+            pilot.walkTo(fingers, {0, 20000});
+        EXPECT_EQ(pilot.takesHint(), c.takes);
     }
 }
 
