@@ -2292,7 +2292,7 @@ public:
     static constexpr std::int32_t POINTER_TRACK_LENGTH = 256;
     // How long after a change of view a new touch waits before it reaches the view, in
     // ms of _clock: an ordinary double tap lands its second tap within it (AppZEBKROX_input.cpp).
-    static constexpr std::int32_t VIEW_SETTLE_MS = 450;
+    static constexpr std::int32_t NEW_VIEW_SETTLE_MS = 450;
     static constexpr std::int32_t WEAPON_SLOTS = 2;
     static constexpr std::int32_t AI_STATES = 13;
     static constexpr std::int32_t AI_GRID_CELLS = 13 * 13;

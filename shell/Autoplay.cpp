@@ -536,7 +536,7 @@ void Autoplay::playFrame() {
     }
     // As a player's, the fingers wait for the match to settle after a change of view:
     // the game lets no touch begun sooner reach it.
-    if (app_->now() - viewSince_ < A::VIEW_SETTLE_MS / 1000.0)
+    if (app_->now() - viewSince_ < A::NEW_VIEW_SETTLE_MS / 1000.0)
         return;
     // The fingers are lifted a few frames before: a finger let go as the pause menu
     // shows would choose the item under it.

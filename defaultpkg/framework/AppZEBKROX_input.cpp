@@ -204,7 +204,7 @@ namespace {
 
 // While a new view settles, a new touch waits instead of making a track: it may be the
 // second tap of a double tap aimed at the view before, which 0.16-0.42 s on lands on
-// whatever the new view has in that place. VIEW_SETTLE_MS (450) covers that pace and
+// whatever the new view has in that place. NEW_VIEW_SETTLE_MS (450) covers that pace and
 // stays under the time a player takes to see a new screen and aim at it. A waiting
 // touch lifted before the view takes it never reaches the view; one still down once
 // the view has settled and held through HOLD_FRAMES pointer updates, longer than a

@@ -44,7 +44,7 @@ void AppZEBKROX::_paintView(Ref<Graphics> g) {
     _viewAlreadyPainted = true;
     // Shown, and long enough for a finger to aim at it (frames of a suspended game are
     // painted on a paused clock: the view settles once it runs again).
-    if (_clock->getTime() - _viewChangeTime >= VIEW_SETTLE_MS)
+    if (_clock->getTime() - _viewChangeTime >= NEW_VIEW_SETTLE_MS)
         _viewSettling = false;
 }
 

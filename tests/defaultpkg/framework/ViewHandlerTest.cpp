@@ -330,7 +330,7 @@ TEST_F(ViewHandlerTest, ATouchNeverReachesTheViewAfterTheOneItBeganOn) {
     const auto settle = [&] {
         do
             frame();
-        while (AppZEBKROX::_clock->getTime() < AppZEBKROX::_viewChangeTime + AppZEBKROX::VIEW_SETTLE_MS);
+        while (AppZEBKROX::_clock->getTime() < AppZEBKROX::_viewChangeTime + AppZEBKROX::NEW_VIEW_SETTLE_MS);
     };
     startInMenu();
     settle();
