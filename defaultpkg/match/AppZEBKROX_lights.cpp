@@ -91,8 +91,11 @@ std::int16_t hueColumn(std::int32_t colour, bool isRgb) {
     return static_cast<std::int8_t>(h6 >> 1);
 }
 
+// A set of an arena not loaded (a light program started from outside a match) has none.
 template <class Each> void forEachOfSet(std::int32_t set, Each each) {
     const A::Array<std::int32_t>& lights = A::lightSets[set];
+    if (!lights)
+        return;
     for (std::int32_t i = 0; i < lights->length; ++i)
         each(lights[i]);
 }

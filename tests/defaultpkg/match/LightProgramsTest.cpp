@@ -1,7 +1,8 @@
 // The entrance light programs on a stepped application clock (10 ms frames): when each
 // state is entered, the light effects each entry creates (kind and parameters, in the
 // order created), what the sets look like, and the end; starting program 2 or an
-// unknown program.
+// unknown program; a program started while no arena's lights are made (from a menu, by
+// a damaged database's operation).
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,21 @@ TEST_F(LightProgramsTest, ProgramTwoAndProgramsThatDoNotExist) {
     EXPECT_EQ(lightsOn(), 0);
     for (int light = 0; light < 111; ++light)
         EXPECT_EQ(row(light), 127) << light;
+}
+
+using NoArenaLightsTest = testing_support::LightsFixture;
+
+// Outside a match nothing paints the effects: the programs only tick.
+TEST_F(NoArenaLightsTest, AProgramStartedBeforeTheSetsAreMadeRunsOnNothing) {
+    for (int program = 0; program < 3; ++program) {
+        A::startLightProgram(program);
+        for (int i = 0; i < 300; ++i) {
+            A::_clock->_time += kStep;
+            A::gameClock->_time += kStep;
+            A::tickLightPrograms();
+        }
+    }
+    EXPECT_TRUE(A::lightProgramRunning[2]);
 }
 
 } // namespace
