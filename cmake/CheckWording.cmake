@@ -6,8 +6,8 @@
 # their files, the document itself by name, or a work item's tag. Comments say what
 # the code does and why. Ordinary English passes: "part of", a sentence that starts
 # with "Part of", a type named Part or stadiumParts, "spec" as a word of the code (an
-# image spec, this spec), texture pieces ("piece 3"), and other formats' documents
-# ("the PNG specification", "the specification of deflate", "RFC 1951, section 3.2.6").
+# image spec, this spec), texture pieces ("piece 3"), and other formats' standards
+# (PNG's, deflate's, "RFC 1951, section 3.2.6").
 set(folders platform midp defaultpkg shell tools tests bench fuzz scripts cmake data .ci)
 set(globs "")
 foreach(folder ${folders})
