@@ -54,8 +54,8 @@ set(rules
   "${B}[Ss]pecifications?[ \t]+[0-9]"
   "${B}B[0-9]+-[0-9]+${E}"                          # a work item's tag
   "${B}([Ii]ssue|[Tt]icket)[ \t]+#?[0-9]")
-# Other formats' specifications (PNG's, deflate's), taken out of a line before the
-# rules look at it.
+# Other formats' standards named by that word (PNG's, deflate's), taken out of a line
+# before the rules look at it.
 set(formats "[A-Z][A-Za-z0-9]*[A-Z0-9]|deflate|inflate|zlib|libpng")
 set(allowed
   "${B}[Tt]he[ \t]+spec(ification)?s?[ \t]+of[ \t]+(the[ \t]+)?(${formats})${E}"
