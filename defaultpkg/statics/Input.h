@@ -14,6 +14,10 @@
     X(Array<std::int8_t>, _keyReleases, newArray(KEY_SLOTS))                                                 \
     X(std::int32_t, _lastKeyPress, 0)                                                                        \
     X(std::int32_t, _lastKeyPressTime, 0)                                                                    \
+    X(std::int32_t, _buttonPressId, -1)                                                                      \
+    X(std::int32_t, _buttonPressX, 0)                                                                        \
+    X(std::int32_t, _buttonPressY, 0)                                                                        \
+    X(std::int32_t, _buttonPressCommand, 0)                                                                  \
     X(std::int32_t, _lastKeyReleaseTime, 0)                                                                  \
     X(Array<std::int16_t>, _keyEventBuffer, newArray(16))                                                    \
     X(std::int32_t, _keyEventBufferReadIndex, -1)                                                            \

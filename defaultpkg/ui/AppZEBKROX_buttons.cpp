@@ -73,32 +73,30 @@ std::int32_t touchAction() {
     return touchOnControl().action;
 }
 
-// The touch that came down on a push button (its id and where it came down) and the
-// button's command at that moment. A release acts only with that command: a button
-// whose command changes under a finger still down (a typed line's More that turns into
-// Next as the line ends) does nothing for that finger.
-struct ButtonPress {
-    std::int32_t id = -1, x = 0, y = 0, command = 0;
-};
-ButtonPress buttonPress;
-
-// Whether the touch deciding `touch` may act on a button showing `command`; notes the
-// command of a touch that comes down on it.
+// The touch that came down on a push button (_buttonPressId, where it came down) and
+// the button's command at that moment (_buttonPressCommand). A release acts only with
+// that command: a button whose command changes under a finger still down (a typed
+// line's More that turns into Next as the line ends) does nothing for that finger.
+// Returns whether the touch deciding `touch` may act on a button showing `command`.
 bool actsWithCommand(const Touch& touch, std::int32_t command) {
     if (touch.track < 0)
         return false;
     const auto& track = A::_pointerData[touch.track];
-    const ButtonPress now = {track[PointerTrack::ID], track[PointerTrack::PRESS_X],
-                             track[PointerTrack::PRESS_Y], command};
-    if (track[PointerTrack::STATE] == PointerTrack::PRESSED)
-        buttonPress = now;
+    const std::int32_t id = track[PointerTrack::ID], x = track[PointerTrack::PRESS_X],
+                       y = track[PointerTrack::PRESS_Y];
+    if (track[PointerTrack::STATE] == PointerTrack::PRESSED) {
+        A::_buttonPressId = id;
+        A::_buttonPressX = x;
+        A::_buttonPressY = y;
+        A::_buttonPressCommand = command;
+    }
     if ((touch.action & A::POINTERACTION_ACT) == 0)
         return false;
     // A touch whose coming down the button did not see acts as the button is now.
-    if (buttonPress.id != now.id || buttonPress.x != now.x || buttonPress.y != now.y)
+    if (A::_buttonPressId != id || A::_buttonPressX != x || A::_buttonPressY != y)
         return true;
-    buttonPress.id = -1;
-    return buttonPress.command == command;
+    A::_buttonPressId = -1;
+    return A::_buttonPressCommand == command;
 }
 
 // A label on a button face, raised with the face while it is held.
